@@ -1,0 +1,34 @@
+#include "engine/log.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
+
+namespace blorvy::log {
+namespace {
+
+std::recursive_mutex gMutex;
+
+Sink& currentSink() {
+    static Sink sink;
+    return sink;
+}
+
+} // namespace
+
+void write(Level level, std::string_view line) {
+    const std::lock_guard lock(gMutex);
+    if (currentSink()) return currentSink()(level, line);
+    static const bool verbose = std::getenv("BLORVY_VERBOSE") != nullptr;
+    if (level == Level::Info && !verbose) return;
+    constexpr const char* kPrefixes[] = {"", "warning: ", "error: "};
+    fmt::print(stderr, "{}{}\n", kPrefixes[static_cast<int>(level)], line);
+}
+
+Sink setSink(Sink sink) {
+    const std::lock_guard lock(gMutex);
+    return std::exchange(currentSink(), std::move(sink));
+}
+
+} // namespace blorvy::log
