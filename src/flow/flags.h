@@ -141,4 +141,7 @@ struct DanceStudioFlags {
     static inline std::string remediationsong;       ///< the word to practise in the next song, or ""
 };
 
+/// Runs at the end of `Lifetime::Learner`.
+void resetLearnerFlags();
+
 } // namespace blorvy

@@ -1,5 +1,7 @@
 #include "flow/lifetime.h"
 
+#include "flow/flags.h"
+
 #include <vector>
 
 namespace blorvy {
@@ -17,6 +19,7 @@ ResetAtEndOf::ResetAtEndOf(Lifetime lifetime, std::function<void()> reset) {
 }
 
 void endLifetime(Lifetime lifetime) {
+    if (lifetime == Lifetime::Learner) resetLearnerFlags();
     for (const auto& reset : resetsOf(lifetime)) reset();
 }
 
