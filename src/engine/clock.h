@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+
+/// The engine's clocks. All but the wall clock count steps, so they are the same in every run.
+namespace blorvy::Time {
+
+inline constexpr float kStep = 1.f / 60;
+
+/// Game time of this step: `kStep` times the scale.
+float delta();
+/// Game time since the program started, and since the scene did.
+float now();
+float sinceSceneStart();
+/// Time since the program started, whatever the scale.
+double real();
+long stepCount();
+
+/// 0 stops game time (animation and timers), but not updates, the GUI or sounds.
+float scale();
+void setScale(float scale);
+
+/// Seconds since 1970, UTC.
+double wallClock();
+/// An empty source restores the system's clock.
+void setWallClock(std::function<double()> source);
+
+} // namespace blorvy::Time
+
+/// Rules that count frames are meant at 30 frames a second; these convert them to steps.
+namespace blorvy::frames {
+
+constexpr float toSeconds(float frameCount) {
+    return frameCount / 30;
+}
+constexpr int toSteps(int frameCount) {
+    return frameCount * 2;
+}
+/// What to add this step for "`amount` is added each frame".
+constexpr float increment(float amount) {
+    return amount / 2;
+}
+/// What to multiply by this step for "it is multiplied by `factor` each frame".
+float damping(float factor);
+/// The fraction to move this step for "it moves `fraction` of the remaining way each frame".
+float approach(float fraction);
+/// True on every second step, for a rule that is best run as it stands.
+bool isWholeFrame();
+
+} // namespace blorvy::frames

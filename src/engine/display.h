@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/texture.h"
+
+namespace blorvy {
+
+/// Where the last step is drawn: a resizable portrait window that also feeds the input, or a surface in memory that
+/// needs no screen. There is one at a time.
+class Display {
+public:
+    enum class Kind { Window, OffScreen };
+
+    /// Throws `std::runtime_error` with a message for the user when it cannot be opened.
+    explicit Display(Kind kind, int width = 640, int height = 960);
+    ~Display();
+
+    /// Draws the last step and waits until that is done, without showing it.
+    void draw();
+    /// Draws the last step and returns its pixels.
+    Image capture();
+    /// The pixels of a camera's target, with their transparency.
+    Image capture(const TexturePtr& renderTarget);
+    /// Triangles in the last picture.
+    long triangleCount() const;
+
+    /// Steps, draws and sounds in real time until the window is closed or the game quits.
+    void run();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> mParts;
+};
+
+} // namespace blorvy

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+/// Polled web requests, http and https only, with the peer verified. They make progress once a step.
+namespace blorvy::http {
+
+struct Request {
+    std::string url;
+    bool post = false;
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
+    float timeoutSeconds = 30;
+    size_t maxReplyBytes = 32 << 20;
+};
+
+/// Dropping the last reference cancels the transfer.
+struct Transfer {
+    bool done = false;
+    float progress = 0, uploadProgress = 0;
+    int status = 0;    ///< 0 when there was no reply
+    std::string error; ///< empty unless the transfer failed or the status is 400 or more
+    std::string body;
+};
+using TransferPtr = std::shared_ptr<Transfer>;
+
+class Client {
+public:
+    virtual ~Client() = default;
+    virtual TransferPtr send(const Request& request) = 0;
+    virtual void poll() {}
+    virtual bool isBusy() const { return false; }
+};
+/// Null restores the real one.
+void setClient(std::unique_ptr<Client> client);
+Client& client();
+
+inline TransferPtr send(const Request& request) {
+    return client().send(request);
+}
+
+} // namespace blorvy::http

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/texture.h"
+
+namespace blorvy {
+
+struct Vertex {
+    Vec3 position{0};
+    Vec3 normal{0, 0, -1};
+    Vec2 uv{0}; ///< from the picture's top left
+    Pixel color{255, 255, 255, 255};
+};
+
+/// Triangles, clockwise seen from the front, in one part for each material slot. It does not change once made.
+class Mesh {
+public:
+    struct Part {
+        std::vector<Vertex> vertices;
+        std::vector<std::uint32_t> indices;
+    };
+
+    explicit Mesh(std::vector<Part> parts);
+    /// One unit square in the xy plane, centred, that reads rightly for a camera looking along +z.
+    static const std::shared_ptr<const Mesh>& quad();
+
+    const std::vector<Part>& parts() const { return mParts; }
+    const Bounds& bounds() const { return mBounds; }
+
+private:
+    friend class Renderer;
+    std::vector<Part> mParts;
+    Bounds mBounds;
+    mutable std::shared_ptr<void> mOnGpu;
+};
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+/// A value: changing one node's material changes no other.
+struct Material {
+    std::string name;
+    TexturePtr texture;
+    Color color;
+    Vec2 textureOffset{0}, textureScale{1};
+    bool lit = true;      ///< by the sun and the fill light, and veiled by haze
+    bool blended = false; ///< implied when `color.a` is below 1
+    bool doubleSided = false;
+    bool onTop = false; ///< blended, and not hidden by what is nearer
+    int sortOrder = 0;  ///< blended things draw in rising order, and within one order from far to near
+
+    /// Unlit, blended and seen from both sides: for flat pictures in the world.
+    static Material sprite(TexturePtr texture, Color color = kWhite);
+};
+
+} // namespace blorvy
