@@ -1,0 +1,295 @@
+#include "accounts/account_store.h"
+
+#include "accounts/password.h"
+#include "wire/encoding.h"
+#include "wire/packed_blob.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <stdexcept>
+
+namespace blorvy::accounts {
+namespace {
+
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS accounts (
+    id INTEGER PRIMARY KEY, email TEXT NOT NULL UNIQUE, password_hash TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS classes (
+    id INTEGER PRIMARY KEY, account INTEGER NOT NULL REFERENCES accounts, name TEXT NOT NULL, UNIQUE (account, name));
+CREATE TABLE IF NOT EXISTS learners (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, account INTEGER NOT NULL REFERENCES accounts,
+    first_name TEXT NOT NULL, last_name TEXT NOT NULL, gender TEXT NOT NULL, language TEXT NOT NULL,
+    class INTEGER REFERENCES classes, recording INTEGER NOT NULL,
+    lesson_order INTEGER NOT NULL DEFAULT 0, lesson_order_stage TEXT NOT NULL DEFAULT 'new',
+    change_assess INTEGER NOT NULL DEFAULT 0, eoy_assess INTEGER NOT NULL DEFAULT 0,
+    UNIQUE (account, first_name, last_name));
+CREATE TABLE IF NOT EXISTS profiles (
+    learner INTEGER PRIMARY KEY REFERENCES learners, blob TEXT NOT NULL, outfit TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS events (
+    id INTEGER PRIMARY KEY, learner INTEGER NOT NULL REFERENCES learners, timestamp INTEGER NOT NULL,
+    type TEXT NOT NULL, details TEXT NOT NULL, fingerprint TEXT NOT NULL, UNIQUE (learner, timestamp, fingerprint));
+CREATE TABLE IF NOT EXISTS recordings (
+    learner INTEGER NOT NULL REFERENCES learners, content TEXT NOT NULL, wav BLOB NOT NULL,
+    PRIMARY KEY (learner, content));
+)";
+
+const std::string kSelectLearners =
+    "SELECT l.id, l.account, first_name, last_name, gender, language, c.name, c.id, recording, lesson_order, "
+    "change_assess, eoy_assess FROM learners l LEFT JOIN classes c ON c.id = l.class ";
+
+constexpr int kLastLesson = 69, kLastLevel = 12;
+constexpr int kBackToSchoolOrder = 1, kMidYearOrder = 4;
+constexpr std::size_t kLongestName = 64, kLongestEmail = 254, kFingerprintDigits = 16;
+
+void require(bool condition, const std::string& problem) {
+    if (!condition) throw std::runtime_error(problem);
+}
+
+std::filesystem::path databaseFile(const std::filesystem::path& dataFolder) {
+    std::filesystem::create_directories(dataFolder);
+    return dataFolder / "accounts.db";
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+bool isPlainText(std::string_view text, std::string_view forbidden) {
+    return !text.empty() && text.find_first_of(forbidden) == std::string_view::npos &&
+           std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::iscntrl(c); });
+}
+
+/// A name is written into the profile's bracket lists.
+void requireName(std::string_view name) {
+    require(isPlainText(name, "[]\"\\<>") && name.size() <= kLongestName && name.front() != ' ' && name.back() != ' ',
+            fmt::format("a name needs 1 to {} characters, no blank at either end and none of [ ] < > \" \\",
+                        kLongestName));
+}
+
+std::string hashPassword(std::string_view password) {
+    require(!password.empty(), "the password is empty");
+    return hashDigest(wire::md5Hex(password));
+}
+
+Learner readLearner(const Statement& row) {
+    const auto number = [&row](int column) { return static_cast<int>(row.integer(column)); };
+    return {.id = number(0),
+            .account = row.integer(1),
+            .firstName = row.text(2),
+            .lastName = row.text(3),
+            .gender = row.text(4),
+            .language = row.text(5),
+            .className = row.text(6),
+            .classId = number(7),
+            .recording = number(8) != 0,
+            .lessonOrder = number(9),
+            .changeAssess = number(10),
+            .eoyAssess = number(11)};
+}
+
+} // namespace
+
+AccountStore::AccountStore(const std::filesystem::path& dataFolder) : database(databaseFile(dataFolder)) {
+    Database::Transaction transaction(database);
+    database.runScript(kSchema);
+    transaction.commit();
+}
+
+AccountId AccountStore::addAccount(std::string_view email, std::string_view password) {
+    // The game strips "*" from an e-mail, and its remembered sign-in separates fields with ":".
+    require(isPlainText(email, " *:\"\\/") && email.size() <= kLongestEmail,
+            "an e-mail address must not be empty or hold a blank or any of * : \" \\ /");
+    const std::string hash = hashPassword(password);
+    const std::lock_guard lock(mutex);
+    require(database.run("INSERT OR IGNORE INTO accounts (email, password_hash) VALUES (?, ?)", lowerCase(email), hash),
+            fmt::format("there is already an account {}", email));
+    return database.lastInsertedId();
+}
+
+void AccountStore::setPassword(std::string_view email, std::string_view password) {
+    const std::string hash = hashPassword(password);
+    const std::lock_guard lock(mutex);
+    database.run("UPDATE accounts SET password_hash = ? WHERE id = ?", hash, requireAccount(email));
+}
+
+std::vector<Account> AccountStore::accounts() {
+    const std::lock_guard lock(mutex);
+    std::vector<Account> all;
+    for (auto row = database.query("SELECT id, email FROM accounts ORDER BY email"); row.next();)
+        all.push_back({row.integer(0), row.text(1)});
+    return all;
+}
+
+std::optional<AccountId> AccountStore::findAccount(std::string_view email) {
+    const std::lock_guard lock(mutex);
+    auto row = database.query("SELECT id FROM accounts WHERE email = ?", lowerCase(email));
+    return row.next() ? std::optional(row.integer(0)) : std::nullopt;
+}
+
+AccountId AccountStore::requireAccount(std::string_view email) {
+    const auto account = findAccount(email);
+    require(account.has_value(), fmt::format("there is no account {}", email));
+    return *account;
+}
+
+bool AccountStore::digestMatches(AccountId account, std::string_view digest) {
+    std::string hash;
+    {
+        const std::lock_guard lock(mutex);
+        auto row = database.query("SELECT password_hash FROM accounts WHERE id = ?", account);
+        if (!row.next()) return false;
+        hash = row.text(0);
+    }
+    return digestMatchesHash(digest, hash);
+}
+
+std::int64_t AccountStore::classNamed(AccountId account, std::string_view name) {
+    database.run("INSERT OR IGNORE INTO classes (account, name) VALUES (?, ?)", account, name);
+    auto row = database.query("SELECT id FROM classes WHERE account = ? AND name = ?", account, name);
+    return row.next() ? row.integer(0) : 0;
+}
+
+int AccountStore::addLearner(std::string_view email, const NewLearner& learner) {
+    requireName(learner.name);
+    if (!learner.className.empty()) requireName(learner.className);
+    require(learner.gender == "F" || learner.gender == "M", "the gender must be F or M");
+    require(learner.language == "en-US" || learner.language == "es-MX" || learner.language == "ko-KR",
+            "the language must be en-US, es-MX or ko-KR");
+    const std::size_t blank = learner.name.find(' ');
+    const std::string lastName = blank == std::string::npos ? "" : learner.name.substr(blank + 1);
+
+    const std::lock_guard lock(mutex);
+    Database::Transaction transaction(database);
+    const AccountId account = requireAccount(email);
+    const std::int64_t classId = learner.className.empty() ? 0 : classNamed(account, learner.className);
+    require(database.run("INSERT OR IGNORE INTO learners (account, first_name, last_name, gender, language, class, "
+                         "recording) VALUES (?, ?, ?, ?, ?, NULLIF(?, 0), ?)",
+                         account, learner.name.substr(0, blank), lastName, learner.gender, learner.language, classId,
+                         learner.recording),
+            fmt::format("{} already has a learner {}", email, learner.name));
+    const auto id = static_cast<int>(database.lastInsertedId());
+    transaction.commit();
+    return id;
+}
+
+std::vector<Learner> AccountStore::learners(AccountId account) {
+    const std::lock_guard lock(mutex);
+    std::vector<Learner> all;
+    for (auto row = database.query((kSelectLearners + "WHERE l.account = ? ORDER BY l.id").c_str(), account);
+         row.next();)
+        all.push_back(readLearner(row));
+    return all;
+}
+
+std::optional<Learner> AccountStore::learner(int id) {
+    const std::lock_guard lock(mutex);
+    auto row = database.query((kSelectLearners + "WHERE l.id = ?").c_str(), id);
+    return row.next() ? std::optional(readLearner(row)) : std::nullopt;
+}
+
+Learner AccountStore::learnerNamed(std::string_view email, std::string_view name) {
+    std::vector<Learner> namesakes;
+    for (const Learner& learner : learners(requireAccount(email))) {
+        if (learner.fullName() == name) return learner;
+        if (learner.firstName == name) namesakes.push_back(learner);
+    }
+    require(!namesakes.empty(), fmt::format("{} has no learner {}", email, name));
+    require(namesakes.size() == 1, fmt::format("{} has several learners {}; give the full name", email, name));
+    return namesakes.front();
+}
+
+void AccountStore::setLesson(int learner, int lesson) {
+    require(lesson >= 1 && lesson <= kLastLesson, fmt::format("the lesson must be from 1 to {}", kLastLesson));
+    const std::lock_guard lock(mutex);
+    require(database.run("UPDATE learners SET lesson_order = ?, lesson_order_stage = 'new' WHERE id = ?", lesson,
+                         learner),
+            "there is no such learner");
+}
+
+void AccountStore::orderAssessment(int learner, Assessment kind, int level) {
+    require(level >= 1 && level <= kLastLevel, fmt::format("the level must be from 1 to {}", kLastLevel));
+    const int order = kind == Assessment::MidYear ? kMidYearOrder : kBackToSchoolOrder;
+    const bool endOfYear = kind == Assessment::EndOfYear;
+    const std::lock_guard lock(mutex);
+    require(database.run("UPDATE learners SET change_assess = ?, eoy_assess = ? WHERE id = ?", endOfYear ? 0 : order,
+                         endOfYear ? level : 0, learner),
+            "there is no such learner");
+}
+
+void AccountStore::noteOrdersTold(AccountId account) {
+    const std::lock_guard lock(mutex);
+    database.run("UPDATE learners SET lesson_order_stage = 'told' "
+                 "WHERE account = ? AND lesson_order != 0 AND lesson_order_stage = 'new'",
+                 account);
+}
+
+void AccountStore::noteProfileFetched(int learner) {
+    const std::lock_guard lock(mutex);
+    database.run("UPDATE learners SET lesson_order_stage = 'fetched' WHERE id = ? AND lesson_order_stage = 'told'",
+                 learner);
+}
+
+std::string AccountStore::blob(int learner) {
+    const std::lock_guard lock(mutex);
+    auto row = database.query("SELECT blob FROM profiles WHERE learner = ?", learner);
+    return row.next() ? row.text(0) : "";
+}
+
+void AccountStore::storeBlob(int learner, const Save& save) {
+    if (!wire::isIntactBlob(save.blob)) throw DamagedBlob();
+    const std::lock_guard lock(mutex);
+    Database::Transaction transaction(database);
+    database.run("INSERT OR REPLACE INTO profiles VALUES (?, ?, ?)", learner, save.blob, save.outfit);
+    database.run("UPDATE learners SET lesson_order = 0, lesson_order_stage = 'new' "
+                 "WHERE id = ? AND lesson_order_stage = 'fetched'",
+                 learner);
+    if (save.changeAssess != 0)
+        database.run("UPDATE learners SET change_assess = 0 WHERE id = ? AND change_assess = ?", learner,
+                     save.changeAssess);
+    if (save.eoyAssess != 0)
+        database.run("UPDATE learners SET eoy_assess = 0 WHERE id = ? AND eoy_assess = ?", learner, save.eoyAssess);
+    transaction.commit();
+}
+
+void AccountStore::addEvents(const std::vector<Event>& events) {
+    // Events carry no id. A resent batch starts with the same events, so twins are told apart by their rank in it.
+    std::map<std::string, int> twins;
+    const std::lock_guard lock(mutex);
+    Database::Transaction transaction(database);
+    for (const Event& event : events) {
+        const std::string content = fmt::format("{} {} {} {}", event.learner, event.timestamp, event.type, event.details);
+        const std::string fingerprint =
+            wire::sha256Hex(fmt::format("{} {}", twins[content]++, content)).substr(0, kFingerprintDigits);
+        database.run("INSERT OR IGNORE INTO events (learner, timestamp, type, details, fingerprint) "
+                     "VALUES (?, ?, ?, ?, ?)",
+                     event.learner, event.timestamp, event.type, event.details, fingerprint);
+    }
+    transaction.commit();
+}
+
+std::vector<Event> AccountStore::events(int learner) {
+    const std::lock_guard lock(mutex);
+    std::vector<Event> all;
+    for (auto row = database.query("SELECT timestamp, type, details FROM events WHERE learner = ? ORDER BY id", learner);
+         row.next();)
+        all.push_back({learner, row.integer(0), row.text(1), row.text(2)});
+    return all;
+}
+
+void AccountStore::storeRecording(int learner, std::string_view contentId, std::string_view wav) {
+    const std::lock_guard lock(mutex);
+    database.run("INSERT OR REPLACE INTO recordings VALUES (?, ?, ?)", learner, contentId, Bytes{wav});
+}
+
+std::optional<std::string> AccountStore::recording(int learner, std::string_view contentId) {
+    const std::lock_guard lock(mutex);
+    auto row = database.query("SELECT wav FROM recordings WHERE learner = ? AND content = ?", learner, contentId);
+    return row.next() ? std::optional(row.text(0)) : std::nullopt;
+}
+
+} // namespace blorvy::accounts

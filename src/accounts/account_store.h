@@ -1,0 +1,111 @@
+#pragma once
+
+#include "accounts/database.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace blorvy::accounts {
+
+using AccountId = std::int64_t;
+
+struct Account {
+    AccountId id = 0;
+    std::string email;
+};
+
+struct NewLearner {
+    std::string name{};             ///< First name, then the last name after a blank if there is one.
+    std::string gender = "M";       ///< "F" or "M".
+    std::string language = "en-US"; ///< "en-US", "es-MX" or "ko-KR".
+    std::string className{};        ///< Empty for no class.
+    bool recording = false;
+};
+
+struct Learner {
+    int id = 0;
+    AccountId account = 0;
+    std::string firstName, lastName, gender, language, className;
+    int classId = 0; ///< 0 for no class.
+    bool recording = false;
+    /// What a parent or teacher has ordered and the game has not yet taken up; 0 for nothing.
+    int lessonOrder = 0, changeAssess = 0, eoyAssess = 0;
+
+    std::string fullName() const { return lastName.empty() ? firstName : firstName + " " + lastName; }
+};
+
+/// A profile as the game saves it, with the assessment orders that it has taken up.
+struct Save {
+    std::string blob{};
+    std::string outfit{};
+    int changeAssess = 0, eoyAssess = 0;
+};
+
+struct Event {
+    int learner = 0;
+    std::int64_t timestamp = 0;
+    std::string type, details;
+};
+
+struct DamagedBlob : std::runtime_error {
+    DamagedBlob() : std::runtime_error("the profile does not match its checksum and length") {}
+};
+
+enum class Assessment { BackToSchool, MidYear, EndOfYear };
+
+/// Accounts, learners, profiles, learning events and recordings, in one file of a data folder. Safe to share between
+/// threads, and between processes. What cannot be done throws std::runtime_error with a text for the user.
+class AccountStore {
+public:
+    /// Creates the folder and the file when they are missing.
+    explicit AccountStore(const std::filesystem::path& dataFolder);
+
+    AccountId addAccount(std::string_view email, std::string_view password);
+    void setPassword(std::string_view email, std::string_view password);
+    std::vector<Account> accounts();
+    std::optional<AccountId> findAccount(std::string_view email);
+    /// `digest` is the password as it travels. Slow by design.
+    bool digestMatches(AccountId account, std::string_view digest);
+
+    /// Returns the learner's id, which the game knows as the avatar id.
+    int addLearner(std::string_view email, const NewLearner& learner);
+    std::vector<Learner> learners(AccountId account);
+    std::optional<Learner> learner(int id);
+    /// The account's learner with this full name, or the only one with this first name.
+    Learner learnerNamed(std::string_view email, std::string_view name);
+
+    /// Moves the learner to a lesson, 1 to 69, at the next sign-in.
+    void setLesson(int learner, int lesson);
+    /// `level`, 1 to 12, is where an end-of-year assessment starts.
+    void orderAssessment(int learner, Assessment kind, int level = 1);
+    /// Nothing acknowledges a lesson order, so it ends at the first save after it was told and the profile fetched.
+    void noteOrdersTold(AccountId account);
+    void noteProfileFetched(int learner);
+
+    /// The packed blob (wire::packBlob); empty for a learner who has not played.
+    std::string blob(int learner);
+    /// Throws DamagedBlob, and keeps the stored one, unless the blob is intact.
+    void storeBlob(int learner, const Save& save);
+
+    /// Keeps each event once, however often its batch is sent.
+    void addEvents(const std::vector<Event>& events);
+    std::vector<Event> events(int learner);
+
+    void storeRecording(int learner, std::string_view contentId, std::string_view wav);
+    std::optional<std::string> recording(int learner, std::string_view contentId);
+
+private:
+    AccountId requireAccount(std::string_view email);
+    std::int64_t classNamed(AccountId account, std::string_view name);
+
+    std::recursive_mutex mutex;
+    Database database;
+};
+
+} // namespace blorvy::accounts

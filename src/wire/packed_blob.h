@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// The form in which a learner's profile travels and rests: CRC-32, length and raw DEFLATE stream, all in hexadecimal.
+namespace blorvy::wire {
+
+/// Inserts the save time before the final bracket. A text without one is returned unchanged.
+std::string addTimestamp(std::string_view braced, std::int64_t seconds);
+
+struct TimestampedText {
+    std::string text;
+    double timestamp = 0; ///< 0 when the text carried none.
+};
+TimestampedText removeTimestamp(std::string_view text);
+
+/// The raw DEFLATE stream of the text, in hexadecimal.
+std::string Deflate(std::string_view text);
+
+std::string packBlob(std::string_view text);
+
+/// The text of a packed blob, whatever its CRC and length fields say. Nothing for a damaged or oversized stream.
+std::optional<std::string> Inflate(std::string_view blob);
+
+/// Whether the blob inflates to a text that has the CRC and the length it claims.
+bool isIntactBlob(std::string_view blob);
+
+} // namespace blorvy::wire
