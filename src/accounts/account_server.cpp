@@ -63,8 +63,10 @@ AccountServer::AccountServer(AccountStore& store, const ServerOptions& options)
         *listeningSocket = socket;
     });
 
-    if (options.port == 0) boundPort = http->bind_to_any_port(options.address);
-    else if (http->bind_to_port(options.address, options.port)) boundPort = options.port;
+    if (options.port == 0)
+        boundPort = http->bind_to_any_port(options.address);
+    else if (http->bind_to_port(options.address, options.port))
+        boundPort = options.port;
     if (boundPort <= 0)
         throw std::runtime_error(fmt::format("cannot listen on {} port {}", options.address, options.port));
     // The library's backlog of five drops connections when a class signs in together.

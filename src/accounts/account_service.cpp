@@ -34,7 +34,8 @@ void require(bool condition, wire::Status otherwise) {
 }
 
 bool isIdentifier(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+    return std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
 }
 
 int smallInteger(const Json& object, std::string_view key) {
@@ -53,10 +54,10 @@ std::string replyText(const Json& reply) {
 }
 
 Json describe(const Learner& learner, bool accountHasClasses) {
-    Json json = {{"avatarId", learner.id},         {"puxName", learner.firstName},
-                 {"puxGender", learner.gender},    {"firstName", learner.firstName},
-                 {"lastName", learner.lastName},   {"languageVariant", learner.language},
-                 {"enableWorkbooks", "1"},         {"enableKFGCRecording", learner.recording ? 1 : 0}};
+    Json json = {{"avatarId", learner.id},       {"puxName", learner.firstName},
+                 {"puxGender", learner.gender},  {"firstName", learner.firstName},
+                 {"lastName", learner.lastName}, {"languageVariant", learner.language},
+                 {"enableWorkbooks", "1"},       {"enableKFGCRecording", learner.recording ? 1 : 0}};
     if (accountHasClasses) json["classId"] = std::to_string(learner.classId);
     if (learner.lessonOrder != 0) {
         json["changedLesson"] = 1;

@@ -66,9 +66,9 @@ bool isPlainText(std::string_view text, std::string_view forbidden) {
 
 /// A name is written into the profile's bracket lists.
 void requireName(std::string_view name) {
-    require(isPlainText(name, "[]\"\\<>") && name.size() <= kLongestName && name.front() != ' ' && name.back() != ' ',
-            fmt::format("a name needs 1 to {} characters, no blank at either end and none of [ ] < > \" \\",
-                        kLongestName));
+    require(
+        isPlainText(name, "[]\"\\<>") && name.size() <= kLongestName && name.front() != ' ' && name.back() != ' ',
+        fmt::format("a name needs 1 to {} characters, no blank at either end and none of [ ] < > \" \\", kLongestName));
 }
 
 std::string hashPassword(std::string_view password) {
@@ -206,9 +206,9 @@ Learner AccountStore::learnerNamed(std::string_view email, std::string_view name
 void AccountStore::setLesson(int learner, int lesson) {
     require(lesson >= 1 && lesson <= kLastLesson, fmt::format("the lesson must be from 1 to {}", kLastLesson));
     const std::lock_guard lock(mutex);
-    require(database.run("UPDATE learners SET lesson_order = ?, lesson_order_stage = 'new' WHERE id = ?", lesson,
-                         learner),
-            "there is no such learner");
+    require(
+        database.run("UPDATE learners SET lesson_order = ?, lesson_order_stage = 'new' WHERE id = ?", lesson, learner),
+        "there is no such learner");
 }
 
 void AccountStore::orderAssessment(int learner, Assessment kind, int level) {
@@ -262,7 +262,8 @@ void AccountStore::addEvents(const std::vector<Event>& events) {
     const std::lock_guard lock(mutex);
     Database::Transaction transaction(database);
     for (const Event& event : events) {
-        const std::string content = fmt::format("{} {} {} {}", event.learner, event.timestamp, event.type, event.details);
+        const std::string content =
+            fmt::format("{} {} {} {}", event.learner, event.timestamp, event.type, event.details);
         const std::string fingerprint =
             wire::sha256Hex(fmt::format("{} {}", twins[content]++, content)).substr(0, kFingerprintDigits);
         database.run("INSERT OR IGNORE INTO events (learner, timestamp, type, details, fingerprint) "
@@ -275,7 +276,8 @@ void AccountStore::addEvents(const std::vector<Event>& events) {
 std::vector<Event> AccountStore::events(int learner) {
     const std::lock_guard lock(mutex);
     std::vector<Event> all;
-    for (auto row = database.query("SELECT timestamp, type, details FROM events WHERE learner = ? ORDER BY id", learner);
+    for (auto row =
+             database.query("SELECT timestamp, type, details FROM events WHERE learner = ? ORDER BY id", learner);
          row.next();)
         all.push_back({learner, row.integer(0), row.text(1), row.text(2)});
     return all;

@@ -96,7 +96,9 @@ int run(int argc, char** argv) {
     ServerOptions options{.port = kDefaultPort};
     CLI::App* serve = app.add_subcommand("serve", "Serve until interrupted; prints the address");
     serve->add_option("--listen", options.address, "Any but loopback needs --cert and --key")->type_name("ADDRESS");
-    serve->add_option("--port", options.port, "0 picks a free port")->check(CLI::Range(0, 65535))->capture_default_str();
+    serve->add_option("--port", options.port, "0 picks a free port")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
     serve->add_option("--cert", options.certificate, "TLS certificate (PEM)")->check(CLI::ExistingFile);
     serve->add_option("--key", options.key, "The certificate's private key (PEM)")->check(CLI::ExistingFile);
 

@@ -70,9 +70,7 @@ public:
     /// Saves, lets the queue drain, then opens the start screen: at the sign-in form, or else at the learner choice.
     static void SendNormalLogOut(bool backToLoginScreen);
     static void ForceLogOut() { SendNormalLogOut(true); }
-    /// Stops waiting for the server and ends a waiting logout now. The offline copy keeps what was not sent.
-    static void abandonLogoutWait();
-    /// Ends the session at once, unsaved, and shows the message on the start screen.
+    /// Ends the session at once, unsaved, a waiting logout included, and shows the message on the start screen.
     static void SendLogOutWithError(Text message);
     /// Tells the server that a school session ends.
     static void SendCleverLogoutEvent();
