@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/component.h"
+
+#include <string>
+
+namespace blorvy {
+
+/// The captions of voice clips, stacked near the bottom of the screen while the learner has them switched on. The coach
+/// and the sound players caption what they play; only code with an `AudioSource` of its own calls `SetText`.
+class Subtitle final : public Component {
+public:
+    /// A game sets it so that captions do not spell out its letters and words. Cleared when the scene ends.
+    static inline bool inGame = false;
+
+    /// Shows the caption of the clip at that path for its length, at least 3 s, plus reading time.
+    static void SetText(const std::string& sound, float seconds = 5);
+    static void HideSubtitles();
+    /// Reads the captions of `LocaleSettings::SUBTITLE_LANGUAGE` on the next step.
+    static void ReLoad();
+    /// "- " and the clip's caption, or "" when it has none.
+    static std::string Translate(const std::string& sound);
+    /// The captions on show, oldest first, padded with blank lines to four.
+    static std::string GetLines();
+
+    void onCreate() override { guiDepth = -5; }
+    void update() override;
+    void onGui() override;
+    void onDestroy() override;
+};
+
+} // namespace blorvy
