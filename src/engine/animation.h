@@ -46,6 +46,7 @@ public:
 
 private:
     friend class Animation;
+    friend class Node;
     struct Event {
         float time;
         std::function<void()> action;

@@ -1,0 +1,182 @@
+#include "engine/display.h"
+
+#include "engine/clock.h"
+#include "engine/engine.h"
+#include "engine/inner/renderer.h"
+#include "engine/inner/speakers.h"
+#include "engine/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace blorvy {
+namespace {
+
+[[noreturn]] void fail(const std::string& advice) {
+    throw std::runtime_error(advice + " (" + SDL_GetError() + ")");
+}
+
+class Video {
+public:
+    explicit Video(Display::Kind kind) {
+        const bool offScreen = kind == Display::Kind::OffScreen;
+        if (offScreen) {
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+            SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        }
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("There is no display. Start the game from a desktop session.");
+        const std::string_view driver = SDL_GetCurrentVideoDriver();
+        if (!offScreen && (driver == "offscreen" || driver == "dummy"))
+            throw std::runtime_error("There is no display. Start the game from a desktop session.");
+    }
+    Video(const Video&) = delete;
+    ~Video() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+};
+
+std::optional<Key> keyOf(SDL_Keycode code) {
+    switch (code) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key::Enter;
+    case SDLK_TAB: return Key::Tab;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+struct Display::Parts {
+    explicit Parts(Kind kind) : video(kind) {}
+
+    Video video;
+    std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window{nullptr, SDL_DestroyWindow};
+    std::unique_ptr<void, void (*)(SDL_GLContext)> context{nullptr, SDL_GL_DeleteContext};
+    std::optional<Renderer> renderer;
+    int width = 0, height = 0;
+    bool minimised = false;
+
+    void drawFrame() {
+        SDL_GL_GetDrawableSize(window.get(), &width, &height);
+        renderer->drawFrame(width, height);
+    }
+
+    Vec2 toLogical(int x, int y) const {
+        int windowWidth = 1, windowHeight = 1;
+        SDL_GetWindowSize(window.get(), &windowWidth, &windowHeight);
+        const Rect screen = Renderer::letterbox(windowWidth, windowHeight);
+        return (Vec2(x, y) - screen.position()) / screen.size() * kScreen.size();
+    }
+
+    void setMinimised(bool now) {
+        if (now != minimised) engine::setApplicationPaused(minimised = now);
+    }
+
+    // SDL reports the first finger as the mouse.
+    void handle(const SDL_Event& event) {
+        switch (event.type) {
+        case SDL_QUIT: return engine::requestQuit();
+        case SDL_MOUSEMOTION: return input::feedMove(toLogical(event.motion.x, event.motion.y));
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button != SDL_BUTTON_LEFT) return;
+            return (event.button.state == SDL_PRESSED ? input::feedPress
+                                                      : input::feedRelease)(toLogical(event.button.x, event.button.y));
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (const auto key = keyOf(event.key.keysym.sym); key && (!event.key.repeat || key == Key::Backspace))
+                input::feedKey(*key, event.type == SDL_KEYDOWN);
+            return;
+        case SDL_TEXTINPUT: return input::feedText(event.text.text);
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) setMinimised(true);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+                event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                setMinimised(false);
+        }
+    }
+};
+
+Display::Display(Kind kind, int width, int height) : mParts(std::make_unique<Parts>(kind)) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
+
+    constexpr int kTitleBar = 40;
+    if (SDL_Rect room;
+        kind == Kind::Window && SDL_GetDisplayUsableBounds(0, &room) == 0 && room.h - kTitleBar < height) {
+        width = width * (room.h - kTitleBar) / height;
+        height = room.h - kTitleBar;
+    }
+    mParts->window.reset(SDL_CreateWindow("Blorvy Puxes", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
+    if (mParts->window) mParts->context.reset(SDL_GL_CreateContext(mParts->window.get()));
+    if (!mParts->context) fail("The game needs OpenGL ES 3. Install your graphics driver, or libgl1-mesa-dri.");
+    SDL_GL_SetSwapInterval(1);
+    mParts->renderer.emplace();
+}
+
+Display::~Display() = default;
+
+void Display::draw() {
+    mParts->drawFrame();
+    glFinish();
+}
+
+Image Display::capture() {
+    mParts->drawFrame();
+    Image image(mParts->width, mParts->height);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    const auto row = [&](int y) { return image.pixels.begin() + y * image.width; };
+    for (int y = 0; y < image.height / 2; ++y) std::swap_ranges(row(y), row(y + 1), row(image.height - 1 - y));
+    for (Pixel& pixel : image.pixels) pixel.a = 255;
+    return image;
+}
+
+Image Display::capture(const TexturePtr& renderTarget) {
+    return mParts->renderer->readTarget(*renderTarget);
+}
+
+long Display::triangleCount() const {
+    return mParts->renderer->triangleCount();
+}
+
+void Display::run() {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kStep = std::chrono::nanoseconds(1'000'000'000 / 60);
+    constexpr int kMostStepsPerFrame = 8; // beyond this the game slows down, rather than never drawing
+
+    std::optional<Speakers> speakers; // opened after the first picture, which it would delay
+    auto due = Clock::now();
+    while (!engine::isQuitRequested()) {
+        std::this_thread::sleep_until(due - kStep / 4);
+        for (SDL_Event event; SDL_PollEvent(&event);) mParts->handle(event);
+        due = std::max(due, Clock::now() - kMostStepsPerFrame * kStep);
+        if (mParts->minimised) {
+            if (speakers) speakers->silence();
+            engine::pumpOutside();
+            due = Clock::now() + 6 * kStep;
+            continue;
+        }
+        const auto now = Clock::now();
+        do {
+            engine::step();
+            due += kStep;
+        } while (due <= now);
+        if (speakers) speakers->follow();
+        mParts->drawFrame();
+        SDL_GL_SwapWindow(mParts->window.get());
+        if (!speakers) speakers.emplace();
+    }
+}
+
+} // namespace blorvy

@@ -1,0 +1,211 @@
+#include "engine/font.h"
+
+#include "engine/inner/printing.h"
+#include "engine/inner/surface.h"
+#include "engine/log.h"
+#include "engine/text.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+namespace blorvy {
+namespace {
+
+constexpr int kMeasuringPixels = 128;
+constexpr const char* kFaceFiles[] = {"andika/Andika-Regular.ttf", "andika/Andika-Bold.ttf",
+                                      "nanum/NanumSquareRoundR.ttf", "nanum/NanumSquareRoundB.ttf"};
+
+int faceFor(std::string_view line, bool bold) {
+    const auto isHangul = [](char32_t c) { return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3130 && c <= 0x318F); };
+    return 2 * std::ranges::any_of(text::decodeUtf8(line), isHangul) + bold;
+}
+
+/// Null when the font is not installed.
+TTF_Font* openFont(int face, int pixels, int outline = 0) {
+    static std::map<std::tuple<int, int, int>, std::unique_ptr<TTF_Font, void (*)(TTF_Font*)>> fonts;
+    const std::tuple key(face, pixels, outline);
+    if (const auto known = fonts.find(key); known != fonts.end()) return known->second.get();
+    if (!TTF_WasInit()) TTF_Init();
+    if (fonts.size() > 24) fonts.clear(); // each keeps its glyphs in memory
+
+    const std::string path = std::string("/usr/share/fonts/truetype/") + kFaceFiles[face];
+    TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
+    if (font) {
+        TTF_SetFontHinting(font, TTF_HINTING_NONE);
+        TTF_SetFontOutline(font, outline);
+    } else {
+        log::error("Cannot open the font {}; ./play installs it", path);
+    }
+    fonts.emplace(key, decltype(fonts)::mapped_type(font, TTF_CloseFont));
+    return font;
+}
+
+/// Remembers what was used lately: when the young half is full it replaces the old one.
+template <class Value>
+class RecentCache {
+public:
+    explicit RecentCache(size_t capacity) : mCapacity(capacity) {}
+
+    template <class Make>
+    Value get(const std::string& key, Make make) {
+        if (const auto young = mYoung.find(key); young != mYoung.end()) return young->second;
+        const auto old = mOld.find(key);
+        Value value = old != mOld.end() ? old->second : make();
+        if (mYoung.size() >= mCapacity) mOld = std::exchange(mYoung, {});
+        return mYoung[key] = value;
+    }
+
+private:
+    size_t mCapacity;
+    std::unordered_map<std::string, Value> mYoung, mOld;
+};
+
+struct LinePicture {
+    TexturePtr texture;
+    Rect extent; ///< in ems, from the line's top left
+};
+
+LinePicture linePicture(const std::string& line, bool bold, int pixels, int outline) {
+    static RecentCache<LinePicture> pictures(200);
+    return pictures.get(fmt::format("{} {} {} {}", bold, pixels, outline, line), [&] {
+        const int face = faceFor(line, bold);
+        TTF_Font* plain = openFont(face, kMeasuringPixels);
+        const float ascent = plain ? TTF_FontAscent(plain) / float(kMeasuringPixels) : 1;
+        const float height = plain ? TTF_FontHeight(plain) / float(kMeasuringPixels) : 1;
+        const Rect extent =
+            Rect(0, font::kBaseline - ascent, font::width(line, 1, bold), height).inset(-float(outline) / pixels);
+        const auto render = [=] {
+            TTF_Font* font = openFont(face, pixels, outline);
+            return inner::takeSurface(font ? TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255}) : nullptr)
+                .value_or(Image(1, 1));
+        };
+        return LinePicture{
+            std::make_shared<Texture>((outline ? "rim:" : "text:") + line, extent.size() * float(pixels), render),
+            extent};
+    });
+}
+
+std::vector<std::string> breakLines(std::string_view whole, const TextStyle& style, float size, float maxWidth) {
+    std::vector<std::string> lines;
+    for (std::string& paragraph : text::split(whole, '\n')) {
+        if (!style.wrap || maxWidth <= 0 || font::width(paragraph, size, style.bold) <= maxWidth + 0.01f * size) {
+            lines.push_back(std::move(paragraph));
+            continue;
+        }
+        std::string line;
+        for (const std::string& word : text::words(paragraph)) {
+            const std::string longer = line.empty() ? word : line + " " + word;
+            if (line.empty() || font::width(longer, size, style.bold) <= maxWidth)
+                line = longer;
+            else
+                lines.push_back(std::exchange(line, word));
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+Vec2 sizeOf(const std::vector<std::string>& lines, float size, bool bold) {
+    float widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, font::width(line, size, bold));
+    return {widest, lines.size() * size * font::kLineHeight};
+}
+
+} // namespace
+
+float font::width(std::string_view line, float size, bool bold) {
+    if (line.empty()) return 0;
+    static RecentCache<float> widths(4000);
+    std::string key(line);
+    key += bold ? 'b' : 'r';
+    return size * widths.get(key, [&] {
+        int pixels = 0;
+        if (TTF_Font* font = openFont(faceFor(line, bold), kMeasuringPixels))
+            TTF_SizeUTF8(font, std::string(line).c_str(), &pixels, nullptr);
+        return float(pixels) / kMeasuringPixels;
+    });
+}
+
+Vec2 font::measure(std::string_view text, const TextStyle& style, float maxWidth) {
+    return sizeOf(breakLines(text, style, style.size, maxWidth), style.size, style.bold);
+}
+
+font::Layout font::layout(std::string_view text, const TextStyle& style, Rect rect) {
+    float size = style.size;
+    auto lines = breakLines(text, style, size, rect.width);
+    for (int tries = 0; style.fit && rect.width > 0 && rect.height > 0 && tries < 40; ++tries) {
+        const Vec2 needed = sizeOf(lines, size, style.bold);
+        const float factor = std::min(rect.width / std::max(needed.x, 1e-9f), rect.height / needed.y);
+        if (factor >= 0.999f) break;
+        size *= style.wrap ? std::max(factor, 0.94f) : factor;
+        lines = breakLines(text, style, size, rect.width);
+    }
+
+    const int anchor = static_cast<int>(style.anchor);
+    const float lineHeight = size * kLineHeight;
+    float top = rect.y + (rect.height - lines.size() * lineHeight) * (anchor / 3) / 2;
+    Layout result{size};
+    for (std::string& line : lines) {
+        const float lineWidth = width(line, size, style.bold);
+        const Rect place(rect.x + (rect.width - lineWidth) * (anchor % 3) / 2, top, lineWidth, lineHeight);
+        result.lines.push_back({std::move(line), place});
+        top += lineHeight;
+    }
+    return result;
+}
+
+bool font::canDraw(std::string_view text) {
+    TTF_Font* font = openFont(faceFor(text, false), kMeasuringPixels);
+    return font && std::ranges::all_of(text::decodeUtf8(text),
+                                       [&](char32_t c) { return c == '\n' || TTF_GlyphIsProvided32(font, c); });
+}
+
+TexturePtr font::picture(std::string_view text, const TextStyle& style, Vec2 size) {
+    const auto render = [text = std::string(text), style, size] {
+        constexpr float kDensity = 2;
+        Image image(roundToInt(size.x * kDensity), roundToInt(size.y * kDensity));
+        const Layout lines = layout(text, style, Rect(0, 0, size.x, size.y).inset(style.outline));
+        const int pixels = std::max(1, roundToInt(lines.size * kDensity));
+        for (const bool rim : {true, false})
+            for (const Line& line : lines.lines) {
+                if (line.text.empty() || (rim && style.outline <= 0)) continue;
+                const auto [texture, extent] =
+                    linePicture(line.text, style.bold, pixels, rim ? roundToInt(style.outline * kDensity) : 0);
+                Image letters = texture->image();
+                const Color color = rim ? style.outlineColor : style.color;
+                for (Pixel& p : letters.pixels)
+                    p = {Uint8(color.r * 255), Uint8(color.g * 255), Uint8(color.b * 255), Uint8(color.a * p.a)};
+                const Vec2 at = (line.rect.position() + extent.position() * lines.size) * kDensity;
+                image.draw(letters, roundToInt(at.x), roundToInt(at.y));
+            }
+        return image;
+    };
+    return std::make_shared<Texture>("text:" + std::string(text), size, render);
+}
+
+std::vector<inner::PrintedPiece> inner::print(std::string_view text, const TextStyle& style, Rect rect,
+                                              float pixelsPerUnit) {
+    const font::Layout layout = font::layout(text, style, rect);
+    if (!(layout.size > 0)) return {};
+    // Sizes come in quarter octaves, so text that grows or shrinks is not printed anew at every step.
+    const float octaves = std::ceil(4 * std::log2(std::clamp(layout.size * pixelsPerUnit, 10.f, 400.f))) / 4;
+    const int pixels = roundToInt(std::exp2(octaves));
+    const int rimPixels = std::clamp(roundToInt(style.outline / style.size * pixels), 1, pixels);
+
+    std::vector<PrintedPiece> pieces;
+    for (const bool rim : {true, false})
+        for (const font::Line& line : layout.lines) {
+            if (line.text.empty() || (rim && style.outline <= 0)) continue;
+            const auto [texture, extent] = linePicture(line.text, style.bold, pixels, rim ? rimPixels : 0);
+            const Vec2 at = line.rect.position() + extent.position() * layout.size;
+            pieces.push_back({texture, Rect(at.x, at.y, extent.width * layout.size, extent.height * layout.size),
+                              rim ? style.outlineColor * kWhite.withAlpha(style.color.a) : style.color});
+        }
+    return pieces;
+}
+
+} // namespace blorvy

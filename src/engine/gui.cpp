@@ -1,0 +1,264 @@
+#include "engine/gui.h"
+
+#include "engine/inner/printing.h"
+#include "engine/inner/world.h"
+#include "engine/input.h"
+
+#include <algorithm>
+
+namespace blorvy {
+namespace gui {
+namespace {
+
+struct Group {
+    Vec2 offset{0};
+    Rect clip = kScreen;
+};
+
+/// A part of the screen that a button or a block has taken.
+struct Area {
+    Rect rect, clip;
+    Matrix toLocal;
+
+    bool contains(Vec2 point) const { return clip.contains(point) && rect.contains(toLocal.apply(point)); }
+};
+
+struct {
+    Component* component = nullptr;
+    Color color;
+    bool enabled = true;
+    Matrix matrix;
+    std::vector<Group> groups{Group{}};
+} gState;
+
+Frame gUnderWay, gFinished;
+std::vector<Area> gTaken;
+
+Rect placed(Rect rect) {
+    return rect.moved(gState.groups.back().offset.x, gState.groups.back().offset.y);
+}
+
+Area areaOf(Rect rect) {
+    return {placed(rect), gState.groups.back().clip, gState.matrix.inverse()};
+}
+
+bool isTaken(Vec2 point) {
+    return std::ranges::any_of(gTaken, [&](const Area& area) { return area.contains(point); });
+}
+
+/// The touch, if it began in the area and nothing earlier has it.
+const Touch* touchOn(const Area& area) {
+    const auto& touch = input::touch();
+    const bool mine = touch && gState.enabled && inner::touchBeganInThisScene() && area.contains(touch->start) &&
+                      !isTaken(touch->start);
+    return mine ? &*touch : nullptr;
+}
+
+void offer(const Area& area, std::string_view name) {
+    const Rect shown = gState.matrix.apply(area.rect).intersected(area.clip);
+    if (shown.width <= 0 || shown.height <= 0) return;
+    gUnderWay.buttons.push_back({std::string(name), shown, gState.enabled, isTaken(shown.center())});
+    if (gState.enabled) gTaken.push_back(area);
+}
+
+Item& add(Rect rect, TexturePtr texture, Color tint) {
+    return gUnderWay.items.emplace_back(
+        Item{placed(rect), gState.matrix, gState.groups.back().clip, depth(), gState.color * tint, std::move(texture)});
+}
+
+void transform(const Matrix& change, Vec2 pivot) {
+    pivot += gState.groups.back().offset;
+    gState.matrix = gState.matrix * Matrix{.origin = pivot} * change * Matrix{.origin = -pivot};
+}
+
+} // namespace
+
+Rect Matrix::apply(Rect rect) const {
+    const Vec2 half = (glm::abs(x * rect.width) + glm::abs(y * rect.height)) / 2.f;
+    return Rect::around(apply(rect.center()), half * 2.f);
+}
+
+Matrix Matrix::operator*(const Matrix& inner) const {
+    return {x * inner.x.x + y * inner.x.y, x * inner.y.x + y * inner.y.y, apply(inner.origin)};
+}
+
+Matrix Matrix::inverse() const {
+    const float determinant = x.x * y.y - x.y * y.x;
+    if (determinant == 0) return {Vec2(0), Vec2(0), Vec2(-1e9f)};
+    Matrix result{Vec2(y.y, -x.y) / determinant, Vec2(-y.x, x.x) / determinant};
+    result.origin = -result.apply(origin);
+    return result;
+}
+
+void setColor(Color color) {
+    gState.color = color;
+}
+
+Color color() {
+    return gState.color;
+}
+
+void setEnabled(bool enabled) {
+    gState.enabled = enabled;
+}
+
+bool isEnabled() {
+    return gState.enabled;
+}
+
+void setDepth(int depth) {
+    if (gState.component) gState.component->guiDepth = depth;
+}
+
+int depth() {
+    return gState.component ? gState.component->guiDepth : 0;
+}
+
+void setMatrix(const Matrix& matrix) {
+    gState.matrix = matrix;
+}
+
+Matrix matrix() {
+    return gState.matrix;
+}
+
+void translate(Vec2 offset) {
+    transform({.origin = offset}, Vec2(0));
+}
+
+void scaleAround(Vec2 scale, Vec2 pivot) {
+    transform({{scale.x, 0}, {0, scale.y}}, pivot);
+}
+
+void rotateAround(float degrees, Vec2 pivot) {
+    const float sine = std::sin(degrees * kPi / 180), cosine = std::cos(degrees * kPi / 180);
+    transform({{cosine, sine}, {-sine, cosine}}, pivot);
+}
+
+void beginGroup(Rect rect) {
+    rect = placed(rect);
+    gState.groups.push_back({rect.position(), gState.matrix.apply(rect).intersected(gState.groups.back().clip)});
+}
+
+void endGroup() {
+    if (gState.groups.size() > 1) gState.groups.pop_back();
+}
+
+Scope::Scope()
+    : mColor(gState.color), mEnabled(gState.enabled), mDepth(depth()), mMatrix(gState.matrix),
+      mGroups(gState.groups.size()) {}
+
+Scope::~Scope() {
+    gState.color = mColor;
+    gState.enabled = mEnabled;
+    gState.matrix = mMatrix;
+    setDepth(mDepth);
+    while (gState.groups.size() > mGroups) endGroup();
+}
+
+void picture(Rect rect, const TexturePtr& texture, Color tint) {
+    if (texture) add(rect, texture, tint);
+}
+
+void pictureFitted(Rect rect, const TexturePtr& texture, Color tint) {
+    if (texture) add(rect.fitted(texture->size()), texture, tint);
+}
+
+void picturePart(Rect rect, const TexturePtr& texture, Rect uv, Color tint) {
+    if (texture) add(rect, texture, tint).uv = uv;
+}
+
+void nineSlice(Rect rect, const TexturePtr& texture, float border, Color tint, float borderScale) {
+    if (!texture || rect.width <= 0 || rect.height <= 0) return;
+    Item& item = add(rect, texture, tint);
+    item.border = Vec2(std::min({border * borderScale, rect.width / 2, rect.height / 2}));
+    item.borderUv = glm::min(border / texture->size(), 0.5f);
+}
+
+void fill(Rect rect, Color color, float radius) {
+    if (radius <= 0) return picture(rect, Texture::white(), color);
+    const float half = inner::disc()->width() / 2;
+    nineSlice(rect, inner::disc(), half, color, radius / half);
+}
+
+void line(Vec2 from, Vec2 to, float thickness, Color color) {
+    const Scope scope;
+    rotateAround(std::atan2(to.y - from.y, to.x - from.x) * 180 / kPi, from);
+    fill(Rect(from.x, from.y, glm::distance(from, to), 0).inset(-thickness / 2), color, thickness / 2);
+}
+
+void label(Rect rect, std::string_view text, const TextStyle& style) {
+    if (text.empty()) return;
+    Item& item = add(rect, nullptr, kWhite);
+    item.text = text;
+    item.style = style;
+}
+
+bool button(Rect rect, std::string_view name) {
+    const Area area = areaOf(rect);
+    const Touch* touch = touchOn(area);
+    offer(area, name);
+    return touch && touch->phase == Touch::Phase::Ended && area.contains(touch->position);
+}
+
+bool button(Rect rect, const TexturePtr& texture) {
+    picture(rect, texture);
+    return button(rect, texture ? texture->name() : "");
+}
+
+bool button(Rect rect, std::string_view text, const TextStyle& style) {
+    label(rect, text, style);
+    return button(rect, text);
+}
+
+bool isPressed(Rect rect) {
+    if (!input::held()) return false;
+    const Area area = areaOf(rect);
+    const Touch* touch = touchOn(area);
+    return touch && area.contains(touch->position);
+}
+
+void blockTouches(Rect rect) {
+    gTaken.push_back(areaOf(rect));
+}
+
+float slider(Rect rect, float value, float min, float max, std::string_view name) {
+    const Area area = areaOf(rect);
+    const bool dragged = touchOn(area);
+    offer(area, name);
+    return dragged && rect.width > 0 ? lerp(min, max, (pointer().x - rect.x) / rect.width) : value;
+}
+
+Vec2 pointer() {
+    return gState.matrix.inverse().apply(input::position()) - gState.groups.back().offset;
+}
+
+const Frame& recordedFrame() {
+    return gFinished;
+}
+
+} // namespace gui
+
+void inner::beginGuiPass() {
+    gui::gUnderWay.items.clear();
+    gui::gUnderWay.buttons.clear();
+    gui::gTaken.clear();
+}
+
+void inner::beginGuiOf(Component* component) {
+    gui::gState.component = component;
+    gui::gState.color = kWhite;
+    gui::gState.enabled = true;
+    gui::gState.matrix = {};
+    gui::gState.groups.resize(1);
+}
+
+void inner::endGuiPass(bool record) {
+    if (!record) return;
+    auto& items = gui::gUnderWay.items;
+    if (!std::ranges::is_sorted(items, std::greater{}, &gui::Item::depth))
+        std::ranges::stable_sort(items, std::greater{}, &gui::Item::depth);
+    std::swap(gui::gUnderWay, gui::gFinished);
+}
+
+} // namespace blorvy

@@ -1,0 +1,135 @@
+#include "engine/http.h"
+
+#include <curl/curl.h>
+#include <fmt/core.h>
+
+#include <list>
+
+namespace blorvy::http {
+namespace {
+
+/// One transfer for as long as curl works on it.
+class Job {
+public:
+    Job(CURLM* multi, const Request& request, const TransferPtr& transfer)
+        : mMulti(multi), mTransfer(transfer), mMaxReplyBytes(request.maxReplyBytes) {
+        mHeaders = curl_slist_append(nullptr, "Expect:");
+        for (const auto& [name, value] : request.headers)
+            if ((name + value).find_first_of("\r\n") == std::string::npos)
+                mHeaders = curl_slist_append(mHeaders, (name + ": " + value).c_str());
+        curl_easy_setopt(mEasy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(mEasy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(mEasy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+        curl_easy_setopt(mEasy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(mEasy, CURLOPT_HTTPHEADER, mHeaders);
+        curl_easy_setopt(mEasy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeoutSeconds * 1000));
+        curl_easy_setopt(mEasy, CURLOPT_WRITEFUNCTION, receive);
+        curl_easy_setopt(mEasy, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(mEasy, CURLOPT_PRIVATE, this);
+        if (request.post) {
+            curl_easy_setopt(mEasy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl_easy_setopt(mEasy, CURLOPT_COPYPOSTFIELDS, request.body.data());
+        }
+        curl_multi_add_handle(multi, mEasy);
+    }
+    Job(const Job&) = delete;
+
+    ~Job() {
+        curl_multi_remove_handle(mMulti, mEasy);
+        curl_easy_cleanup(mEasy);
+        curl_slist_free_all(mHeaders);
+    }
+
+    void finish(CURLcode result) {
+        const TransferPtr transfer = mTransfer.lock();
+        if (!transfer) return;
+        long status = 0;
+        curl_easy_getinfo(mEasy, CURLINFO_RESPONSE_CODE, &status);
+        transfer->done = true;
+        if (result != CURLE_OK) {
+            transfer->error = curl_easy_strerror(result);
+            return;
+        }
+        transfer->progress = transfer->uploadProgress = 1;
+        transfer->status = static_cast<int>(status);
+        transfer->body = std::move(mBody);
+        if (status >= 400) transfer->error = fmt::format("HTTP status {}", status);
+    }
+
+    /// False once nobody waits for it any more.
+    bool reportProgress() const {
+        const TransferPtr transfer = mTransfer.lock();
+        if (!transfer || transfer->done) return false;
+        transfer->progress = fraction(CURLINFO_SIZE_DOWNLOAD_T, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T);
+        transfer->uploadProgress = fraction(CURLINFO_SIZE_UPLOAD_T, CURLINFO_CONTENT_LENGTH_UPLOAD_T);
+        return true;
+    }
+
+private:
+    static size_t receive(char* bytes, size_t, size_t count, void* self) {
+        Job& job = *static_cast<Job*>(self);
+        if (job.mBody.size() + count > job.mMaxReplyBytes) return 0;
+        job.mBody.append(bytes, count);
+        return count;
+    }
+
+    float fraction(CURLINFO doneInfo, CURLINFO wholeInfo) const {
+        curl_off_t done = 0, whole = 0;
+        curl_easy_getinfo(mEasy, doneInfo, &done);
+        curl_easy_getinfo(mEasy, wholeInfo, &whole);
+        return whole > 0 ? static_cast<float>(done) / whole : 0;
+    }
+
+    CURLM* mMulti;
+    CURL* mEasy = curl_easy_init();
+    curl_slist* mHeaders = nullptr;
+    std::weak_ptr<Transfer> mTransfer;
+    size_t mMaxReplyBytes;
+    std::string mBody;
+};
+
+class CurlClient final : public Client {
+public:
+    TransferPtr send(const Request& request) override {
+        if (!mMulti) {
+            curl_global_init(CURL_GLOBAL_DEFAULT);
+            mMulti.reset(curl_multi_init());
+        }
+        auto transfer = std::make_shared<Transfer>();
+        mJobs.emplace_back(mMulti.get(), request, transfer);
+        return transfer;
+    }
+
+    void poll() override {
+        if (mJobs.empty()) return;
+        int count = 0;
+        curl_multi_perform(mMulti.get(), &count);
+        while (const CURLMsg* message = curl_multi_info_read(mMulti.get(), &count)) {
+            void* job = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &job);
+            if (message->msg == CURLMSG_DONE) static_cast<Job*>(job)->finish(message->data.result);
+        }
+        mJobs.remove_if([](const Job& job) { return !job.reportProgress(); });
+    }
+
+    bool isBusy() const override { return !mJobs.empty(); }
+
+private:
+    std::unique_ptr<CURLM, CURLMcode (*)(CURLM*)> mMulti{nullptr, curl_multi_cleanup};
+    std::list<Job> mJobs;
+};
+
+std::unique_ptr<Client> gClient;
+
+} // namespace
+
+void setClient(std::unique_ptr<Client> client) {
+    gClient = std::move(client);
+}
+
+Client& client() {
+    if (!gClient) gClient = std::make_unique<CurlClient>();
+    return *gClient;
+}
+
+} // namespace blorvy::http

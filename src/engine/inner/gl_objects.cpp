@@ -1,0 +1,129 @@
+#include "engine/inner/gl_objects.h"
+
+#include <stdexcept>
+
+namespace blorvy::gl {
+
+Picture::Picture() {
+    glGenTextures(1, &mTexture);
+}
+
+Picture::~Picture() {
+    if (!isUsable()) return;
+    glDeleteTextures(1, &mTexture);
+    glDeleteFramebuffers(2, mFramebuffers);
+    glDeleteRenderbuffers(2, mRenderbuffers);
+}
+
+void Picture::upload(Image image, bool mipmaps) {
+    for (Pixel& p : image.pixels)
+        if (p.a < 255) p = {GLubyte(p.r * p.a / 255), GLubyte(p.g * p.a / 255), GLubyte(p.b * p.a / 255), p.a};
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void Picture::bind(bool tiled) {
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    if (tiled == mTiled) return;
+    mTiled = tiled;
+    for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
+        glTexParameteri(GL_TEXTURE_2D, axis, tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+}
+
+void Picture::beginDrawing(int width, int height) {
+    if (!mFramebuffers[0]) {
+        glGenFramebuffers(2, mFramebuffers);
+        glGenRenderbuffers(2, mRenderbuffers);
+    }
+    if (width != mWidth || height != mHeight) {
+        mWidth = width;
+        mHeight = height;
+        upload(Image(width, height), false);
+        glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[1]);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[0]);
+        for (const int depth : {0, 1}) {
+            glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[depth]);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, depth ? GL_DEPTH_COMPONENT24 : GL_RGBA8, width,
+                                             height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, depth ? GL_DEPTH_ATTACHMENT : GL_COLOR_ATTACHMENT0,
+                                      GL_RENDERBUFFER, mRenderbuffers[depth]);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[0]);
+    glViewport(0, 0, width, height);
+}
+
+void Picture::endDrawing() {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFramebuffers[1]);
+    glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+Image Picture::read() {
+    Image image(mWidth, mHeight);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[1]);
+    glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    for (Pixel& p : image.pixels) {
+        const auto straight = [&](int value) { return GLubyte(std::min(value * 255 / p.a, 255)); };
+        if (p.a > 0) p = {straight(p.r), straight(p.g), straight(p.b), p.a};
+    }
+    return image;
+}
+
+Geometry::Geometry(const Mesh::Part& part) : mIndexCount(part.indices.size()) {
+    glGenVertexArrays(1, &mArray);
+    glGenBuffers(2, mBuffers);
+    glBindVertexArray(mArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mBuffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, part.vertices.size() * sizeof(Vertex), part.vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mBuffers[1]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, part.indices.size() * 4, part.indices.data(), GL_STATIC_DRAW);
+    const auto attribute = [](GLuint index, int count, GLenum type, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, type, type != GL_FLOAT, sizeof(Vertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, GL_FLOAT, offsetof(Vertex, position));
+    attribute(1, 2, GL_FLOAT, offsetof(Vertex, uv));
+    attribute(2, 4, GL_UNSIGNED_BYTE, offsetof(Vertex, color));
+    attribute(3, 3, GL_FLOAT, offsetof(Vertex, normal));
+}
+
+Geometry::~Geometry() {
+    if (!isUsable()) return;
+    glDeleteVertexArrays(1, &mArray);
+    glDeleteBuffers(2, mBuffers);
+}
+
+void Geometry::draw() const {
+    glBindVertexArray(mArray);
+    glDrawElements(GL_TRIANGLES, mIndexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource) {
+    const GLuint program = glCreateProgram();
+    std::string messages;
+    char message[1024] = {};
+    for (const GLenum kind : {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER}) {
+        const char* source[] = {"#version 300 es\nprecision highp float;\n",
+                                (kind == GL_VERTEX_SHADER ? vertexSource : fragmentSource).c_str()};
+        const GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 2, source, nullptr);
+        glCompileShader(shader);
+        glGetShaderInfoLog(shader, sizeof message, nullptr, message);
+        messages += message;
+        glAttachShader(program, shader);
+        glDeleteShader(shader);
+    }
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) throw std::runtime_error("The graphics driver refused a shader: " + messages);
+    return program;
+}
+
+} // namespace blorvy::gl

@@ -1,0 +1,434 @@
+#include "engine/inner/renderer.h"
+
+#include "engine/inner/printing.h"
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+namespace blorvy {
+namespace {
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+layout(location = 3) in vec3 normal;
+uniform mat4 toClip, model;
+uniform mat3 normals;
+uniform vec4 depthRow, tint, uvTransform, lampPlaces[4];
+uniform vec3 sky, ground, lampLights[4];
+uniform vec2 hazeRange;
+out vec4 vColor;
+#if TEXTURED
+out vec2 vUv;
+#endif
+#if LIT
+out float vHaze;
+#endif
+void main() {
+    gl_Position = toClip * vec4(position, 1.0);
+    vColor = color * tint;
+#if TEXTURED
+    vUv = uv * uvTransform.xy + uvTransform.zw;
+#endif
+#if LIT
+    vec4 world = model * vec4(position, 1.0);
+    vec3 n = normalize(normals * normal);
+    vec3 light = mix(ground, sky, n.y * 0.5 + 0.5) + 0.12 * (1.0 - abs(n.y));
+    for (int i = 0; i < 4; ++i) {
+        vec4 place = lampPlaces[i];
+        vec3 way = place.w > 0.0 ? place.xyz - world.xyz : place.xyz;
+        float reach = place.w > 0.0 ? max(1.0 - length(way) / place.w, 0.0) : 1.0;
+        light += lampLights[i] * reach * max(dot(n, normalize(way)) * 0.8 + 0.2, 0.0);
+    }
+    vColor.rgb *= light;
+    vHaze = (dot(depthRow, world) - hazeRange.x) * hazeRange.y;
+#endif
+    vColor.rgb *= vColor.a;
+})";
+
+constexpr const char* kMeshFragment = R"(
+uniform sampler2D picture;
+uniform vec3 haze;
+in vec4 vColor;
+#if TEXTURED
+in vec2 vUv;
+#endif
+#if LIT
+in float vHaze;
+#endif
+out vec4 result;
+void main() {
+    result = vColor;
+#if TEXTURED
+    result *= texture(picture, vUv, -0.35);
+#endif
+#if LIT
+    result.rgb = mix(result.rgb, haze * result.a, clamp(vHaze, 0.0, 1.0));
+#endif
+})";
+
+constexpr const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec2 uv;
+layout(location = 2) in vec4 color;
+uniform mat4 toClip;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = toClip * vec4(position, 1.0);
+    vUv = uv;
+    vColor = color;
+})";
+
+// The bias prefers the sharper of two mipmap levels.
+constexpr const char* kSpriteFragment = R"(
+uniform sampler2D picture;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 result;
+void main() {
+    result = texture(picture, vUv, -0.35) * vColor;
+})";
+
+void setEnabled(GLenum capability, bool enabled) {
+    enabled ? glEnable(capability) : glDisable(capability);
+}
+
+bool isBlended(const Material& material) {
+    return material.blended || material.onTop || material.color.a < 1;
+}
+
+/// A blended mesh or quad, with its place in the drawing order.
+struct Blended {
+    int order;
+    float distance;
+    const MeshItem* mesh;
+    const draw::Quad* quad;
+};
+
+std::vector<Blended> blendedInOrder(const RenderPass& pass) {
+    // Coarse, so that things in one plane keep the order in which they were submitted.
+    const auto distanceOf = [&](Vec3 point) { return std::round(transformPoint(pass.view, point).z * 2000 + 0.37f); };
+    constexpr int kOnTop = 1 << 20;
+    std::vector<Blended> list;
+    for (const MeshItem& item : pass.meshes)
+        if (isBlended(item.material) && item.material.color.a > 0)
+            list.push_back({item.material.sortOrder + kOnTop * item.material.onTop,
+                            distanceOf(transformPoint(item.matrix, item.mesh->bounds().center())), &item, nullptr});
+    for (const draw::Quad& quad : pass.quads)
+        list.push_back({quad.sortOrder + kOnTop * quad.onTop, distanceOf((quad.corners[0] + quad.corners[2]) / 2.f),
+                        nullptr, &quad});
+    std::ranges::stable_sort(list, {}, [](const Blended& entry) { return std::pair(entry.order, -entry.distance); });
+    return list;
+}
+
+} // namespace
+
+Renderer::Renderer() : mSpriteProgram(gl::buildProgram(kSpriteVertex, kSpriteFragment)) {
+    mSpriteToClip = glGetUniformLocation(mSpriteProgram, "toClip");
+    glGenVertexArrays(1, &mSpriteArray);
+    glGenBuffers(1, &mSpriteBuffer);
+    glBindVertexArray(mSpriteArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mSpriteBuffer);
+    const auto attribute = [](GLuint index, int count, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, count, GL_FLOAT, false, sizeof(SpriteVertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 3, offsetof(SpriteVertex, position));
+    attribute(1, 2, offsetof(SpriteVertex, uv));
+    attribute(2, 4, offsetof(SpriteVertex, color));
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthFunc(GL_LEQUAL);
+}
+
+Renderer::~Renderer() {
+    gl::ContextBound::contextEnded();
+}
+
+Rect Renderer::letterbox(int width, int height) {
+    const Rect exact = Rect(0, 0, width, height).fitted(kScreen.size());
+    return {std::round(exact.x), std::round(exact.y), std::max(1.f, std::round(exact.width)),
+            std::max(1.f, std::round(exact.height))};
+}
+
+gl::Picture& Renderer::pictureOf(Texture& texture) {
+    auto* picture = static_cast<gl::Picture*>(texture.mOnGpu.get());
+    const bool fresh = !picture || !picture->isUsable();
+    if (fresh) {
+        texture.mOnGpu = std::make_shared<gl::Picture>();
+        picture = static_cast<gl::Picture*>(texture.mOnGpu.get());
+    }
+    // A picture that keeps changing is not worth its mipmaps.
+    if (fresh || texture.mEdited)
+        picture->upload(texture.mImage ? *texture.mImage : texture.mSource(), fresh && !texture.mIsTarget);
+    texture.mEdited = false;
+    return *picture;
+}
+
+void Renderer::drawPendingPass(Texture& target) {
+    if (const auto pass = std::exchange(target.mPendingPass, nullptr))
+        drawPasses(pictureOf(target), target.width(), target.height(), {*pass});
+}
+
+Image Renderer::readTarget(Texture& target) {
+    drawPendingPass(target);
+    return pictureOf(target).read();
+}
+
+void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std::vector<RenderPass>& passes) {
+    for (const RenderPass& pass : passes) {
+        for (const MeshItem& item : pass.meshes)
+            if (item.material.texture) drawPendingPass(*item.material.texture);
+        for (const draw::Quad& quad : pass.quads) drawPendingPass(*quad.texture);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    surface.beginDrawing(width, height);
+    if (passes.front().clear == Camera::Clear::DepthOnly) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    for (const RenderPass& pass : passes) drawPass(pass);
+    surface.endDrawing();
+}
+
+void Renderer::drawPass(const RenderPass& pass) {
+    // Upside down, so that the result has its top row first like every other picture.
+    const Mat4 toClip = compose(Vec3(0), kNoRotation, {1, -1, 1}) * pass.projection * pass.view;
+    glDepthMask(true);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+
+    // Near things first, and the background last, so that little is shaded twice.
+    std::vector<std::pair<float, const MeshItem*>> opaque;
+    for (const MeshItem& item : pass.meshes)
+        if (!isBlended(item.material))
+            opaque.emplace_back(transformPoint(pass.view * item.matrix, item.mesh->bounds().center()).z, &item);
+    std::ranges::stable_sort(opaque, {}, [](const auto& entry) { return entry.first; });
+    for (const auto& [distance, item] : opaque) drawMesh(pass, toClip, *item);
+    glDepthMask(false);
+    if (pass.clear == Camera::Clear::Background) {
+        beginSprites(Mat4(1));
+        addSprite(pictureOf(*Texture::white()), {{{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}}, {0, 0, 1, 1},
+                  pass.backgroundTop, pass.backgroundBottom);
+        flushSprites();
+    }
+
+    glEnable(GL_BLEND);
+    beginSprites(toClip);
+    bool onTop = false;
+    for (const Blended& entry : blendedInOrder(pass)) {
+        if (!onTop && (entry.mesh ? entry.mesh->material.onTop : entry.quad->onTop)) {
+            flushSprites();
+            glDisable(GL_DEPTH_TEST);
+            onTop = true;
+        }
+        if (const draw::Quad* quad = entry.quad) {
+            addSprite(pictureOf(*quad->texture), quad->corners, quad->uv, quad->color, quad->color);
+        } else {
+            flushSprites();
+            drawMesh(pass, toClip, *entry.mesh);
+        }
+    }
+    flushSprites();
+}
+
+const Renderer::MeshProgram& Renderer::meshProgram(bool textured, bool lit) {
+    MeshProgram& program = mMeshPrograms[2 * textured + lit];
+    if (program.id) return program;
+    const std::string defines = "#define TEXTURED " + std::to_string(textured) + "\n#define LIT " + std::to_string(lit);
+    const GLuint id = gl::buildProgram(defines + kMeshVertex, defines + kMeshFragment);
+    const auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
+    return program = {id,
+                      at("toClip"),
+                      at("model"),
+                      at("normals"),
+                      at("depthRow"),
+                      at("tint"),
+                      at("uvTransform"),
+                      at("sky"),
+                      at("ground"),
+                      at("lampPlaces"),
+                      at("lampLights"),
+                      at("haze"),
+                      at("hazeRange")};
+}
+
+void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshItem& item) {
+    using Geometries = std::deque<gl::Geometry>;
+    auto* geometries = static_cast<Geometries*>(item.mesh->mOnGpu.get());
+    if (!geometries || !geometries->front().isUsable()) {
+        item.mesh->mOnGpu = std::make_shared<Geometries>();
+        geometries = static_cast<Geometries*>(item.mesh->mOnGpu.get());
+        for (const Mesh::Part& part : item.mesh->parts()) geometries->emplace_back(part);
+    }
+
+    const Material& material = item.material;
+    const MeshProgram& program = meshProgram(material.texture != nullptr, material.lit);
+    glUseProgram(program.id);
+    const Mat4 modelToClip = toClip * item.matrix;
+    glUniformMatrix4fv(program.toClip, 1, false, &modelToClip[0].x);
+    glUniform4fv(program.tint, 1, &material.color.r);
+    if (material.texture) {
+        // A picture with clear edges would show its far side's pixels along them if it tiled.
+        pictureOf(*material.texture)
+            .bind(!material.blended || material.textureOffset != Vec2(0) || material.textureScale != Vec2(1));
+        glUniform4f(program.uvTransform, material.textureScale.x, material.textureScale.y, material.textureOffset.x,
+                    material.textureOffset.y);
+    }
+    const glm::mat3 m(item.matrix);
+    const bool mirrored = glm::determinant(m) < 0;
+    if (material.lit) {
+        const Environment& air = pass.environment;
+        const glm::mat3 normals =
+            glm::mat3(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1])) * (mirrored ? -1.f : 1.f);
+        Vec4 places[4];
+        Vec3 lights[4];
+        for (int i = 0; i < 4; ++i)
+            std::tie(places[i], lights[i]) = std::pair(pass.lamps[i].place, pass.lamps[i].light);
+        glUniformMatrix4fv(program.model, 1, false, &item.matrix[0].x);
+        glUniformMatrix3fv(program.normals, 1, false, &normals[0].x);
+        glUniform4f(program.depthRow, pass.view[0].z, pass.view[1].z, pass.view[2].z, pass.view[3].z);
+        glUniform3fv(program.sky, 1, &air.skyLight.r);
+        glUniform3fv(program.ground, 1, &air.groundLight.r);
+        glUniform4fv(program.lampPlaces, 4, &places[0].x);
+        glUniform3fv(program.lampLights, 4, &lights[0].x);
+        glUniform3fv(program.haze, 1, &air.haze.r);
+        glUniform2f(program.hazeRange, air.hazeStart, 1 / std::max(air.hazeEnd - air.hazeStart, 1e-3f));
+    }
+    setEnabled(GL_CULL_FACE, !material.doubleSided);
+    glFrontFace(mirrored ? GL_CW : GL_CCW); // clockwise, but for the upside-down drawing
+    (*geometries)[item.part].draw();
+    mTriangles += item.mesh->parts()[item.part].indices.size() / 3;
+}
+
+void Renderer::beginSprites(const Mat4& toClip) {
+    glUseProgram(mSpriteProgram);
+    glUniformMatrix4fv(mSpriteToClip, 1, false, &toClip[0].x);
+}
+
+void Renderer::addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corners, Rect uv, Color top, Color bottom) {
+    const bool tiles = std::min({uv.x, uv.y, uv.right(), uv.bottom()}) < -0.01f ||
+                       std::max({uv.x, uv.y, uv.right(), uv.bottom()}) > 1.01f;
+    if (&picture != mSpritePicture || tiles != mSpritesTile) flushSprites();
+    mSpritePicture = &picture;
+    mSpritesTile = tiles;
+    const Vec2 uvs[] = {{uv.x, uv.y}, {uv.right(), uv.y}, {uv.right(), uv.bottom()}, {uv.x, uv.bottom()}};
+    for (const int corner : {0, 1, 2, 0, 2, 3}) {
+        const Color c = corner < 2 ? top : bottom;
+        mSprites.push_back({corners[corner], uvs[corner], Vec4(c.r, c.g, c.b, 1) * clamp01(c.a)});
+    }
+}
+
+void Renderer::flushSprites() {
+    if (mSprites.empty()) return;
+    glUseProgram(mSpriteProgram);
+    glDisable(GL_CULL_FACE);
+    mSpritePicture->bind(mSpritesTile);
+    glBindVertexArray(mSpriteArray);
+    glBindBuffer(GL_ARRAY_BUFFER, mSpriteBuffer);
+    glBufferData(GL_ARRAY_BUFFER, mSprites.size() * sizeof(SpriteVertex), mSprites.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, mSprites.size());
+    mTriangles += mSprites.size() / 3;
+    mSprites.clear();
+}
+
+void Renderer::beginScreen() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(mViewport.x, mViewport.y, mViewport.width, mViewport.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    mClip = kScreen;
+    beginSprites(compose({-1, 1, 0}, kNoRotation, {2 / kScreenWidth, -2 / kScreenHeight, 1}));
+}
+
+void Renderer::drawCameras(const std::vector<const Camera*>& cameras, bool opaque) {
+    if (cameras.empty()) return;
+    flushSprites();
+    std::vector<RenderPass> passes;
+    for (const Camera* camera : cameras) passes.push_back(RenderPass::collect(*camera, true));
+    drawPasses(mWorld, mViewport.width, mViewport.height, passes);
+    beginScreen();
+    setEnabled(GL_BLEND, !opaque);
+    addGuiQuad(mWorld, {}, kScreen, {0, 0, 1, 1}, kWhite);
+    flushSprites();
+    glEnable(GL_BLEND);
+}
+
+void Renderer::drawFrame(int width, int height) {
+    mTriangles = 0;
+    mViewport = letterbox(width, height);
+    const auto& items = gui::recordedFrame().items;
+    for (const gui::Item& item : items)
+        if (item.texture) drawPendingPass(*item.texture);
+
+    std::vector<const Camera*> behindGui, withinGui;
+    for (const Component* component : scene::components())
+        if (const auto* camera = dynamic_cast<const Camera*>(component);
+            camera && camera->isRunning() && !camera->target)
+            (camera->overGuiDepth ? withinGui : behindGui).push_back(camera);
+    std::ranges::stable_sort(behindGui, {}, &Camera::depth);
+    std::ranges::stable_sort(withinGui, std::greater{}, &Camera::overGuiDepth);
+
+    beginScreen();
+    const Color bars = TextStyle{}.color;
+    glClearColor(bars.r, bars.g, bars.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    drawCameras(behindGui, !behindGui.empty() && behindGui.front()->clear == Camera::Clear::Background);
+    auto item = items.begin();
+    for (const Camera* camera : withinGui) {
+        for (; item != items.end() && item->depth >= *camera->overGuiDepth; ++item) drawGuiItem(*item);
+        drawCameras({camera}, false);
+    }
+    for (; item != items.end(); ++item) drawGuiItem(*item);
+    flushSprites();
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void Renderer::setClip(Rect clip) {
+    if (clip == mClip) return;
+    flushSprites();
+    mClip = clip;
+    const float scale = mViewport.height / kScreenHeight;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(roundToInt(mViewport.x + clip.x * scale),
+              roundToInt(mViewport.y + (kScreenHeight - clip.bottom()) * scale), roundToInt(clip.width * scale),
+              roundToInt(clip.height * scale));
+}
+
+void Renderer::addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color) {
+    const auto at = [&](float x, float y) { return Vec3(matrix.apply(Vec2(x, y)), 0); };
+    addSprite(
+        picture,
+        {at(rect.x, rect.y), at(rect.right(), rect.y), at(rect.right(), rect.bottom()), at(rect.x, rect.bottom())}, uv,
+        color, color);
+}
+
+void Renderer::drawGuiItem(const gui::Item& item) {
+    if (item.color.a <= 0) return;
+    setClip(item.clip);
+    if (!item.texture) {
+        const float pixelsPerUnit = glm::length(item.matrix.y) * mViewport.height / kScreenHeight;
+        const auto pieces = inner::print(item.text, item.style, item.rect, pixelsPerUnit);
+        for (const auto& piece : pieces)
+            addGuiQuad(pictureOf(*piece.texture), item.matrix, piece.rect, {0, 0, 1, 1}, piece.color * item.color);
+        return flushSprites(); // the next text may push these pictures out of their cache
+    }
+    if (!item.screenRect().overlaps(item.clip)) return;
+    gl::Picture& picture = pictureOf(*item.texture);
+    if (item.border == Vec2(0)) return addGuiQuad(picture, item.matrix, item.rect, item.uv, item.color);
+
+    const Vec2 start = item.rect.position(), end = start + item.rect.size();
+    const Vec2 edges[] = {start, start + item.border, end - item.border, end};
+    const Vec2 uvs[] = {Vec2(0), item.borderUv, 1.f - item.borderUv, Vec2(1)};
+    const auto cell = [](const Vec2* at, int column, int row) {
+        return Rect(at[column].x, at[row].y, at[column + 1].x - at[column].x, at[row + 1].y - at[row].y);
+    };
+    for (int i = 0; i < 9; ++i)
+        addGuiQuad(picture, item.matrix, cell(edges, i % 3, i / 3), cell(uvs, i % 3, i / 3), item.color);
+}
+
+} // namespace blorvy

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/gui.h"
+#include "engine/inner/gl_objects.h"
+#include "engine/inner/render_pass.h"
+
+namespace blorvy {
+
+/// Draws what the last step left, with the current OpenGL context.
+class Renderer {
+public:
+    Renderer();
+    Renderer(const Renderer&) = delete;
+    ~Renderer();
+
+    /// Where the logical screen lies in a window of that size.
+    static Rect letterbox(int width, int height);
+
+    void drawFrame(int width, int height);
+    Image readTarget(Texture& target);
+    long triangleCount() const { return mTriangles; }
+
+private:
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint toClip, model, normals, depthRow, tint, uvTransform, sky, ground, lampPlaces, lampLights, haze, hazeRange;
+    };
+    struct SpriteVertex {
+        Vec3 position;
+        Vec2 uv;
+        Vec4 color;
+    };
+
+    gl::Picture& pictureOf(Texture& texture);
+    void drawPendingPass(Texture& target);
+    void drawPasses(gl::Picture& surface, int width, int height, const std::vector<RenderPass>& passes);
+    void drawPass(const RenderPass& pass);
+    void drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshItem& item);
+    const MeshProgram& meshProgram(bool textured, bool lit);
+
+    void beginScreen();
+    void drawCameras(const std::vector<const Camera*>& cameras, bool opaque);
+    void drawGuiItem(const gui::Item& item);
+    void addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color);
+    void setClip(Rect clip);
+
+    void beginSprites(const Mat4& toClip);
+    void addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corners, Rect uv, Color top, Color bottom);
+    void flushSprites();
+
+    MeshProgram mMeshPrograms[4];
+    GLuint mSpriteProgram = 0, mSpriteArray = 0, mSpriteBuffer = 0;
+    GLint mSpriteToClip = 0;
+    std::vector<SpriteVertex> mSprites;
+    gl::Picture* mSpritePicture = nullptr;
+    bool mSpritesTile = false;
+
+    gl::Picture mWorld;
+    Rect mViewport, mClip;
+    long mTriangles = 0;
+};
+
+} // namespace blorvy

@@ -1,0 +1,75 @@
+#include "engine/inner/speakers.h"
+
+#include "engine/log.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+namespace blorvy {
+namespace {
+
+/// The device runs a little behind the steps. Within this much, a clip keeps its first and its last sound.
+constexpr float kLag = 0.12f;
+
+} // namespace
+
+Speakers::Speakers() : mDevice(alcOpenDevice(nullptr)) {
+    if (mDevice) mContext = alcCreateContext(mDevice, nullptr);
+    if (!mContext || !alcMakeContextCurrent(mContext))
+        log::warning("There is no sound device, so the game will be silent.");
+}
+
+Speakers::~Speakers() {
+    silence();
+    alcMakeContextCurrent(nullptr);
+    if (mContext) alcDestroyContext(mContext);
+    if (mDevice) alcCloseDevice(mDevice);
+}
+
+Speakers::Voice Speakers::startVoice(const AudioSource& source) {
+    Voice voice;
+    const auto& samples = source.clip()->samples();
+    alGenBuffers(1, &voice.buffer);
+    alBufferData(voice.buffer, AL_FORMAT_MONO16, samples.data(), samples.size() * 2, source.clip()->rate());
+    alGenSources(1, &voice.source);
+    alSourcei(voice.source, AL_BUFFER, voice.buffer);
+    if (source.time() > kLag) alSourcef(voice.source, AL_SEC_OFFSET, source.time());
+    return voice;
+}
+
+void Speakers::release(Voice& voice) {
+    alDeleteSources(1, &voice.source);
+    alDeleteBuffers(1, &voice.buffer);
+}
+
+void Speakers::follow() {
+    if (!mContext) return;
+    for (auto& [run, voice] : mVoices) voice.wanted = false;
+    for (const AudioSource* source : AudioSource::all()) {
+        if (!source->isPlaying()) continue;
+        const bool isNew = !mVoices.contains(source->mRun);
+        Voice& voice = mVoices[source->mRun];
+        if (isNew) voice = startVoice(*source);
+        voice.wanted = true;
+        voice.secondsLeft = source->loop ? 1e9f : source->length() - source->time();
+        alSourcef(voice.source, AL_GAIN, source->mute ? 0 : std::max(source->volume, 0.f) * audio::masterVolume());
+        alSourcef(voice.source, AL_PITCH, std::max(source->pitch, 0.01f));
+        alSourcei(voice.source, AL_LOOPING, source->loop);
+        if (isNew) alSourcePlay(voice.source);
+    }
+    std::erase_if(mVoices, [](auto& entry) {
+        Voice voice = entry.second;
+        ALint state = AL_STOPPED;
+        alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+        if (voice.wanted || (state == AL_PLAYING && voice.secondsLeft < kLag)) return false;
+        release(voice);
+        return true;
+    });
+}
+
+void Speakers::silence() {
+    for (auto& [run, voice] : mVoices) release(voice);
+    mVoices.clear();
+}
+
+} // namespace blorvy

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "engine/audio.h"
+
+#include <AL/alc.h>
+
+#include <map>
+
+namespace blorvy {
+
+/// Makes the sources audible. It only follows them; nothing in the game depends on it.
+class Speakers {
+public:
+    Speakers();
+    Speakers(const Speakers&) = delete;
+    ~Speakers();
+
+    void follow();
+    void silence();
+
+private:
+    struct Voice {
+        unsigned source = 0, buffer = 0;
+        float secondsLeft = 0;
+        bool wanted = false;
+    };
+    static Voice startVoice(const AudioSource& source);
+    static void release(Voice& voice);
+
+    ALCdevice* mDevice = nullptr;
+    ALCcontext* mContext = nullptr;
+    std::map<std::uint64_t, Voice> mVoices; ///< by the run that they sound
+};
+
+} // namespace blorvy

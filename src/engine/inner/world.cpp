@@ -1,0 +1,211 @@
+#include "engine/inner/world.h"
+
+#include "engine/assets.h"
+#include "engine/camera.h"
+#include "engine/clock.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/microphone.h"
+#include "engine/preferences.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace blorvy {
+
+World& World::get() {
+    // Never destroyed: components must not run their destructors after the statics that they use are gone.
+    static World& world = *std::make_unique<World>().release();
+    return world;
+}
+
+void World::guarded(const Component* owner, const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& failure) {
+        log::error("{} failed in scene \"{}\": {}", owner ? owner->className() : "The set-up", get().sceneName,
+                   failure.what());
+    }
+}
+
+void World::call(Component& component, void (Component::*hook)()) {
+    const auto run = [&] { (component.*hook)(); };
+    guarded(&component, std::ref(run));
+}
+
+void World::step() {
+    inner::advanceClock();
+    inner::readInput();
+    TextField::takeTyping();
+    inner::readMicrophone();
+    AudioSource::advanceAll();
+    if (requestedScene) changeScene();
+
+    startNewComponents();
+    runTimers();
+    runPhase(&Component::update);
+    runPhase(&Component::animate);
+    runPhase(&Component::lateUpdate);
+    runGui();
+
+    for (Component* component : components)
+        if (auto* camera = dynamic_cast<Camera*>(component); camera && camera->target && takesPart(*camera))
+            camera->render();
+    // A scene that is leaving has skipped hooks, so its last whole picture stays.
+    inner::endGuiPass(!requestedScene);
+    inner::endSubmissions(!requestedScene);
+    destroyDoomed();
+    DevicePrefs::save();
+}
+
+bool World::takesPart(const Component& component) const {
+    if (!component.isRunning()) return false;
+    if (!requestedScene) return true;
+    const Node* top = component.mNode;
+    while (top->parent()) top = top->parent();
+    return top->mKept;
+}
+
+void World::startNewComponents() {
+    for (size_t i = 0; i < components.size();) {
+        Component& component = *components[i++];
+        if (component.mStarted || !takesPart(component)) continue;
+        component.mStarted = true;
+        call(component, &Component::start);
+        i = 0; // it may have added, removed or activated others
+    }
+}
+
+void World::runPhase(void (Component::*hook)()) {
+    startNewComponents();
+    for (Component* component : std::vector(components))
+        if (component->mStarted && takesPart(*component)) call(*component, hook);
+}
+
+void World::runTimers() {
+    std::vector<std::pair<Component*, unsigned>> due;
+    for (Component* component : components)
+        for (auto& timer : component->mTimers) {
+            timer.left -= timer.realTime ? Time::kStep : Time::delta();
+            if (timer.left < 1e-4) due.emplace_back(component, timer.id);
+        }
+    for (const auto& [component, id] : due) {
+        if (!component->isAlive() || (requestedScene && !takesPart(*component))) continue;
+        const auto timer = std::ranges::find(component->mTimers, id, &Component::Timer::id);
+        if (timer == component->mTimers.end()) continue;
+        const auto action = std::move(timer->action);
+        component->mTimers.erase(timer);
+        guarded(component, action);
+    }
+}
+
+void World::runGui() {
+    startNewComponents();
+    std::vector<Component*> frontToBack = components;
+    std::ranges::stable_sort(frontToBack, {}, &Component::guiDepth);
+    inner::beginGuiPass();
+    for (Component* component : frontToBack) {
+        if (!component->mStarted || !takesPart(*component)) continue;
+        inner::beginGuiOf(component);
+        call(*component, &Component::onGui);
+    }
+    inner::beginGuiOf(nullptr);
+}
+
+void World::adopt(Component& component) {
+    components.insert(std::ranges::upper_bound(components, component.order(), {}, &Component::order), &component);
+    call(component, &Component::onCreate);
+}
+
+void World::retire(Component& component) {
+    if (!component.isAlive()) return;
+    component.expire();
+    std::erase(components, &component);
+    auto& siblings = component.mNode->mComponents;
+    const auto owner = std::ranges::find(siblings, &component, &std::unique_ptr<Component>::get);
+    mGraveyard.push_back(std::move(*owner));
+    siblings.erase(owner);
+}
+
+void World::destroyNow(const std::vector<Node*>& nodes) {
+    const auto componentsBelow = [&] {
+        std::vector<Component*> found;
+        for (Node* top : nodes)
+            top->forEach([&](Node& node) {
+                for (const auto& component : node.mComponents) found.push_back(component.get());
+            });
+        return found;
+    };
+    for (Component* component : componentsBelow())
+        if (!std::exchange(component->mEnded, true)) call(*component, &Component::onDestroy);
+    for (Component* component : componentsBelow()) retire(*component);
+    for (Node* top : nodes) {
+        if (!top->isAlive()) continue;
+        top->forEach([](Node& node) { node.expire(); });
+        auto& siblings = top->mParent->mChildren;
+        const auto owner = std::ranges::find(siblings, top, &std::unique_ptr<Node>::get);
+        mGraveyard.push_back(std::move(*owner));
+        siblings.erase(owner);
+        top->mParent = nullptr;
+    }
+}
+
+void World::destroyDoomed() {
+    while (!mDoomedComponents.empty() || !mDoomedNodes.empty() || !mGraveyard.empty()) {
+        for (const auto& handle : std::exchange(mDoomedComponents, {}))
+            if (Component* component = handle.get()) {
+                if (!std::exchange(component->mEnded, true)) call(*component, &Component::onDestroy);
+                retire(*component);
+            }
+        for (const auto& handle : std::exchange(mDoomedNodes, {}))
+            if (Node* node = handle.get()) destroyNow({node});
+        // In the order of burial, so that a component's destructor still finds its node.
+        for (auto& object : std::exchange(mGraveyard, {})) object.reset();
+    }
+}
+
+void World::endScene(bool everything) {
+    while (true) { // a destruction hook may create more
+        std::vector<Node*> leaving = root.children();
+        std::erase_if(leaving, [&](Node* node) { return node->mKept && !everything; });
+        if (leaving.empty()) break;
+        destroyNow(leaving);
+        destroyDoomed();
+    }
+    for (const auto& action : sceneEndActions) guarded(nullptr, action);
+    inner::stopOneShots();
+    inner::forgetTouchStart();
+    microphone::discard();
+    assets::dropUnused();
+    environment = {};
+}
+
+void World::changeScene() {
+    const int next = *requestedScene;
+    if (sceneIndex >= 0) endScene(false);
+    requestedScene.reset();
+    sceneIndex = next;
+    sceneName = scenes[next].name;
+    ++visit;
+    inner::restartSceneClock();
+    guarded(nullptr, std::function(scenes[next].build));
+}
+
+void World::shutDown() {
+    for (Component* component : std::vector(components))
+        if (component->isAlive()) call(*component, &Component::onApplicationQuit);
+    endScene(true);
+    destroyDoomed();
+    requestedScene.reset();
+    sceneIndex = -1;
+    sceneName.clear();
+    inner::beginGuiPass();
+    inner::endGuiPass(true);
+    inner::endSubmissions(false);
+    inner::endSubmissions(true);
+    inner::unloadPreferences();
+    inner::resetClock();
+    inner::resetInput();
+}
+
+} // namespace blorvy

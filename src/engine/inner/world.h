@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/scene.h"
+
+namespace blorvy {
+
+/// Owns the scene graph and runs the step. Private to the engine.
+class World {
+public:
+    static World& get();
+
+    struct SceneEntry {
+        std::string name;
+        std::function<void()> build;
+    };
+    std::vector<SceneEntry> scenes;
+    std::vector<std::function<void()>> sceneEndActions;
+    std::optional<int> requestedScene;
+    int sceneIndex = -1, visit = 0;
+    std::string sceneName;
+    Environment environment;
+
+    Node root{""};
+    std::vector<Component*> components;
+
+    void step();
+    void shutDown();
+
+    void adopt(Component& component);
+    void destroyLater(Node& node) { mDoomedNodes.emplace_back(node); }
+    void destroyLater(Component& component) { mDoomedComponents.emplace_back(component); }
+    void destroyNow(const std::vector<Node*>& nodes);
+
+    /// Runs one hook, and logs what it throws.
+    static void call(Component& component, void (Component::*hook)());
+    static void guarded(const Component* owner, const std::function<void()>& action);
+
+private:
+    bool takesPart(const Component& component) const;
+    void changeScene();
+    void endScene(bool everything);
+    void startNewComponents();
+    void runPhase(void (Component::*hook)());
+    void runTimers();
+    void runGui();
+    void destroyDoomed();
+    void retire(Component& component);
+
+    std::vector<Handle<Node>> mDoomedNodes;
+    std::vector<Handle<Component>> mDoomedComponents;
+    /// Destroyed objects stay in memory until the step ends, so that a hook can destroy its own node.
+    std::vector<std::unique_ptr<Object>> mGraveyard;
+};
+
+/// What the step calls in the engine's other files.
+namespace inner {
+
+void advanceClock();
+void restartSceneClock();
+void resetClock();
+void readInput();
+void forgetTouchStart();
+bool touchBeganInThisScene();
+void resetInput();
+void beginGuiPass();
+void beginGuiOf(Component* component);
+void endGuiPass(bool record);
+void endSubmissions(bool record);
+void stopOneShots();
+void readMicrophone();
+void unloadPreferences();
+
+} // namespace inner
+} // namespace blorvy

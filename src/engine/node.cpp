@@ -1,0 +1,236 @@
+#include "engine/node.h"
+
+#include "engine/animation.h"
+#include "engine/inner/world.h"
+#include "engine/log.h"
+#include "engine/text.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+
+namespace blorvy {
+
+Mat4 Node::localMatrix() const {
+    return compose(localPosition, localRotation, localScale);
+}
+
+Mat4 Node::matrix() const {
+    return parent() ? mParent->matrix() * localMatrix() : localMatrix();
+}
+
+Vec3 Node::position() const {
+    return toWorld(Vec3(0));
+}
+
+void Node::setPosition(Vec3 position) {
+    localPosition = parent() ? mParent->toLocal(position) : position;
+}
+
+Quat Node::rotation() const {
+    return parent() ? mParent->rotation() * localRotation : localRotation;
+}
+
+void Node::setRotation(Quat rotation) {
+    localRotation = glm::normalize(parent() ? glm::conjugate(mParent->rotation()) * rotation : rotation);
+}
+
+Vec3 Node::toWorld(Vec3 point) const {
+    for (const Node* node = this; node; node = node->parent())
+        point = node->localPosition + node->localRotation * (node->localScale * point);
+    return point;
+}
+
+Vec3 Node::toLocal(Vec3 worldPoint) const {
+    return transformPoint(inverse(matrix()), worldPoint);
+}
+
+void Node::lookAt(Vec3 target, Vec3 worldUp) {
+    if (const Vec3 way = normalized(target - position()); way != Vec3(0)) setRotation(lookRotation(way, worldUp));
+}
+
+Bounds Node::bounds() const {
+    Bounds all;
+    if (mesh && visible) all.include(mesh->bounds(), matrix());
+    for (const auto& child : mChildren)
+        if (child->mActive) all.include(child->bounds(), Mat4(1));
+    return all;
+}
+
+Node* Node::parent() const {
+    return mParent == &World::get().root ? nullptr : mParent;
+}
+
+std::vector<Node*> Node::children() const {
+    std::vector<Node*> list;
+    list.reserve(mChildren.size());
+    for (const auto& child : mChildren) list.push_back(child.get());
+    return list;
+}
+
+void Node::setParent(Node* newParent, Keep keep) {
+    if (!mParent || !isAlive() || (newParent && !newParent->isAlive())) return;
+    for (const Node* above = newParent; above; above = above->parent())
+        if (above == this) return log::error("\"{}\" cannot be put below itself", name);
+
+    const auto scaleOf = [](const Node* node) {
+        Vec3 scale(1);
+        for (; node; node = node->parent()) scale *= node->localScale;
+        return scale;
+    };
+    const Vec3 oldPosition = position(), oldScale = scaleOf(this);
+    const Quat oldRotation = rotation();
+
+    Node& target = newParent ? *newParent : World::get().root;
+    const auto owner = std::ranges::find(mParent->mChildren, this, &std::unique_ptr<Node>::get);
+    auto self = std::move(*owner);
+    mParent->mChildren.erase(owner);
+    target.mChildren.push_back(std::move(self));
+    mParent = &target;
+    if (newParent) mKept = false;
+    if (keep == Keep::LocalPose) return;
+
+    setPosition(oldPosition);
+    setRotation(oldRotation);
+    const Vec3 parentScale = scaleOf(newParent);
+    for (int axis = 0; axis < 3; ++axis)
+        if (parentScale[axis] != 0) localScale[axis] = oldScale[axis] / parentScale[axis];
+}
+
+Node& Node::createChild(std::string childName) {
+    Node& child = *mChildren.emplace_back(std::make_unique<Node>(std::move(childName)));
+    child.mParent = this;
+    child.layer = layer;
+    if (!isAlive()) child.expire();
+    return child;
+}
+
+Node* Node::find(std::string_view nameOrPath) {
+    if (name == nameOrPath) return this;
+    const size_t slash = nameOrPath.find('/');
+    const bool startsHere = slash != nameOrPath.npos && name == nameOrPath.substr(0, slash);
+    for (const auto& child : mChildren)
+        if (Node* found = child->find(startsHere ? nameOrPath.substr(slash + 1) : nameOrPath)) return found;
+    return nullptr;
+}
+
+Node* Node::findContaining(std::string_view partOfName) {
+    if (text::contains(name, partOfName)) return this;
+    for (const auto& child : mChildren)
+        if (Node* found = child->findContaining(partOfName)) return found;
+    return nullptr;
+}
+
+Node& Node::require(std::string_view nameOrPath) {
+    if (Node* found = find(nameOrPath)) return *found;
+    throw std::runtime_error(fmt::format("\"{}\" has no node \"{}\"", name, nameOrPath));
+}
+
+void Node::forEach(const std::function<void(Node&)>& visit) {
+    visit(*this);
+    for (Node* child : children()) child->forEach(visit);
+}
+
+void Node::setActiveRecursively(bool active) {
+    forEach([=](Node& node) { node.mActive = active; });
+}
+
+bool Node::isActive() const {
+    return mActive && (!mParent || mParent->isActive());
+}
+
+void Node::setVisibleRecursively(bool isVisible) {
+    forEach([=](Node& node) { node.visible = isVisible; });
+}
+
+void Node::setLayerRecursively(int newLayer) {
+    forEach([=](Node& node) { node.layer = newLayer; });
+}
+
+void Node::forEachMaterial(const std::function<void(Material&)>& visit, std::string_view materialName) {
+    forEach([&](Node& node) {
+        for (Material& material : node.materials)
+            if (materialName.empty() || material.name == materialName) visit(material);
+    });
+}
+
+void Node::copyInto(Node& copy) const {
+    copy.tag = tag;
+    copy.layer = layer;
+    copy.localPosition = localPosition;
+    copy.localRotation = localRotation;
+    copy.localScale = localScale;
+    copy.mesh = mesh;
+    copy.materials = materials;
+    copy.visible = visible;
+    copy.collider = collider;
+    copy.mActive = mActive;
+    for (const auto& child : mChildren) child->copyInto(copy.createChild(child->name));
+
+    const Animation* original = get<Animation>();
+    if (!original) return;
+    auto& animation = copy.add<Animation>();
+    for (const auto& state : original->mStates) {
+        AnimationState& added = animation.addClip(state->mClip, state->name);
+        added.mStart = state->mStart;
+        added.mLength = state->mLength;
+        added.wrap = state->wrap;
+    }
+}
+
+Node& Node::clone() const {
+    Node& copy = World::get().root.createChild(name);
+    copyInto(copy);
+    return copy;
+}
+
+void Node::keepAcrossScenes() {
+    setParent(nullptr);
+    mKept = true;
+}
+
+void Node::destroy() {
+    World::get().destroyLater(*this);
+}
+
+void Node::destroyNow() {
+    if (isAlive()) World::get().destroyNow({this});
+}
+
+void Node::attach(std::unique_ptr<Component> component) {
+    Component& added = *mComponents.emplace_back(std::move(component));
+    added.mNode = this;
+    if (isAlive()) World::get().adopt(added);
+}
+
+Component* Node::get(std::string_view className) const {
+    for (const auto& component : mComponents)
+        if (component->className() == className) return component.get();
+    return nullptr;
+}
+
+Animation& Node::animation() {
+    Animation* found = get<Animation>();
+    if (!found)
+        forEach([&](Node& node) {
+            if (!found) found = node.get<Animation>();
+        });
+    return found ? *found : add<Animation>();
+}
+
+void Node::send(std::string_view messageName, Message::Argument argument) {
+    const std::string keptName(messageName); // a receiver may change the sender's string
+    const Message message{keptName, std::move(argument)};
+    std::vector<Component*> receivers;
+    for (const auto& component : mComponents) receivers.push_back(component.get());
+    for (Component* receiver : receivers)
+        if (receiver->isAlive()) World::guarded(receiver, [&] { receiver->onMessage(message); });
+}
+
+void Node::broadcast(std::string_view message, Message::Argument argument) {
+    send(message, argument);
+    for (Node* child : children())
+        if (child->mActive) child->broadcast(message, argument);
+}
+
+} // namespace blorvy
