@@ -25,8 +25,12 @@ Asset<T> findExactly(const std::string& name) {
 template <class Finder>
 auto search(std::string& name, Finder find) {
     static constexpr std::pair<std::string_view, std::string_view> kFallbacks[] = {
-        {"sgs/sfx_es", "sgs/sfx_en"}, {"sfx_es", "sfx"}, {"viru_es", "viru"},
-        {"Interactive2_es/sounds/", "Interactive2/sounds/"}, {"gfx_es", "gfx"}, {"sfx/sgs", "sfx_en/sgs"},
+        {"sgs/sfx_es", "sgs/sfx_en"},
+        {"sfx_es", "sfx"},
+        {"viru_es", "viru"},
+        {"Interactive2_es/sounds/", "Interactive2/sounds/"},
+        {"gfx_es", "gfx"},
+        {"sfx/sgs", "sfx_en/sgs"},
     };
     auto found = find(name);
     for (const auto& [local, general] : kFallbacks) {

@@ -2,8 +2,8 @@
 
 #include "engine/assets.h"
 
-/// The game's asset lookup: the engine's, with the fallbacks from Spanish to English and with printed letters and words.
-/// `T` is `Texture`, `AudioClip` or `Model`. Results are cached, so asking every step is fine.
+/// The game's asset lookup: the engine's, with the fallbacks from Spanish to English and with printed letters and
+/// words. `T` is `Texture`, `AudioClip` or `Model`. Results are cached, so asking every step is fine.
 ///
 /// Unless a file replaces them, these pictures are printed on demand, in ink with a pale rim on a clear ground:
 /// "gfx/phonemes/X", "gfx/phonemes/X_big" (its capital) and "gfx/rhyme/3dX", 128 x 128, and "gfx/words/word_X.picture",

@@ -11,9 +11,9 @@ namespace blorvy {
 namespace {
 
 const ResetAtEndOf kReset{Lifetime::Learner, [] {
-    Drawable::Clear();
-    Drawable2::Clear();
-}};
+                              Drawable::Clear();
+                              Drawable2::Clear();
+                          }};
 
 /// Follows the mark-up from word to word.
 class MarkUp {
@@ -55,7 +55,8 @@ private:
 } // namespace
 
 template <DrawableRegistry registry>
-BasicDrawable<registry>::BasicDrawable(Rect where, std::string line, float textScale, int alignment, Color textColor, bool wordContainer)
+BasicDrawable<registry>::BasicDrawable(Rect where, std::string line, float textScale, int alignment, Color textColor,
+                                       bool wordContainer)
     : type(TEXT), rect(where), text(std::move(line)), scale(textScale), align(alignment), color(textColor) {
     if (wordContainer) layOutWords();
 }
@@ -68,7 +69,8 @@ void BasicDrawable<registry>::layOutWords() {
     MarkUp markUp(!kIsSubtitle);
     Rect pen = rect;
     for (const std::string& marked : text::split(text, ' ')) {
-        BasicDrawable& word = *children.emplace_back(std::make_shared<BasicDrawable>(pen, markUp.read(marked), scale, 0, color, false));
+        BasicDrawable& word =
+            *children.emplace_back(std::make_shared<BasicDrawable>(pen, markUp.read(marked), scale, 0, color, false));
         word.strike = markUp.struck;
         if (markUp.coloured) {
             word.color = {1, 0, 0, 1};
@@ -85,7 +87,8 @@ void BasicDrawable<registry>::layOutWords() {
 }
 
 template <DrawableRegistry registry>
-float BasicDrawable<registry>::CalculateScale(const std::vector<std::string>& words, Rect pen, float height, float spaceWidth) {
+float BasicDrawable<registry>::CalculateScale(const std::vector<std::string>& words, Rect pen, float height,
+                                              float spaceWidth) {
     MarkUp markUp(!kIsSubtitle);
     for (const std::string& marked : words) {
         pen.x += BasicDrawable(pen, markUp.read(marked), scale, 0, color, false).GetTextLength() + spaceWidth;
@@ -105,7 +108,8 @@ TextStyle& BasicDrawable<registry>::GetFont() {
 
 template <DrawableRegistry registry>
 TextStyle BasicDrawable<registry>::style() const {
-    TextStyle chosen = altFont.value_or(fontIndex >= 0 && fontIndex < std::ssize(fontList) ? fontList[fontIndex] : GetFont());
+    TextStyle chosen =
+        altFont.value_or(fontIndex >= 0 && fontIndex < std::ssize(fontList) ? fontList[fontIndex] : GetFont());
     chosen.wrap = chosen.fit = false;
     return chosen;
 }
@@ -123,7 +127,8 @@ void BasicDrawable<registry>::SetVisible(bool isVisible) {
 }
 
 template <DrawableRegistry registry>
-float BasicDrawable<registry>::Write(Rect where, const std::string& line, float textScale, int alignment, Color textColor) {
+float BasicDrawable<registry>::Write(Rect where, const std::string& line, float textScale, int alignment,
+                                     Color textColor) {
     if (line.empty()) return 0;
     TextStyle scaled = style();
     const Vec2 size = font::measure(line, scaled);
@@ -159,9 +164,11 @@ bool BasicDrawable<registry>::Draw() {
     Write(rect, text, scale, align, color);
     if (strike) {
         const Rect box = GetTextRect();
-        gui::fill({box.x - 5, box.center().y, box.width + 10, 2}, kIsSubtitle ? kBlack.withAlpha(0.7f) : kWhite.withAlpha(0.2f));
+        gui::fill({box.x - 5, box.center().y, box.width + 10, 2},
+                  kIsSubtitle ? kBlack.withAlpha(0.7f) : kWhite.withAlpha(0.2f));
     }
-    if (isTapped()) sendToMainCamera(message.empty() ? "OnTextTapped" : "OnLinkTapped", message.empty() ? text : message);
+    if (isTapped())
+        sendToMainCamera(message.empty() ? "OnTextTapped" : "OnLinkTapped", message.empty() ? text : message);
     return false;
 }
 

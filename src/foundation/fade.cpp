@@ -12,9 +12,7 @@ void Fade::Update() {
         FadeStartTime = Time::now();
     };
     switch (State) {
-    case Phase::FadeInInit:
-        Alpha = FadeIn == 1 ? 0 : 1;
-        return enter(FadeIn == 1 ? Phase::FadeIn : Phase::Sustain);
+    case Phase::FadeInInit: Alpha = FadeIn == 1 ? 0 : 1; return enter(FadeIn == 1 ? Phase::FadeIn : Phase::Sustain);
     case Phase::FadeIn:
         Alpha = elapsed < FadeIn ? elapsed / FadeIn : 1;
         if (elapsed >= FadeIn) enter(Phase::Sustain);

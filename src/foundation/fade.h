@@ -11,7 +11,8 @@ public:
 
     /// It fades in only when `fadeIn` is exactly 1, and otherwise starts opaque. The hold is cut to whole seconds; a
     /// negative one lasts until the owner sets `State` to `FadeOutInit`.
-    Fade(float fadeIn, float sustain, float fadeOut) : FadeIn(fadeIn), Sustain(static_cast<int>(sustain)), FadeOut(fadeOut) {}
+    Fade(float fadeIn, float sustain, float fadeOut)
+        : FadeIn(fadeIn), Sustain(static_cast<int>(sustain)), FadeOut(fadeOut) {}
 
     void Update();
 

@@ -62,7 +62,8 @@ void MoveCharacter::advance() {
     Node& moved = parent ? *parent : node();
     moved.setPosition(lerp(mBasePosition, mTargetPosition, t));
     const bool facesItsWay = parent && t < 1 && mTargetPosition != mBasePosition;
-    moved.setRotation(facesItsWay ? lookRotation(mTargetPosition - mBasePosition) : slerp(mBaseRotation, mTargetRotation, t));
+    moved.setRotation(facesItsWay ? lookRotation(mTargetPosition - mBasePosition)
+                                  : slerp(mBaseRotation, mTargetRotation, t));
     if (t < 1) return;
     crossFade("idle");
     curTime = -1;

@@ -38,7 +38,8 @@ bool MyFont::Load(const std::string& name, Vec2 scale) {
     const Vec2 sheet = mFontTexture->size() * kPixelsPerUnit;
     for (size_t record = 1; record <= number(0, 1); ++record) {
         const Vec3 glyph(number(record, 0), number(record, 1), number(record, 2));
-        mLetters.push_back({{(glyph.x - 1) / sheet.x, glyph.y / sheet.y, glyph.z / sheet.x, (mHeight - 1) / sheet.y}, glyph.z});
+        mLetters.push_back(
+            {{(glyph.x - 1) / sheet.x, glyph.y / sheet.y, glyph.z / sheet.x, (mHeight - 1) / sheet.y}, glyph.z});
     }
     mColor = {0.2f, 0.2f, 0.2f, 1};
     return true;
@@ -79,7 +80,12 @@ Vec3 MyFont::Write(std::string_view line, Vec3 pen) const {
         const Letter* letter = letterOf(character);
         if (letter) {
             const Vec3 across(letter->width * mGlyphScale.x, 0, 0);
-            draw::quad({mFontTexture, {pen + up, pen + up + across, pen + across, pen}, letter->uv, mColor, BookDrawDepths::mDrawLayer, sortOrder});
+            draw::quad({mFontTexture,
+                        {pen + up, pen + up + across, pen + across, pen},
+                        letter->uv,
+                        mColor,
+                        BookDrawDepths::mDrawLayer,
+                        sortOrder});
         }
         pen.x += advanceOf(letter);
     }

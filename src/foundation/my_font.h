@@ -40,8 +40,8 @@ public:
     /// Where the main camera shows the last `WriteLine` on the screen.
     Rect GetLastRect() const;
 
-    float mLYD = 0;    ///< for page layouts: taken off the step from line to line
-    int sortOrder = 0; ///< among blended things
+    float mLYD = 0;                ///< for page layouts: taken off the step from line to line
+    int sortOrder = 0;             ///< among blended things
     Vec3 lastPos1{0}, lastPos2{0}; ///< the top left and bottom right of the last `WriteLine`
 
 private:

@@ -11,12 +11,12 @@ namespace blorvy {
 namespace {
 
 const ResetAtEndOf kReset{Lifetime::Scene, [] {
-    MyIcon::mIconMtx = Mat4(1);
-    BookDrawDepths::mDrawLayer = 0;
-    BookDrawDepths::mDrawOffsetBackground = -0.1f;
-    BookDrawDepths::mDrawOffsetBubble = -0.15f;
-    BookDrawDepths::mDrawOffsetFont = -0.2f;
-}};
+                              MyIcon::mIconMtx = Mat4(1);
+                              BookDrawDepths::mDrawLayer = 0;
+                              BookDrawDepths::mDrawOffsetBackground = -0.1f;
+                              BookDrawDepths::mDrawOffsetBubble = -0.15f;
+                              BookDrawDepths::mDrawOffsetFont = -0.2f;
+                          }};
 
 Vec3 origin() {
     return Vec3(MyIcon::mIconMtx[3]);
@@ -39,7 +39,8 @@ void MyIcon::Init(float factorX, float factorY, std::string_view path) {
 }
 
 void MyIcon::drawAt(Vec3 position, Quat rotation, Vec2 scale) const {
-    draw::quad(mTexture ? mTexture : Texture::white(), compose(position, rotation), mSize * scale, mColor, BookDrawDepths::mDrawLayer, sortOrder);
+    draw::quad(mTexture ? mTexture : Texture::white(), compose(position, rotation), mSize * scale, mColor,
+               BookDrawDepths::mDrawLayer, sortOrder);
 }
 
 void MyIcon::Render(Vec3 position) const {
@@ -60,14 +61,16 @@ void MyIcon::Render2(Vec3 offset, float scaleX, float scaleY) const {
 }
 
 void MyIcon::RenderBillboard(Vec3 position, float scaleX, float scaleY) const {
-    if (const Camera* camera = Camera::main()) drawAt(position, lookRotation(position - camera->node().position()), {scaleX, scaleY});
+    if (const Camera* camera = Camera::main())
+        drawAt(position, lookRotation(position - camera->node().position()), {scaleX, scaleY});
 }
 
 void MyIcon::RenderRect(float x0, float x1, float y0, float y1, int colour) {
     static constexpr Color kColours[] = {{1, 0, 0, 1}, {0, 0.45f, 0.745f, 1}, kBlack, {0.627f, 0.705f, 0.745f, 1}};
     if (colour < 1 || colour > 4) return;
     const Vec3 centre = origin() + Vec3((x0 + x1) / 2, (y0 + y1) / 2, BookDrawDepths::mDrawOffsetBubble);
-    draw::quad(Texture::white(), compose(centre), {x1 - x0, 12 * (y1 - y0)}, kColours[colour - 1], BookDrawDepths::mDrawLayer);
+    draw::quad(Texture::white(), compose(centre), {x1 - x0, 12 * (y1 - y0)}, kColours[colour - 1],
+               BookDrawDepths::mDrawLayer);
 }
 
 } // namespace blorvy

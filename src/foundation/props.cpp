@@ -51,12 +51,16 @@ void Alien::update() {
         if (mWait < 0) mState = State::Up;
         break;
     case State::Up:
-        if (y < mUpY) y += travel;
-        else mState = State::Down;
+        if (y < mUpY)
+            y += travel;
+        else
+            mState = State::Down;
         break;
     case State::Down:
-        if (y > mDownY) y -= travel;
-        else mState = State::Hide;
+        if (y > mDownY)
+            y -= travel;
+        else
+            mState = State::Hide;
         break;
     }
 }

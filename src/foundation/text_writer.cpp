@@ -41,8 +41,15 @@ size_t findWord(const std::u32string& letters, std::string_view word) {
 
 float TextWriter::GetLetterWidth(char32_t letter) {
     static constexpr std::pair<std::u32string_view, float> kWidths[] = {
-        {U"ABCDEFHJKLNPRSTUVXYZ", 1.25f}, {U"GMO", 1.5f}, {U"I", 0.85f}, {U"Qw@", 1.6f}, {U"W", 2.3f},
-        {U"il'.", 0.7f}, {U"k", 1.1f}, {U"m", 1.45f}, {U"z", 1.2f},
+        {U"ABCDEFHJKLNPRSTUVXYZ", 1.25f},
+        {U"GMO", 1.5f},
+        {U"I", 0.85f},
+        {U"Qw@", 1.6f},
+        {U"W", 2.3f},
+        {U"il'.", 0.7f},
+        {U"k", 1.1f},
+        {U"m", 1.45f},
+        {U"z", 1.2f},
     };
     for (const auto& [letters, width] : kWidths)
         if (letters.find(letter) != std::u32string_view::npos) return width;
@@ -62,7 +69,8 @@ float TextWriter::Write(Rect rect, std::string_view text, float scale, int, Colo
     return tableWidth(text);
 }
 
-float TextWriter::WriteForWordPop(Rect rect, std::string_view line, std::string_view word, float scale, int align, Color color, const TextStyle& style) {
+float TextWriter::WriteForWordPop(Rect rect, std::string_view line, std::string_view word, float scale, int align,
+                                  Color color, const TextStyle& style) {
     if (line.starts_with(' ')) line.remove_prefix(1);
     const std::u32string letters = text::decodeUtf8(line);
     const size_t redFrom = findWord(letters, word), redCount = text::decodeUtf8(word).size();
@@ -70,7 +78,8 @@ float TextWriter::WriteForWordPop(Rect rect, std::string_view line, std::string_
     const Vec2 start = align == ALIGN_CENTER
                            ? rect.center() - Vec2(GetLineWidth(line, scale) / 2, kLinePitch / 2 + kLinePitch * raised)
                            : rect.position() - Vec2(0, raised);
-    const TextStyle letterStyle{.size = style.size, .bold = style.bold, .outline = style.outline, .outlineColor = style.outlineColor};
+    const TextStyle letterStyle{
+        .size = style.size, .bold = style.bold, .outline = style.outline, .outlineColor = style.outlineColor};
 
     // The table places each word; within it the font's own widths keep the letters evenly spaced.
     float pen = 0, inkX = 0, y = 0;

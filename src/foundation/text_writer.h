@@ -21,7 +21,8 @@ struct TextWriter {
     static float Write(Rect rect, std::string_view text, float scale, int align, Color color, const TextStyle& style);
     /// Writes letter by letter with the first `word` in red. The two characters \n break the line, and so does a blank
     /// past 0.7 of the width. Returns the pen's last position, not scaled.
-    static float WriteForWordPop(Rect rect, std::string_view text, std::string_view word, float scale, int align, Color color, const TextStyle& style);
+    static float WriteForWordPop(Rect rect, std::string_view text, std::string_view word, float scale, int align,
+                                 Color color, const TextStyle& style);
     /// A label at the top centre, of size 48 times `scale`.
     static void PutLabel(Rect rect, std::string_view text, float scale, Color color, TextStyle style);
 };

@@ -53,7 +53,7 @@ void call(Entry& entry, const std::string& failurePrefix, Action action) {
     if (entry.oneoff) entry.obsolete = true;
 }
 
-struct Timer : Entry {
+struct Delay : Entry {
     std::string name;
     std::function<void()> action;
     double delay = 0, time = 0;
@@ -67,7 +67,7 @@ struct CueListener : Entry {
     std::function<void(const std::string&)> action;
 };
 
-Entries<Timer> timers, callbacks;
+Entries<Delay> timers, callbacks;
 Entries<CueListener> cueListeners;
 std::deque<std::string> cueQueue;
 std::vector<Handle<Component>> broadcastListeners;
@@ -77,8 +77,8 @@ const ResetAtEndOf kReset{Lifetime::Scene, [] { cueQueue.clear(); }};
 class EventPass final : public Component {
 public:
     void update() override {
-        forEachLive(timers, [](Timer& timer) { timer.time += Time::delta(); });
-        forEachLive(timers, [](Timer& timer) {
+        forEachLive(timers, [](Delay& timer) { timer.time += Time::delta(); });
+        forEachLive(timers, [](Delay& timer) {
             if (!timer.isDue()) return;
             call(timer, "Tick ", timer.action);
             timer.time = 0;
@@ -104,7 +104,7 @@ public:
     void onCreate() override { node().keepAcrossScenes(); }
 
     void update() override {
-        forEachLive(callbacks, [](Timer& callback) {
+        forEachLive(callbacks, [](Delay& callback) {
             callback.time += callback.pausable ? Time::delta() : frames::increment(0.033f);
             if (!callback.isDue()) return;
             call(callback, "Callback ", callback.action);
@@ -120,23 +120,26 @@ void ensureRunning(const char* name) {
     if (!pass) pass = scene::create(name).add<Pass>();
 }
 
-void addCallback(Timer callback) {
+void addCallback(Delay callback) {
     ensureRunning<CallbackPass>("CallbackManager");
-    callbacks.push_back(std::make_shared<Timer>(std::move(callback)));
+    callbacks.push_back(std::make_shared<Delay>(std::move(callback)));
 }
 
 constexpr auto kAll = [](const Entry&) { return true; };
 
 } // namespace
 
-void EventManager::AddTimerEvent(Component& owner, float delay, std::function<void()> action, bool oneoff, std::string name) {
+void EventManager::AddTimerEvent(Component& owner, float delay, std::function<void()> action, bool oneoff,
+                                 std::string name) {
     ensureRunning<EventPass>("EventManager");
-    timers.push_back(std::make_shared<Timer>(Timer{{owner, oneoff}, std::move(name), std::move(action), delay}));
+    timers.push_back(std::make_shared<Delay>(Delay{{owner, oneoff}, std::move(name), std::move(action), delay}));
 }
 
-void EventManager::AddEventListener(Component& owner, std::string cue, std::function<void(const std::string&)> action, bool oneoff) {
+void EventManager::AddEventListener(Component& owner, std::string cue, std::function<void(const std::string&)> action,
+                                    bool oneoff) {
     ensureRunning<EventPass>("EventManager");
-    cueListeners.push_back(std::make_shared<CueListener>(CueListener{{owner, oneoff}, std::move(cue), std::move(action)}));
+    cueListeners.push_back(
+        std::make_shared<CueListener>(CueListener{{owner, oneoff}, std::move(cue), std::move(action)}));
 }
 
 void EventManager::DispatchEvent(std::string event) {
@@ -145,13 +148,13 @@ void EventManager::DispatchEvent(std::string event) {
 
 void EventManager::RemoveEventListener(const std::string& name) {
     Common::Log("*** RemoveEventListener: cue = " + name);
-    cancel(timers, [&](const Timer& timer) { return timer.name == name; });
+    cancel(timers, [&](const Delay& timer) { return timer.name == name; });
     cancel(cueListeners, [&](const CueListener& listener) { return listener.cue == name; });
 }
 
 void EventManager::RemoveTimerEvents() {
     Common::Log("*** RemoveTimerEvents: ");
-    cancel(timers, [](const Timer& timer) { return timer.delay > 0; });
+    cancel(timers, [](const Delay& timer) { return timer.delay > 0; });
 }
 
 void EventManager::Clear() {
@@ -185,7 +188,8 @@ void Messaging::RemoveListener(Component& listener) {
 
 void Messaging::Broadcast(const std::string& message) {
     for (const auto& handle : broadcastListeners)
-        if (Component* listener = handle.get()) listener->after(0, [listener, message] { listener->onMessage({message, {}}); });
+        if (Component* listener = handle.get())
+            listener->after(0, [listener, message] { listener->onMessage({message, {}}); });
 }
 
 } // namespace blorvy

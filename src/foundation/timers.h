@@ -10,8 +10,10 @@ namespace blorvy {
 namespace EventManager {
 
 /// A repeating timer starts from 0 after each call.
-void AddTimerEvent(Component& owner, float delay, std::function<void()> action, bool oneoff = true, std::string name = {});
-void AddEventListener(Component& owner, std::string cue, std::function<void(const std::string& data)> action, bool oneoff = true);
+void AddTimerEvent(Component& owner, float delay, std::function<void()> action, bool oneoff = true,
+                   std::string name = {});
+void AddEventListener(Component& owner, std::string cue, std::function<void(const std::string& data)> action,
+                      bool oneoff = true);
 /// Queues "cue" or "cue|data" for the next pass.
 void DispatchEvent(std::string event);
 

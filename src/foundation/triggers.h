@@ -8,11 +8,12 @@ namespace blorvy {
 class TextureChange;
 
 /// Sounds and mouth movements placed on a film's animation by frame number, at 30 frames a second. A sound's event is a
-/// message to the film's node, named after the method, with the clip's path as its text ("" when there is no such clip).
+/// message to the film's node, named after the method, with the clip's path as its text ("" when there is no such
+/// clip).
 namespace Common {
 
 /// Give the node its `justPlaySfx` and its `playSfxMC`, unless it has them.
-inline Hook<void(Node& movie)> addCutSceneSoundPlayer, addNamedSoundPlayer;
+inline Hook<void(Node&movie)> addCutSceneSoundPlayer, addNamedSoundPlayer;
 
 struct TriggerOptions {
     std::string clip = {};            ///< "" is the one that plays, or else the first

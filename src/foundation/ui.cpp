@@ -31,10 +31,10 @@ const ToneStyle& styleOf(Tone tone) {
 
 std::string_view nameOf(Icon icon) {
     static constexpr std::string_view kNames[] = {
-        "next", "back", "left", "right", "up", "down", "skip", "play", "pause", "stop", "record", "replay", "yes", "no",
-        "plus", "minus", "help", "home", "exit", "board", "options", "speaker", "mute", "music", "microphone",
-        "subtitles", "book", "film", "pencil", "star", "heart", "trophy", "gift", "shop", "shirt", "paw", "person",
-        "lock", "clock", "globe", "hand",
+        "next",   "back",  "left",       "right",     "up",    "down",  "skip",   "play", "pause", "stop",    "record",
+        "replay", "yes",   "no",         "plus",      "minus", "help",  "home",   "exit", "board", "options", "speaker",
+        "mute",   "music", "microphone", "subtitles", "book",  "film",  "pencil", "star", "heart", "trophy",  "gift",
+        "shop",   "shirt", "paw",        "person",    "lock",  "clock", "globe",  "hand",
     };
     static_assert(std::size(kNames) == static_cast<size_t>(Icon::Hand) + 1);
     return kNames[static_cast<int>(icon)];
@@ -121,7 +121,8 @@ bool pressCard(Rect rect, Mark mark, std::string_view name, Draw drawIt) {
 /// The veil, the panel and its text; returns the middle of the row of buttons.
 Vec2 dialog(std::string_view message) {
     constexpr float kWidth = 540, kTextWidth = 450, kTextSize = 34, kButtonRow = 140;
-    const float textHeight = std::clamp(font::measure(message, {.size = kTextSize, .wrap = true}, kTextWidth).y, 100.f, 520.f);
+    const float textHeight =
+        std::clamp(font::measure(message, {.size = kTextSize, .wrap = true}, kTextWidth).y, 100.f, 520.f);
     veil();
     const Rect room = panel(Rect::around(kScreen.center(), {kWidth, textHeight + kButtonRow + 100}));
     text({room.center().x - kTextWidth / 2, room.y + 10, kTextWidth, textHeight}, message, kTextSize);
@@ -180,7 +181,8 @@ bool checkBox(Rect rect, std::string_view line, bool ticked) {
     stretch(box, art("well"), 24, 64);
     if (ticked) icon(box.scaled(0.7f), Icon::Yes, kGo);
     const float indent = rect.height * 1.25f;
-    text({rect.x + indent, rect.y, rect.width - indent, rect.height}, line, std::min(rect.height * 0.6f, 32.f), kInk, Anchor::MiddleLeft);
+    text({rect.x + indent, rect.y, rect.width - indent, rect.height}, line, std::min(rect.height * 0.6f, 32.f), kInk,
+         Anchor::MiddleLeft);
     return ticked;
 }
 
@@ -216,7 +218,8 @@ bool cardButton(Rect rect, std::string_view line, Mark mark, float size) {
 }
 
 bool cardButton(Rect rect, const TexturePtr& picture, Mark mark) {
-    return pressCard(rect, mark, picture ? picture->name() : "", [&](Rect where, Mark shown) { pictureCard(where, picture, shown); });
+    return pressCard(rect, mark, picture ? picture->name() : "",
+                     [&](Rect where, Mark shown) { pictureCard(where, picture, shown); });
 }
 
 Rect panel(Rect rect, std::string_view title) {
@@ -248,7 +251,8 @@ bool textBox(Rect rect, std::string_view line, std::string_view hint, bool focus
     gui::beginGroup(room);
     gui::label({left, 0, std::max(width, room.width), room.height}, line.empty() ? hint : line,
                {.size = size, .color = kInk.withAlpha(line.empty() ? 0.5f : 1), .anchor = Anchor::MiddleLeft});
-    if (focused && std::fmod(Time::real(), 1.0) < 0.6) gui::fill({left + width + 1, (room.height - size * 1.1f) / 2, 3, size * 1.1f}, kWater);
+    if (focused && std::fmod(Time::real(), 1.0) < 0.6)
+        gui::fill({left + width + 1, (room.height - size * 1.1f) / 2, 3, size * 1.1f}, kWater);
     gui::endGroup();
     return gui::button(rect, hint);
 }
@@ -262,7 +266,8 @@ void progressBar(Rect rect, float fraction, Tone tone) {
     bar.width = lerp(bar.height, bar.width, fraction);
     gui::fill(bar, styleOf(tone).face, bar.height / 2);
     const float shine = bar.height * 0.2f;
-    gui::fill({bar.x + 2 * shine, bar.y + shine * 0.8f, bar.width - 4 * shine, shine}, kWhite.withAlpha(0.4f), shine / 2);
+    gui::fill({bar.x + 2 * shine, bar.y + shine * 0.8f, bar.width - 4 * shine, shine}, kWhite.withAlpha(0.4f),
+              shine / 2);
 }
 
 void coins(Rect rect, int count) {
@@ -270,7 +275,8 @@ void coins(Rect rect, int count) {
     gui::fill(pill.moved(0, 3), styleOf(Tone::Paper).lip, pill.height / 2);
     gui::fill(pill, kPaper, pill.height / 2);
     gui::picture({rect.x, rect.y, rect.height, rect.height}, art("coin"));
-    textOn({rect.x + rect.height, pill.y, rect.width - rect.height * 1.25f, pill.height}, std::to_string(count), rect.height * 0.6f, Tone::Paper);
+    textOn({rect.x + rect.height, pill.y, rect.width - rect.height * 1.25f, pill.height}, std::to_string(count),
+           rect.height * 0.6f, Tone::Paper);
 }
 
 void veil() {
@@ -300,7 +306,15 @@ void text(Rect rect, std::string_view line, float size, Color color, Anchor anch
 }
 
 void heading(Rect rect, std::string_view line, float size, Color color, Color rim) {
-    gui::label(rect, line, {.size = size, .color = color, .anchor = Anchor::MiddleCenter, .bold = true, .wrap = true, .fit = true, .outline = size / 10, .outlineColor = rim});
+    gui::label(rect, line,
+               {.size = size,
+                .color = color,
+                .anchor = Anchor::MiddleCenter,
+                .bold = true,
+                .wrap = true,
+                .fit = true,
+                .outline = size / 10,
+                .outlineColor = rim});
 }
 
 void icon(Rect rect, Icon which, Color color) {
