@@ -1,0 +1,68 @@
+#include "foundation/common.h"
+#include "foundation/locale.h"
+#include "stage.h"
+
+namespace blorvy {
+namespace {
+
+using Lookup = Stage;
+
+TEST_F(Lookup, PrefersTheActiveLanguageAndFallsBackToEnglish) {
+    for (const char* path : {"sfx/hello", "sfx_es/hello", "sfx/click", "sfx_en/sgs/host", "viru/cat", "interactive2/sounds/a"})
+        addClip(path);
+    const std::string cases[][3] = {
+        {"es", "sfx/hello", "sfx_es/hello"}, {"kr", "sfx/hello", "sfx/hello"}, {"es", "sfx/click", "sfx/click"},
+        {"es", "sfx/sgs/host", "sfx_en/sgs/host"}, {"kr", "sfx/sgs/host", "sfx_en/sgs/host"},
+        {"en", "sfx/sgs/host", "sfx_en/sgs/host"}, {"es", "viru/cat", "viru/cat"},
+        {"es", "Interactive2/sounds/a", "Interactive2/sounds/a"},
+    };
+    for (const auto& [language, asked, found] : cases) {
+        LocaleSettings::LANGUAGE = language;
+        const ClipPtr clip = AB::Load<AudioClip>(Locale::GetSfxPath(asked));
+        EXPECT_EQ(clip ? clip->path() : "", found) << language << " " << asked;
+    }
+    EXPECT_EQ(log.errors, Texts{});
+}
+
+TEST_F(Lookup, ReportsAMissOnceUnderItsLastName) {
+    EXPECT_FALSE(AB::Find<Texture>("gfx_es/quiet"));
+    EXPECT_FALSE(AB::Load<AudioClip>("sfx_es/sgs/gone"));
+    ASSERT_EQ(log.errors.size(), 1u);
+    EXPECT_THAT(log.errors[0], testing::HasSubstr("sfx_en/sgs/gone"));
+}
+
+TEST_F(Lookup, AWordFromOutsideCannotLeaveTheContentFolder) {
+    addPicture("secret.picture");
+    addPicture("content/gfx/pictures/cat.picture");
+    useContent(folder.path() / "content");
+    EXPECT_TRUE(Common::getWordTexture("cat", true));
+    EXPECT_FALSE(Common::getWordTexture("../../../secret", true));
+    EXPECT_FALSE(AB::Find<Texture>((folder.path() / "secret.picture").string()));
+}
+
+TEST_F(Lookup, PrintsLettersAndWordsUnlessAFileReplacesThem) {
+    addPicture("gfx/phonemes/q");
+    const std::pair<const char*, const char*> cases[] = {{"a", "text:a"}, {"A", "text:A"}, {"b_big", "text:B"}, {"*sh", "text:sh"},
+        {".", "text:."}, {"_", "text:_"}, {"q", "gfx/phonemes/q"}};
+    for (const auto& [phoneme, shown] : cases) {
+        const TexturePtr picture = Common::GetPhonemeTexture(phoneme);
+        EXPECT_EQ(picture ? picture->name() : "", shown);
+    }
+    EXPECT_EQ(AB::Load<Texture>("gfx_es/words/word_Sam.picture")->name(), "text:Sam");
+    EXPECT_FALSE(Common::getWordTexture(""));
+}
+
+TEST_F(Lookup, ReadsLocaleFilesOverOneAnother) {
+    addFile("locale_en.txt", "[head]\n;note\n\nGo=Go!\nStay=Stay!\na=b=c\n");
+    addFile("locale_es.txt", "Go=¡Ya!\nTwo\\nlines=Dos\\nlíneas\n");
+    Locale::GatherStrings("kr");
+    EXPECT_EQ(Locale::Get("Go"), "Go!");
+    Locale::GatherStrings("es");
+    Locale::GatherStrings("fr");
+    const std::pair<const char*, const char*> cases[] = {
+        {"Go", "¡Ya!"}, {"Stay", "Stay!"}, {"Two\nlines", "Dos\nlíneas"}, {"a", "a"}, {"Not\nthere", "Not\\nthere"}};
+    for (const auto& [key, text] : cases) EXPECT_EQ(Locale::Get(key), text);
+}
+
+} // namespace
+} // namespace blorvy
