@@ -24,6 +24,16 @@ int faceFor(std::string_view line, bool bold) {
     return 2 * std::ranges::any_of(text::decodeUtf8(line), isHangul) + bold;
 }
 
+/// A beginning reader must see "fi" and "fl" as two letters: a non-joiner keeps the font from fusing them.
+std::string withoutLigatures(std::string_view line) {
+    std::string apart;
+    for (const char c : line) {
+        if (apart.ends_with('f') && (c == 'f' || c == 'i' || c == 'l')) apart += "\u200C";
+        apart += c;
+    }
+    return apart;
+}
+
 /// Null when the font is not installed.
 TTF_Font* openFont(int face, int pixels, int outline = 0) {
     static std::map<std::tuple<int, int, int>, std::unique_ptr<TTF_Font, void (*)(TTF_Font*)>> fonts;
@@ -80,7 +90,9 @@ LinePicture linePicture(const std::string& line, bool bold, int pixels, int outl
             Rect(0, font::kBaseline - ascent, font::width(line, 1, bold), height).inset(-float(outline) / pixels);
         const auto render = [=] {
             TTF_Font* font = openFont(face, pixels, outline);
-            return inner::takeSurface(font ? TTF_RenderUTF8_Blended(font, line.c_str(), {255, 255, 255, 255}) : nullptr)
+            return inner::takeSurface(
+                       font ? TTF_RenderUTF8_Blended(font, withoutLigatures(line).c_str(), {255, 255, 255, 255})
+                            : nullptr)
                 .value_or(Image(1, 1));
         };
         return LinePicture{
@@ -125,7 +137,7 @@ float font::width(std::string_view line, float size, bool bold) {
     return size * widths.get(key, [&] {
         int pixels = 0;
         if (TTF_Font* font = openFont(faceFor(line, bold), kMeasuringPixels))
-            TTF_SizeUTF8(font, std::string(line).c_str(), &pixels, nullptr);
+            TTF_SizeUTF8(font, withoutLigatures(line).c_str(), &pixels, nullptr);
         return float(pixels) / kMeasuringPixels;
     });
 }

@@ -75,13 +75,13 @@ float TextWriter::WriteForWordPop(Rect rect, std::string_view line, std::string_
     const std::u32string letters = text::decodeUtf8(line);
     const size_t redFrom = findWord(letters, word), redCount = text::decodeUtf8(word).size();
     const float raised = static_cast<float>((1 + std::ranges::count(line, '\n')) / 2 + 1);
-    const Vec2 start = align == ALIGN_CENTER
-                           ? rect.center() - Vec2(GetLineWidth(line, scale) / 2, kLinePitch / 2 + kLinePitch * raised)
-                           : rect.position() - Vec2(0, raised);
+    const Vec2 start = align == ALIGN_CENTER ? rect.center() - Vec2(font::measure(line, style).x * scale / 2,
+                                                                    kLinePitch / 2 + kLinePitch * raised)
+                                             : rect.position() - Vec2(0, raised);
     const TextStyle letterStyle{
         .size = style.size, .bold = style.bold, .outline = style.outline, .outlineColor = style.outlineColor};
 
-    // The table places each word; within it the font's own widths keep the letters evenly spaced.
+    // The table decides where a line breaks; the font's own widths keep the letters evenly spaced.
     float pen = 0, inkX = 0, y = 0;
     const auto breakLine = [&] {
         pen = inkX = 0;
@@ -104,8 +104,6 @@ float TextWriter::WriteForWordPop(Rect rect, std::string_view line, std::string_
             label(cell, letter, scale, i >= redFrom && i - redFrom < redCount ? Color{1, 0, 0, 1} : color, letterStyle);
         else if (rect.width > 0 && pen * scale >= 0.7f * rect.width)
             breakLine();
-        else
-            inkX = std::max(inkX, pen);
     }
     resetGui();
     return pen;

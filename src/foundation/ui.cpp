@@ -205,7 +205,7 @@ Rect card(Rect rect, Mark mark) {
 }
 
 void card(Rect rect, std::string_view line, Mark mark, float size) {
-    text(card(rect, mark), line, size, kInk.withAlpha(mark == Mark::Inactive ? 0.45f : 1));
+    text(card(rect, mark).inset(rect.width * 0.03f, 0), line, size, kInk.withAlpha(mark == Mark::Inactive ? 0.45f : 1));
 }
 
 void pictureCard(Rect rect, const TexturePtr& picture, Mark mark) {

@@ -10,7 +10,10 @@ namespace {
 using Drawing = Stage;
 
 /// "!" is 10 wide at the sheet's corner, and the quotation mark 20 wide at (50, 25); lines are 26 high.
-const std::string kMetrics("\x21\0\x02\0\x1A\0" "\x01\0\0\0\x0A\0" "\x33\0\x19\0\x14\0", 18);
+const std::string kMetrics("\x21\0\x02\0\x1A\0"
+                           "\x01\0\0\0\x0A\0"
+                           "\x33\0\x19\0\x14\0",
+                           18);
 
 TEST_F(Drawing, TheBitmapFontPlacesGlyphsByItsMetrics) {
     addPicture("font", 50, 50);
@@ -63,7 +66,9 @@ TEST_F(Drawing, TheWriterMeasuresByItsTable) {
 }
 
 TEST_F(Drawing, TheWordPopsWordIsRedAlsoWithACapital) {
-    probe->draw = [] { TextWriter::WriteForWordPop(kScreen, " Cats\\nnap", "cat", 1, TextWriter::ALIGN_LEFT, kBlack, {}); };
+    probe->draw = [] {
+        TextWriter::WriteForWordPop(kScreen, " Cats\\nnap", "cat", 1, TextWriter::ALIGN_LEFT, kBlack, {});
+    };
     engine::step();
     std::string red, secondLine;
     for (const gui::Item& letter : gui::recordedFrame().items) {

@@ -19,12 +19,14 @@ TEST(LogLine, DropsTrailingZerosOfTheFractionOnly) {
 }
 
 TEST(Base64, RoundTripsAndRefusesMalformedText) {
-    const std::pair<std::string, std::string> cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"niño!", "bmnDsW8h"}};
+    const std::pair<std::string, std::string> cases[] = {
+        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"niño!", "bmnDsW8h"}};
     for (const auto& [text, encoded] : cases) {
         EXPECT_EQ(Common::EncodeBase64(text), encoded);
         EXPECT_EQ(Common::DecodeBase64(encoded), text);
     }
-    for (const char* bad : {"Zg", "Z===", "Zg=a", "Zg==Zg==", "Z*g=", "Zg-_"}) EXPECT_FALSE(Common::DecodeBase64(bad)) << bad;
+    for (const char* bad : {"Zg", "Z===", "Zg=a", "Zg==Zg==", "Z*g=", "Zg-_"})
+        EXPECT_FALSE(Common::DecodeBase64(bad)) << bad;
 }
 
 TEST(TextHelpers, BreakLinesAndReadNumbers) {

@@ -8,12 +8,17 @@ namespace {
 using Lookup = Stage;
 
 TEST_F(Lookup, PrefersTheActiveLanguageAndFallsBackToEnglish) {
-    for (const char* path : {"sfx/hello", "sfx_es/hello", "sfx/click", "sfx_en/sgs/host", "viru/cat", "interactive2/sounds/a"})
+    for (const char* path :
+         {"sfx/hello", "sfx_es/hello", "sfx/click", "sfx_en/sgs/host", "viru/cat", "interactive2/sounds/a"})
         addClip(path);
     const std::string cases[][3] = {
-        {"es", "sfx/hello", "sfx_es/hello"}, {"kr", "sfx/hello", "sfx/hello"}, {"es", "sfx/click", "sfx/click"},
-        {"es", "sfx/sgs/host", "sfx_en/sgs/host"}, {"kr", "sfx/sgs/host", "sfx_en/sgs/host"},
-        {"en", "sfx/sgs/host", "sfx_en/sgs/host"}, {"es", "viru/cat", "viru/cat"},
+        {"es", "sfx/hello", "sfx_es/hello"},
+        {"kr", "sfx/hello", "sfx/hello"},
+        {"es", "sfx/click", "sfx/click"},
+        {"es", "sfx/sgs/host", "sfx_en/sgs/host"},
+        {"kr", "sfx/sgs/host", "sfx_en/sgs/host"},
+        {"en", "sfx/sgs/host", "sfx_en/sgs/host"},
+        {"es", "viru/cat", "viru/cat"},
         {"es", "Interactive2/sounds/a", "Interactive2/sounds/a"},
     };
     for (const auto& [language, asked, found] : cases) {
@@ -42,8 +47,9 @@ TEST_F(Lookup, AWordFromOutsideCannotLeaveTheContentFolder) {
 
 TEST_F(Lookup, PrintsLettersAndWordsUnlessAFileReplacesThem) {
     addPicture("gfx/phonemes/q");
-    const std::pair<const char*, const char*> cases[] = {{"a", "text:a"}, {"A", "text:A"}, {"b_big", "text:B"}, {"*sh", "text:sh"},
-        {".", "text:."}, {"_", "text:_"}, {"q", "gfx/phonemes/q"}};
+    const std::pair<const char*, const char*> cases[] = {{"a", "text:a"},        {"A", "text:A"}, {"b_big", "text:B"},
+                                                         {"*sh", "text:sh"},     {".", "text:."}, {"_", "text:_"},
+                                                         {"q", "gfx/phonemes/q"}};
     for (const auto& [phoneme, shown] : cases) {
         const TexturePtr picture = Common::GetPhonemeTexture(phoneme);
         EXPECT_EQ(picture ? picture->name() : "", shown);

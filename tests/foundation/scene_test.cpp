@@ -106,7 +106,8 @@ TEST_F(Timers, MayBeCancelledRestartedAndClearedFromACall) {
 }
 
 TEST_F(Timers, CuesAndBroadcastsArriveLater) {
-    EventManager::AddEventListener(*probe, "word", [this](const std::string& data) { calls.push_back(data); }, false);
+    EventManager::AddEventListener(
+        *probe, "word", [this](const std::string& data) { calls.push_back(data); }, false);
     for (const char* event : {"word|cat|extra", "other|dog", "word"}) EventManager::DispatchEvent(event);
     Messaging::AddListener(*probe);
     Messaging::Broadcast("OnWeldingStart");
@@ -119,8 +120,9 @@ TEST_F(Timers, CuesAndBroadcastsArriveLater) {
 using Motion = Stage;
 
 TEST_F(Motion, FadesFollowTheirEnvelope) {
-    const std::tuple<Fade, float, float> cases[] = {{{1, 2, 1}, 0.5f, 0.5f}, {{1, 2, 1}, 2.5f, 1}, {{1, 2, 1}, 3.75f, 0.25f},
-        {{2, 2, 1}, 0.5f, 1}, {{0, 1.9f, 1}, 1.5f, 0.5f}, {{1, -1, 0.5f}, 9, 1}, {{0, 0, 0}, 0.2f, 0}};
+    const std::tuple<Fade, float, float> cases[] = {
+        {{1, 2, 1}, 0.5f, 0.5f},    {{1, 2, 1}, 2.5f, 1},  {{1, 2, 1}, 3.75f, 0.25f}, {{2, 2, 1}, 0.5f, 1},
+        {{0, 1.9f, 1}, 1.5f, 0.5f}, {{1, -1, 0.5f}, 9, 1}, {{0, 0, 0}, 0.2f, 0}};
     for (auto [fade, seconds, alpha] : cases) {
         probe->draw = std::bind(&Fade::Update, &fade);
         engine::stepFor(seconds);

@@ -54,7 +54,8 @@ TEST_F(Widgets, ATapOnAThingReachesItsTarget) {
 }
 
 TEST_F(Widgets, MarkUpColoursAndStrikesRunsOfWords) {
-    const Drawable line(kScreen, "<strike>a b</strike> <red>c d</red> e <link>f</link> <strike>g\n h", 1, 0, kWhite, true);
+    const Drawable line(kScreen, "<strike>a b</strike> <red>c d</red> e <link>f</link> <strike>g\n h", 1, 0, kWhite,
+                        true);
     Texts words;
     for (const auto& word : line.children) words.push_back(word->text + (word->strike ? "-" : "") + word->message);
     EXPECT_EQ(words, (Texts{"a-", "b-", "cstrike2", "dstrike2", "e", "fstrike3", "g-", "h"}));
@@ -103,13 +104,15 @@ TEST_F(Widgets, AnInactiveButtonDoesNotReact) {
 TEST_F(Widgets, TheBakedContentHasTheWholeKitAndTheFont) {
     useContent(bakedContent);
     probe->draw = [] {
-        for (int icon = 0; icon <= static_cast<int>(ui::Icon::Hand); ++icon) ui::icon(kScreen, static_cast<ui::Icon>(icon));
+        for (int icon = 0; icon <= static_cast<int>(ui::Icon::Hand); ++icon)
+            ui::icon(kScreen, static_cast<ui::Icon>(icon));
         for (int tone = 0; tone <= static_cast<int>(ui::Tone::Inactive); ++tone) {
             ui::iconButton({0, 0, 90, 90}, ui::Icon::Next, {.tone = static_cast<ui::Tone>(tone)});
             ui::buttonShape(kScreen, static_cast<ui::Tone>(tone), false);
             ui::buttonShape(kScreen, static_cast<ui::Tone>(tone), true);
         }
-        for (int mark = 0; mark <= static_cast<int>(ui::Mark::Inactive); ++mark) ui::card(kScreen, static_cast<ui::Mark>(mark));
+        for (int mark = 0; mark <= static_cast<int>(ui::Mark::Inactive); ++mark)
+            ui::card(kScreen, static_cast<ui::Mark>(mark));
     };
     engine::step();
     MyFont font;

@@ -12,8 +12,8 @@ namespace {
 // All in pixels. The layouts of the books count on the line height.
 constexpr int kSheetWidth = 1024, kSheetHeight = 1536;
 constexpr int kLineHeight = 100, kEm = 78, kBaseline = 74;
-constexpr int kMargin = 8;     ///< keeps neighbours apart when the sheet is drawn small
-constexpr int kGap = 2;        ///< what the reader adds after every glyph
+constexpr int kMargin = 8;      ///< keeps neighbours apart when the sheet is drawn small
+constexpr int kGap = 2;         ///< what the reader adds after every glyph
 constexpr int kBlankWidth = 30; ///< the first glyph's width is also that of a blank
 constexpr char32_t kFirst = '!', kLast = 0xFF;
 
