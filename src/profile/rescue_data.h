@@ -20,6 +20,7 @@ struct RescueData {
     std::vector<std::string> helpSfxNames; ///< One per kind; "" when it has no clip of its own.
     std::vector<int> toolSaveAnimals;
     std::vector<int> costumeIDs; ///< Five for a boy, then five for a girl.
+    std::vector<std::string> wallOrder; ///< The kinds as the picture wall lists them.
 
     void encode();
     /// Fills the four words from `encoded`; false, with nothing changed, when no part of it can be used.
