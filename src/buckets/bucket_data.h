@@ -116,7 +116,7 @@ struct BucketData : QZ_Consts {
     // Reading hits and the choice of buckets.
 
     static inline std::vector<HitData> Hits; ///< In the order of each bucket's first hit.
-    static inline int keylevel = 0; ///< The curriculum level whose key words are loaded.
+    static inline int keylevel = 0;          ///< The curriculum level whose key words are loaded.
 
     /// Counts a word met on a page of the current lesson for every bucket that has it as a key word.
     static void addHit(const std::string& word, int page = 1);

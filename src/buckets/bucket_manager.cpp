@@ -4,6 +4,7 @@
 #include "curriculum/tables.h"
 #include "engine/random.h"
 #include "flow/lifetime.h"
+#include "profile/player_data.h"
 #include "profile/pux_main.h"
 
 #include <array>
@@ -55,8 +56,8 @@ bool selectNewRightTarget() {
     if (isTargetAnswered() && !puzzle.target.empty()) {
         puzzle.currentTargetIdx = Manager::ActiveTargetIndex = nextTargetIndex();
         puzzle.currentTarget = puzzle.target[puzzle.currentTargetIdx];
-        gPhonemeList =
-            puzzle.type == kWordBuilding ? puzzle.currentTarget->phonemes : std::vector<RoundItem>{puzzle.currentTarget};
+        gPhonemeList = puzzle.type == kWordBuilding ? puzzle.currentTarget->phonemes
+                                                    : std::vector<RoundItem>{puzzle.currentTarget};
         gPhonemeListIndex = 0;
     }
     if (isTargetAnswered()) return false;
@@ -72,7 +73,8 @@ RoundItem drawDistractor(const std::vector<RoundItem>& shown) {
     std::erase_if(pool, [&](const RoundItem& item) { return item->gfx == asked->gfx; });
     if (pool.empty()) return nullptr;
     auto fresh = pool;
-    for (const auto& earlier : shown) std::erase_if(fresh, [&](const RoundItem& item) { return item->gfx == earlier->gfx; });
+    for (const auto& earlier : shown)
+        std::erase_if(fresh, [&](const RoundItem& item) { return item->gfx == earlier->gfx; });
     return Random::pick(fresh.empty() ? pool : fresh);
 }
 
@@ -90,7 +92,7 @@ void BucketManager::prepareBucketManager(const std::string& gameType, bool) {
     if (gJudgedPlace != currentPlace()) AllInRow = true;
     gJudgedPlace = currentPlace();
     gPhonemeList.clear();
-    Puzzle = getBucketPuzzle();
+    Puzzle = PlayerData::getBucketPuzzle();
     Puzzle.lessonLevel = PuxMain::GetLesson();
     Puzzle.gameType = gameType;
 }
@@ -146,7 +148,8 @@ void BucketManager::restartBucketManager() {
 }
 
 bool BucketManager::testGameEnd() {
-    return std::all_of(Puzzle.target.begin(), Puzzle.target.end(), [](const RoundTarget& target) { return target->finished(); });
+    return std::all_of(Puzzle.target.begin(), Puzzle.target.end(),
+                       [](const RoundTarget& target) { return target->finished(); });
 }
 
 int BucketManager::getPhonemeListIndex() {

@@ -100,7 +100,8 @@ void BucketData::resetDatasetProgress() {
 int BucketData::preAdvance() {
     const BucketData* current = getBucketByIndex();
     const bool hasNextGame = current && getGame() < std::ssize(current->games) - 1;
-    transitionTo = hasNextGame ? BucketTransition{true, getGame() + 1, getLevel()} : BucketTransition{true, 0, getLevel() + 1};
+    transitionTo =
+        hasNextGame ? BucketTransition{true, getGame() + 1, getLevel()} : BucketTransition{true, 0, getLevel() + 1};
     return hasNextGame ? 1 : 3;
 }
 

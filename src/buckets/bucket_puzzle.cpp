@@ -5,6 +5,7 @@
 #include "curriculum/tables.h"
 #include "engine/log.h"
 #include "engine/text.h"
+#include "profile/player_data.h"
 #include "profile/pux_main.h"
 
 namespace blorvy {
@@ -61,8 +62,8 @@ void addLetters(PuzzleObjectBucket& puzzle, const List& letters) {
 
 RoundTarget wordItem(const std::string& word, int maxprogress, int progress) {
     const std::string clip = "mwords_" + text::lower(word);
-    auto item =
-        std::make_shared<TargetObject>(DataSet::getWord(word), "word_" + word, word, clip, clip, clip, maxprogress, progress);
+    auto item = std::make_shared<TargetObject>(DataSet::getWord(word), "word_" + word, word, clip, clip, clip,
+                                               maxprogress, progress);
     item->data.clear();
     return item;
 }
@@ -120,7 +121,7 @@ void addSharedWrongWords(PuzzleObjectBucket& puzzle) {
 
 } // namespace
 
-PuzzleObjectBucket getBucketPuzzle(int targetNum) {
+PuzzleObjectBucket PlayerData::getBucketPuzzle(int targetNum) {
     PuzzleObjectBucket puzzle;
     const BucketGameObject* game = BucketData::currentGame();
     if (!game || !game->task) return puzzle;
@@ -138,6 +139,10 @@ PuzzleObjectBucket getBucketPuzzle(int targetNum) {
     default: break;
     }
     return puzzle;
+}
+
+List PlayerData::GetValidDistractors(const List& candidates, const List& targets, int mode) {
+    return blorvy::GetValidDistractors(candidates, targets, mode);
 }
 
 } // namespace blorvy

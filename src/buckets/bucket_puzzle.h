@@ -8,7 +8,8 @@ namespace blorvy {
 using TargetObjectBucket = TargetObject;
 using PhonemeObjectBucket = PhonemeObject;
 
-/// What the pool asks in a bucket game.
+/// What the pool asks in a bucket game: all letters of the current dataset, or its first unmastered words. Built by
+/// `PlayerData::getBucketPuzzle`.
 struct PuzzleObjectBucket {
     std::vector<RoundTarget> target;    ///< Empty when nothing is left to ask.
     std::vector<RoundItem> distractors; ///< For a word that has none of its own.
@@ -26,8 +27,5 @@ struct BucketGameTarget {
     bool RightSolution = false;
     RoundTarget TargetData; ///< The puzzle's current target.
 };
-
-/// A fresh puzzle of the current dataset: all its letters, or up to `targetNum` words that are not yet mastered.
-PuzzleObjectBucket getBucketPuzzle(int targetNum = 3);
 
 } // namespace blorvy

@@ -7,8 +7,9 @@ namespace blorvy {
 namespace {
 
 /// Those that a first-grade test can lead to.
-constexpr int kCheckedBuckets[] = {1,  2,  3,  4,  5,  10, 11, 12, 14, 15, 16, 17, 18, 19, 25, 26, 27, 28, 29, 30, 31, 32,
-                                   33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44, 45, 46, 51, 52, 78, 79, 80, 87, 88, 90, 91};
+constexpr int kCheckedBuckets[] = {1,  2,  3,  4,  5,  10, 11, 12, 14, 15, 16, 17, 18, 19, 25,
+                                   26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 38, 39, 40, 41,
+                                   42, 43, 44, 45, 46, 51, 52, 78, 79, 80, 87, 88, 90, 91};
 
 struct Check {
     std::set<std::string> seen;
@@ -25,8 +26,10 @@ struct Check {
     // Printed words are drawn from the font, so only sounds can be missing.
     void sounds(const std::string& word) {
         if (!seen.insert(word).second) return;
-        if (!AB::findClip("sfx/coach/mwords_" + word)) faults.push_back("Cannot find word msound: " + word);
-        if (!AB::findClip("sfx/coach/coachwords/cwords_" + word)) faults.push_back("Cannot find word csound: " + word);
+        if (!AB::Find<AudioClip>("sfx/coach/quovwords/mwords_" + word))
+            faults.push_back("Cannot find word msound: " + word);
+        if (!AB::Find<AudioClip>("sfx/coach/coachwords/cwords_" + word))
+            faults.push_back("Cannot find word csound: " + word);
     }
 
     void game(const BucketGameObject& game) {

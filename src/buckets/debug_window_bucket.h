@@ -6,8 +6,8 @@
 
 namespace blorvy {
 
-/// The tester's bucket panel on the activity board. It is laid out but shows nothing: while it is open, the board merely
-/// hides its buttons.
+/// The tester's bucket panel on the activity board. It is laid out but shows nothing: while it is open, the board
+/// merely hides its buttons.
 struct DebugWindowBucket {
     bool isVisible = false;
     int tabNum = 0;

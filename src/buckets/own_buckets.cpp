@@ -51,8 +51,8 @@ bool rebuild(const Recipe& recipe, const List& items) {
 /// The text comes from the profile and its letters end up in paths.
 List lettersIn(const std::string& joined) {
     List letters = text::words(joined, '^');
-    const auto refused =
-        std::erase_if(letters, [](const std::string& item) { return !Word::isVowel(item) && !Word::isConsonant(item); });
+    const auto refused = std::erase_if(
+        letters, [](const std::string& item) { return !Word::isVowel(item) && !Word::isConsonant(item); });
     if (refused > 0) log::warning("{} of the missed letters are no letters and are left out", refused);
     return letters;
 }
@@ -76,7 +76,8 @@ std::optional<BucketGameObject> sightWordDance(const std::string& word) {
 std::string sightWordDistractors(const std::string& word) {
     static std::map<std::string, List> SWDistractors;
     if (SWDistractors.empty())
-        for (const auto& row : readTable("sight_word_distractors")) SWDistractors[row[0]] = text::words(fieldOf(row, 1));
+        for (const auto& row : readTable("sight_word_distractors"))
+            SWDistractors[row[0]] = text::words(fieldOf(row, 1));
 
     for (const std::string_view ending : {"", "s", "ed"}) {
         if (!word.ends_with(ending)) continue;
@@ -91,7 +92,8 @@ std::string sightWordDistractors(const std::string& word) {
 bool BucketData::createSightWordsBucket(const std::string& joined) {
     List words = text::words(joined, '^');
     words.resize(std::min(words.size(), kMostSightWords));
-    return rebuild({SB_SIGHTWORDS, BUCKET_WORDMATCHING, "Word Matching", 2, sightWordDance, sightWordDistractors}, words);
+    return rebuild({SB_SIGHTWORDS, BUCKET_WORDMATCHING, "Word Matching", 2, sightWordDance, sightWordDistractors},
+                   words);
 }
 
 bool BucketData::createLetterBucket(bool uppercase, const std::string& letters) {

@@ -1,6 +1,5 @@
 // The tally of key words that the learner met while reading.
 #include "buckets/catalogue.h"
-#include "curriculum/curriculum.h"
 #include "curriculum/dataset.h"
 #include "curriculum/tables.h"
 #include "engine/log.h"
@@ -36,7 +35,7 @@ void loadKeysOfLevel(int level) {
 std::optional<std::string> spellingInWordList(const std::string& word) {
     const std::string capitalised = word.size() < 2 ? word : text::upper(word.substr(0, 1)) + word.substr(1);
     for (const auto& form : {word, text::lower(word), capitalised})
-        if (listHolds(Curriculum::wordCloud, form)) return form;
+        if (DataSet::Words.contains(form)) return form;
     return std::nullopt;
 }
 

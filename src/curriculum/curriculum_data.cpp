@@ -199,7 +199,8 @@ std::string CurriculumData::ToString() const {
 
 std::string CurriculumData::ToString2() const {
     std::vector<std::string> lines;
-    for (const auto& stored : kStoredFlags) lines.push_back(std::string(stored.label) + (this->*stored.flag ? "True" : "False"));
+    for (const auto& stored : kStoredFlags)
+        lines.push_back(std::string(stored.label) + (this->*stored.flag ? "True" : "False"));
     return text::join(lines, "\n");
 }
 

@@ -104,7 +104,8 @@ const DataSet& DataSet::ofLesson(int lesson) {
 DataSet DataSet::workingCopy() const {
     DataSet copy = *this;
     copy.lesson = 0;
-    for (List* list : {&copy.Right, &copy.Distractors, &copy.WordsAltRhyme, &copy.WordsWordRecognitionBase, &copy.WordsBlimp})
+    for (List* list :
+         {&copy.Right, &copy.Distractors, &copy.WordsAltRhyme, &copy.WordsWordRecognitionBase, &copy.WordsBlimp})
         list->clear();
     copy.RhymeRoot = copy.StoryName = copy.StoryWords = "";
     return copy;
@@ -157,7 +158,8 @@ bool DataSet::isLessoninBucketMode(int lesson) {
 int DataSet::getSgcLevelIdx(int lesson, bool reverse) {
     if (!isLessonSGC(lesson)) return lesson;
     if (!reverse) return sgcmixer[lesson - firstLessonLevel2ndgrd];
-    return firstLessonLevel2ndgrd + static_cast<int>(std::find(sgcmixer.begin(), sgcmixer.end(), lesson) - sgcmixer.begin());
+    return firstLessonLevel2ndgrd +
+           static_cast<int>(std::find(sgcmixer.begin(), sgcmixer.end(), lesson) - sgcmixer.begin());
 }
 
 bool DataSet::isLessonVCCV(int lesson) {

@@ -6,9 +6,52 @@
 
 namespace blorvy {
 
-const std::vector<std::string> QZ_Consts::GAMES = {ASSESSMENT, CLIMBINGWALL, TREADMILL, DOGRUN, QUIZSHOW, STORYBOT, POOL, HOOPS, FOUR_SQUARE, ENDZONE, FETCH, REWARD_ROOM, REWARD_ROOM_BOOK, HOME, SHOP, RECORDING_STUDIO, SNOWBOARD, DOGTOP, NEWSPAPER, ALPHABETBOOK, ACTIVITYBOARD, WORKBOOK, INTRO, INTRO2, RECORDING, SGC_PICTUREWALK, SGC_WARMUP, SGC_README, SGC_DOGTOP, SGC_RECORDING, SGC_SHOWTIME, SGC_OUTLINE, SGC_SUMMARY, VOCABGAME, ANIMALRESCUE, RACECARS, BIKING};
-const std::vector<std::string> QZ_Consts::FEEDBACKGAMES = {CLIMBINGWALL, TREADMILL, DOGRUN, STORYBOT, POOL, HOOPS, FOUR_SQUARE, ENDZONE, FETCH, SNOWBOARD, DOGTOP, ALPHABETBOOK, WORKBOOK, RECORDING, VOCABGAME, RACECARS, BIKING};
-const std::vector<std::string> QZ_Consts::LEARNINGGAMES = {ASSESSMENT, CLIMBINGWALL, TREADMILL, DOGRUN, QUIZSHOW, STORYBOT, POOL, HOOPS, FOUR_SQUARE, ENDZONE, FETCH, REWARD_ROOM_BOOK, RECORDING_STUDIO, SNOWBOARD, DOGTOP, ALPHABETBOOK, WORKBOOK, RECORDING, SGC_PICTUREWALK, SGC_WARMUP, SGC_README, SGC_DOGTOP, SGC_RECORDING, SGC_SHOWTIME, SGC_OUTLINE, SGC_SUMMARY, VOCABGAME, RACECARS, BIKING};
+const std::vector<std::string> QZ_Consts::GAMES = {ASSESSMENT,
+                                                   CLIMBINGWALL,
+                                                   TREADMILL,
+                                                   DOGRUN,
+                                                   QUIZSHOW,
+                                                   STORYBOT,
+                                                   POOL,
+                                                   HOOPS,
+                                                   FOUR_SQUARE,
+                                                   ENDZONE,
+                                                   FETCH,
+                                                   REWARD_ROOM,
+                                                   REWARD_ROOM_BOOK,
+                                                   HOME,
+                                                   SHOP,
+                                                   RECORDING_STUDIO,
+                                                   SNOWBOARD,
+                                                   DOGTOP,
+                                                   NEWSPAPER,
+                                                   ALPHABETBOOK,
+                                                   ACTIVITYBOARD,
+                                                   WORKBOOK,
+                                                   INTRO,
+                                                   INTRO2,
+                                                   RECORDING,
+                                                   SGC_PICTUREWALK,
+                                                   SGC_WARMUP,
+                                                   SGC_README,
+                                                   SGC_DOGTOP,
+                                                   SGC_RECORDING,
+                                                   SGC_SHOWTIME,
+                                                   SGC_OUTLINE,
+                                                   SGC_SUMMARY,
+                                                   VOCABGAME,
+                                                   ANIMALRESCUE,
+                                                   RACECARS,
+                                                   BIKING};
+const std::vector<std::string> QZ_Consts::FEEDBACKGAMES = {
+    CLIMBINGWALL, TREADMILL, DOGRUN,       STORYBOT, POOL,      HOOPS,     FOUR_SQUARE, ENDZONE, FETCH,
+    SNOWBOARD,    DOGTOP,    ALPHABETBOOK, WORKBOOK, RECORDING, VOCABGAME, RACECARS,    BIKING};
+const std::vector<std::string> QZ_Consts::LEARNINGGAMES = {
+    ASSESSMENT, CLIMBINGWALL,  TREADMILL,    DOGRUN,      QUIZSHOW,         STORYBOT,         POOL,
+    HOOPS,      FOUR_SQUARE,   ENDZONE,      FETCH,       REWARD_ROOM_BOOK, RECORDING_STUDIO, SNOWBOARD,
+    DOGTOP,     ALPHABETBOOK,  WORKBOOK,     RECORDING,   SGC_PICTUREWALK,  SGC_WARMUP,       SGC_README,
+    SGC_DOGTOP, SGC_RECORDING, SGC_SHOWTIME, SGC_OUTLINE, SGC_SUMMARY,      VOCABGAME,        RACECARS,
+    BIKING};
 
 std::string QZ_Consts::getType(int lesson, int mode) {
     if (lesson == 1 || mode == 1) return UPPERCASE_LETTERS;
@@ -32,7 +75,8 @@ bool QZ_Consts::isLearningGame(std::string_view game) {
 
 std::string QZ_Consts::getDisplayedName(const std::string& game) {
     constexpr std::pair<const char*, const char*> fixedNames[] = {
-        {HOOPS, "Hoops"}, {ENDZONE, "EndZone"}, {STORYBOT, "Storybot"}, {CLIMBINGWALL, "Climbingwall"}, {POOL, "Pool"}, {FETCH, "Fetch"}};
+        {HOOPS, "Hoops"}, {ENDZONE, "EndZone"}, {STORYBOT, "Storybot"}, {CLIMBINGWALL, "Climbingwall"},
+        {POOL, "Pool"},   {FETCH, "Fetch"}};
     for (const auto& [id, name] : fixedNames)
         if (game == id) return name;
 

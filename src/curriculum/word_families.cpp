@@ -80,7 +80,7 @@ List WordFamilies::getMissingPhonemes() {
             const auto phoneme = DataSet::Phonemes.find(piece);
             if (phoneme == DataSet::Phonemes.end())
                 log::info("!!! Missing Phonem {}", piece);
-            else if (AB::findClip("sfx/coach/lettersounds/c_" + phoneme->second.PostFixSfx))
+            else if (AB::Find<AudioClip>("sfx/coach/lettersounds/c_" + phoneme->second.PostFixSfx))
                 continue;
             missing.push_back(piece);
         }

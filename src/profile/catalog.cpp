@@ -64,7 +64,8 @@ void addSet(int id, const std::string& entry) {
     if (entry.size() < 3) return;
     const std::string model = entry.substr(2);
     const int wearer = entry[0] == '1' ? Catalog::SEX_BOY : entry[0] == '3' ? Catalog::SEX_DOG : Catalog::SEX_GIRL;
-    CatalogItem& set = Catalog::newPuxAccessory(id, model, model, "", "", 1, Catalog::AREA_BODY, wearer, kSetPriority, {});
+    CatalogItem& set =
+        Catalog::newPuxAccessory(id, model, model, "", "", 1, Catalog::AREA_BODY, wearer, kSetPriority, {});
     set.type = CatalogItem::TYPE_SET;
     const std::vector<int> pieces = Catalog::GetItemSetArray(id);
     for (const int piece : pieces) set.conflicts |= Catalog::GetConflicts(piece);
@@ -88,11 +89,13 @@ void readItem(const nlohmann::json& entry) {
     const auto id = Catalog::catalogIds.find(key);
     if (id == Catalog::catalogIds.end()) throw std::runtime_error("\"" + key + "\" has no id");
     std::vector<int> conflicts;
-    for (const auto& area : text::words(entry.at("conflicts").get<std::string>(), '$')) conflicts.push_back(numberIn(area));
+    for (const auto& area : text::words(entry.at("conflicts").get<std::string>(), '$'))
+        conflicts.push_back(numberIn(area));
     const auto name = entry.at("name").get<std::string>();
     const ItemInfo info = infoOf(key);
     Catalog::newPuxAccessory(id->second, info.model, info.icon, name, name, numberAt(entry, "price"),
-                             numberAt(entry, "category"), numberAt(entry, "sex"), numberAt(entry, "priority"), conflicts);
+                             numberAt(entry, "category"), numberAt(entry, "sex"), numberAt(entry, "priority"),
+                             conflicts);
 }
 
 } // namespace

@@ -10,8 +10,14 @@ using List = std::vector<std::string>;
 
 // Saved games refer to the entries of these four by position: only append.
 const List kStageTypes{"tree", "sky", "river", "ice", "ocean"};
-const List kToolNames{"hook", "ladder", "scissor", "kitereel", "slingshot", "lasso", "straw", "rescuetube", "log", "hairdryer", "blowtorch", "fan", "crowbar", "magnet", "knife"};
-const List kAnimalTypes{"alligator1", "alligator2", "bird1", "bird2", "rabbit1", "rabbit2", "cat1", "cat2", "cow1", "cow2", "deer1", "deer2", "fish1", "fish2", "hedgehog1", "hedgehog2", "monkey1", "monkey2", "octopus1", "parrot1", "penguin1", "penguin2", "racoon1", "racoon2", "turtle1", "squirrel1", "squirrel2", "walrus1", "walrus2", "zebra1", "bear1", "bear2", "elephant1", "elephant2", "frog1", "frog2", "husky1", "husky2", "octopus2", "toucan1", "yak1", "yak2"};
+const List kToolNames{"hook", "ladder",    "scissor",   "kitereel", "slingshot", "lasso",  "straw", "rescuetube",
+                      "log",  "hairdryer", "blowtorch", "fan",      "crowbar",   "magnet", "knife"};
+const List kAnimalTypes{"alligator1", "alligator2", "bird1",   "bird2",    "rabbit1",   "rabbit2",   "cat1",
+                        "cat2",       "cow1",       "cow2",    "deer1",    "deer2",     "fish1",     "fish2",
+                        "hedgehog1",  "hedgehog2",  "monkey1", "monkey2",  "octopus1",  "parrot1",   "penguin1",
+                        "penguin2",   "racoon1",    "racoon2", "turtle1",  "squirrel1", "squirrel2", "walrus1",
+                        "walrus2",    "zebra1",     "bear1",   "bear2",    "elephant1", "elephant2", "frog1",
+                        "frog2",      "husky1",     "husky2",  "octopus2", "toucan1",   "yak1",      "yak2"};
 
 const List& animalNames() {
     static List names;

@@ -19,7 +19,7 @@ struct RescueData {
     std::vector<int> animalPos;            ///< Ten places, each 0 to 2.
     std::vector<std::string> helpSfxNames; ///< One per kind; "" when it has no clip of its own.
     std::vector<int> toolSaveAnimals;
-    std::vector<int> costumeIDs; ///< Five for a boy, then five for a girl.
+    std::vector<int> costumeIDs;        ///< Five for a boy, then five for a girl.
     std::vector<std::string> wallOrder; ///< The kinds as the picture wall lists them.
 
     void encode();

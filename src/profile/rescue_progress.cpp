@@ -52,7 +52,8 @@ void readNames() {
         const List names = text::words(fieldOf(row, 1));
         if (row[0].starts_with(kLevel)) lists["namesLevel" + row[0].substr(kLevel.size())] = names;
         if (row[0].starts_with(kGroup))
-            for (const char* level : {"namesLevel1", "namesLevel2"}) lists[level + row[0].substr(kGroup.size())] = names;
+            for (const char* level : {"namesLevel1", "namesLevel2"})
+                lists[level + row[0].substr(kGroup.size())] = names;
     }
 }
 
