@@ -24,6 +24,9 @@ function(blorvy_sources result)
     set(${result} ${sources} PARENT_SCOPE)
 endfunction()
 
+# Every library below the program itself.
+add_library(blorvy_areas INTERFACE)
+
 # blorvy_library(<name> [FOLDERS ...] [DEPS ...] [PRIVATE_DEPS ...]) makes the library blorvy_<name>.
 function(blorvy_library name)
     cmake_parse_arguments(ARG "" "" "FOLDERS;DEPS;PRIVATE_DEPS" ${ARGN})
@@ -35,7 +38,11 @@ function(blorvy_library name)
     endif()
     target_include_directories(blorvy_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(blorvy_${name} PUBLIC fmt::fmt ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
-    set_property(GLOBAL APPEND PROPERTY BLORVY_LIBRARIES blorvy_${name})
+    set(sourceFolder ${CMAKE_SOURCE_DIR}/src)
+    cmake_path(IS_PREFIX sourceFolder ${CMAKE_CURRENT_SOURCE_DIR} inSource)
+    if(NOT name STREQUAL app AND inSource)
+        target_link_libraries(blorvy_areas INTERFACE blorvy_${name})
+    endif()
 endfunction()
 
 # blorvy_test(<name> [DEPS ...]) makes the GoogleTest program test_<name> from the current folder.

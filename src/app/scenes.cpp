@@ -1,0 +1,9 @@
+#include "app/game.h"
+
+namespace blorvy {
+
+void addAllScenes() {
+    // The start-up scenes come first: the game opens scene 0.
+}
+
+} // namespace blorvy

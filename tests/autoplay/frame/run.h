@@ -1,0 +1,98 @@
+#pragma once
+
+#include "accounts/account_store.h"
+#include "autoplay/frame/player.h"
+
+namespace blorvy::autoplay {
+
+/// The account that the simulated child's parent signs in with.
+inline const std::string kEmail = "parent@example.org", kPassword = "three little puxes";
+
+struct Options {
+    int lesson = 0; ///< 0: a new learner, or with `scene` the lesson that its player names
+    int mode = 0;   ///< 0: the lesson's first, or the one that the scene's player names
+    int half = 0;   ///< of the book; 0: the one in which the mode first comes
+    int untilLesson = 0;
+    std::string scene;
+    float accuracy = 1;
+    unsigned seed = 1;
+    std::string language = "en";
+    std::string name = "Sam", gender = "F";
+    bool recording = true, microphone = true;
+    std::string data, shots, transcript;
+    float shotEvery = 0; ///< seconds; 0: often at a scene's start and ever more rarely after it
+    /// More set-up of the learner, after the scene's own and before the scene opens.
+    std::function<void()> prepare;
+};
+
+struct Report {
+    bool finished = false;
+    int lesson = 0;
+    std::vector<std::string> scenes; ///< in order, without the loader
+    std::vector<std::string> missing, errors, stalls;
+    long steps = 0;
+    double wallSeconds = 0;
+
+    /// The missing assets, errors and stalls; a scenario expects none.
+    std::vector<std::string> faults() const;
+    std::string toJson() const;
+};
+
+/// The real game and a real account server, with the simulated child in front of them. One to a process.
+///
+///     Run run({.lesson = 13, .scene = "Blimp"});
+///     ASSERT_TRUE(run.enterScene());
+///     ASSERT_TRUE(run.watchUntil([&] { return run.child().text("the").has_value(); }));
+///     run.child().tap({320, 480});
+///     EXPECT_TRUE(run.play());
+///     EXPECT_THAT(run.report().faults(), IsEmpty());
+///
+/// (Inside a GoogleTest body write `autoplay::Run`: a test has a method of that name.)
+class Run {
+public:
+    using Condition = std::function<bool()>;
+
+    /// Throws `std::runtime_error` for options that cannot be played.
+    explicit Run(Options options);
+    ~Run();
+
+    /// Plays until the options' scene is left or their lesson is reached. False on a stall.
+    bool play();
+    /// Plays until the options' scene is open.
+    bool enterScene();
+    /// False on a stall, or when that much game time has passed.
+    bool playUntil(const Condition& done, float maxSeconds = 1e9f);
+    bool playUntilScene(std::string_view name, float maxSeconds = 1e9f);
+    /// The same with the players switched off: only gestures that the scenario queues are made.
+    bool watchUntil(const Condition& done, float maxSeconds = 120);
+    /// Makes the queued gestures, then lets that much time pass.
+    void watch(float seconds = 0);
+
+    /// Quits the game as a user would and starts it again. The learner is prepared only the first time.
+    void restartGame();
+    void stopServer();
+    /// On its old port.
+    void startServer();
+
+    Child& child();
+    Report report() const;
+    /// The lower-cased paths of all clips of the run.
+    const std::vector<std::string>& clips() const;
+    /// The learning events that the game has reported and the server has stored; first has the game send them.
+    std::vector<accounts::Event> events();
+    accounts::AccountStore& store();
+    int learnerId() const;
+    /// Draws the present step, if the run takes pictures.
+    void shot(const std::string& label);
+
+    /// The learner whom the start screen's player picks.
+    static inline std::string learnerName;
+    /// Called after every step, with the seconds that it took.
+    std::function<void(double)> afterStep;
+
+private:
+    class Session;
+    std::unique_ptr<Session> mSession;
+};
+
+} // namespace blorvy::autoplay
