@@ -47,7 +47,8 @@ int main(int argc, char** argv) {
     app.add_option("--data", arguments.data, "The folder for accounts, progress and settings")->type_name("DIR");
     app.add_option("--server", arguments.server, "Use this account server instead of the game's own")
         ->type_name("URL")
-        ->check([](const std::string& url) { return blorvy::device::isWebAddress(url) ? "" : "not an http(s) address"; });
+        ->check(
+            [](const std::string& url) { return blorvy::device::isWebAddress(url) ? "" : "not an http(s) address"; });
     CLI11_PARSE(app, argc, argv);
 
     std::signal(SIGPIPE, SIG_IGN);

@@ -10,9 +10,11 @@ int main(int argc, char** argv) {
     std::string reportFile;
 
     CLI::App app("A simulated child who plays the real game through real input.");
-    app.add_option("--lesson", options.lesson, "Start in this lesson instead of as a new learner")->check(CLI::Range(1, 69));
+    app.add_option("--lesson", options.lesson, "Start in this lesson instead of as a new learner")
+        ->check(CLI::Range(1, 69));
     auto* goal = app.add_option_group("goal")->require_option(1);
-    goal->add_option("--until-lesson", options.untilLesson, "Play until this lesson is reached")->check(CLI::Range(1, 70));
+    goal->add_option("--until-lesson", options.untilLesson, "Play until this lesson is reached")
+        ->check(CLI::Range(1, 70));
     goal->add_option("--scene", options.scene, "Open this scene and play until it is left");
     app.add_option("--mode", options.mode, "Start in this mode")->check(CLI::Range(1, 22));
     app.add_option("--half", options.half, "Start in this half of the book")->check(CLI::Range(1, 2));
@@ -34,8 +36,8 @@ int main(int argc, char** argv) {
             throw std::runtime_error("Cannot write " + reportFile);
         for (const std::string& fault : report.faults()) fmt::print(stderr, "{}\n", fault);
         fmt::print("{} in lesson {} after {} scenes, {:.1f} minutes of play, {:.1f} s\n",
-                   report.finished ? "Finished" : "Did not finish", report.lesson, report.scenes.size(), report.steps / 3600.0,
-                   report.wallSeconds);
+                   report.finished ? "Finished" : "Did not finish", report.lesson, report.scenes.size(),
+                   report.steps / 3600.0, report.wallSeconds);
         return report.finished && report.faults().empty() ? 0 : 1;
     } catch (const std::exception& failure) {
         fmt::print(stderr, "blorvy-autoplay: {}\n", failure.what());

@@ -46,7 +46,8 @@ int stepsIn(float seconds) {
 std::vector<gui::ButtonItem> Child::buttons(std::string_view name) const {
     std::vector<gui::ButtonItem> found;
     for (const auto& item : screen().buttons)
-        if (item.enabled && !item.covered && text::contains(text::lower(item.name), text::lower(name))) found.push_back(item);
+        if (item.enabled && !item.covered && text::contains(text::lower(item.name), text::lower(name)))
+            found.push_back(item);
     return found;
 }
 
@@ -74,7 +75,8 @@ std::optional<Rect> Child::text(std::string_view words) const {
             match.consider(quad.texture->name().substr(kPrinted.size()), [&] { return screenRectOf(*this, quad); });
     for (const auto& item : screen().items) {
         if (item.color.a <= 0 || (item.texture && !item.texture->name().starts_with(kPrinted))) continue;
-        match.consider(item.texture ? item.texture->name().substr(kPrinted.size()) : item.text, [&] { return item.screenRect(); });
+        match.consider(item.texture ? item.texture->name().substr(kPrinted.size()) : item.text,
+                       [&] { return item.screenRect(); });
     }
     return match.rect;
 }

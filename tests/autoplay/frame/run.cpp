@@ -81,7 +81,8 @@ public:
         static bool used = false;
         if (std::exchange(used, true))
             throw std::runtime_error("One run to a process: use ctest, or --gtest_filter with a single scenario.");
-        if (!assets::findText("boot")) throw std::runtime_error("There is no baked content. Build the target \"content\".");
+        if (!assets::findText("boot"))
+            throw std::runtime_error("There is no baked content. Build the target \"content\".");
         std::signal(SIGPIPE, SIG_IGN);
         files::setDataFolder(options.data.empty() ? mFreshData.emplace().path() : std::filesystem::path(options.data));
         if (!options.shots.empty()) {
@@ -119,7 +120,8 @@ public:
         if (!mPrepared) prepareAtSignIn();
     }
 
-    bool runUntil(const Condition& done, float maxSeconds, bool withPlayers, const std::function<void(double)>& afterStep) {
+    bool runUntil(const Condition& done, float maxSeconds, bool withPlayers,
+                  const std::function<void(double)>& afterStep) {
         const long lastStep = report.steps + static_cast<long>(maxSeconds * 60);
         while (!done()) {
             if (report.steps >= lastStep || !report.stalls.empty()) return false;
@@ -137,8 +139,8 @@ public:
 
     void shot(const std::string& label) {
         if (!mDisplay) return;
-        const auto file = fmt::format("{}/{:03}-{}-{:05.1f}{}{}.png", options.shots, report.scenes.size(), scene::name(),
-                                      Time::real() - mSceneStart, label.empty() ? "" : "-", label);
+        const auto file = fmt::format("{}/{:03}-{}-{:05.1f}{}{}.png", options.shots, report.scenes.size(),
+                                      scene::name(), Time::real() - mSceneStart, label.empty() ? "" : "-", label);
         if (!mDisplay->capture().savePng(file)) log::error("Cannot write {}", file);
     }
 
@@ -195,7 +197,8 @@ private:
         store->addAccount(kEmail, kPassword);
         const std::string language = options.language == "es" ? "es-MX" : options.language == "ko" ? "ko-KR" : "en-US";
         learnerId = store->addLearner(
-            kEmail, {.name = options.name, .gender = options.gender, .language = language, .recording = options.recording});
+            kEmail,
+            {.name = options.name, .gender = options.gender, .language = language, .recording = options.recording});
     }
 
     void prepareAtSignIn() {
@@ -217,7 +220,8 @@ private:
     /// Game time does not pass while the world outside owes an answer.
     static void holdClock() {
         const auto start = Clock::now();
-        while (engine::pumpOutside() && secondsSince(start) < 60) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        while (engine::pumpOutside() && secondsSince(start) < 60)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 
     void step() {
@@ -243,7 +247,8 @@ private:
         if (scene::name() == kLoader) return;
 
         report.scenes.push_back(scene::name());
-        mTranscript.beginScene(Duvazuz::loginOK ? fmt::format("{} (lesson {}, {})", scene::name(), PuxMain::GetLesson(), PuxMain::GetModeS())
+        mTranscript.beginScene(Duvazuz::loginOK ? fmt::format("{} (lesson {}, {})", scene::name(), PuxMain::GetLesson(),
+                                                              PuxMain::GetModeS())
                                                 : scene::name());
         if (targetVisit == 0 && text::lower(scene::name()) == text::lower(options.scene)) targetVisit = mVisit;
         mLastProgress = Time::real();
@@ -283,8 +288,9 @@ private:
     }
 
     void stall(const std::string& what) {
-        report.stalls.push_back(fmt::format("{} in {}, lesson {}, mode {}; last heard: {}", what, scene::name(), report.lesson,
-                                            PuxMain::GetModeI(), clips.empty() ? "nothing" : clips.back()));
+        report.stalls.push_back(fmt::format("{} in {}, lesson {}, mode {}; last heard: {}", what, scene::name(),
+                                            report.lesson, PuxMain::GetModeI(),
+                                            clips.empty() ? "nothing" : clips.back()));
         shot("stall");
     }
 
@@ -330,9 +336,9 @@ Run::~Run() = default;
 bool Run::play() {
     const Session& session = *mSession;
     return mSession->report.finished = playUntil([&] {
-        if (session.options.untilLesson > 0) return session.report.lesson >= session.options.untilLesson;
-        return session.targetVisit != 0 && scene::visit() != session.targetVisit;
-    });
+               if (session.options.untilLesson > 0) return session.report.lesson >= session.options.untilLesson;
+               return session.targetVisit != 0 && scene::visit() != session.targetVisit;
+           });
 }
 
 bool Run::enterScene() {

@@ -1,0 +1,108 @@
+#include "engine/camera.h"
+#include "engine/display.h"
+#include "engine/draw.h"
+#include "engine/gui.h"
+#include "engine/input.h"
+#include "engine/random.h"
+#include "support/engine_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace blorvy {
+namespace {
+
+using test::Scripted;
+using Gui = test::EngineTest;
+
+TEST_F(Gui, ATapGoesOnceToTheFrontButtonThatItBeganAndEndedOn) {
+    std::string taps;
+    scene::spawn<Scripted>().drawing = [&] {
+        if (gui::button({0, 0, 200, 200}, "first")) taps += "first";
+        if (gui::button({100, 100, 200, 200}, "second")) taps += "second";
+        gui::beginGroup({400, 400, 100, 100});
+        if (gui::button({50, 50, 200, 200}, "clipped")) taps += "clipped";
+        gui::endGroup();
+        gui::rotateAround(90, {0, 700});
+        if (gui::button({0, 600, 200, 100}, "turned")) taps += "turned";
+    };
+    auto& front = scene::spawn<Scripted>();
+    front.guiDepth = -1;
+    front.drawing = [] { gui::blockTouches({0, 0, 50, 50}); };
+
+    const std::tuple<Vec2, Vec2, std::string> cases[] = {
+        {{150, 150}, {150, 150}, "first"}, {{250, 250}, {250, 250}, "second"},  {{250, 250}, {350, 350}, ""},
+        {{20, 20}, {20, 20}, ""},          {{460, 460}, {460, 460}, "clipped"}, {{520, 520}, {520, 520}, ""},
+        {{50, 850}, {50, 850}, "turned"},  {{150, 650}, {150, 650}, ""},
+    };
+    for (const auto& [down, up, expected] : cases) {
+        taps.clear();
+        input::feedPress(down);
+        input::feedRelease(up); // within one step
+        engine::stepFor(0.1f);
+        EXPECT_EQ(taps, expected) << down.x << ", " << down.y;
+    }
+}
+
+TEST_F(Gui, ATextFieldEditsWholeCharacters) {
+    TextField field("민", 3);
+    input::feedText("준ab");
+    engine::step();
+    for (int i = 0; i < 2; ++i) input::feedKey(Key::Backspace, true);
+    input::feedKey(Key::Enter, true);
+    engine::stepFor(0.1f);
+    EXPECT_EQ(field.text, "민");
+    EXPECT_TRUE(field.done);
+}
+
+TEST_F(Gui, TextWrapsAndShrinksIntoItsRectangle) {
+    const Rect box(10, 10, 200, 80);
+    const auto layout = font::layout("the cat sat on a very big mat", {.size = 44, .wrap = true, .fit = true}, box);
+    EXPECT_EQ(layout.lines.size(), 2u);
+    for (const auto& line : layout.lines) EXPECT_LE(line.rect.right(), box.right() + 0.5f);
+    EXPECT_LE(layout.lines.back().rect.bottom(), box.bottom() + 0.5f);
+    EXPECT_TRUE(font::canDraw("¿Cuál? ñ"));
+    EXPECT_TRUE(font::canDraw("글자 A를 찾아보세요"));
+}
+
+TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
+    Image corners(2, 2, {0, 0, 255, 255});
+    corners.set(0, 0, {255, 0, 0, 255});
+    const auto marked = Texture::fromImage("red at the top left", corners);
+    scene::add("picture", [&] {
+        Random::seed(7);
+        Camera::createMain({0, 0, -5}, Vec3(0)).orthographic = true; // 96 units of the screen to one of the world
+        Node& card = scene::create("card");
+        card.mesh = Mesh::quad();
+        card.materials = {{.texture = marked, .lit = false, .blended = true}};
+        card.localScale = Vec3(2);
+        auto& close = scene::spawn<Camera>();
+        close.node().localPosition = {0, 0, -5};
+        close.orthographic = true;
+        close.orthographicSize = 1;
+        close.target = Texture::renderTarget("close", 64, 64);
+        burst({0, -3, 0}, {});
+        scene::spawn<Scripted>().drawing = [target = close.target] {
+            gui::picture({0, 0, 100, 100}, target);
+            const gui::Scope scope;
+            gui::setDepth(1);
+            gui::fill({0, 0, 200, 200}, {0, 1, 0, 1}, 30);
+        };
+    });
+    Display display(Display::Kind::OffScreen);
+    const auto play = [&] {
+        scene::load("picture");
+        engine::stepFor(0.2f);
+        return display.capture();
+    };
+    const Image picture = play();
+    const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    EXPECT_EQ(picture.at(240, 400), red);
+    EXPECT_EQ(picture.at(240, 560), blue);
+    EXPECT_EQ(picture.at(10, 10), red);
+    EXPECT_EQ(picture.at(90, 10), blue);
+    EXPECT_EQ(picture.at(150, 150), (Pixel{0, 255, 0, 255}));
+    EXPECT_TRUE(play() == picture);
+}
+
+} // namespace
+} // namespace blorvy

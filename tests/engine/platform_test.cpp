@@ -1,0 +1,97 @@
+#include "engine/clock.h"
+#include "engine/http.h"
+#include "engine/preferences.h"
+#include "support/engine_fixture.h"
+
+#include <gmock/gmock.h>
+#include <httplib.h>
+
+namespace blorvy {
+namespace {
+
+using Platform = test::EngineTest;
+
+TEST_F(Platform, ASoundFollowsTheStepsWithoutADeviceAndThroughAPause) {
+    const auto clip =
+        AudioClip::decode("beep", AudioClip::fromSamples("", AudioClip::Samples(16000, 16384), 16000)->toWav());
+    AudioSource source;
+    source.play(clip);
+    Time::setScale(0);
+    engine::stepFor(0.5f);
+    EXPECT_NEAR(source.level(), 0.5f, 1e-3f);
+    source.pause();
+    engine::stepFor(5);
+    EXPECT_FALSE(source.isPlaying());
+    source.play();
+    engine::stepFor(0.45f);
+    EXPECT_NEAR(source.time(), 0.95f, 1e-3f);
+    engine::stepFor(0.1f);
+    EXPECT_FALSE(source.isPlaying());
+    EXPECT_EQ(source.time(), 0);
+}
+
+TEST_F(Platform, ADamagedAssetIsOneLogLineAndNoPathLeavesTheContent) {
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    files::write(data.path() / "secret.txt", "secret");
+    files::write(content / "gfx/phonemes/..txt", "dot");
+    Image(64, 64, {1, 2, 3, 255}).savePng(content / "whole.png");
+    files::write(content / "cut.png", files::read(content / "whole.png")->substr(0, 60));
+    for (const char* file : {"noise.png", "noise.ogg", "noise.glb"}) files::write(content / file, "glTF\2OggS noise");
+
+    EXPECT_EQ(assets::texture("WHOLE")->size(), Vec2(32));
+    EXPECT_EQ(assets::findText("gfx/phonemes/."), "dot");
+    for (const std::string& path :
+         {std::string("../secret"), std::string("gfx/../../secret"), (data.path() / "secret").string()})
+        EXPECT_FALSE(assets::findText(path)) << path;
+
+    const std::function<void()> uses[] = {
+        [] { assets::texture("absent"); }, [] { assets::texture("cut")->image(); }, [] { assets::texture("noise"); },
+        [] { assets::clip("noise"); },     [] { scene::instantiate("noise"); },
+    };
+    for (const auto& use : uses) {
+        assets::clear();
+        logged.errors.clear();
+        use();
+        use();
+        EXPECT_EQ(logged.errors.size(), 1u) << &use - uses;
+    }
+    files::setContentFolder(baked);
+}
+
+TEST_F(Platform, PreferencesOutliveTheProgramAndADamagedFile) {
+    DevicePrefs::setString("name", "민준");
+    engine::shutDown();
+    EXPECT_EQ(DevicePrefs::getString("name"), "민준");
+    EXPECT_EQ(DevicePrefs::getInt("name", 4), 4);
+    engine::shutDown();
+    files::write(data.path() / "preferences.json", "{\"na");
+    EXPECT_FALSE(DevicePrefs::has("name"));
+    EXPECT_EQ(logged.warnings.size(), 1u);
+}
+
+TEST_F(Platform, RequestsCarryBytesAndReportFailures) {
+    httplib::Server server;
+    server.Post("/echo", [](const auto& request, auto& reply) {
+        reply.set_content(request.get_header_value("X-Mark") + request.body, "text/plain");
+    });
+    const std::string root = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
+    std::thread listener([&] { server.listen_after_bind(); });
+
+    const std::string bytes("a\0b", 3);
+    const auto echo = http::send({root + "/echo", true, bytes, {{"X-Mark", "!"}}});
+    const http::TransferPtr failing[] = {
+        http::send({root + "/absent"}), http::send({"file:///etc/passwd"}),
+        http::send({.url = root + "/echo", .post = true, .body = bytes, .maxReplyBytes = 2})};
+    while (engine::pumpOutside()) std::this_thread::yield();
+    EXPECT_EQ(echo->body, "!" + bytes);
+    for (const auto& transfer : failing)
+        EXPECT_TRUE(transfer->done && !transfer->error.empty() && transfer->body.empty());
+
+    http::setClient(nullptr); // closes its connections
+    server.stop();
+    listener.join();
+}
+
+} // namespace
+} // namespace blorvy

@@ -1,0 +1,111 @@
+#include "engine/camera.h"
+#include "engine/clock.h"
+#include "support/engine_fixture.h"
+
+#include <gmock/gmock.h>
+
+namespace blorvy {
+namespace {
+
+using test::Scripted;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using Scene = test::EngineTest;
+
+void expectNear(Vec3 actual, Vec3 expected) {
+    EXPECT_LT(glm::distance(actual, expected), 1e-2f) << actual.x << ", " << actual.y << ", " << actual.z;
+}
+
+TEST_F(Scene, ALeavingSceneGetsNoFurtherHookAndEndsBeforeTheNextBegins) {
+    std::vector<std::string> calls;
+    scene::add("next", [&] { calls.push_back("built"); });
+    auto& first = scene::spawn<Scripted>();
+    first.updating = [&] {
+        scene::load("next");
+        calls.push_back("rest of the hook");
+    };
+    const Handle<Scripted> second = scene::spawn<Scripted>();
+    second->updating = second->drawing = [&] { calls.push_back("too late"); };
+    first.ending = [&] { calls.push_back(second ? "ended" : "lost its neighbour"); };
+    first.after(0.03f, [&] { calls.push_back("dead timer"); });
+    auto& kept = scene::spawn<Scripted>();
+    kept.node().keepAcrossScenes();
+    int keptUpdates = 0;
+    kept.updating = [&] { ++keptUpdates; };
+
+    engine::stepFor(0.1f);
+    EXPECT_THAT(calls, ElementsAre("rest of the hook", "ended", "built"));
+    EXPECT_FALSE(second);
+    EXPECT_EQ(keptUpdates, 6);
+}
+
+TEST_F(Scene, SurvivesHooksThatThrowOrDestroyTheirOwnNode) {
+    Handle<Node> gone;
+    scene::spawn<Scripted>().starting = [&] { gone->name = "never"; };
+    auto& doomed = scene::spawn<Scripted>();
+    const Handle<Node> child = doomed.node().createChild("child");
+    doomed.updating = [&] {
+        doomed.node().destroyNow();
+        doomed.node().destroy();
+        EXPECT_FALSE(child);
+    };
+    engine::stepFor(0.1f);
+    EXPECT_THAT(logged.errors, ElementsAre(HasSubstr("Scripted failed")));
+    EXPECT_EQ(scene::components().size(), 1u);
+}
+
+TEST_F(Scene, APauseStopsGameTimersButNotUpdatesOrRealTimers) {
+    auto& owner = scene::spawn<Scripted>();
+    int updates = 0, game = 0, real = 0;
+    owner.updating = [&] { ++updates; };
+    owner.after(0.5f, [&] { ++game; });
+    owner.afterRealTime(0.5f, [&] { ++real; });
+    Time::setScale(0);
+    engine::stepFor(1);
+    EXPECT_EQ(std::tuple(updates, game, real), std::tuple(60, 0, 1));
+    Time::setScale(1);
+    engine::stepFor(29 / 60.f);
+    EXPECT_EQ(game, 0);
+    engine::step();
+    EXPECT_EQ(game, 1);
+}
+
+TEST_F(Scene, FindsActiveNodesAndKeepsTheWorldPoseOnRequest) {
+    Node& arm = scene::create("body").createChild("arm");
+    Node& hand = arm.createChild("hand");
+    arm.localPosition = {1, 0, 0};
+    arm.localRotation = euler(0, 90, 0);
+    arm.localScale = Vec3(2);
+    hand.localPosition = {0, 0, 1};
+    expectNear(hand.position(), {3, 0, 0});
+    EXPECT_EQ(scene::find("body/arm/hand"), &hand);
+    arm.setActive(false);
+    EXPECT_EQ(scene::find("hand"), nullptr);
+
+    hand.setParent(nullptr);
+    expectNear(hand.localPosition, {3, 0, 0});
+    expectNear(hand.forward(), {1, 0, 0});
+    expectNear(hand.localScale, Vec3(2));
+    expectNear(eulerAngles(euler(20, 200, 340)), {20, 200, 340});
+}
+
+TEST_F(Scene, ARayFromTheScreenHitsTheNearestColliderOfItsLayers) {
+    const Camera& camera = Camera::createMain({0, 0, -10}, {0, 0, 0});
+    Node &near = scene::create("near"), &far = scene::create("far");
+    near.localPosition = {1, 1, 0};
+    near.localScale = Vec3(2);
+    near.collider = Collider::sphere(Vec3(0), 0.25f);
+    far.localPosition = {2, 2, 10};
+    far.collider = Collider::box(Vec3(0), Vec3(1));
+    far.layer = 3;
+
+    const Vec3 onScreen = camera.worldToScreen(near.position());
+    expectNear(onScreen, {403.14f, 396.86f, 10});
+    const Ray ray = camera.screenRay(onScreen);
+    EXPECT_EQ(scene::raycast(ray).value().node, &near);
+    EXPECT_EQ(scene::raycast(ray, 100, 1u << 3).value().node, &far);
+    EXPECT_FALSE(scene::raycast(camera.screenRay({320, 480})));
+}
+
+} // namespace
+} // namespace blorvy
