@@ -6,6 +6,10 @@
 
 namespace blorvy::models {
 
+/// A figure's side, as the sign of x.
+using Side = int;
+inline constexpr Side Left = -1, Right = 1;
+
 /// How far one node is from its rest pose.
 struct Offset {
     Vec3 move{0}; ///< In the parent's axes.

@@ -16,8 +16,6 @@ inline constexpr const char* kModel = "dog/dog";
 inline const Vec3 kHead{0.46f, 0.40f, 0.40f}, kBody{0.35f, 0.34f, 0.54f};
 inline constexpr float kNeck = 0.29f;
 
-enum Side { Left = -1, Right = 1 };
-
 // Poses, in degrees.
 
 /// Moves the whole dog; its shadow follows on the ground.

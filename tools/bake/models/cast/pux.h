@@ -16,8 +16,6 @@ inline constexpr float kHipHeight = 0.52f;
 /// The head is this ellipsoid about the origin of `Part::Head`; the eyes reach from y = -0.17 to 0.17.
 inline const Vec3 kHead{0.57f, 0.48f, 0.5f};
 
-enum Side { Left = -1, Right = 1 };
-
 // Poses, in degrees.
 
 /// Moves the whole figure; its shadow follows on the ground.

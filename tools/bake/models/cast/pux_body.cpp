@@ -106,7 +106,7 @@ void addCoachClips(Model& m) {
 
 void coach(Model& m) {
     const Color hair = 0xFFFDF6, jersey = 0xF0504F;
-    addBody(m, m.child("grown").size(1.28f),
+    addBody(m, m.child("grown").size(1.28f).collider({1.2f, 2.1f, 1}, {0, 1.05f, 0}),
             {kCoachSkin, kSun, 0x2A8C7E, "coachfej_2", "szajanim2", "coach_mouth_state_2", 0.122f, false, 0.34f});
 
     Model kit;

@@ -34,13 +34,17 @@ Clip& leap(Model& m, const std::string& name, float seconds, float height, const
 
 void addTalking(Model& m) {
     const auto chatter = [](float t) { return look(3.5f * wave(t, 0.6f), 5 * wave(t, 2.4f), 3 * wave(t, 2.4f, 0.3f)); };
+    const Pose near = arms(4, 12, 30), wide = arms(22, 22, 45, 20);
+    m.loop("talk", 2.4f)
+        .keys({{0, near}, {0.6, near}, {1.05, wide, Ease::Back}, {1.9, wide}, {2.4, near, Ease::Back}})
+        .motion(chatter)
+        .motion(breathing(1.2f));
     const auto talk = [&](const char* name, const Pose& first, const Pose& second) {
-        m.loop(name, 2.4f)
-            .keys({{0, first}, {0.6, first}, {1.05, second, Ease::Back}, {1.9, second}, {2.4, first, Ease::Back}})
+        m.clip(name, 2.4f)
+            .keys({{0, {}}, {0.4, first, Ease::Back}, {0.8, first}, {1.25, second, Ease::Back}, {1.9, second}, {2.4, {}}})
             .motion(chatter)
             .motion(breathing(1.2f));
     };
-    talk("talk", arms(4, 12, 30), arms(22, 22, 45, 20));
     talk("talk0", arm(Right, 10, 25, 60) + lean(2, -6), arm(Right, 42, 25, 25, 30) + lean(0, 7));
     talk("talk1", arms(0, 28, 55) + lean(4), arms(38, 20, 25, 35) + lean(-3) + feelers(0, 12));
     talk("talk2", arm(Left, 55, 25, 10, 65) + look(0, 0, -5), arm(Left, 10, 30, 50) + arm(Right, 20, 15, 35));

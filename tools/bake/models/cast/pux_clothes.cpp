@@ -1,17 +1,10 @@
 // The body's shapes, the garments cut from them, and what a new learner wears.
+#include "avatar/body_parts.h"
 #include "bake/models/cast/face.h"
 #include "bake/models/cast/pux.h"
 
-#include <algorithm>
-
 namespace blorvy::models::pux {
 namespace {
-
-/// By mount point; the game looks an outfit's nodes up by these names.
-constexpr const char* kPartNames[] = {"fej",          "test",        "bal_felkar", "jobb_felkar", "potroh",
-                                      "bal_comb",     "jobb_comb",   "bal_labfej", "jobb_labfej", "bal_antenna",
-                                      "jobb_antenna", "bal_kezfej",  "jobb_kezfej", "jobb_labszar", "bal_labszar",
-                                      "backpack",     "jobb_alkar",  "bal_alkar"};
 
 constexpr float kChestDepth = 0.88f;
 
@@ -78,7 +71,7 @@ Shape skin(Part part, Color color, float puff) {
 }
 
 Node& wear(Model& outfit, const std::string& name, Part part) {
-    const std::string node = name + "_" + kPartNames[int(part)];
+    const std::string node = name + "_" + std::string(kBodyPartNames[int(part)]);
     return outfit.root.find(node) ? outfit[node] : outfit.child(node);
 }
 
@@ -130,8 +123,8 @@ Shape backpack(Color bag, Color pocket) {
 
 void dress(Model& figure, const Model& outfit) {
     for (const Node& node : outfit.root.children)
-        for (int part = 0; part < int(std::size(kPartNames)); ++part) {
-            if (!node.name.ends_with(std::string("_") + kPartNames[part])) continue;
+        for (int part = 0; part < int(kBodyPartNames.size()); ++part) {
+            if (!node.name.ends_with("_" + std::string(kBodyPartNames[part]))) continue;
             figure["mount" + std::to_string(part)] += node.shape;
         }
 }

@@ -10,8 +10,6 @@ namespace blorvy::models::bot {
 
 inline constexpr const char* kModel = "storybot/storybot";
 
-enum Side { Left = -1, Right = 1 };
-
 Pose lean(float forward, float right = 0, float roll = 0);
 Pose look(float down, float right = 0, float tilt = 0);
 Pose arm(Side side, float out, float forward = 0, float elbow = 0, float elbowOut = 0);
