@@ -10,7 +10,7 @@ enum class Cast { Boy, Girl, Dog, Coach, StoryBot };
 /// have one too.
 ///
 ///     Figure& coach = Figure::spawn(Cast::Coach, set.find("coach_pos"));
-///     coach.speaksWhile([this] { return mVoice->isPlaying(); }, *this, "talk0");
+///     coach.speaksWhile([this] { return mVoice->isPlaying(); }, *this, "talk");
 class Figure final : public Component {
 public:
     /// An idling figure on its parent's origin, facing the parent's +z. A boy or a girl is in the default outfit unless
@@ -24,7 +24,7 @@ public:
 
     void setTalking(bool talking);
     bool isTalking() const { return mTalking; }
-    /// Talks whenever the test holds, for as long as `owner` lives. With a clip, an idle figure also gestures meanwhile.
+    /// Talks whenever the test holds, for as long as `owner` lives. An idle figure loops `clip` meanwhile.
     void speaksWhile(std::function<bool()> isSpeaking, Component& owner, std::string clip = "");
 
     void onCreate() override;

@@ -92,12 +92,13 @@ void aim(Camera& camera, Node& model, const Cell& cell, const Options& options) 
         camera.node().setRotation(landmark.rotation());
         return;
     }
+    model.localRotation = euler(0, 180 - cell.turn, 0);
     const Bounds bounds = model.bounds();
     const bool moves = options.everyClip || !options.clips.empty();
-    const Vec3 size = bounds.size(), centre = bounds.center() + kUp * size.y * (moves ? 0.15f : 0.1f * (1 - 1 / options.zoom));
+    const Vec3 size = bounds.size(), centre = bounds.center() + kUp * size.y * (moves ? 0.15f : 0.2f * (1 - 1 / options.zoom) - 0.03f);
     const float height = std::max({size.y, size.x * 1.3f, size.z * 1.3f}) * (moves ? 1.6f : 1.3f) / options.zoom;
     camera.fieldOfView = 28;
-    camera.node().setPosition(centre + euler(-10, cell.turn, 0) * kForward * height * 2.f);
+    camera.node().setPosition(centre - euler(10, 0, 0) * kForward * height * 2.f);
     camera.node().lookAt(centre);
 }
 

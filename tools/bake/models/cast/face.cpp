@@ -14,6 +14,13 @@ Shape bump(float halfWidth, float halfHeight, float height, Color color, int sid
     return lathe(profile, color, sides).size(halfWidth, height, halfHeight).turn(90, 0, 0);
 }
 
+Shape uplit(Shape face) {
+    for (Mesh& mesh : face.meshes)
+        for (Vertex& v : mesh.vertices)
+            v.normal = glm::normalize(v.normal + Vec3(0, 0.85f * ramp(v.normal.z, -0.2f, 0.7f) * ramp(-v.normal.y, -0.6f, 0.6f), 0));
+    return face;
+}
+
 void addEyes(Node& head, Vec3 headCentre, Vec3 headRadii, const EyeStyle& style, const std::string& prefix) {
     const float r = style.radius;
     const Vec3 centre{style.centre, 0}, level{0, style.centre.y, 0};
@@ -32,7 +39,7 @@ void addEyes(Node& head, Vec3 headCentre, Vec3 headRadii, const EyeStyle& style,
                         bump(r * 0.11f, r * 0.11f, r * 0.04f, kWhite, 6).at(-r * 0.28f, -r * 0.36f, r * 0.27f);
     for (float side : {-1.f, 1.f}) open += glint.at(side * (centre.x - r * 0.13f), centre.y, 0);
 
-    head.child(prefix + "eyes", headCentre + level).child(prefix + "eyes_open") += laid(open);
+    head.child(prefix + "eyes", headCentre + level).child(prefix + "eyes_open") += laid(open).unlit();
     const Shape lid = tube(arc(r * 0.8f, 20, 160, 5), r * 0.15f, kInk, 4).at(centre).at(0, -r * 0.4f, 0);
     head.child(prefix + "eyes_shut", headCentre + level - Vec3(0, 0, kSunk)) += laid(lid.pair());
 }

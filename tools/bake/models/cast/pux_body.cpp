@@ -26,13 +26,13 @@ Node& addJoint(Node& parent, const std::string& name, Part part, Color color, Ve
 }
 
 Shape headShape(const Look& look) {
-    const Color muzzle = look.skin.mix(kPaper, 0.62f);
+    const Color muzzle = look.skin.mix(kPaper, 0.5f);
     const Shape skull = ellipsoid(kHead, look.skin, 22).paint([&](Vec3 p) {
         return muzzle.mix(look.skin, ramp(glm::distance(p, {0, -0.24f, 0.44f}), 0.18f, 0.56f));
     });
-    const Shape cheeks = bump(0.075f, 0.052f, 0.01f, look.skin.mix(0xFF6F91, 0.6f), 10).at(0.345f, -0.175f, 0).pair();
-    const Shape nose = bump(0.048f, 0.034f, 0.04f, look.skin.mix(0xF0566B, 0.42f), 10).at(0, -0.095f, -0.004f);
-    return skull + (cheeks + nose).onto(kHead);
+    const Shape cheeks = bump(0.075f, 0.052f, 0.01f, look.skin.mix(0xFF8CA0, 0.85f), 10).at(0.345f, -0.175f, 0).pair();
+    const Shape nose = bump(0.048f, 0.034f, 0.04f, look.skin.mix(0xFF6F86, 0.75f), 10).at(0, -0.095f, -0.004f);
+    return uplit(skull + cheeks.onto(kHead)) + nose.onto(kHead);
 }
 
 void addHead(Node& chest, const Look& look) {
@@ -90,6 +90,9 @@ void girl(Model& m) {
     addBody(m, m.root,
             {kGirlSkin, kPink, 0xA24FD6, "fej_2", "speakingmouth", "puxgirl/girl_speaking_mouth_v2", 0.148f, true});
     m["fej_2"] += brows(0x8A5CD0, 0.012f, 0.26f).at(kHeadCentre);
+    const Shape bow = extrude({{0, 0}, {0.13f, -0.075f}, {0.155f, 0}, {0.13f, 0.075f}}, 0.07f, kSun, 0.02f).pair() +
+                      sphere(0.045f, kSun.darker(0.08f), 6);
+    m["feeler_r"] += bow.turn(0, 0, -20).at(0.02f, 0.1f, 0.03f);
 }
 
 void addCoachClips(Model& m) {
@@ -115,10 +118,11 @@ void coach(Model& m) {
     addShoes(kit, "kit", kPaper, jersey);
     cover(kit, "kit", {Part::ShinL, Part::ShinR}, kPaper, 0.008f);
     dress(m, kit);
+    for (const char* covered : {"Bip01", "chest", "shin_l", "shin_r", "foot_l", "foot_r"}) m[covered].shape = {};
 
     const Shape moustache = tube(curve({{0.035f, -0.15f, 0.02f}, {0.13f, -0.18f, 0.02f}, {0.23f, -0.15f, 0.02f}}, 2),
                                  0.052f, hair, 6, 0.016f);
-    m["coachfej_2"] += (cap(jersey, kPaper) + brows(hair, 0.03f, 0.205f) + moustache.pair().onto(kHead)).at(kHeadCentre);
+    m["coachfej_2"] += (cap(jersey, kSun) + brows(hair, 0.03f, 0.205f) + moustache.pair().onto(kHead)).at(kHeadCentre);
     m["chest"] += tube({{0.17f, 0.37f, 0.15f}, {0.1f, 0.28f, 0.255f}, {0, 0.2f, 0.3f}}, 0.012f, kInk, 4).pair();
     m["chest"].child("whistle", {0, 0.16f, 0.33f}) +=
         cylinder(0.05f, 0.07f, kSun, 8).at(0, -0.035f, 0).turn(90, 0, 0) + box({0.11f, 0.04f, 0.06f}, kSun).at(0.055f, 0.03f, 0);

@@ -62,7 +62,7 @@ void addGestures(Model& m) {
         return (look(14 * wave(t, 0.5f)) + feelers(18 * wave(t, 0.5f, 0.2f))) * during(t, 0, 1.1f);
     });
     gesture(m, "shake", 1.2f, {}).motion([](float t) { return look(3, 22 * wave(t, 0.5f)) * during(t, 0, 1.2f); });
-    gesture(m, "clap", 1.8f, arms(-36, 62, 18) + look(-5)).motion([](float t) {
+    gesture(m, "clap", 1.8f, arms(-30, 78, 14) + look(-5)).motion([](float t) {
         const float on = during(t, 0.2f, 1.55f);
         return (arms(17 * wave(t, 0.33f)) + crouch(12 + 9 * wave(t, 0.33f))) * on + eyesShut(on);
     });

@@ -110,7 +110,7 @@ void addShoes(Model& outfit, const std::string& name, Color upper, Color sole) {
 
 Shape cap(Color crown, Color peak) {
     return (dome({0.5f, 0.33f, 0.47f}, crown, 16) + sphere(0.045f, peak, 6).at(0, 0.33f, 0) +
-            ellipsoid({0.35f, 0.03f, 0.3f}, peak, 12).turn(-4, 0, 0).at(0, 0.03f, 0.42f))
+            ellipsoid({0.38f, 0.04f, 0.33f}, peak, 12).turn(10, 0, 0).at(0, 0.055f, 0.38f))
         .at(0, 0.245f, 0)
         .turn(-9, 0, 0);
 }

@@ -17,7 +17,7 @@ Shape stripes(float width, float height, float each, Color first, Color second) 
 
 Shape wall(float width, float height, Color color) {
     return stripes(width, height, 0.55f, color, color.lighter(0.28f)) +
-           box({width, 1.1f, 0.06f}, color.darker(0.1f)).at(0, 0.55f, 0) + box({width, 0.1f, 0.14f}, kPaper).at(0, 1.12f, 0) +
+           box({width, 1.1f, 0.06f}, Color(color.r * color.r, color.g * color.g, color.b * color.b, 1)).at(0, 0.55f, 0) + box({width, 0.1f, 0.14f}, kPaper).at(0, 1.12f, 0) +
            box({width, 0.22f, 0.14f}, kPaper).at(0, 0.11f, 0);
 }
 
