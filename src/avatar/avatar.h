@@ -21,8 +21,8 @@ public:
     /// Makes a figure of the scene the learner's pux, and dresses it.
     static Node& GetPux(Node& aPuxGO);
 
-    /// Puts the learner's dog, created idling if need be, on the scene object of that name. A `name` renames a new dog and
-    /// takes the name off its label. Null when the model is missing.
+    /// Puts the learner's dog, created idling if need be, on the scene object of that name. A `name` renames a new dog
+    /// and takes the name off its label. Null when the model is missing.
     static Node* EnableDog(const std::string& aPositionGO, const std::string& name = "");
     static void SetDogPosition(const std::string& aPositionGO);
     /// Gives a dog its coat (0 brown, 1 white, 2 pink, 3 black, -1 the learner's), its name label and its tap handler.

@@ -44,7 +44,8 @@ std::vector<std::string> expandFolders(const std::vector<std::string>& names) {
     for (const std::string& name : names) {
         const std::filesystem::path content = files::contentFolder();
         std::set<std::string> found;
-        if (assets::findModel(name)) found.insert(name);
+        if (assets::findModel(name))
+            found.insert(name);
         else if (is_directory(content / name))
             for (const auto& file : std::filesystem::recursive_directory_iterator(content / name))
                 if (file.path().extension() == ".glb")
@@ -95,7 +96,8 @@ void aim(Camera& camera, Node& model, const Cell& cell, const Options& options) 
     model.localRotation = euler(0, 180 - cell.turn, 0);
     const Bounds bounds = model.bounds();
     const bool moves = options.everyClip || !options.clips.empty();
-    const Vec3 size = bounds.size(), centre = bounds.center() + kUp * size.y * (moves ? 0.15f : 0.2f * (1 - 1 / options.zoom) - 0.03f);
+    const Vec3 size = bounds.size(),
+               centre = bounds.center() + kUp * size.y * (moves ? 0.15f : 0.2f * (1 - 1 / options.zoom) - 0.03f);
     const float height = std::max({size.y, size.x * 1.3f, size.z * 1.3f}) * (moves ? 1.6f : 1.3f) / options.zoom;
     camera.fieldOfView = 28;
     camera.node().setPosition(centre - euler(10, 0, 0) * kForward * height * 2.f);
@@ -107,7 +109,8 @@ Image drawCell(Display& display, const Cell& cell, const Options& options) {
     for (const std::string& outfit : options.outfits) wear(model, outfit);
     if (!cell.coat.empty())
         for (const std::string part : {"dog_head", "dog_body"})
-            model.forEachMaterial([&](Material& m) { m.texture = assets::texture("dog/" + cell.coat + "_" + part); }, part);
+            model.forEachMaterial([&](Material& m) { m.texture = assets::texture("dog/" + cell.coat + "_" + part); },
+                                  part);
     Camera& camera = Camera::createMain({0, 0, -1}, {0, 0, 0});
     aim(camera, model, cell, options);
 
@@ -122,8 +125,9 @@ Image drawCell(Display& display, const Cell& cell, const Options& options) {
         if (!node.mesh) return;
         for (const Mesh::Part& part : node.mesh->parts()) triangles += part.indices.size() / 3;
     });
-    camera.node().add<Caption>().text = cell.fraction > 0 ? fmt::format("{} {:.2f} s", cell.clip, seconds)
-                                                          : fmt::format("{} {}\n{} triangles", model.name, cell.coat, triangles);
+    camera.node().add<Caption>().text = cell.fraction > 0
+                                            ? fmt::format("{} {:.2f} s", cell.clip, seconds)
+                                            : fmt::format("{} {}\n{} triangles", model.name, cell.coat, triangles);
     engine::step();
     Image image = display.capture();
     model.destroyNow();

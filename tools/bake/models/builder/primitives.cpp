@@ -53,8 +53,10 @@ std::vector<RimPoint> withNormals(const Outline& line, bool closed) {
     for (std::size_t i = 0; i < count; ++i) {
         const Vec2 before = edgeNormal(i > 0 ? i - 1 : closed ? count - 1 : 0);
         const Vec2 after = edgeNormal(closed ? i : std::min(i, count - 2));
-        if (glm::dot(before, after) < kCrease) rim.insert(rim.end(), {{line[i], before}, {line[i], after}});
-        else rim.push_back({line[i], unit(before + after)});
+        if (glm::dot(before, after) < kCrease)
+            rim.insert(rim.end(), {{line[i], before}, {line[i], after}});
+        else
+            rim.push_back({line[i], unit(before + after)});
     }
     if (closed) rim.push_back(rim.front());
     return rim;
@@ -228,7 +230,8 @@ Shape extrude(const Outline& outline, float depth, Color color, float bevel) {
     const Shape wall = grid(int(rim.size()) - 1, 3, color, [&](int column, int row) {
         const RimPoint& point = rim[std::size_t(column)];
         const float side = row < 2 ? -1 : 1;
-        if (row == 1 || row == 2) return Vertex{{point.position, side * (depth / 2 - bevel)}, {point.normal, 0}, {}, {}};
+        if (row == 1 || row == 2)
+            return Vertex{{point.position, side * (depth / 2 - bevel)}, {point.normal, 0}, {}, {}};
         const auto corner = std::size_t(std::find(outer.begin(), outer.end(), point.position) - outer.begin());
         return Vertex{{inner[corner], side * depth / 2}, {0, 0, side}, {}, {}};
     });
@@ -271,8 +274,8 @@ Shape surface(int columns, int rows, const std::function<Vec3(float, float)>& po
         const float u = float(column) / float(columns), v = float(row) / float(rows), step = 0.002f;
         // Slopes are taken just inside the edges, which may be pinched to a point.
         const float s = std::clamp(u, step, 1 - step), t = std::clamp(v, step, 1 - step);
-        const Vec3 normal = glm::cross(unit(point(s + step, t) - point(s - step, t)),
-                                       unit(point(s, t + step) - point(s, t - step)));
+        const Vec3 normal =
+            glm::cross(unit(point(s + step, t) - point(s - step, t)), unit(point(s, t + step) - point(s, t - step)));
         return Vertex{point(u, v), unit(normal), {}, {u, v}};
     });
 }
@@ -350,7 +353,8 @@ Path curve(const Path& points, int steps) {
         const Vec3 a = i > 0 ? points[i - 1] : 2.f * b - c, d = i + 2 < points.size() ? points[i + 2] : 2.f * c - b;
         for (int step = 0; step < steps; ++step) {
             const float t = float(step) / float(steps);
-            path.push_back(b + 0.5f * t * (c - a + t * (2.f * a - 5.f * b + 4.f * c - d + t * (3.f * (b - c) + d - a))));
+            path.push_back(b +
+                           0.5f * t * (c - a + t * (2.f * a - 5.f * b + 4.f * c - d + t * (3.f * (b - c) + d - a))));
         }
     }
     path.push_back(points.back());

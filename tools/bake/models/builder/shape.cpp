@@ -102,7 +102,8 @@ Shape Shape::size(Vec3 factors) const {
     const bool mirrors = factors.x * factors.y * factors.z < 0;
     Shape sized = withVertices(*this, [&](Vertex& v) {
         v.position *= factors;
-        v.normal = mappedNormal(mirrors ? -v.normal : v.normal, {factors.x, 0, 0}, {0, factors.y, 0}, {0, 0, factors.z});
+        v.normal =
+            mappedNormal(mirrors ? -v.normal : v.normal, {factors.x, 0, 0}, {0, factors.y, 0}, {0, 0, factors.z});
     });
     return mirrors ? rewound(std::move(sized)) : sized;
 }

@@ -11,8 +11,8 @@ enum class Fur { Wrapped, Main, Dark, Light };
 
 /// The game swaps the picture of every material with this name.
 Shape furred(const std::string& coat, Fur fur, const Shape& shape) {
-    const Shape mapped = fur == Fur::Wrapped ? shape.uv(0, 0.01f, 1, 0.72f)
-                                             : shape.uv((float(fur) - 0.5f) / 3, 0.875f, 0, 0);
+    const Shape mapped =
+        fur == Fur::Wrapped ? shape.uv(0, 0.01f, 1, 0.72f) : shape.uv((float(fur) - 0.5f) / 3, 0.875f, 0, 0);
     return mapped.textured("dog/brown_" + coat).slot(coat);
 }
 
@@ -30,7 +30,8 @@ void addHead(Node& body) {
     const Shape nose = ellipsoid({0.085f, 0.06f, 0.06f}, 0x33294F, 10).at(0, -0.065f, 0.495f) +
                        bump(0.028f, 0.012f, 0.01f, 0x9C94BD, 6).turn(-35, 0, 0).at(0.015f, -0.035f, 0.543f);
     const Shape throat = ellipsoid({0.13f, 0.09f, 0.12f}, 0x7A2A48, 8).at(0, -0.235f, 0.29f);
-    head += (headFur(Fur::Wrapped, uplit(ellipsoid(kHead, kWhite, 20))) + headFur(Fur::Light, muzzle) + nose + throat).at(kHeadCentre);
+    head += (headFur(Fur::Wrapped, uplit(ellipsoid(kHead, kWhite, 20))) + headFur(Fur::Light, muzzle) + nose + throat)
+                .at(kHeadCentre);
     head.child("dog_mount0", kHeadCentre);
     addEyes(head, kHeadCentre, kHead, {{0.19f, 0.07f}, 0.112f, 0xA8642E}, "dog_");
 
@@ -44,8 +45,8 @@ void addHead(Node& body) {
                            .turn(0, -28, 0)
                            .at(0.09f, -0.25f, 0);
     for (Side side : {Left, Right})
-        head.child(side == Left ? "dog_ear_l" : "dog_ear_r", kHeadCentre + Vec3(side * 0.285f, 0.27f, 0), {0, 0, side * 24}) +=
-            headFur(Fur::Dark, flap.size(side, 1, 1));
+        head.child(side == Left ? "dog_ear_l" : "dog_ear_r", kHeadCentre + Vec3(side * 0.285f, 0.27f, 0),
+                   {0, 0, side * 24}) += headFur(Fur::Dark, flap.size(side, 1, 1));
 }
 
 void buildDog(Model& m) {

@@ -28,12 +28,12 @@ void addSitting(Model& m) {
     sitting(m, "sitlook", 2.5f)
         .keys({{0, {}}, {0.45, curious, Ease::Back}, {1, curious}, {1.5, other, Ease::Back}, {2, other}, {2.5, {}}});
     const Pose skyward = look(-24, -25) + ears(15, 15) + jaw(0.4f);
-    sitting(m, "lookletter", 2.5f)
-        .keys({{0, {}}, {0.5, skyward, Ease::Back}, {1.9, skyward + look(0, 50)}, {2.5, {}}});
+    sitting(m, "lookletter", 2.5f).keys({{0, {}}, {0.5, skyward, Ease::Back}, {1.9, skyward + look(0, 50)}, {2.5, {}}});
     const Pose itchy = look(8, 15, -24) + hindLeg(Right, 55, 25) + tumble(0, 0, -7);
     sitting(m, "ear", 1.8f).keys({{0, {}}, {0.3, itchy}, {1.4, itchy}, {1.8, {}, Ease::Back}}).motion([](float t) {
         const float on = during(t, 0.2f, 1.5f), scratch = wave(t, 0.2f);
-        return (hindLeg(Right, 18 * scratch) + ear(Right, 30 + 24 * scratch) + look(0, 0, 2 * scratch)) * on + eyesShut(on);
+        return (hindLeg(Right, 18 * scratch) + ear(Right, 30 + 24 * scratch) + look(0, 0, 2 * scratch)) * on +
+               eyesShut(on);
     });
 
     // The bark is heard at frame 6.
@@ -55,19 +55,31 @@ void addMoves(Model& m) {
     m.loop("walk", 0.7f).motion(wagging(0.35f)).motion([](float t) {
         const float swing = 28 * wave(t, 0.7f);
         return frontLeg(Left, swing) + hindLeg(Right, swing) + frontLeg(Right, -swing) + hindLeg(Left, -swing) +
-               lift(-0.02f - 0.02f * wave(t, 0.35f, 0.25f)) + look(0, 0, swing / 8) + ears(8 + 8 * wave(t, 0.35f)) + jaw(0.25f);
+               lift(-0.02f - 0.02f * wave(t, 0.35f, 0.25f)) + look(0, 0, swing / 8) + ears(8 + 8 * wave(t, 0.35f)) +
+               jaw(0.25f);
     });
 
     const Pose low = lift(-0.1f) + legs(35, 35) + look(8), flying = legs(55, -50) + ears(70, 20) + jaw(0.6f);
     m.clip("jump", 1)
-        .keys({{0, {}}, {0.15, low}, {0.35, flying + tumble(-22)}, {0.68, flying * 0.6f + tumble(16)}, {0.8, low}, {1, {}, Ease::Back}})
+        .keys({{0, {}},
+               {0.15, low},
+               {0.35, flying + tumble(-22)},
+               {0.68, flying * 0.6f + tumble(16)},
+               {0.8, low},
+               {1, {}, Ease::Back}})
         .motion([](float t) { return lift(0.8f * hop(t, 0.17f, 0.75f)); });
     m.clip("backflip", 1.3f)
-        .keys({{0, seated()}, {0.22, low}, {0.45, flying}, {0.75, legs(-35, 45) + ears(80)}, {0.95, ears(60)}, {1.07, low}, {1.3, {}, Ease::Back}})
+        .keys({{0, seated()},
+               {0.22, low},
+               {0.45, flying},
+               {0.75, legs(-35, 45) + ears(80)},
+               {0.95, ears(60)},
+               {1.07, low},
+               {1.3, {}, Ease::Back}})
         .motion([](float t) { return lift(1.3f * hop(t, 0.24f, 1)) + tumble(-360 * ramp(t, 0.24f, 1)); });
     m.loop("happy", 1).hold(upright() + jaw(0.6f) + eyesShut()).motion(wagging(0.25f)).motion([](float t) {
-        return lift(0.09f + 0.09f * wave(t, 0.5f)) + frontLeg(Left, 22 * wave(t, 0.5f)) + frontLeg(Right, -22 * wave(t, 0.5f)) +
-               ears(28 + 24 * wave(t, 0.5f, 0.25f)) + look(0, 0, 8 * wave(t, 1));
+        return lift(0.09f + 0.09f * wave(t, 0.5f)) + frontLeg(Left, 22 * wave(t, 0.5f)) +
+               frontLeg(Right, -22 * wave(t, 0.5f)) + ears(28 + 24 * wave(t, 0.5f, 0.25f)) + look(0, 0, 8 * wave(t, 1));
     });
 }
 
@@ -115,7 +127,8 @@ Pose eyesShut(float weight) {
 }
 
 Pose seated() {
-    Pose pose = lift(-0.16f) + tumble(-38) + look(35) + shift("dog_head", {0, -0.02f, 0.06f}) + turn("dog_tail", {15, 0, 0});
+    Pose pose =
+        lift(-0.16f) + tumble(-38) + look(35) + shift("dog_head", {0, -0.02f, 0.06f}) + turn("dog_tail", {15, 0, 0});
     for (Side side : {Left, Right})
         pose += frontLeg(side, -33) + shift(sided("dog_front", side), {0, -0.06f, 0.02f}) + hindLeg(side, 47, 28) +
                 shift(sided("dog_hind", side), {side * 0.03f, 0, 0});
@@ -123,7 +136,8 @@ Pose seated() {
 }
 
 Pose upright() {
-    return lift(0.18f) + tumble(-68) + look(62) + shift("dog_head", {0, -0.08f, 0.1f}) + legs(5, -68) + turn("dog_tail", {35, 0, 0});
+    return lift(0.18f) + tumble(-68) + look(62) + shift("dog_head", {0, -0.08f, 0.1f}) + legs(5, -68) +
+           turn("dog_tail", {35, 0, 0});
 }
 
 Clip::Layer wagging(float period, float degrees) {

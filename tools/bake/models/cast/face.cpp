@@ -9,15 +9,16 @@ constexpr float kSunk = 0.22f;
 } // namespace
 
 Shape bump(float halfWidth, float halfHeight, float height, Color color, int sides) {
-    const Outline profile = sides > 10 ? Outline{{1, 0}, {0.82f, 0.5f}, {0.45f, 0.88f}, {0, 1}}
-                                       : Outline{{1, 0}, {0.6f, 0.75f}, {0, 1}};
+    const Outline profile =
+        sides > 10 ? Outline{{1, 0}, {0.82f, 0.5f}, {0.45f, 0.88f}, {0, 1}} : Outline{{1, 0}, {0.6f, 0.75f}, {0, 1}};
     return lathe(profile, color, sides).size(halfWidth, height, halfHeight).turn(90, 0, 0);
 }
 
 Shape uplit(Shape face) {
     for (Mesh& mesh : face.meshes)
         for (Vertex& v : mesh.vertices)
-            v.normal = glm::normalize(v.normal + Vec3(0, 0.85f * ramp(v.normal.z, -0.2f, 0.7f) * ramp(-v.normal.y, -0.6f, 0.6f), 0));
+            v.normal = glm::normalize(
+                v.normal + Vec3(0, 0.85f * ramp(v.normal.z, -0.2f, 0.7f) * ramp(-v.normal.y, -0.6f, 0.6f), 0));
     return face;
 }
 

@@ -52,8 +52,24 @@ Clip::Layer striding(float period, float vigour);
 /// In the order of the figure's mount points. A part's origin is its joint, and limbs hang along -y; the head's is its
 /// centre, and the backpack's the middle of the back.
 enum class Part {
-    Head, Chest, ArmL, ArmR, Hips, ThighL, ThighR, FootL, FootR,
-    FeelerL, FeelerR, HandL, HandR, ShinR, ShinL, Backpack, ForearmR, ForearmL
+    Head,
+    Chest,
+    ArmL,
+    ArmR,
+    Hips,
+    ThighL,
+    ThighR,
+    FootL,
+    FootR,
+    FeelerL,
+    FeelerR,
+    HandL,
+    HandR,
+    ShinR,
+    ShinL,
+    Backpack,
+    ForearmR,
+    ForearmL
 };
 
 /// The outfit's node for a part, made on first use.

@@ -40,13 +40,19 @@ void addHead(Node& chest, const Look& look) {
     head.child(look.headName) += headShape(look).at(kHeadCentre);
     addMount(head, Part::Head, kHeadCentre);
     addEyes(head, kHeadCentre, kHead, {{0.215f, 0.015f}, look.eyeRadius, look.iris, look.lashes});
-    head.child(look.mouthName, kHeadCentre) +=
-        quad(0.36f, 0.24f, kWhite, 4).turn(0, 180, 0).at(0, -0.25f, 0.012f).onto(kHead).textured(look.restingMouth).blended();
+    head.child(look.mouthName, kHeadCentre) += quad(0.36f, 0.24f, kWhite, 4)
+                                                   .turn(0, 180, 0)
+                                                   .at(0, -0.25f, 0.012f)
+                                                   .onto(kHead)
+                                                   .textured(look.restingMouth)
+                                                   .blended()
+                                                   .unlit();
 
     for (Side side : {Left, Right}) {
         const Part part = side == Left ? Part::FeelerL : Part::FeelerR;
         const Vec3 root = kHeadCentre + Vec3(side * look.feelerSpread, 0.48f - look.feelerSpread * 0.35f, -0.02f);
-        const Shape stalk = tube(curve({{0, 0, 0}, {0.03f, 0.16f, 0}, {0.12f, 0.3f, 0.02f}}, 2), 0.036f, look.skin, 5, 0.022f);
+        const Shape stalk =
+            tube(curve({{0, 0, 0}, {0.03f, 0.16f, 0}, {0.12f, 0.3f, 0.02f}}, 2), 0.036f, look.skin, 5, 0.022f);
         const Shape bobble = sphere(0.098f, look.bobble, 10).gradient(look.bobble, look.bobble.lighter(0.25f));
         Node& feeler = head.child(side == Left ? "feeler_l" : "feeler_r", root);
         feeler += (stalk + bobble.at(0.14f, 0.34f, 0.02f)).size(side, 1, 1);
@@ -124,8 +130,8 @@ void coach(Model& m) {
                                  0.052f, hair, 6, 0.016f);
     m["coachfej_2"] += (cap(jersey, kSun) + brows(hair, 0.03f, 0.205f) + moustache.pair().onto(kHead)).at(kHeadCentre);
     m["chest"] += tube({{0.17f, 0.37f, 0.15f}, {0.1f, 0.28f, 0.255f}, {0, 0.2f, 0.3f}}, 0.012f, kInk, 4).pair();
-    m["chest"].child("whistle", {0, 0.16f, 0.33f}) +=
-        cylinder(0.05f, 0.07f, kSun, 8).at(0, -0.035f, 0).turn(90, 0, 0) + box({0.11f, 0.04f, 0.06f}, kSun).at(0.055f, 0.03f, 0);
+    m["chest"].child("whistle", {0, 0.16f, 0.33f}) += cylinder(0.05f, 0.07f, kSun, 8).at(0, -0.035f, 0).turn(90, 0, 0) +
+                                                      box({0.11f, 0.04f, 0.06f}, kSun).at(0.055f, 0.03f, 0);
     addCoachClips(m);
 }
 

@@ -41,7 +41,8 @@ void addTalking(Model& m) {
         .motion(breathing(1.2f));
     const auto talk = [&](const char* name, const Pose& first, const Pose& second) {
         m.clip(name, 2.4f)
-            .keys({{0, {}}, {0.4, first, Ease::Back}, {0.8, first}, {1.25, second, Ease::Back}, {1.9, second}, {2.4, {}}})
+            .keys(
+                {{0, {}}, {0.4, first, Ease::Back}, {0.8, first}, {1.25, second, Ease::Back}, {1.9, second}, {2.4, {}}})
             .motion(chatter)
             .motion(breathing(1.2f));
     };
@@ -55,8 +56,9 @@ void addGestures(Model& m) {
         return arm(Right, 7 * wave(t, 0.4f), 0, 0, 26 * wave(t, 0.4f, 0.12f)) * during(t, 0.25f, 1.5f);
     });
     gesture(m, "point", 1.6f, arm(Right, 55, 40) + lean(2, 14) + look(-3, 22) + feelers(12));
-    gesture(m, "think", 2, arm(Right, -30, 62, 85) + arm(Left, -12, 25, 60) + look(-10, -12, 9) + turn("feeler_l", {25, 0, 30}));
-    gesture(m, "sad", 2, look(17) + lean(8) + arms(-9, 8) + crouch(10) + feelers(45, 45));
+    gesture(m, "think", 2,
+            arm(Right, -30, 62, 85) + arm(Left, -12, 25, 60) + look(-10, -12, 9) + turn("feeler_l", {25, 0, 30}));
+    gesture(m, "sad", 2, look(17) + lean(8) + arms(-9, 8) + crouch(10) + feelers(22, 34));
     gesture(m, "shrug", 1.4f, arms(28, 10, 40, 55) + look(0, 0, 11) + feelers(0, 25) + squash(0.04f));
     gesture(m, "nod", 1.1f, {}).motion([](float t) {
         return (look(14 * wave(t, 0.5f)) + feelers(18 * wave(t, 0.5f, 0.2f))) * during(t, 0, 1.1f);
@@ -68,7 +70,8 @@ void addGestures(Model& m) {
     });
     gesture(m, "cheer", 1.8f, arms(82, 12, 0, 25) + look(-9)).motion([](float t) {
         const float on = during(t, 0.15f, 1.55f), beat = wave(t, 0.45f);
-        return (arms(10 * beat) + lift(0.07f + 0.07f * beat) + feelers(0, 20 * wave(t, 0.45f, 0.3f))) * on + eyesShut(on);
+        return (arms(10 * beat) + lift(0.07f + 0.07f * beat) + feelers(0, 20 * wave(t, 0.45f, 0.3f))) * on +
+               eyesShut(on);
     });
 }
 
@@ -93,7 +96,8 @@ void addMoves(Model& m) {
     const Pose sitting = seated() + arms(0, 22, 25);
     m.clip("sit", 0.7f, Wrap::Clamp).keys({{0, {}}, {0.25, crouch(50) + lean(15) + arms(20, 30)}, {0.7, sitting}});
     m.loop("sitidle", 3).hold(sitting).motion(breathing(3)).motion([](float t) {
-        return turn("foot_l", {14 * wave(t, 1), 0, 0}) + turn("foot_r", {-14 * wave(t, 1), 0, 0}) + look(0, 8 * wave(t, 3));
+        return turn("foot_l", {14 * wave(t, 1), 0, 0}) + turn("foot_r", {-14 * wave(t, 1), 0, 0}) +
+               look(0, 8 * wave(t, 3));
     });
 }
 
@@ -102,7 +106,10 @@ void addBackpack(Model& m) {
     const Pose swinging = shift("pack", {0.65f, 0, 0.4f}) + turn("pack", {0, -40, 0}) + arm(Right, 45, 10, 20) +
                           lean(0, 18) + look(8, 30);
     m.clip("backpacktake", 1.3f)
-        .keys({{0, {}}, {0.4, arm(Right, 5, -55, 15) + lean(0, 25) + look(5, 35)}, {0.8, swinging}, {1.3, holding, Ease::Back}});
+        .keys({{0, {}},
+               {0.4, arm(Right, 5, -55, 15) + lean(0, 25) + look(5, 35)},
+               {0.8, swinging},
+               {1.3, holding, Ease::Back}});
     m.loop("backpackshake", 0.9f).hold(holding).motion([](float t) {
         const float jolt = wave(t, 0.3f);
         return shift("pack", {0, 0.06f * jolt, 0}) + turn("pack", {0, 0, 9 * wave(t, 0.9f)}) + arms(0, 10 * jolt) +
@@ -129,7 +136,8 @@ Pose look(float down, float right, float tilt) {
 }
 
 Pose arm(Side side, float out, float forward, float elbow, float elbowOut) {
-    return turn(sided("arm", side), {-forward, 0, side * out}) + turn(sided("forearm", side), {-elbow, 0, side * elbowOut});
+    return turn(sided("arm", side), {-forward, 0, side * out}) +
+           turn(sided("forearm", side), {-elbow, 0, side * elbowOut});
 }
 
 Pose arms(float out, float forward, float elbow, float elbowOut) {

@@ -50,7 +50,10 @@ Shape skin(Part part, Color color, float puff) {
     switch (part) {
     case Part::Head: return ellipsoid(kHead + puff, color, 22);
     case Part::Chest: return chest(color, puff);
-    case Part::Hips: return ellipsoid(Vec3(0.295f, 0.19f, 0.26f) + puff, color, 14).keep([](Vec3 p) { return p.y < 0.14f; }).at(0, 0.03f, 0);
+    case Part::Hips:
+        return ellipsoid(Vec3(0.295f, 0.19f, 0.26f) + puff, color, 14)
+            .keep([](Vec3 p) { return p.y < 0.14f; })
+            .at(0, 0.03f, 0);
     case Part::ArmL:
     case Part::ArmR: return limb(0.18f, 0.076f + puff, 0.068f + puff, color);
     case Part::ForearmL:
@@ -130,14 +133,13 @@ void dress(Model& figure, const Model& outfit) {
 }
 
 BLORVY_MODELS {
-    define("tshirt01/tshirt01", [](Model& m) {
-        addShirt(m, "tshirt01", 0x22B8E0, kPaper, extrude(star(0.115f), 0.03f, kSun, 0.008f));
-    });
+    define("tshirt01/tshirt01",
+           [](Model& m) { addShirt(m, "tshirt01", 0x22B8E0, kPaper, extrude(star(0.115f), 0.03f, kSun, 0.008f)); });
     define("pants01/pants01", [](Model& m) { addShorts(m, "pants01", 0x3C4A9E, 0x6F80D8); });
     define("TrikoBall/TrikoBall", [](Model& m) {
         const Shape ball = bump(0.1f, 0.1f, 0.025f, kWhite, 12).patches([](Vec3 p) {
             const int wedge = int(std::atan2(p.y, p.x) / kPi * 3 + 3);
-            return wedge % 2 ? kPaper : festive(wedge + 1);
+            return wedge % 2 ? kPaper : festive(wedge / 2 + 1);
         });
         addShirt(m, "TrikoBall", kPink, kSun, ball);
     });

@@ -42,10 +42,13 @@ void addBody(Model& m) {
             cylinder(0.14f, 0.4f, kSteel.darker(), 8).at(0, 0.25f, 0);
 
     Node& body = base.child("bot_body", {0, 0.43f, 0});
-    body += box({0.92f, 0.74f, 0.68f}, kShell, 0.16f, 2).at(0, 0.37f, 0) + cylinder(0.13f, 0.2f, kSteel, 8).at(0, 0.7f, 0);
+    body +=
+        box({0.92f, 0.74f, 0.68f}, kShell, 0.16f, 2).at(0, 0.37f, 0) + cylinder(0.13f, 0.2f, kSteel, 8).at(0, 0.7f, 0);
     body += extrude(roundedRect(0.64f, 0.46f, 0.1f), 0.05f, kPaper, 0.015f).at(0, 0.37f, 0.34f) +
-            box({0.46f, 0.07f, 0.03f}, kScreen).at(0, 0.25f, 0.36f) + extrude(heart(0.085f), 0.04f, kPink).at(0, 0.45f, 0.37f) +
-            bump(0.05f, 0.05f, 0.035f, kGo, 8).at(-0.19f, 0.45f, 0.365f) + bump(0.05f, 0.05f, 0.035f, kSun, 8).at(0.19f, 0.45f, 0.365f);
+            box({0.46f, 0.07f, 0.03f}, kScreen).at(0, 0.25f, 0.36f) +
+            extrude(heart(0.085f), 0.04f, kPink).at(0, 0.45f, 0.37f) +
+            bump(0.05f, 0.05f, 0.035f, kGo, 8).at(-0.19f, 0.45f, 0.365f) +
+            bump(0.05f, 0.05f, 0.035f, kSun, 8).at(0.19f, 0.45f, 0.365f);
     body.child("bot_slot", {0, 0.25f, 0.38f});
     addArms(body);
 
@@ -54,8 +57,8 @@ void addBody(Model& m) {
             cylinder(0.16f, 0.12f, kCoral, 10, 0.04f).turn(0, 0, -90).at(0.62f, 0.42f, 0).pair();
     addFace(head);
     head.child("bot_funnel", {0, 0.84f, 0}) +=
-        lathe({{0.08f, 0}, {0.08f, 0.12f}, {0.16f, 0.24f}, {0.27f, 0.34f}}, kSun, 12) + torus(0.27f, 0.035f, kCoral, 12, 5).at(0, 0.35f, 0) +
-        disc(0.26f, kSun.darker(0.4f), 12).at(0, 0.34f, 0);
+        lathe({{0.08f, 0}, {0.08f, 0.12f}, {0.16f, 0.24f}, {0.27f, 0.34f}}, kSun, 12) +
+        torus(0.27f, 0.035f, kCoral, 12, 5).at(0, 0.35f, 0) + disc(0.26f, kSun.darker(0.4f), 12).at(0, 0.34f, 0);
 }
 
 void addClips(Model& m) {
@@ -72,7 +75,9 @@ void addClips(Model& m) {
     });
     m.clip("happy", 1.6f).motion([](float t) {
         const float on = during(t, 0, 1.6f, 0.3f);
-        return (arms(85 + 12 * wave(t, 0.4f), 10, 0, 25) + bob(0.08f + 0.08f * wave(t, 0.4f)) + look(-6, 0, 7 * wave(t, 0.8f))) * on +
+        return (arms(85 + 12 * wave(t, 0.4f), 10, 0, 25) + bob(0.08f + 0.08f * wave(t, 0.4f)) +
+                look(-6, 0, 7 * wave(t, 0.8f))) *
+                   on +
                eyesShut(on);
     });
     m.loop("pump", 0.9f).motion([](float t) {

@@ -17,8 +17,9 @@ Shape stripes(float width, float height, float each, Color first, Color second) 
 
 Shape wall(float width, float height, Color color) {
     return stripes(width, height, 0.55f, color, color.lighter(0.28f)) +
-           box({width, 1.1f, 0.06f}, Color(color.r * color.r, color.g * color.g, color.b * color.b, 1)).at(0, 0.55f, 0) + box({width, 0.1f, 0.14f}, kPaper).at(0, 1.12f, 0) +
-           box({width, 0.22f, 0.14f}, kPaper).at(0, 0.11f, 0);
+           box({width, 1.1f, 0.06f}, Color(color.r * color.r, color.g * color.g, color.b * color.b, 1))
+               .at(0, 0.55f, 0) +
+           box({width, 0.1f, 0.14f}, kPaper).at(0, 1.12f, 0) + box({width, 0.22f, 0.14f}, kPaper).at(0, 0.11f, 0);
 }
 
 Shape border(float width, float height, float thickness, Color color) {
@@ -33,18 +34,26 @@ Shape fourLegs(float x, float z, float height, Color color) {
 } // namespace
 
 Shape room(Vec3 size, Color walls, Color floor) {
-    return stripes(size.x, size.z, 0.7f, floor.lighter(0.1f), floor.lighter(0.2f)).turn(90, 0, 0).at(0, 0, -size.z / 2) +
-           wall(size.x, size.y, walls).at(0, 0, size.z / 2) + wall(size.z, size.y, walls).turn(0, 90, 0).at(size.x / 2, 0, 0).pair();
+    return stripes(size.x, size.z, 0.7f, floor.lighter(0.1f), floor.lighter(0.2f))
+               .turn(90, 0, 0)
+               .at(0, 0, -size.z / 2) +
+           wall(size.x, size.y, walls).at(0, 0, size.z / 2) +
+           wall(size.z, size.y, walls).turn(0, 90, 0).at(size.x / 2, 0, 0).pair();
 }
 
 Shape window(float width, float height, Color curtains) {
-    Shape all = quad(width, height).gradient(kHorizon, kSky).at(0, 0, -0.02f).unlit() + border(width, height, 0.11f, kWhite) +
-                box({0.06f, height, 0.08f}, kWhite) + box({width, 0.06f, 0.08f}, kWhite);
+    Shape all = quad(width, height).gradient(kHorizon, kSky).at(0, 0, -0.02f).unlit() +
+                border(width, height, 0.11f, kWhite) + box({0.06f, height, 0.08f}, kWhite) +
+                box({width, 0.06f, 0.08f}, kWhite);
     if (curtains.a <= 0) return all;
-    const Shape drape = surface(9, 4, [&](float u, float v) {
-        const float spread = width * (0.34f - 0.17f * ramp(v, 0, 0.7f));
-        return Vec3(width / 2 + 0.25f - spread * (1 - u), (0.5f - v) * (height + 0.5f), -0.16f + 0.04f * wave(u, 1 / 3.f));
-    }, curtains);
+    const Shape drape = surface(
+        9, 4,
+        [&](float u, float v) {
+            const float spread = width * (0.34f - 0.17f * ramp(v, 0, 0.7f));
+            return Vec3(width / 2 + 0.25f - spread * (1 - u), (0.5f - v) * (height + 0.5f),
+                        -0.16f + 0.04f * wave(u, 1 / 3.f));
+        },
+        curtains);
     const Vec3 end{width / 2 + 0.35f, height / 2 + 0.25f, -0.16f};
     return all + drape.pair() + capsule(end * Vec3(-1, 1, 1), end, 0.06f, kWood, 6);
 }
@@ -55,7 +64,8 @@ Shape door(Color color) {
         for (Vec3 p : arc(radius, 0, 180, 8)) outline.emplace_back(p.x, p.y + 2.05f);
         return outline;
     };
-    return extrude(arch(0.75f), 0.18f, kWhite) + extrude(arch(0.62f), 0.24f, color) + sphere(0.08f, kSun, 6).at(0.4f, 1.15f, -0.17f);
+    return extrude(arch(0.75f), 0.18f, kWhite) + extrude(arch(0.62f), 0.24f, color) +
+           sphere(0.08f, kSun, 6).at(0.4f, 1.15f, -0.17f);
 }
 
 Shape frame(float width, float height, const std::string& picturePath, Color color) {
@@ -67,7 +77,8 @@ Shape rug(float radius, Color color, Color rings) {
     const float edges[] = {1, 0.88f, 0.8f, 0.52f, 0.44f, 0};
     Shape all;
     for (int i = 0; i < 5; ++i)
-        all += lathe({{radius * edges[i], 0.008f}, {radius * edges[i + 1], 0.008f}}, i % 2 ? rings : color.lighter(0.08f * float(i)), 28);
+        all += lathe({{radius * edges[i], 0.008f}, {radius * edges[i + 1], 0.008f}},
+                     i % 2 ? rings : color.lighter(0.08f * float(i)), 28);
     return all;
 }
 
@@ -83,9 +94,11 @@ Shape chair(Color color) {
 
 Shape sofa(float width, Color color) {
     const float seat = width / 2 - 0.35f;
-    return box({width - 0.3f, 1.3f, 0.45f}, color, 0.2f).at(0, 0.75f, 0.45f) + box({width - 0.4f, 0.35f, 1.2f}, color.darker(0.1f)).at(0, 0.2f, 0) +
+    return box({width - 0.3f, 1.3f, 0.45f}, color, 0.2f).at(0, 0.75f, 0.45f) +
+           box({width - 0.4f, 0.35f, 1.2f}, color.darker(0.1f)).at(0, 0.2f, 0) +
            (box({0.42f, 0.88f, 1.35f}, color, 0.19f).at(width / 2 - 0.2f, 0.44f, 0) +
-            box({seat, 0.26f, 1.05f}, color.lighter(0.22f), 0.11f).at(seat / 2, 0.47f, -0.14f)).pair();
+            box({seat, 0.26f, 1.05f}, color.lighter(0.22f), 0.11f).at(seat / 2, 0.47f, -0.14f))
+               .pair();
 }
 
 Shape bookcase(float width, int shelves, int seed) {

@@ -33,7 +33,9 @@ Shape pine(bool snowy) {
     Shape all = cone(0.28f, 1.2f, kBark, 5, 0.22f);
     for (float tier : {0.f, 1.f, 2.f})
         all += lathe({{0, 0.1f}, {1, 0}, {0.55f, 0.45f}, {0, 1.2f}}, needles, 9)
-                   .paint([&](Vec3 p) { return p.y < 0.3f ? needles : snowy ? kWhite : needles.mix(kSunlitLeaf, 0.25f); })
+                   .paint([&](Vec3 p) {
+                       return p.y < 0.3f ? needles : snowy ? kWhite : needles.mix(kSunlitLeaf, 0.25f);
+                   })
                    .size(1.6f - 0.38f * tier, 1.7f - 0.15f * tier, 1.6f - 0.38f * tier)
                    .at(0, 0.9f + 1.2f * tier, 0);
     return all + shadow(1.6f, 0.2f);
@@ -86,7 +88,8 @@ Shape rock(int seed, Color color) {
 Shape cloud(int seed) {
     Shape puffs = sphere(1.3f, kWhite, 12).at(scatter(seed, -0.3f, 0.3f), 0.3f, 0);
     for (float side : {-1.f, 1.f})
-        puffs += ellipsoid(Vec3(1.15f, 0.85f, 0.9f) * scatter(seed * 3 + int(side), 0.85f, 1.1f), kWhite, 10).at(side * 1.4f, -0.1f, 0);
+        puffs += ellipsoid(Vec3(1.15f, 0.85f, 0.9f) * scatter(seed * 3 + int(side), 0.85f, 1.1f), kWhite, 10)
+                     .at(side * 1.4f, -0.1f, 0);
     return puffs.deform([](Vec3 p) { return Vec3(p.x, p.y < -0.3f ? -0.3f + (p.y + 0.3f) * 0.4f : p.y, p.z); })
         .paint([](Vec3 p) { return Color(0xDDEEFF).mix(kWhite, ramp(p.y, -0.6f, 0.3f)); })
         .unlit();
@@ -133,7 +136,8 @@ Shape landscape(float radius, int seed, Color grass) {
     Shape all = lawn(radius * 1.2f, grass) + hillRing(radius, grass, seed);
     for (int i = 0; i < 22; ++i)
         all += farTree(seed + i, i % 3 ? kLeaf : kGo)
-                   .at(around(float(i) * 360 / 22 + scatter(seed + i, -6, 6), radius * scatter(seed + i + 40, 0.5f, 0.64f)));
+                   .at(around(float(i) * 360 / 22 + scatter(seed + i, -6, 6),
+                              radius * scatter(seed + i + 40, 0.5f, 0.64f)));
     for (int i = 0; i < 7; ++i)
         all += cloud(seed + i)
                    .size(radius / 24)
@@ -169,8 +173,10 @@ Shape bunting(Vec3 from, Vec3 to, float sag) {
     Path string{from};
     Shape all;
     for (int i = 0; i < flags; ++i) {
-        const Vec3 left = point(float(i) + 0.08f), right = point(float(i) + 0.92f), tip = (left + right) / 2.f - Vec3(0, 0.55f, 0);
-        const Shape flag = surface(1, 1, [&](float u, float v) { return (left + (right - left) * u) * (1 - v) + tip * v; }, festive(i));
+        const Vec3 left = point(float(i) + 0.08f), right = point(float(i) + 0.92f),
+                   tip = (left + right) / 2.f - Vec3(0, 0.55f, 0);
+        const Shape flag = surface(
+            1, 1, [&](float u, float v) { return (left + (right - left) * u) * (1 - v) + tip * v; }, festive(i));
         all += flag + flag.insideOut();
         string.push_back(point(float(i + 1)));
     }
@@ -178,14 +184,18 @@ Shape bunting(Vec3 from, Vec3 to, float sag) {
 }
 
 Shape balloon(Color color) {
-    const Outline skin{{0.06f, -0.06f}, {0.03f, 0}, {0.24f, 0.2f}, {0.38f, 0.5f}, {0.35f, 0.75f}, {0.2f, 0.92f}, {0, 0.97f}};
-    return lathe(skin, color, 10).gradient(color, color.lighter(0.25f)).at(0, 1.35f, 0) + rod({0, 0, 0}, {0, 1.3f, 0}, 0.01f, kPaper, 3);
+    const Outline skin{{0.06f, -0.06f}, {0.03f, 0},    {0.24f, 0.2f}, {0.38f, 0.5f},
+                       {0.35f, 0.75f},  {0.2f, 0.92f}, {0, 0.97f}};
+    return lathe(skin, color, 10).gradient(color, color.lighter(0.25f)).at(0, 1.35f, 0) +
+           rod({0, 0, 0}, {0, 1.3f, 0}, 0.01f, kPaper, 3);
 }
 
 Shape bench(Color color) {
     const Color iron = color.darker(0.35f);
-    return box({2.4f, 0.12f, 0.7f}, color, 0.05f).at(0, 0.44f, 0) + box({2.4f, 0.4f, 0.1f}, color, 0.05f).at(0, 0.95f, 0.33f) +
-           (box({0.12f, 0.4f, 0.12f}, iron).at(1, 0.2f, -0.24f) + box({0.12f, 1.05f, 0.1f}, iron).at(1, 0.52f, 0.41f)).pair();
+    return box({2.4f, 0.12f, 0.7f}, color, 0.05f).at(0, 0.44f, 0) +
+           box({2.4f, 0.4f, 0.1f}, color, 0.05f).at(0, 0.95f, 0.33f) +
+           (box({0.12f, 0.4f, 0.12f}, iron).at(1, 0.2f, -0.24f) + box({0.12f, 1.05f, 0.1f}, iron).at(1, 0.52f, 0.41f))
+               .pair();
 }
 
 } // namespace blorvy::models::kit

@@ -16,8 +16,10 @@ void outdoors(Model& m) {
 
 void indoors(Model& m) {
     m += room({9, 9, 12}) + rug(2) + window(2.2f, 2).at(-0.6f, 3.8f, 5.95f) + door().at(3.2f, 0, 6);
-    m += sofa().at(-0.6f, 0, 5) + bookcase().at(-3.3f, 0, 5.6f) + lamp().at(1.6f, 0, 5.2f) + frame(1.2f, 0.9f).at(2.5f, 4.3f, 6);
-    m += table().at(2, 0, 1.5f) + chair().turn(0, -60, 0).at(0.4f, 0, 1.7f) + pottedPlant().at(2, 0.9f, 1.5f) + toyBlock(kWater).at(-1, 0, -1);
+    m += sofa().at(-0.6f, 0, 5) + bookcase().at(-3.3f, 0, 5.6f) + lamp().at(1.6f, 0, 5.2f) +
+         frame(1.2f, 0.9f).at(2.5f, 4.3f, 6);
+    m += table().at(2, 0, 1.5f) + chair().turn(0, -60, 0).at(0.4f, 0, 1.7f) + pottedPlant().at(2, 0.9f, 1.5f) +
+         toyBlock(kWater).at(-1, 0, -1);
     m.child("camera", {0, 3.8f, -7}).lookAt({0, 2, 2});
 }
 
