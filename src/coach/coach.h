@@ -14,6 +14,9 @@
 
 namespace blorvy {
 
+class ScoreBoard;
+class TextureChange;
+
 /// The voice of every game. Games queue speech and board changes here, and the coach works through them in order, one a
 /// step and each only when the clip before it has ended. Make one with `addGameHud` or `addCoach` (hud.h).
 ///
@@ -147,7 +150,7 @@ private:
     };
 
     void queue(std::function<void()> action);
-    void queueForBoard(std::function<void(class ScoreBoard&)> action);
+    void queueForBoard(std::function<void(ScoreBoard&)> action);
     void record(std::function<void()> replay, bool stops = false);
     void beginTalking();
     void repeatWhenTapped();
@@ -155,6 +158,7 @@ private:
     void moveMouth(bool talking);
     void takeEvent();
     void playClip(Name path);
+    void startSource(const ClipPtr& clip);
     void fade();
 
     std::deque<MediaEvent> MediaBuffer;
@@ -165,7 +169,8 @@ private:
     std::string currentSfx;
     int BufferedCount = 0, ProcessedCount = 0, BufferMarker = 0;
     std::optional<float> mDelayLeft, mFadeLeft;
-    Handle<Component> mAnimation, mMouth;
+    Handle<Animation> mAnimation;
+    Handle<TextureChange> mMouth;
 };
 
 } // namespace blorvy

@@ -14,6 +14,7 @@ public:
     int corner = PauseMenu::kBottomLeft;
 
     void onCreate() override { guiDepth = 1; }
+    void update() override;
     void onGui() override;
 };
 

@@ -17,7 +17,7 @@ public:
     /// Fades over to "menu2", "snowboard", "pool", "bump", "rewardroom", "letterpaint", "superhero" or "none". Ignored
     /// while the volume is 0.
     static void PlayMusicTheme(const std::string& theme);
-    /// Pauses the music if it plays, else resumes it.
+    /// Makes the music follow the game's pause.
     static void PauseMusic();
     /// From 0 to 1. It is not stored.
     static void SetMusicVolume(float volume);

@@ -8,7 +8,7 @@ namespace blorvy {
 
 enum class YesNo { Undecided, Yes, No };
 
-/// The question above a green tick ("yes") and a red cross ("no"). Plays no sound.
+/// The kit's question (`ui::question`), with its buttons "yes" and "no". Plays no sound.
 YesNo askYesNo(std::string_view question);
 
 /// A notice such as "Logging out". With `offerExit` it has a "logout" button, and gives true when that is tapped.

@@ -1,0 +1,48 @@
+#include "coach/board/clock_face.h"
+
+#include "engine/clock.h"
+#include "engine/gui.h"
+#include "foundation/assets.h"
+
+#include <fmt/core.h>
+
+namespace blorvy::board {
+namespace {
+
+constexpr int kFullFace = 90;
+
+TexturePtr face(int index) {
+    return AB::Load<Texture>("scoreboard/clock/clock_" + std::to_string(index));
+}
+
+} // namespace
+
+std::string clockText(float seconds) {
+    const int whole = static_cast<int>(std::max(seconds, 0.f));
+    return fmt::format("{}:{:02}", whole / 60, whole % 60);
+}
+
+void ClockFace::draw(const Layout& layout, float seconds, float limit, float textScale) {
+    const Rect area = layout.countdown();
+    const Rect dial = Rect::around(area.center(), Vec2(area.width));
+    if (flashTimer > 0) {
+        flashTimer -= Time::delta();
+        gui::picture(dial, face(0));
+        gui::picture(dial, face(kFullFace), kWhite.withAlpha((std::sin(2 * flashTimer) + 1) / 2));
+        seconds = flashTimer >= 5 ? 150 : 0;
+    } else {
+        gui::picture(dial, face(limit > 0 ? static_cast<int>(clamp01(seconds / limit) * kFullFace) : 0));
+    }
+    gui::label(dial, clockText(seconds),
+               {.size = 27 * textScale, .color = {1, 0.5f, 0, 1}, .anchor = Anchor::MiddleCenter, .bold = true});
+}
+
+void ClockFace::drawArrow(const Layout& layout) {
+    if (arrowTime <= 0) return;
+    arrowTime -= Time::delta();
+    const Rect area = layout.countdown();
+    gui::picture({area.center().x - 40, area.bottom() + 40 + 25 * std::sin(3 * Time::now()), 80, 100},
+                 AB::Load<Texture>("arrowup_n"));
+}
+
+} // namespace blorvy::board

@@ -1,0 +1,150 @@
+#include "coach/board/progress_strip.h"
+
+#include "buckets/bucket_data.h"
+#include "coach/letter_table.h"
+#include "curriculum/curriculum.h"
+#include "engine/clock.h"
+#include "engine/gui.h"
+#include "engine/text.h"
+#include "foundation/assets.h"
+#include "foundation/ui.h"
+#include "profile/pux_main.h"
+
+#include <algorithm>
+
+namespace blorvy::board {
+namespace {
+
+constexpr size_t kLetterTargets = 3;
+
+bool inBucket() {
+    return PuxMain::GetBucketLevel() != -1;
+}
+
+bool hasSlots(const std::string& mode) {
+    return mode == "rhyme" || mode == "wordbuilding" || mode == "wordrecognition" || mode == "vocabulary";
+}
+
+float progressOf(const std::string& item, const std::string& mode) {
+    if (inBucket()) return BucketData::getDatasetProgress(item) / (isLetterMode(mode) ? 3.f : 1.f);
+    return Curriculum::The ? Curriculum::The->GetProgress(item, mode) : 0;
+}
+
+TexturePtr slotPicture(const std::string& item, const std::string& mode) {
+    const bool twoSteps = mode == "wordrecognition" || mode == "vocabulary";
+    const int count = inBucket() ? BucketData::getDatasetProgress(item) : Curriculum::The->GetProgressCount(item);
+    const int level = std::clamp(count, 0, twoSteps ? Curriculum::eWordRecognitionMaxProgress : 1);
+    return AB::Load<Texture>("scoreboard/board_" + (twoSteps ? "wordrecognition" : mode) + "_" + std::to_string(level));
+}
+
+void drawBar(Rect area, float center, float height, Color color) {
+    const float tall = area.height * (height + 0.025f);
+    gui::fill({area.x + (center - 0.05f) * area.width, area.bottom() - tall, 0.1f * area.width, tall}, color, 3);
+}
+
+} // namespace
+
+std::string ProgressStrip::displayName(const std::string& item, const std::string& mode) {
+    return mode == "phoneme" && DataSet::Phonemes.contains(item) ? Curriculum::GetPhonemeDisplayName(item) : item;
+}
+
+void ProgressStrip::SetProgress(const std::string& item, const std::string& mode) {
+    const float progress = progressOf(item, mode);
+    // Showing a word that is still being asked would give it away.
+    if (mode == "wordrecognition" && progress < (inBucket() ? Curriculum::eWordRecognitionMaxProgress : 0.99f)) return;
+
+    for (ProgressData& entry : Progress) {
+        if (entry.name != item) continue;
+        entry.target = progress;
+        return;
+    }
+    if (!isLetterMode(mode) && !hasSlots(mode)) return;
+    const auto comesAfter = [&](const ProgressData& entry) {
+        return isLetterMode(mode) && text::lower(entry.name) > text::lower(item);
+    };
+    Progress.insert(std::find_if(Progress.begin(), Progress.end(), comesAfter), {item, progress});
+}
+
+void ProgressStrip::ClearProgress() {
+    Progress.clear();
+    const std::string mode = currentMode();
+    if (!Curriculum::The || mode == "wordrecognition") return;
+
+    if (inBucket()) {
+        if (const BucketGameDataset* dataset = BucketData::currentWords())
+            for (const std::string& word : dataset->words) SetProgress(word, mode);
+        return;
+    }
+    const auto* records = Curriculum::The->itemTable(mode);
+    const auto& targets = Curriculum::The->CurrentDataSet.Right;
+    const size_t count = isLetterMode(mode) ? std::min(targets.size(), kLetterTargets) : targets.size();
+    for (size_t at = 0; at < count; ++at)
+        if (records && records->contains(targets[at])) SetProgress(targets[at], mode);
+}
+
+Vec2 ProgressStrip::placeOf(const std::string& item, const Layout& layout) const {
+    for (const ProgressData& entry : Progress)
+        if (entry.name == item && entry.rect.width > 0) return entry.rect.center();
+    return layout.progress().center();
+}
+
+void ProgressStrip::draw(const Layout& layout) {
+    const std::string mode = currentMode();
+    if (isLetterMode(mode)) drawBars(layout.progress(), mode);
+    if (hasSlots(mode)) drawSlots(layout.progress(), mode, layout.wordWedgeMode ? 4 : 3);
+}
+
+void ProgressStrip::drawBars(Rect area, const std::string& mode) {
+    const float count = static_cast<float>(Progress.size());
+    const float gap = (1 - 0.1f * count) / (count + 1);
+    const float tallest = count == 1 ? 0.95f : 0.7f;
+    area = area.moved(0, -3);
+
+    float center = gap + 0.05f;
+    for (ProgressData& entry : Progress) {
+        entry.frac = lerp(entry.frac, clamp01(entry.target), frames::approach(0.1f));
+        const float height = entry.frac * tallest;
+        drawBar(area, center, height, entry.name.size() == 1 ? GetLetterColor(entry.name[0]) : Color{0, 0, 1, 1});
+
+        const float top = area.bottom() - area.height * (height + 0.025f);
+        entry.rect = Rect::around({area.x + center * area.width, top - 17}, Vec2(area.width / 4));
+        const std::string name = displayName(entry.name, mode);
+        const float room = (gap + 0.1f) * area.width / (std::max<size_t>(name.size(), 1) * FontK);
+        if (count > 1) drawLetters(name, entry.rect.center(), std::min(0.36f, room));
+        center += gap + 0.1f;
+    }
+}
+
+void ProgressStrip::drawSlots(Rect area, const std::string& mode, int slots) {
+    const float height = area.height / slots;
+    for (int slot = 0; slot < slots && slot < std::ssize(Progress); ++slot) {
+        ProgressData& entry = Progress[slot];
+        entry.rect = {area.x - 5, area.bottom() - (slot + 1) * height, area.width + 10, height};
+        gui::picture(entry.rect, slotPicture(entry.name, mode));
+        gui::label(entry.rect.inset(10, 0).moved(0, -2), entry.name,
+                   {.size = 25, .anchor = Anchor::MiddleCenter, .bold = true, .fit = true});
+    }
+}
+
+void AssessmentGauge::startDemo() {
+    *this = {.answered = 0.2f, .demoInProgress = true};
+}
+
+void AssessmentGauge::draw(const Layout& layout) {
+    const Rect area = layout.progress();
+    drawBar(area, 0.5f, 0.97f, ui::kInk.withAlpha(0.1f));
+    drawBar(area, 0.5f, clamp01(answered) * 0.97f, ui::kGo.withAlpha(0.4f));
+    drawBar(area, 0.5f, clamp01(right) * 0.97f, ui::kGo);
+    if (!demoInProgress) return;
+
+    demoTime += Time::delta();
+    if (answered > 0.99f) {
+        demoInProgress = demoTime <= 2;
+    } else if (demoTime >= 0.5f) {
+        demoTime = 0;
+        answered += 0.2f;
+        right = std::min(right + 0.2f, 0.6f);
+    }
+}
+
+} // namespace blorvy::board

@@ -1,0 +1,37 @@
+#include "coach/coin_counter.h"
+
+#include "coach/coach.h"
+#include "engine/assets.h"
+#include "engine/gui.h"
+#include "foundation/basics.h"
+#include "profile/pux_main.h"
+
+namespace blorvy {
+
+bool coinButton(Rect rect, int shown, float pulse) {
+    const Rect coin = rect.fitted({1, 1});
+    const std::string number = std::to_string(shown);
+    gui::picture(coin.scaled(pulse), assets::texture("scoreboard/coin"));
+    gui::label(coin, number,
+               {.size = 0.42f * coin.width / std::pow(static_cast<float>(number.size()), 0.55f),
+                .color = {1, 0.6f, 0, 1},
+                .anchor = Anchor::MiddleCenter,
+                .bold = true,
+                .outline = 1,
+                .outlineColor = kBlack.withAlpha(0.25f)});
+    return gui::button(rect, "coins");
+}
+
+void DrawCoinDisplay() {
+    DrawCoinDisplay(PuxMain::mCoinNum);
+}
+
+void DrawCoinDisplay(int shown, Rect rect) {
+    if (Common::IsPaused()) return;
+    const gui::Scope scope;
+    gui::setMatrix({});
+    gui::setColor(kWhite);
+    if (coinButton(rect, shown)) Coach::SayNumberOfCoins(PuxMain::mCoinNum);
+}
+
+} // namespace blorvy

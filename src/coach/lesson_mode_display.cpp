@@ -1,0 +1,63 @@
+#include "coach/lesson_mode_display.h"
+
+#include "engine/assets.h"
+#include "engine/clock.h"
+#include "engine/gui.h"
+#include "engine/scene.h"
+#include "engine/text.h"
+#include "flow/flags.h"
+#include "flow/lifetime.h"
+#include "foundation/basics.h"
+#include "profile/pux_main.h"
+#include "server/session.h"
+
+namespace blorvy {
+namespace {
+
+constexpr Rect kPanel{kScreenWidth / 2 - 115, 0, 230, 15};
+constexpr Rect kMarkBesidePanel{kPanel.right() + 15, 0, 15, 15};
+constexpr Rect kMarkAlone{kScreenWidth / 2 - 8, 0, 15, 15};
+
+const ResetAtEndOf kReset{Lifetime::Learner, [] { LessonModeDisplay::assesslevel.clear(); }};
+
+std::string whereTheLearnerIs() {
+    const std::string& level = LessonModeDisplay::assesslevel;
+    if (PoolFlags::IsEoY) return level.empty() ? "ASSESSMENT" : "Level " + level + "- ASSESSMENT";
+    const int lesson = PuxMain::GetLesson();
+    if (lesson == 0 && scene::name() == "assessment") return "ASSESSMENT";
+    if (lesson == 0 && scene::name() == "movie_select_dog") return "DOG SELECTION";
+    return "Lesson " + std::to_string(lesson) + " - " + PuxMain::GetModeDisplayName();
+}
+
+bool showsLesson() {
+    return Duvazuz::loginOK && scene::name() != "StartScreen" && scene::name() != "movie_gameintro";
+}
+
+void drawConnection(Rect mark) {
+    const bool connected = Common::InternetAvailable();
+    gui::picture(mark, assets::texture(connected ? "gfx/lessondisplay/connected" : "gfx/lessondisplay/disconnected"));
+    if (connected) return;
+    gui::label({mark.right() + 3, 0, 120, 16}, "DISCONNECTED",
+               {.size = 12, .color = kBlack, .anchor = Anchor::MiddleLeft, .bold = true, .outline = 1});
+}
+
+} // namespace
+
+void LessonModeDisplay::update() {
+    if (!showsLesson()) return text.clear();
+    delay += Time::delta();
+    if (delay < 1 && !text.empty() && mVisit == scene::visit()) return;
+    delay = 0;
+    mVisit = scene::visit();
+    text = blorvy::text::upper(whereTheLearnerIs());
+}
+
+void LessonModeDisplay::onGui() {
+    if (!showsLesson()) return drawConnection(kMarkAlone);
+    drawConnection(kMarkBesidePanel);
+    gui::picture(kPanel, assets::texture("gfx/lessondisplay/panel"));
+    gui::label(kPanel.inset(6, 0), text,
+               {.size = 12, .color = {1, 0.55f, 0, 1}, .anchor = Anchor::MiddleCenter, .bold = true, .fit = true});
+}
+
+} // namespace blorvy

@@ -1,0 +1,127 @@
+#include "coach/music_player.h"
+
+#include "engine/assets.h"
+#include "engine/clock.h"
+#include "engine/preferences.h"
+#include "flow/calls.h"
+#include "foundation/basics.h"
+#include "profile/player_data.h"
+
+#include <algorithm>
+
+namespace blorvy {
+namespace {
+
+constexpr float kFullLevel = 0.11f; ///< well under the voice
+constexpr float kFadePerSecond = 0.4f;
+
+struct Theme {
+    std::string_view name, clip;
+};
+constexpr Theme kThemes[] = {
+    {"menu2", "music/blorvypuxes_theme_1"}, {"snowboard", "music/dog_park"},
+    {"pool", "music/treadmilll"},           {"bump", "music/climbing_wall"},
+    {"rewardroom", "music/reward_tune_01"}, {"letterpaint", "music/bmusic"},
+    {"superhero", "sfx/superpux_v2"},       {"none", ""},
+};
+
+std::string volumeKey() {
+    return std::to_string(PlayerData::GetPuxID()) + ".musicVolume";
+}
+
+} // namespace
+
+float MusicPlayer::storedVolume() {
+    return std::clamp(DevicePrefs::getInt(volumeKey(), 100), 0, 100) / 100.f;
+}
+
+void MusicPlayer::storeVolume(float volume) {
+    DevicePrefs::setInt(volumeKey(), static_cast<int>(volume * 100));
+}
+
+void MusicPlayer::PlayMusicTheme(const std::string& theme) {
+    if (!The) return;
+    The->followLearner();
+    if (The->playbackVolume > 0) The->ChangeThemeTo(theme);
+}
+
+void MusicPlayer::PauseMusic() {
+    if (!The) return;
+    AudioSource& source = The->mSource;
+    if (!Common::IsPaused())
+        source.resume();
+    else if (source.isPlaying())
+        source.pause();
+}
+
+void MusicPlayer::SetMusicVolume(float volume) {
+    if (!The) return;
+    The->followLearner();
+    The->SetVolume(volume);
+}
+
+float MusicPlayer::GetMusicVolume() {
+    return The ? The->playbackVolume / kFullLevel : 0;
+}
+
+std::string MusicPlayer::GetMusicTheme() {
+    return The ? The->musicTheme : "";
+}
+
+void MusicPlayer::onCreate() {
+    if (!The) The = this;
+    mSource.loop = true;
+    followLearner();
+}
+
+void MusicPlayer::followLearner() {
+    if (mLearner == PlayerData::GetPuxID()) return;
+    mLearner = PlayerData::GetPuxID();
+    SetVolume(storedVolume());
+}
+
+void MusicPlayer::SetVolume(float volume) {
+    playbackVolume = clamp01(volume) * kFullLevel;
+    curVolume = state == State::Steady ? playbackVolume : std::min(curVolume, playbackVolume);
+    mSource.volume = curVolume;
+}
+
+void MusicPlayer::ChangeThemeTo(const std::string& theme) {
+    mSource.resume();
+    if (theme == newTheme) return;
+    if (newTheme.empty())
+        SetMusicTheme(theme);
+    else
+        state = State::FadeOut;
+    newTheme = theme;
+}
+
+void MusicPlayer::SetMusicTheme(const std::string& name) {
+    if (name == musicTheme) return;
+    const auto theme =
+        std::find_if(std::begin(kThemes), std::end(kThemes), [&](const Theme& known) { return known.name == name; });
+    if (theme == std::end(kThemes)) return Common::LogWarning("not a valid theme: " + name);
+
+    musicTheme = name;
+    if (theme->clip.empty())
+        mSource.setClip(nullptr);
+    else if (ClipPtr clip = assets::clip(theme->clip))
+        mSource.play(std::move(clip));
+}
+
+void MusicPlayer::update() {
+    if (The != this) return;
+    calls::updateRewardTime(Time::delta());
+    followLearner();
+    // Quitting from the pause board ends the pause without the toggle.
+    if (!Common::IsPaused()) mSource.resume();
+    if (state == State::Steady) return;
+
+    const float goal = state == State::FadeOut ? 0 : playbackVolume;
+    mSource.volume = curVolume = moveTowards(curVolume, goal, kFadePerSecond * Time::delta());
+    if (curVolume != goal) return;
+    if (state == State::FadeOut) SetMusicTheme(newTheme);
+    state = state == State::FadeOut ? State::FadeIn : State::Steady;
+}
+
+} // namespace blorvy

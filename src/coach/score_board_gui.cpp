@@ -1,0 +1,163 @@
+// The score board's GUI pass: what it draws, the shows that it moves on, and its buttons.
+
+#include "coach/board/parts.h"
+#include "coach/coach.h"
+#include "coach/coin_counter.h"
+#include "coach/hooks.h"
+#include "coach/score_board.h"
+#include "curriculum/dataset.h"
+#include "engine/gui.h"
+#include "engine/scene.h"
+#include "flow/flags.h"
+#include "foundation/assets.h"
+#include "foundation/buttons.h"
+#include "foundation/common.h"
+#include "foundation/timers.h"
+#include "profile/pux_main.h"
+
+namespace blorvy {
+namespace {
+
+/// From this lesson on the cloud joins the whole word instead of teaching one sound.
+constexpr int kFirstWholeWordLesson = 29;
+
+void tellGame(const std::string& event) {
+    sendToMainCamera("OnQuestManagerEvent", event);
+}
+
+void drawPicture(board::Parts& parts) {
+    if (!parts.picture) return;
+    Fade& fade = parts.picture->fade;
+    fade.Update();
+    gui::pictureFitted(parts.layout.picture(), parts.picture->texture, kWhite.withAlpha(fade.Alpha));
+    if (fade.State == Fade::Phase::None) parts.picture.reset();
+}
+
+void drawTexts(board::Parts& parts) {
+    const auto show = [&](board::BoardText& text) {
+        text.advanceFades();
+        if (!ScoreBoard::onlyWelding) text.draw(parts.layout);
+    };
+    for (board::BoardText& text : parts.fadingTexts) show(text);
+    std::erase_if(parts.fadingTexts, [](const board::BoardText& text) { return text.isGone(); });
+    if (parts.text && !(parts.textIsWelding && parts.welding->hasLeftBoard())) show(*parts.text);
+}
+
+void runWonItem(board::Parts& parts) {
+    if (!parts.wonItem) return;
+    parts.wonItem->advance();
+    parts.wonItem->draw();
+    if (!parts.wonItem->isOver()) return;
+    parts.wonItem.reset();
+    QuestManagerFlags::mManagerEventPlay = false;
+}
+
+void runWelding(board::Parts& parts, int timesAllowed) {
+    if (!parts.welding) return;
+    parts.welding->advance(timesAllowed);
+    parts.welding->draw(parts.layout);
+    if (!parts.welding->isOver()) return;
+
+    // Those who hear of the end may start the next welding at once.
+    const bool wasCopy = !parts.welding->hasLeftBoard();
+    parts.welding.reset();
+    parts.textIsWelding = false;
+    QuestManagerFlags::mManagerEventPlay = false;
+    tellGame("bubbleend");
+    Messaging::Broadcast("OnWeldingEnd");
+    if (wasCopy && ScoreBoard::sendCameraWeldingEnd) sendToMainCamera("OnWeldingEndCamera");
+}
+
+} // namespace
+
+void ScoreBoard::onGui() {
+    const bool paused = Common::IsPaused();
+    gui::setEnabled(!paused);
+    mParts->layout.slide(AutoHide);
+    if (!onlyWelding) drawBoard();
+    if (paused) return;
+    drawTexts(*mParts);
+    runWonItem(*mParts);
+    runWelding(*mParts, canGoFurtherCount);
+}
+
+void ScoreBoard::drawBoard() {
+    const board::Layout& layout = mParts->layout;
+    const bool isTest = PoolFlags::IsAssessment || PoolFlags::IsVocabExam;
+    if (!Common::IsPaused()) drawCoins();
+    drawRepeatButton();
+    drawCloud();
+
+    gui::picture(layout.board(), AB::Load<Texture>("scoreboard/board"));
+    mParts->clock.drawArrow(layout);
+    if (isTest) mParts->gauge.draw(layout);
+    drawPicture(*mParts);
+    if (!PoolFlags::IsAssessment) mParts->strip.draw(layout);
+    if (!isTest)
+        mParts->clock.draw(layout, CountdownTimer, MaxCountdownTimer, board::pulse(ClockAnim, ClockAnimTime, 0.5f));
+}
+
+void ScoreBoard::drawCoins() {
+    const Rect board = ScoreBoardRect();
+    const float side = board.height * (mParts->layout.wordWedgeMode ? 0.8f : 1);
+    const float pulse = board::pulse(MoneyAnim, MoneyAnimTime, 0.85f);
+    if (!coinButton({board.x, board.bottom(), side, side}, PuxMain::mCoinNum, pulse)) return;
+    PuxMain::RefreshCoin();
+    if (Coach::The) Coach::The->SayCoinNumber(PuxMain::mCoinNum);
+}
+
+void ScoreBoard::drawRepeatButton() {
+    if (!enabledRepeat || !InGameScoreBoard || (CloudText.empty() && CloudWord.empty())) return;
+    constexpr Rect kButton{kScreenWidth - 90, kScreenHeight - 90, 80, 80};
+    gui::picture(kButton, AB::Load<Texture>(gui::isPressed(kButton) ? "questionmark_h" : "questionmark_n"));
+    if (!gui::button(kButton, "repeat") || !Coach::The || Coach::The->IsTalking()) return;
+    tellGame("helpclick");
+    Common::PlaySFX("click");
+    if (Coach::The) Coach::The->Repeat();
+    CoachHooks::coachHelp();
+}
+
+void ScoreBoard::drawCloud() {
+    const bool busy = IAFlags::IsWorking() || IsWelding() || IsWonALetter() || Common::IsPaused();
+    const bool isTest = PoolFlags::IsAssessment || board::currentMode() == "vocabularyexam";
+    if (!enabledCloud || CloudText.empty() || busy || isTest) return;
+
+    const Rect board = ScoreBoardRect();
+    const float side = board.height / 1.5f;
+    const Rect rect{kScreenWidth - side, board.bottom(), side, side};
+    gui::picture(rect, AB::Load<Texture>("scoreboard/cloud"));
+    if (!gui::button(rect, "cloud")) return;
+
+    if (Coach::The) Coach::The->FadeOut();
+    // The game is about to wait for the help to end, so it hears only of help that has begun.
+    if (!startCloudHelp()) return;
+    tellGame("cloudclick");
+    if (Node* pool = scene::find("!PoolManager")) pool->send("CloudClicked");
+}
+
+bool ScoreBoard::startCloudHelp() {
+    const std::string mode = board::currentMode();
+    if (mode == "wordbuilding" && PuxMain::GetLesson() >= kFirstWholeWordLesson) CloudText = CloudWord;
+    const bool isSound = board::isLetterMode(mode) || (mode == "wordbuilding" && DataSet::Phonemes.contains(CloudText));
+
+    if (isSound && CoachHooks::canPumpLetter(mode, CloudText))
+        ShowPaintAndPump(mode, CloudText, mode == "capital" || mode == "lowercase" ? 1 : 2);
+    if (IAFlags::IsWorking()) return true;
+
+    if (mode == "wordbuilding" || mode == "rhyme") {
+        if (mode == "wordbuilding") SetImage(CloudWord, 1, -1, 1);
+        if (!mParts->text) SetText(CloudWord, 1, -1, 1);
+        weldForCloud();
+    } else if (mode == "wordrecognition" || mode == "vocabulary") {
+        SetText(CloudText, 1, 0, 1);
+        weldForCloud();
+    }
+    return IsWelding();
+}
+
+void ScoreBoard::weldForCloud() {
+    needRepeat = true;
+    StartScaffoldingWelding(true);
+}
+
+} // namespace blorvy

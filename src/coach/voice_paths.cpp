@@ -1,0 +1,98 @@
+#include "coach/voice_paths.h"
+
+#include "curriculum/story_folders.h"
+#include "engine/assets.h"
+#include "engine/text.h"
+#include "foundation/assets.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace blorvy::voice {
+namespace {
+
+constexpr std::string_view kCoachWords = "sfx/coach/coachwords/cwords_";
+constexpr std::string_view kSecondWords = "sfx/coach/mwords_";
+constexpr std::string_view kSecondSounds = "sfx/coach/lettersounds/m_";
+
+/// A working path and the list of its variants so far.
+struct Search {
+    std::string path;
+    std::vector<std::string> paths = {};
+
+    void add(std::string variant) {
+        if (std::find(paths.begin(), paths.end(), variant) == paths.end()) paths.push_back(std::move(variant));
+    }
+    void alsoTry(std::string_view from, std::string_view to) {
+        if (text::contains(path, from)) add(text::replace(path, from, to));
+    }
+    /// The later variants build on this one.
+    void goOnWith(std::string_view from, std::string_view to) {
+        alsoTry(from, to);
+        path = text::replace(path, from, to);
+    }
+};
+
+} // namespace
+
+std::vector<std::string> coachPaths(const std::string& path) {
+    Search search{text::lower(path)};
+    search.add(search.path);
+    search.goOnWith("sfx_es/", "sfx/");
+    search.alsoTry("conversation_es", "conversation");
+    if (text::contains(search.path, "_long")) {
+        search.alsoTry(kCoachWords, "sfx/mwords_");
+        search.goOnWith("_long", "");
+    }
+    search.goOnWith("sfx/coach/quovwords/mwords_", kSecondWords);
+    search.alsoTry(kSecondWords, kCoachWords);
+    search.alsoTry(kCoachWords, kSecondWords);
+    search.alsoTry(kSecondSounds, "sfx/coach/lettersounds/c_");
+    search.goOnWith(kSecondSounds, kSecondWords);
+    return search.paths;
+}
+
+std::vector<std::string> soundPaths(const std::string& name) {
+    Search search{text::lower(name)};
+    search.goOnWith("sfx/mwords_", kSecondWords);
+    search.goOnWith("sfx/cwords_", kCoachWords);
+    search.alsoTry("sfx/coach/quovwords/mwords_", kSecondWords);
+    search.alsoTry(kCoachWords, kSecondWords);
+    if (text::contains(name, "Cwords_") || text::contains(name, "Mwords_")) {
+        const std::string word = search.path.substr(search.path.rfind('_') + 1);
+        search.add(text::lower("sfx/viru/" + StoryFolders::GetStoryPath() + "/words/" + word));
+    }
+    search.alsoTry(kCoachWords, "sfx/ws_");
+    search.alsoTry("sfx/coach/cwords_", kCoachWords);
+    search.alsoTry(kSecondWords, kCoachWords);
+    return search.paths;
+}
+
+ClipPtr firstClip(const std::vector<std::string>& paths, const std::string& wanted) {
+    for (const std::string& path : paths)
+        if (ClipPtr clip = AB::Find<AudioClip>(path)) return clip;
+    assets::reportMissing(wanted);
+    return nullptr;
+}
+
+std::vector<std::string> numberClips(int number) {
+    std::vector<std::string> clips;
+    const auto say = [&](int part) {
+        clips.push_back("sfx/fx/Cnumbers_" + std::to_string(part));
+        number -= part;
+    };
+    if (number > 1000) say(number / 1000 * 1000);
+    if (number > 100) say(number / 100 * 100);
+    if (number != 0) say(number);
+    return clips;
+}
+
+float decibel(const AudioSource& source, float min, float max, float refval) {
+    const auto samples = source.output();
+    float sum = 0;
+    for (float sample : samples) sum += sample * sample;
+    const float level = refval != 0 ? 20 * std::sqrt(sum / samples.size()) / refval : max;
+    return std::max(min, std::min(level, max));
+}
+
+} // namespace blorvy::voice

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/audio.h"
+
+#include <string>
+#include <vector>
+
+/// From a voice's name to its clip. A word or a letter that one voice lacks is said by the other.
+namespace blorvy::voice {
+
+/// The lower-cased paths that the coach tries for `path`, in order.
+std::vector<std::string> coachPaths(const std::string& path);
+/// Those that the sound manager tries for `name` after its localised form.
+std::vector<std::string> soundPaths(const std::string& name);
+
+/// The first clip that exists. When none does, `wanted` is reported as missing and the result is null.
+ClipPtr firstClip(const std::vector<std::string>& paths, const std::string& wanted);
+
+/// The numerals that say a number: 2000, 300 and 45 for 2345; none for 0.
+std::vector<std::string> numberClips(int number);
+
+/// The level of a source on the scale of the `GetDecibel` calls.
+float decibel(const AudioSource& source, float min, float max, float refval);
+
+} // namespace blorvy::voice
