@@ -98,6 +98,8 @@ public:
 
     /// Runs once every step has run and the jobs added so far are done.
     void later(std::function<void()> call);
+    /// Runs after every other call, whichever steps are selected: for a file to which many steps contribute.
+    void atEnd(std::function<void()> call);
     /// The note and the bytes of a finished job, for `later` calls and the jobs they add. They throw if it failed.
     std::string note(const Ticket& ticket) const;
     std::string bytes(const Ticket& ticket) const;

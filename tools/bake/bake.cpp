@@ -1,0 +1,321 @@
+#include "bake/bake.h"
+
+#include "bake/core/cache.h"
+#include "bake/core/workers.h"
+#include "bake/text.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fmt/format.h>
+#include <optional>
+#include <unistd.h>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace blorvy::bake {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<const Step*>& registry() {
+    static std::vector<const Step*> steps;
+    return steps;
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+/// One line that is rewritten on a terminal; elsewhere a new line now and then.
+class Progress {
+public:
+    explicit Progress(size_t total) : mTotal(total) {}
+    ~Progress() {
+        if (mTerminal) fmt::print(stderr, "\r\033[K");
+    }
+
+    void show(size_t done) {
+        if (secondsSince(mShown) < (mTerminal ? 0.2 : 15)) return;
+        mShown = Clock::now();
+        fmt::print(stderr, "Baking voices, music and pictures: {} of {} ({}%){}", done, mTotal, done * 100 / mTotal,
+                   mTerminal ? '\r' : '\n');
+    }
+
+private:
+    size_t mTotal;
+    bool mTerminal = isatty(STDERR_FILENO);
+    Clock::time_point mShown = Clock::now();
+};
+
+} // namespace
+
+std::string Where::text() const {
+    return line > 0 ? fmt::format("{}:{}", file, line) : file;
+}
+
+std::vector<std::string> Line::fields(size_t least) const {
+    std::vector<std::string> result = split(text, '\t');
+    if (result.size() < least) result.resize(least);
+    return result;
+}
+
+std::string outputFile(Kind kind, std::string_view path) {
+    const std::string framed = fmt::format("/{}/", path);
+    if (framed.find("/../") != std::string::npos || framed.find("//") != std::string::npos ||
+        framed.find_first_of("\t\n\\") != std::string::npos)
+        throw Error(fmt::format("\"{}\" is not a valid path", path));
+    if (kind == Kind::Verbatim) return std::string(path);
+
+    std::string file = lower(path);
+    if (file.ends_with(".txt") || file.ends_with(".xml") || file.ends_with(".png")) file.resize(file.size() - 4);
+    constexpr const char* kExtensions[] = {".png", ".ogg", ".glb", ".txt"};
+    return file + kExtensions[int(kind)];
+}
+
+Step::Step(std::string stepName, std::function<void(Bake&)> body, int stepOrder)
+    : name(std::move(stepName)), run(std::move(body)), order(stepOrder) {
+    registry().push_back(this);
+}
+
+std::vector<const Step*> Step::all() {
+    std::vector<const Step*> steps = registry();
+    std::sort(steps.begin(), steps.end(),
+              [](const Step* a, const Step* b) { return std::tie(a->order, a->name) < std::tie(b->order, b->name); });
+    return steps;
+}
+
+struct Bake::State {
+    struct Output {
+        std::string key;
+        Where where;
+        std::optional<std::string> bytes; ///< none when a job makes it
+        bool selected = true;
+    };
+    struct Pending {
+        std::string key;
+        Where where;
+        std::string name;
+        std::function<Product()> make;
+    };
+    struct Deferred {
+        std::string step;
+        std::function<void()> call;
+    };
+
+    explicit State(Settings given) : settings(std::move(given)), cache(settings.cache) {}
+
+    /// Every step runs even under --only, so that what they share is whole; only the selected ones have any effect.
+    bool selected() const {
+        return settings.only.empty() || step.empty() || std::count(settings.only.begin(), settings.only.end(), step);
+    }
+
+    void define(Bake& bake, Kind kind, std::string_view path, Output output);
+    void runJobs(Bake& bake);
+    size_t placeOutputs();
+
+    Settings settings;
+    Cache cache;
+    std::string step;
+    std::string programKey;
+    std::unordered_map<std::string, Output> outputs;
+    std::unordered_set<std::string> queued;
+    std::vector<Pending> pending;
+    std::vector<Deferred> deferred;
+    std::vector<std::function<void()>> closing;
+    std::vector<std::string> errors;
+    size_t made = 0;
+};
+
+void Bake::State::define(Bake& bake, Kind kind, std::string_view path, Output output) {
+    output.selected = selected();
+    const auto [found, added] = outputs.try_emplace(outputFile(kind, path), std::move(output));
+    if (added) return;
+    Output& first = found->second;
+    if (first.key == output.key)
+        first.selected |= output.selected;
+    else
+        bake.error(output.where, fmt::format("\"{}\" is already defined ({})", path, first.where.text()));
+}
+
+void Bake::State::runJobs(Bake& bake) {
+    std::vector<Pending> jobs = std::exchange(pending, {});
+    std::erase_if(jobs, [&](const Pending& job) { return cache.holds(job.key); });
+    if (jobs.empty()) return;
+
+    std::map<size_t, std::string> failures;
+    {
+        Progress progress(jobs.size());
+        const auto work = [&](size_t index) {
+            // Another checkout's bake may have made it meanwhile.
+            if (!cache.holds(jobs[index].key)) cache.store(jobs[index].key, jobs[index].make());
+        };
+        failures = runInWorkers(jobs.size(), settings.workers, work, [&](size_t done) {
+            if (!settings.quiet) progress.show(done);
+        });
+    }
+    made += jobs.size() - failures.size();
+    for (const auto& [index, message] : failures) bake.error(jobs[index].where, jobs[index].name + ": " + message);
+}
+
+size_t Bake::State::placeOutputs() {
+    OutputFolder folder(settings.output);
+    // After an error a step may have stopped half way, and what it did not get to is not stale.
+    if (settings.only.empty() && errors.empty())
+        folder.removeStale([&](const std::string& file) { return outputs.contains(file); });
+
+    std::vector<std::string> changed;
+    for (const auto& [file, output] : outputs)
+        if (output.selected && !folder.isCurrent(file, output.key) && (output.bytes || fs::exists(cache.file(output.key))))
+            changed.push_back(file);
+    folder.forget(changed);
+    for (const std::string& file : changed) {
+        const Output& output = outputs.at(file);
+        if (output.bytes)
+            folder.write(file, output.key, *output.bytes);
+        else
+            folder.link(file, output.key, cache.file(output.key));
+    }
+    folder.save();
+    return changed.size();
+}
+
+Bake::Bake(Settings settings) : mState(std::make_unique<State>(std::move(settings))) {}
+
+Bake::~Bake() = default;
+
+const Settings& Bake::settings() const {
+    return mState->settings;
+}
+
+std::vector<std::string> Bake::sources(std::string_view folder, std::string_view ending) const {
+    std::vector<std::string> found;
+    const fs::path root = settings().source / folder;
+    if (!fs::is_directory(root)) return found;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        const std::string name = entry.path().filename();
+        if (entry.is_regular_file() && !name.starts_with('.') && name.ends_with(ending))
+            found.push_back(entry.path().lexically_relative(settings().source));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string Bake::read(const std::string& source) const {
+    return readFile(settings().source / source);
+}
+
+std::vector<Line> Bake::lines(const std::string& source) const {
+    const std::string text = read(source);
+    std::vector<Line> result;
+    int number = 0;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        std::string line = text.substr(start, end - start);
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+        ++number;
+        if (!line.empty() && line[0] != '#') result.push_back({{"content/" + source, number}, std::move(line)});
+        start = end + 1;
+    }
+    return result;
+}
+
+Ticket Bake::add(Job job) {
+    const std::string key = digest(char('0' + int(job.kind)) + job.recipe);
+    if (job.where.file.empty()) job.where.file = "step " + mState->step;
+    for (const std::string& path : job.paths) mState->define(*this, job.kind, path, {key, job.where});
+    if (mState->selected() && mState->queued.insert(key).second)
+        mState->pending.push_back({key, job.where, job.paths.empty() ? "job" : job.paths[0], std::move(job.make)});
+    return {key};
+}
+
+void Bake::write(Kind kind, std::string_view path, std::string bytes, const Where& where) {
+    mState->define(*this, kind, path,
+                   {digest(bytes), where.file.empty() ? Where{"step " + mState->step} : where, std::move(bytes)});
+}
+
+bool Bake::has(Kind kind, std::string_view path) const {
+    return mState->outputs.contains(outputFile(kind, path));
+}
+
+void Bake::later(std::function<void()> call) {
+    if (mState->selected()) mState->deferred.push_back({mState->step, std::move(call)});
+}
+
+void Bake::atEnd(std::function<void()> call) {
+    mState->closing.push_back(std::move(call));
+}
+
+std::string Bake::note(const Ticket& ticket) const {
+    if (!fs::exists(mState->cache.file(ticket.key))) throw Error("needs the result of a job that failed");
+    return mState->cache.note(ticket.key);
+}
+
+std::string Bake::bytes(const Ticket& ticket) const {
+    if (!fs::exists(mState->cache.file(ticket.key))) throw Error("needs the result of a job that failed");
+    return readFile(mState->cache.file(ticket.key));
+}
+
+std::string Bake::remember(const std::string& recipe, const std::function<std::string()>& find) {
+    const std::string key = digest("fact " + recipe);
+    if (!mState->cache.holds(key)) {
+        const auto failures = runInWorkers(1, 1, [&](size_t) { mState->cache.store(key, {find()}); });
+        if (!failures.empty()) throw Error(failures.at(0));
+    }
+    return bytes({key});
+}
+
+const std::string& Bake::programKey() {
+    if (mState->programKey.empty()) mState->programKey = digest(readFile("/proc/self/exe"));
+    return mState->programKey;
+}
+
+void Bake::error(const Where& where, const std::string& message) {
+    if (!mState->selected()) return;
+    const std::string place = where.file.empty() ? "step " + mState->step : where.text();
+    mState->errors.push_back(fmt::format("{}: error: {}", place, message));
+    if (!settings().quiet) fmt::print(stderr, "{}\n", mState->errors.back());
+}
+
+void Bake::attempt(const Where& where, const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const Error& failure) {
+        error(failure.where.file.empty() ? where : failure.where, failure.what());
+    } catch (const std::exception& failure) {
+        error(where, failure.what());
+    }
+}
+
+const std::vector<std::string>& Bake::errors() const {
+    return mState->errors;
+}
+
+bool Bake::run() {
+    const auto start = Clock::now();
+    State& state = *mState;
+    for (const Step* step : Step::all()) {
+        state.step = step->name;
+        attempt({}, [&] { step->run(*this); });
+    }
+    while (!state.pending.empty() || !state.deferred.empty()) {
+        state.step.clear();
+        state.runJobs(*this);
+        for (const State::Deferred& deferred : std::exchange(state.deferred, {})) {
+            state.step = deferred.step;
+            attempt({}, deferred.call);
+        }
+    }
+    state.step.clear();
+    for (const auto& call : state.closing) attempt({}, call);
+    const size_t placed = state.placeOutputs();
+    if (!settings().quiet)
+        fmt::print("Content: {} files, {} updated, {} newly made, {} errors, {:.1f} s\n", state.outputs.size(), placed,
+                   state.made, state.errors.size(), secondsSince(start));
+    return state.errors.empty();
+}
+
+} // namespace blorvy::bake

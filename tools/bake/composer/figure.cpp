@@ -1,0 +1,148 @@
+#include "bake/composer/figure.h"
+
+#include "bake/composer/colour.h"
+#include "bake/composer/people.h"
+
+#include <cmath>
+#include <fmt/format.h>
+#include <numbers>
+
+namespace blorvy::bake {
+
+namespace {
+
+Figure drawThing(Library& library, const Item& item) {
+    const bool isText = item.name[0] == '"';
+    const Drawing drawing = isText ? library.lettering(item.name.substr(1), item.colour) : library.thing(item.name);
+    const Box& bounds = drawing.bounds;
+    const Traits& traits = drawing.traits;
+    const double scale = drawing.scale;
+    const Point foot{bounds.x + bounds.width / 2, bounds.y + bounds.height};
+    const auto height = [&](double y) { return (y - foot.y) * scale; };
+    const auto placed = [&](const std::string& elements) {
+        if (elements.empty()) return elements;
+        const bool tinted = !item.colour.empty() && !isText;
+        return transformed(tinted ? recoloured(elements, drawing.colour, item.colour) : elements, -foot.x * scale,
+                           -foot.y * scale, scale);
+    };
+
+    Figure figure{placed(drawing.back), placed(drawing.front)};
+    const double width = bounds.width * scale, tall = bounds.height * scale;
+    const bool sideways = traits.has("turns") && !traits.has("head");
+    figure.box = {-width / 2, -tall, width, tall};
+    figure.head = sideways ? Point{-width / 4, height(drawing.topAtHead)} : Point{0, height(drawing.topAtMiddle)};
+    if (traits.has("head")) figure.head.x = (traits.get("head", 0) - foot.x) * scale;
+    figure.headWidth = width * (sideways ? 0.42 : 0.55);
+    figure.hand = {-width * 0.5, -tall * 0.42};
+    figure.top = {(traits.get("x", foot.x) - foot.x) * scale,
+                  height(traits.get("top", traits.get("seat", traits.get("bed", drawing.topAtMiddle))))};
+    if (traits.has("rim")) figure.rim = height(traits.get("rim", 0));
+    if (traits.has("floor")) figure.floor = height(traits.get("floor", 0));
+    figure.room = traits.get("room", bounds.height * 0.55) * scale;
+    figure.traits = traits;
+    return figure;
+}
+
+/// Applies `map` to the figure's points, and the same change, written as SVG, to its drawing.
+void reshape(Figure& figure, const std::string& transform, const std::function<Point(Point)>& map) {
+    for (std::string* elements : {&figure.back, &figure.front})
+        if (!elements->empty()) *elements = fmt::format(R"(<g transform="{}">{}</g>)", transform, *elements);
+    for (Point* point : {&figure.head, &figure.hand, &figure.top}) *point = map(*point);
+}
+
+/// Turns it clockwise about its middle, and raises it.
+void tilt(Figure& figure, double degrees, double lift) {
+    Box& box = figure.box;
+    const Point middle{box.x + box.width / 2, box.y + box.height / 2};
+    const double sine = std::sin(degrees * std::numbers::pi / 180), cosine = std::cos(degrees * std::numbers::pi / 180);
+    reshape(figure, fmt::format("translate(0 {:.2f}) rotate({} {:.2f} {:.2f})", -lift, degrees, middle.x, middle.y),
+            [&](Point p) {
+                const Point from{p.x - middle.x, p.y - middle.y};
+                return Point{middle.x + from.x * cosine - from.y * sine, middle.y + from.x * sine + from.y * cosine - lift};
+            });
+    // Things are roundish, so their corners swing out less than a box's would.
+    const double width = std::hypot(box.width * cosine, box.height * sine) * (1 + std::abs(sine * cosine) / 4);
+    const double height = std::hypot(box.width * sine, box.height * cosine) * (1 + std::abs(sine * cosine) / 4);
+    box = {middle.x - width / 2, middle.y - height / 2 - lift, width, height};
+}
+
+void poseThing(Figure& figure, const Item& item) {
+    const double tall = figure.box.height;
+    if (item.pose == "jump" || item.pose == "cheer") tilt(figure, -18 * figure.facing, tall * 0.4);
+    if (item.pose == "run" || item.pose == "kick") tilt(figure, -6 * figure.facing, tall * 0.08);
+    if (item.pose == "fall") tilt(figure, 50 * figure.facing, tall * 0.15);
+    if (item.pose == "sleep" && figure.traits.has("turns")) tilt(figure, 8 * figure.facing, 0);
+}
+
+/// The signs are drawings named "sign-...", each in a square of 100.
+void addSign(Library& library, Figure& figure, const std::string& name, Point middle, double side, bool mirrored) {
+    if (!library.hasThing("sign-" + name)) return;
+    figure.reach = united(figure.reach, {middle.x - side / 2, middle.y - side / 2, side, side});
+    figure.signs += fmt::format(R"svg(<g transform="translate({:.2f} {:.2f}) scale({:.3f} {:.3f}) translate(-50 -50)">{}</g>)svg",
+                                middle.x, middle.y, side / (mirrored ? -100 : 100), side / 100,
+                                library.thing("sign-" + name).back);
+}
+
+void addSigns(Library& library, Figure& figure, const Item& item) {
+    const Box box = figure.reach = figure.box;
+    const Point middle{box.x + box.width / 2, box.y + box.height / 2};
+    const double extent = std::sqrt(box.width * box.height), small = std::clamp(extent * 0.45, 16.0, 30.0);
+    const bool right = figure.facing > 0, person = isPerson(item.name);
+    const Point aboveHead{figure.head.x + figure.facing * (figure.headWidth * 0.4 + small * 0.35),
+                          figure.head.y - small * (person ? 0.1 : 0.45)};
+
+    if (item.pose == "run")
+        addSign(library, figure, "run", {middle.x - figure.facing * (box.width / 2 + extent * 0.12), middle.y},
+                extent * 0.5, right);
+    if (item.pose == "jump") addSign(library, figure, "jump", {middle.x, box.y + box.height + small * 0.3}, small, right);
+    for (const char* mark : {"wet", "muddy", "shiny"})
+        if (item.is(mark)) addSign(library, figure, mark, middle, extent * (item.is("muddy") ? 0.8 : 1.25), false);
+    for (const char* mark : {"hot", "stinky"})
+        if (item.is(mark)) addSign(library, figure, mark, {figure.head.x, box.y - small * 0.5}, small * 1.2, false);
+
+    // A face shows a person's mood; only the strongest get a sign as well.
+    const bool showsMood = !person || item.mood == "mad" || item.mood == "tired";
+    const std::string over = item.pose == "sleep" || item.pose == "think" || item.pose == "fall" ? item.pose
+                             : item.is("sing")                                                   ? "sing"
+                             : showsMood                                                           ? item.mood
+                                                                                                 : "";
+    if (!over.empty()) addSign(library, figure, over, aboveHead, small, false);
+}
+
+} // namespace
+
+Box united(const Box& a, const Box& b) {
+    const double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+
+void rescale(Figure& figure, double scale, bool mirrored) {
+    if (scale == 1 && !mirrored) return;
+    const double across = mirrored ? -scale : scale;
+    reshape(figure, fmt::format("scale({:.3f} {:.3f})", across, scale),
+            [&](Point p) { return Point{p.x * across, p.y * scale}; });
+    Box& box = figure.box;
+    box = {mirrored ? (box.x + box.width) * across : box.x * scale, box.y * scale, box.width * scale, box.height * scale};
+    figure.headWidth *= scale;
+    figure.room *= scale;
+    if (figure.rim) *figure.rim *= scale;
+    if (figure.floor) *figure.floor *= scale;
+    if (mirrored) figure.facing = -figure.facing;
+}
+
+Figure drawFigure(Library& library, const Item& item, Stance stance) {
+    const bool person = isPerson(item.name);
+    Figure figure = person ? drawPerson(item, stance) : drawThing(library, item);
+    const bool turns = person ? !stance.inBed : figure.traits.has("turns");
+    rescale(figure, item.scale, (turns && stance.facing != figure.facing) != item.is("flip"));
+    if (!person) poseThing(figure, item);
+    if (item.is("tilt")) tilt(figure, 22, 0);
+    if (item.is("upside")) {
+        tilt(figure, 180, 0);
+        figure.top.y = figure.box.y;
+    }
+    addSigns(library, figure, item);
+    return figure;
+}
+
+} // namespace blorvy::bake

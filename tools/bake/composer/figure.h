@@ -1,0 +1,40 @@
+#pragma once
+
+#include "bake/composer/line.h"
+
+namespace blorvy::bake {
+
+/// One thing ready to be placed: in story units, with the origin where it touches the ground, below its middle.
+struct Figure {
+    std::string back;
+    std::string front;
+    std::string signs; ///< motion lines, tears and the like
+    Box box;
+    Box reach; ///< the box with the signs
+    Point head; ///< where a hat sits
+    double headWidth = 0;
+    Point hand;
+    Point top;                    ///< where something on it rests
+    std::optional<double> rim;    ///< what is in it is hidden below this height
+    std::optional<double> floor;  ///< what is in it stands whole at this height
+    double room = 0;              ///< the height of the space above the floor
+    Traits traits;
+    int facing = -1; ///< -1 to the left, 1 to the right
+};
+
+/// What the place of a thing means for how it is drawn.
+struct Stance {
+    int facing = -1;
+    bool seated = false;  ///< on something with a seat
+    bool inBed = false;
+    bool holding = false;
+    bool hatted = false;
+};
+
+Box united(const Box& a, const Box& b);
+
+void rescale(Figure& figure, double scale, bool mirrored);
+
+Figure drawFigure(Library& library, const Item& item, Stance stance);
+
+} // namespace blorvy::bake

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "bake/bake.h"
+
+namespace blorvy::bake {
+
+/// Products by the digest of their recipe. Entries appear whole and never change, so bakes can share it without locks.
+class Cache {
+public:
+    explicit Cache(const std::filesystem::path& folder) : mFolder(folder / "products") {}
+
+    std::filesystem::path file(const std::string& key) const { return mFolder / key.substr(0, 2) / key; }
+    bool holds(const std::string& key) const;
+    void store(const std::string& key, const Product& product) const;
+    std::string note(const std::string& key) const;
+
+private:
+    std::filesystem::path mFolder;
+};
+
+/// The folder of baked files, with a record of which product each one is.
+class OutputFolder {
+public:
+    explicit OutputFolder(std::filesystem::path folder);
+
+    bool isCurrent(const std::string& file, const std::string& key) const;
+    void link(const std::string& file, const std::string& key, const std::filesystem::path& product);
+    void write(const std::string& file, const std::string& key, std::string_view bytes);
+    /// Removes what earlier bakes made and this one does not want. Files from elsewhere are left alone.
+    void removeStale(const std::function<bool(const std::string&)>& wanted);
+    /// Notes on disk that these files are about to change, so that an interrupted bake cannot leave them trusted.
+    void forget(const std::vector<std::string>& files);
+    void save();
+
+private:
+    std::filesystem::path mFolder;
+    std::map<std::string, std::string> mKeys;
+    bool mChanged = false;
+};
+
+} // namespace blorvy::bake

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "bake/sound/audio.h"
+#include "bake/speech/markup.h"
+
+namespace blorvy::bake {
+
+struct Segment {
+    std::string phone;
+    int token = -1; ///< index of the token that it belongs to; -1 for a pause
+    double start = 0;
+    double end = 0;
+};
+
+/// A synthesiser's raw output for a run of words.
+struct Utterance {
+    Audio audio;
+    std::vector<Segment> segments;
+};
+
+/// An English voice; a `stretch` above 1 is slower.
+using EnglishVoice = Utterance (*)(const std::vector<Token>& words, double stretch);
+
+Utterance fliteVoice(const std::vector<Token>& words, double stretch);
+Utterance festivalVoice(const std::vector<Token>& words, double stretch);
+/// Spanish or Korean, by espeak-ng's name for the voice. It gives no segments.
+Utterance foreignVoice(const std::string& voice, const std::string& text, double stretch);
+
+/// The sound of a letter or a blend on its own, levelled against speech of the given loudness.
+Audio letterSound(EnglishVoice voice, const std::vector<std::string>& phones, double stretch, float loudness);
+
+} // namespace blorvy::bake
