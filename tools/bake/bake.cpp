@@ -169,7 +169,8 @@ size_t Bake::State::placeOutputs() {
 
     std::vector<std::string> changed;
     for (const auto& [file, output] : outputs)
-        if (output.selected && !folder.isCurrent(file, output.key) && (output.bytes || fs::exists(cache.file(output.key))))
+        if (output.selected && !folder.isCurrent(file, output.key) &&
+            (output.bytes || fs::exists(cache.file(output.key))))
             changed.push_back(file);
     folder.forget(changed);
     for (const std::string& file : changed) {

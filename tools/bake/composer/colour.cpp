@@ -33,7 +33,8 @@ Hsl toHsl(std::string_view colour) {
 std::string toText(Hsl colour) {
     const auto channel = [&](int offset) {
         const double k = std::fmod(offset + colour.hue / 30, 12);
-        return std::lround(255 * (colour.lightness - colour.chroma() / 2 * std::clamp(std::min(k - 3, 9 - k), -1.0, 1.0)));
+        return std::lround(255 *
+                           (colour.lightness - colour.chroma() / 2 * std::clamp(std::min(k - 3, 9 - k), -1.0, 1.0)));
     };
     return fmt::format("#{:02x}{:02x}{:02x}", channel(0), channel(8), channel(4));
 }
@@ -49,9 +50,9 @@ bool isShadeOf(Hsl colour, Hsl base) {
 
 std::string namedColour(std::string_view word) {
     static const std::map<std::string_view, std::string> kColours = {
-        {"red", "#f2453d"},   {"orange", "#ff8c32"}, {"yellow", "#ffd43b"}, {"green", "#2dbe6c"}, {"blue", "#2f8fef"},
-        {"purple", "#8a63f2"}, {"pink", "#ff8fc0"},  {"brown", "#9c6644"},  {"black", "#413f4c"}, {"white", "#f5f5f7"},
-        {"gray", "#a3a3ad"},  {"grey", "#a3a3ad"},   {"gold", "#f9c23c"},   {"teal", "#1fbfb8"},  {"tan", "#dfb583"}};
+        {"red", "#f2453d"},    {"orange", "#ff8c32"}, {"yellow", "#ffd43b"}, {"green", "#2dbe6c"}, {"blue", "#2f8fef"},
+        {"purple", "#8a63f2"}, {"pink", "#ff8fc0"},   {"brown", "#9c6644"},  {"black", "#413f4c"}, {"white", "#f5f5f7"},
+        {"gray", "#a3a3ad"},   {"grey", "#a3a3ad"},   {"gold", "#f9c23c"},   {"teal", "#1fbfb8"},  {"tan", "#dfb583"}};
     const auto found = kColours.find(word);
     return found == kColours.end() ? "" : found->second;
 }

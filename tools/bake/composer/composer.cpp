@@ -41,7 +41,8 @@ public:
         for (Actor& actor : mActors)
             if (!actor.placed) findFreePlace(actor, scale);
 
-        std::stable_sort(mActors.begin(), mActors.end(), [](const Actor& a, const Actor& b) { return a.depth < b.depth; });
+        std::stable_sort(mActors.begin(), mActors.end(),
+                         [](const Actor& a, const Actor& b) { return a.depth < b.depth; });
         Group all;
         for (Actor& actor : mActors) {
             if (actor.shadowed) all.pieces.push_back(shadowOf(actor));
@@ -90,8 +91,10 @@ private:
         Actor actor{.flat = figure.traits.has("flat"), .scenery = figure.box.height > kScenery && !isPerson(root.name)};
         const bool swims = figure.traits.has("swims") || root.pose == "swim";
         const bool resting = root.pose == "sit" || root.pose == "stand" || root.pose == "sleep" || root.pose == "walk";
-        if ((figure.traits.has("sky") && !resting) || (swims && mTraits.has("deep"))) actor.level = Level::Sky;
-        else if (swims && mTraits.has("water")) actor.level = Level::Water;
+        if ((figure.traits.has("sky") && !resting) || (swims && mTraits.has("deep")))
+            actor.level = Level::Sky;
+        else if (swims && mTraits.has("water"))
+            actor.level = Level::Water;
         for (const Item* member : members) {
             if (member->relation >= Relation::Held) continue;
             if (member->across) actor.across = member->across;
@@ -129,7 +132,8 @@ private:
         }
         // Those with a place of their own take it; the others keep their order, and their share of the width.
         std::vector<std::pair<double, Actor*>> order;
-        for (size_t i = 0; i < row.size(); ++i) order.emplace_back(row[i]->across.value_or((i + 0.5) / row.size()), row[i]);
+        for (size_t i = 0; i < row.size(); ++i)
+            order.emplace_back(row[i]->across.value_or((i + 0.5) / row.size()), row[i]);
         std::stable_sort(order.begin(), order.end(), [](auto a, auto b) { return a.first < b.first; });
         const double gap = std::min(free / (row.size() + 1), mSize.width * 0.11);
         double left = (free - gap * (double(row.size()) - 1)) / 2;
@@ -153,11 +157,14 @@ private:
         std::vector<double> feet = {levelOf(mTraits.get(actor.level == Level::Water ? "water" : "far", 222))};
         if (actor.level == Level::Sky) {
             const double middle = mSize.height * (alone ? 0.42 : mTraits.has("deep") ? 0.35 : 0.2);
-            feet = {middle + height / 2, middle + height / 2 - mSize.height * 0.18, middle + height / 2 + mSize.height * 0.2};
+            feet = {middle + height / 2, middle + height / 2 - mSize.height * 0.18,
+                    middle + height / 2 + mSize.height * 0.2};
         }
         if (actor.down) feet = {*actor.down * mSize.height};
         std::vector<double> shares = {0.78, 0.22, 0.5, 0.64, 0.36, 0.9, 0.1};
-        if (alone) shares = mActors.size() % 2 ? std::vector{0.5, 0.2, 0.8, 0.35, 0.65} : std::vector{0.3, 0.7, 0.5, 0.12, 0.88};
+        if (alone)
+            shares =
+                mActors.size() % 2 ? std::vector{0.5, 0.2, 0.8, 0.35, 0.65} : std::vector{0.3, 0.7, 0.5, 0.12, 0.88};
         if (actor.across) shares = {*actor.across};
 
         Point best;
@@ -186,7 +193,8 @@ private:
     void put(Actor& actor, double middle, double foot, double scale) {
         const Box own = actor.group.bounds();
         if (actor.flat && !actor.down) foot += std::min(own.height * scale * 0.3, mSize.height * 0.05);
-        const Box box = inside({middle - own.width * scale / 2, foot + own.y * scale, own.width * scale, own.height * scale});
+        const Box box =
+            inside({middle - own.width * scale / 2, foot + own.y * scale, own.width * scale, own.height * scale});
         actor.foot = box.y - own.y * scale;
         actor.group.move(box.x - own.x * scale, actor.foot, scale);
         actor.depth = actor.foot - (actor.flat ? mSize.height * 0.06 : 0);
@@ -196,12 +204,14 @@ private:
     /// A soft blob under each thing that stands, or has just left, the ground.
     Piece shadowOf(const Actor& actor) const {
         double lowest = 0;
-        for (const Piece& piece : actor.group.pieces) if (piece.thing >= 0) lowest = std::max(lowest, piece.box.y + piece.box.height);
+        for (const Piece& piece : actor.group.pieces)
+            if (piece.thing >= 0) lowest = std::max(lowest, piece.box.y + piece.box.height);
         Piece shadow;
         std::set<int> done;
         for (const Piece& piece : actor.group.pieces) {
             const Box& box = piece.box;
-            if (piece.thing < 0 || box.y + box.height < lowest - 4 * mZoom || !done.insert(piece.thing).second) continue;
+            if (piece.thing < 0 || box.y + box.height < lowest - 4 * mZoom || !done.insert(piece.thing).second)
+                continue;
             shadow.elements += fmt::format(
                 R"(<ellipse cx="{:.1f}" cy="{:.1f}" rx="{:.1f}" ry="{:.1f}" fill="#2B2650" opacity=".13"/>)",
                 box.x + box.width / 2, actor.foot - mZoom, box.width * 0.48, std::min(box.width * 0.09, 8 * mZoom));
@@ -226,8 +236,9 @@ std::vector<Placed> thingsOf(const Group& group, Size size) {
         const auto [entry, isNew] = seen.try_emplace(piece.thing, things.size());
         const double x = std::max(piece.box.x, 0.0), y = std::max(piece.box.y, 0.0);
         if (isNew)
-            things.push_back({piece.name, {x, y, std::min(piece.box.x + piece.box.width, size.width) - x,
-                                           std::min(piece.box.y + piece.box.height, size.height) - y}});
+            things.push_back({piece.name,
+                              {x, y, std::min(piece.box.x + piece.box.width, size.width) - x,
+                               std::min(piece.box.y + piece.box.height, size.height) - y}});
         things[entry->second].elements += piece.elements;
     }
     return things;
@@ -242,13 +253,15 @@ Composition compose(Bake& bake, std::string_view line, Size size, const Cast& ca
         Group group = arrangeAlone(library, scene);
         const Box box = group.bounds();
         const double scale = std::min(size.width / box.width, size.height / box.height) * (1 - 2 * kMargin);
-        group.move(size.width / 2 - (box.x + box.width / 2) * scale, size.height / 2 - (box.y + box.height / 2) * scale, scale);
+        group.move(size.width / 2 - (box.x + box.width / 2) * scale, size.height / 2 - (box.y + box.height / 2) * scale,
+                   scale);
         return {group.elements(), "", thingsOf(group, size)};
     }
     Stage stage(library, scene, size);
     const Group group = stage.place();
     const std::string backdrop = stage.fitted(sceneryElements(library, scene));
-    return {backdrop + group.elements() + stage.fitted(weatherElements(library, scene)), backdrop, thingsOf(group, size)};
+    return {backdrop + group.elements() + stage.fitted(weatherElements(library, scene)), backdrop,
+            thingsOf(group, size)};
 }
 
 bool isThing(Bake& bake, std::string_view name) {

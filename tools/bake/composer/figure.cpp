@@ -55,11 +55,12 @@ void tilt(Figure& figure, double degrees, double lift) {
     Box& box = figure.box;
     const Point middle{box.x + box.width / 2, box.y + box.height / 2};
     const double sine = std::sin(degrees * std::numbers::pi / 180), cosine = std::cos(degrees * std::numbers::pi / 180);
-    reshape(figure, fmt::format("translate(0 {:.2f}) rotate({} {:.2f} {:.2f})", -lift, degrees, middle.x, middle.y),
-            [&](Point p) {
-                const Point from{p.x - middle.x, p.y - middle.y};
-                return Point{middle.x + from.x * cosine - from.y * sine, middle.y + from.x * sine + from.y * cosine - lift};
-            });
+    reshape(
+        figure, fmt::format("translate(0 {:.2f}) rotate({} {:.2f} {:.2f})", -lift, degrees, middle.x, middle.y),
+        [&](Point p) {
+            const Point from{p.x - middle.x, p.y - middle.y};
+            return Point{middle.x + from.x * cosine - from.y * sine, middle.y + from.x * sine + from.y * cosine - lift};
+        });
     // Things are roundish, so their corners swing out less than a box's would.
     const double width = std::hypot(box.width * cosine, box.height * sine) * (1 + std::abs(sine * cosine) / 4);
     const double height = std::hypot(box.width * sine, box.height * cosine) * (1 + std::abs(sine * cosine) / 4);
@@ -78,9 +79,9 @@ void poseThing(Figure& figure, const Item& item) {
 void addSign(Library& library, Figure& figure, const std::string& name, Point middle, double side, bool mirrored) {
     if (!library.hasThing("sign-" + name)) return;
     figure.reach = united(figure.reach, {middle.x - side / 2, middle.y - side / 2, side, side});
-    figure.signs += fmt::format(R"svg(<g transform="translate({:.2f} {:.2f}) scale({:.3f} {:.3f}) translate(-50 -50)">{}</g>)svg",
-                                middle.x, middle.y, side / (mirrored ? -100 : 100), side / 100,
-                                library.thing("sign-" + name).back);
+    figure.signs +=
+        fmt::format(R"svg(<g transform="translate({:.2f} {:.2f}) scale({:.3f} {:.3f}) translate(-50 -50)">{}</g>)svg",
+                    middle.x, middle.y, side / (mirrored ? -100 : 100), side / 100, library.thing("sign-" + name).back);
 }
 
 void addSigns(Library& library, Figure& figure, const Item& item) {
@@ -94,7 +95,8 @@ void addSigns(Library& library, Figure& figure, const Item& item) {
     if (item.pose == "run")
         addSign(library, figure, "run", {middle.x - figure.facing * (box.width / 2 + extent * 0.12), middle.y},
                 extent * 0.5, right);
-    if (item.pose == "jump") addSign(library, figure, "jump", {middle.x, box.y + box.height + small * 0.3}, small, right);
+    if (item.pose == "jump")
+        addSign(library, figure, "jump", {middle.x, box.y + box.height + small * 0.3}, small, right);
     for (const char* mark : {"wet", "muddy", "shiny"})
         if (item.is(mark)) addSign(library, figure, mark, middle, extent * (item.is("muddy") ? 0.8 : 1.25), false);
     for (const char* mark : {"hot", "stinky"})
@@ -104,7 +106,7 @@ void addSigns(Library& library, Figure& figure, const Item& item) {
     const bool showsMood = !person || item.mood == "mad" || item.mood == "tired";
     const std::string over = item.pose == "sleep" || item.pose == "think" || item.pose == "fall" ? item.pose
                              : item.is("sing")                                                   ? "sing"
-                             : showsMood                                                           ? item.mood
+                             : showsMood                                                         ? item.mood
                                                                                                  : "";
     if (!over.empty()) addSign(library, figure, over, aboveHead, small, false);
 }
@@ -119,10 +121,12 @@ Box united(const Box& a, const Box& b) {
 void rescale(Figure& figure, double scale, bool mirrored) {
     if (scale == 1 && !mirrored) return;
     const double across = mirrored ? -scale : scale;
-    reshape(figure, fmt::format("scale({:.3f} {:.3f})", across, scale),
-            [&](Point p) { return Point{p.x * across, p.y * scale}; });
+    reshape(figure, fmt::format("scale({:.3f} {:.3f})", across, scale), [&](Point p) {
+        return Point{p.x * across, p.y * scale};
+    });
     Box& box = figure.box;
-    box = {mirrored ? (box.x + box.width) * across : box.x * scale, box.y * scale, box.width * scale, box.height * scale};
+    box = {mirrored ? (box.x + box.width) * across : box.x * scale, box.y * scale, box.width * scale,
+           box.height * scale};
     figure.headWidth *= scale;
     figure.room *= scale;
     if (figure.rim) *figure.rim *= scale;

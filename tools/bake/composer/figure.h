@@ -10,14 +10,14 @@ struct Figure {
     std::string front;
     std::string signs; ///< motion lines, tears and the like
     Box box;
-    Box reach; ///< the box with the signs
+    Box reach;  ///< the box with the signs
     Point head; ///< where a hat sits
     double headWidth = 0;
     Point hand;
-    Point top;                    ///< where something on it rests
-    std::optional<double> rim;    ///< what is in it is hidden below this height
-    std::optional<double> floor;  ///< what is in it stands whole at this height
-    double room = 0;              ///< the height of the space above the floor
+    Point top;                   ///< where something on it rests
+    std::optional<double> rim;   ///< what is in it is hidden below this height
+    std::optional<double> floor; ///< what is in it stands whole at this height
+    double room = 0;             ///< the height of the space above the floor
     Traits traits;
     int facing = -1; ///< -1 to the left, 1 to the right
 };
@@ -25,7 +25,7 @@ struct Figure {
 /// What the place of a thing means for how it is drawn.
 struct Stance {
     int facing = -1;
-    bool seated = false;  ///< on something with a seat
+    bool seated = false; ///< on something with a seat
     bool inBed = false;
     bool holding = false;
     bool hatted = false;

@@ -126,7 +126,8 @@ Arranger::Built Arranger::buildCopies(int index, Stance stance) {
         const int line = copy / perRow, inLine = std::min(perRow, copies - line * perRow);
         const double offset = inLine == perRow && line % 2 ? 0.4 : 0;
         Group next = copy == 0 ? std::move(first.group) : build(index, stance).group;
-        next.move((copy % perRow - (inLine - 1) / 2.0 + offset) * (one.width + 3), -line * std::min(one.height * 0.85, 34.0));
+        next.move((copy % perRow - (inLine - 1) / 2.0 + offset) * (one.width + 3),
+                  -line * std::min(one.height * 0.85, 34.0));
         all.append(std::move(next));
     }
     return {std::move(all), first.figure};
@@ -241,11 +242,13 @@ void Arranger::addBubble(int index, Relation relation, Built& built) {
     const double from = middleOf(bubble), bottom = bubble.y + height;
     const std::string tail =
         relation == Relation::Said
-            ? fmt::format(R"(<path d="M{:.1f} {:.1f}h12L{:.1f} {:.1f}z"/>)", from - 6, bottom - 1, tip.x + owner.facing * 4, tip.y - 2)
+            ? fmt::format(R"(<path d="M{:.1f} {:.1f}h12L{:.1f} {:.1f}z"/>)", from - 6, bottom - 1,
+                          tip.x + owner.facing * 4, tip.y - 2)
             : fmt::format(R"(<circle cx="{:.1f}" cy="{:.1f}" r="3.6"/><circle cx="{:.1f}" cy="{:.1f}" r="2.2"/>)",
                           tip.x + owner.facing * 8, bottom + 5, tip.x + owner.facing * 3, bottom + 11);
-    const std::string shape = fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" rx="{:.1f}"/>{})",
-                                          bubble.x, bubble.y, width, height, relation == Relation::Said ? 11 : height / 2, tail);
+    const std::string shape =
+        fmt::format(R"(<rect x="{:.1f}" y="{:.1f}" width="{:.1f}" height="{:.1f}" rx="{:.1f}"/>{})", bubble.x, bubble.y,
+                    width, height, relation == Relation::Said ? 11 : height / 2, tail);
     built.group.pieces.push_back(
         {-1, "", fmt::format(R"(<g stroke="#b9b4d6" stroke-width="2">{0}</g><g fill="#fff">{0}</g>)", shape), bubble});
     content.move(from - middleOf(inner), bubble.y + 8 - inner.y);
@@ -271,7 +274,8 @@ Group arrangeAlone(Bake& bake, std::string_view line) {
     Library& library = bake.shared<Library>();
     const SceneLine scene = readSceneLine(library, line, {});
     if (scene.backdrop.empty()) return arrangeAlone(library, scene);
-    return {{{-1, "",
+    return {{{-1,
+              "",
               fmt::format(R"(<svg width="{}" height="{}">{}</svg>)", Backdrop::kSize.width, Backdrop::kSize.height,
                           compose(bake, line, Backdrop::kSize).elements),
               {0, 0, Backdrop::kSize.width, Backdrop::kSize.height}}}};

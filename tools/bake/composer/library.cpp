@@ -11,8 +11,8 @@ namespace blorvy::bake {
 
 namespace {
 
-const std::set<std::string> kThingTraits = {"size", "turns", "sky", "swims", "flat", "top",  "seat",
-                                            "bed",  "rim",   "floor", "room", "x",    "head"};
+const std::set<std::string> kThingTraits = {"size", "turns", "sky",   "swims", "flat", "top", "seat",
+                                            "bed",  "rim",   "floor", "room",  "x",    "head"};
 const std::set<std::string> kBackdropTraits = {"outdoor", "ground", "far", "water", "afloat", "deep"};
 
 constexpr double kUsualSize = 42;
@@ -38,7 +38,8 @@ std::string measureRaster(const Raster& raster) {
         while (y < bottom && pixel(int(left + (right - left) * share), y)[3] < 40) ++y;
         return y;
     };
-    const auto commonest = std::max_element(areas.begin(), areas.end(), [](auto a, auto b) { return a.second < b.second; });
+    const auto commonest =
+        std::max_element(areas.begin(), areas.end(), [](auto a, auto b) { return a.second < b.second; });
     return fmt::format("{} {} {} {} {} {} #{:06x}", left, top, right + 1, bottom + 1, topAt(0.25), topAt(0.5),
                        commonest->first);
 }
@@ -59,7 +60,8 @@ Library::Library(Bake& bake) : mBake(bake) {
             for (const SvgSection& section : readSvgSections(bake, source))
                 for (const std::string& name : section.names)
                     if (const auto [first, added] = sections.emplace(name, section); !added)
-                        bake.error(section.where, fmt::format("\"{}\" is already in {}", name, first->second.where.text()));
+                        bake.error(section.where,
+                                   fmt::format("\"{}\" is already in {}", name, first->second.where.text()));
     };
     readSections("pictures/things", mOwnSources);
     readSections("pictures/backdrops", mBackdropSources);
@@ -137,6 +139,7 @@ Drawing Library::lettering(const std::string& text, const std::string& colour) {
     Drawing drawing{fmt::format(R"(<text x="10" y="75" font-size="64" font-weight="bold" fill="{}" stroke="#fff" )"
                                 R"(stroke-width="7" stroke-linejoin="round" paint-order="stroke">{}</text>)",
                                 colour.empty() ? "#2B2650" : colour, escapeXml(text))};
+    drawing.back = expandSvg(mBake, drawing.back);
     measure(drawing, size);
     return drawing;
 }

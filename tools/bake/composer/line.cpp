@@ -18,8 +18,8 @@ const std::set<std::string> kMarks = {"flip", "tilt",  "upside", "far",    "sky"
 const std::map<std::string, double> kSizes = {{"tiny", 0.5}, {"small", 0.72}, {"big", 1.4}, {"huge", 2}};
 const std::map<std::string, double> kPlaces = {{"left", 0.22}, {"middle", 0.5}, {"right", 0.78}};
 const std::map<std::string, Relation> kRelations = {
-    {"on", Relation::On},         {"in", Relation::In},          {"under", Relation::Under}, {"over", Relation::Over},
-    {"behind", Relation::Behind}, {"by", Relation::By},          {"with", Relation::Held},   {"wearing", Relation::Worn},
+    {"on", Relation::On},         {"in", Relation::In},         {"under", Relation::Under}, {"over", Relation::Over},
+    {"behind", Relation::Behind}, {"by", Relation::By},         {"with", Relation::Held},   {"wearing", Relation::Worn},
     {"says", Relation::Said},     {"thinks", Relation::Thought}};
 
 /// Words, with "," and ":" as words of their own and a quoted text as one word without its closing mark.
@@ -74,7 +74,8 @@ private:
             const bool belongs = relation >= Relation::Held;
             int index = relation == Relation::None || belongs ? -1 : existing(*start, subject);
             if (index < 0) index = add(*start);
-            for (auto word = start + 1; word != end; ++word) modify(belongs && isBearing(*word) ? subject : index, *word);
+            for (auto word = start + 1; word != end; ++word)
+                modify(belongs && isBearing(*word) ? subject : index, *word);
 
             if (belongs) {
                 attach(index, relation, subject);
@@ -132,18 +133,30 @@ private:
 
     void modify(int index, const std::string& word) {
         Item& item = mScene.items[index];
-        if (isPerson(item.name) && isLook(word)) item.looks.push_back(word);
-        else if (!namedColour(word).empty()) item.colour = namedColour(word);
-        else if (isPose(word)) item.pose = word;
-        else if (isMood(word)) item.mood = word;
-        else if (kMarks.contains(word)) item.marks.insert(word);
-        else if (kSizes.contains(word)) item.scale *= kSizes.at(word);
-        else if (kPlaces.contains(word)) item.across = kPlaces.at(word);
-        else if (word[0] == '#') item.label = word.substr(1);
-        else if (word[0] == '*') item.scale *= std::clamp(toNumber(word.substr(1)), 0.05, 20.0);
-        else if (word[0] == 'x' && std::isdigit(word[1])) item.copies = std::clamp(int(toNumber(word.substr(1))), 1, 30);
-        else if (word[0] == '@') place(item, split(word.substr(1), '/'));
-        else throw Error(fmt::format("\"{}\" is not a modifier of \"{}\" (is a comma missing?)", word, item.label));
+        if (isPerson(item.name) && isLook(word))
+            item.looks.push_back(word);
+        else if (!namedColour(word).empty())
+            item.colour = namedColour(word);
+        else if (isPose(word))
+            item.pose = word;
+        else if (isMood(word))
+            item.mood = word;
+        else if (kMarks.contains(word))
+            item.marks.insert(word);
+        else if (kSizes.contains(word))
+            item.scale *= kSizes.at(word);
+        else if (kPlaces.contains(word))
+            item.across = kPlaces.at(word);
+        else if (word[0] == '#')
+            item.label = word.substr(1);
+        else if (word[0] == '*')
+            item.scale *= std::clamp(toNumber(word.substr(1)), 0.05, 20.0);
+        else if (word[0] == 'x' && std::isdigit(word[1]))
+            item.copies = std::clamp(int(toNumber(word.substr(1))), 1, 30);
+        else if (word[0] == '@')
+            place(item, split(word.substr(1), '/'));
+        else
+            throw Error(fmt::format("\"{}\" is not a modifier of \"{}\" (is a comma missing?)", word, item.label));
     }
 
     static void place(Item& item, const Words& shares) {

@@ -45,13 +45,15 @@ const std::map<std::string, KindOfPerson> kKinds = {
     {"clown", {"adult", "pale curly redhair pants rednose buttons", "yellow"}},
     {"elf", {"child", "pale short blond shorts buttons", "green", "elfcap", 0.75}},
     {"giant", {"adult", "tan spiky redhair shorts beard", "brown", "", 1.55}},
-    {"pux", {"pux", "shorts", "teal"}},
+    {"pux", {"pux", "shorts", "orange"}},
 };
 
 const std::map<std::string, std::string> kSkins = {
     {"pale", "#ffe0cc"}, {"fair", "#ffcfae"}, {"tan", "#e3a877"}, {"dark", "#b47850"}, {"deep", "#8a5638"}};
-const std::map<std::string, std::string> kHairColours = {{"blackhair", "#35293f"}, {"brownhair", "#7d4a2d"},
-                                                         {"blond", "#f5c04a"},     {"redhair", "#e5652e"},
+const std::map<std::string, std::string> kHairColours = {{"blackhair", "#35293f"},
+                                                         {"brownhair", "#7d4a2d"},
+                                                         {"blond", "#f5c04a"},
+                                                         {"redhair", "#e5652e"},
                                                          {"grayhair", "#d5d3dc"}};
 const std::set<std::string> kLegwear = {"pants", "shorts", "dress", "robe"};
 const std::set<std::string> kExtras = {"glasses", "beard", "cape",    "stethoscope", "overalls",
@@ -107,15 +109,21 @@ const std::map<std::string, Pose> kPoses = {
 };
 
 Appearance appearanceOf(const Item& item, const KindOfPerson& kind) {
-    Appearance look{.build = kind.build, .colour = item.colour.empty() ? namedColour(kind.colour) : item.colour, .hat = kind.hat};
+    Appearance look{
+        .build = kind.build, .colour = item.colour.empty() ? namedColour(kind.colour) : item.colour, .hat = kind.hat};
     std::vector<std::string> words = splitWords(kind.looks);
     words.insert(words.end(), item.looks.begin(), item.looks.end());
     for (const std::string& word : words) {
-        if (kSkins.contains(word)) look.skin = kSkins.at(word);
-        else if (kHairColours.contains(word)) look.hairColour = kHairColours.at(word);
-        else if (kLegwear.contains(word)) look.legwear = word;
-        else if (isHairStyle(word)) look.hair = word;
-        else look.extras.insert(word);
+        if (kSkins.contains(word))
+            look.skin = kSkins.at(word);
+        else if (kHairColours.contains(word))
+            look.hairColour = kHairColours.at(word);
+        else if (kLegwear.contains(word))
+            look.legwear = word;
+        else if (isHairStyle(word))
+            look.hair = word;
+        else
+            look.extras.insert(word);
     }
     if (look.build == "pux") look.skin = look.colour;
     return look;
@@ -128,7 +136,9 @@ public:
 
     Figure draw(const Head& head, bool seated) {
         const Point neck{0, -mBuild.torso - (kHeadRadius - 3) * mBuild.headScale};
-        const auto atHead = [&](const std::string& elements) { return transformed(elements, neck.x, neck.y, mBuild.headScale); };
+        const auto atHead = [&](const std::string& elements) {
+            return transformed(elements, neck.x, neck.y, mBuild.headScale);
+        };
         // One statement each, because drawing a limb also notes where it ends.
         std::string elements = atHead(head.behindBody) + cape();
         elements += leg(-1, mPose.backLeg);
@@ -146,8 +156,9 @@ public:
         const double middle = std::abs(mPose.lean) > 45 ? mBox.x + mBox.width / 2 : 0;
         const auto placed = [&](Point p) { return Point{leaned(p).x - middle, leaned(p).y - ground}; };
         Figure figure;
-        figure.front = fmt::format(R"svg(<g stroke-linecap="round" stroke-linejoin="round" transform="translate({:.1f} {:.1f}) rotate({})">{}</g>)svg",
-                                   -middle, -ground, mPose.lean, elements);
+        figure.front = fmt::format(
+            R"svg(<g stroke-linecap="round" stroke-linejoin="round" transform="translate({:.1f} {:.1f}) rotate({})">{}</g>)svg",
+            -middle, -ground, mPose.lean, elements);
         figure.box = {mBox.x - middle, mBox.y - ground, mBox.width, mBox.height};
         figure.headWidth = 2 * kHeadRadius * mBuild.headScale;
         figure.head = figure.top = {placed(neck).x, placed(neck).y - (kHeadRadius + 3) * mBuild.headScale};
@@ -198,22 +209,28 @@ private:
 
     std::string arm(int side, Limb limb) {
         const Point shoulder{side * (mBuild.halfWidth - 3), -mBuild.torso + 7};
-        const Point elbow = along(shoulder, limb.upper, mBuild.arm / 2), hand = along(elbow, limb.lower, mBuild.arm / 2);
+        const Point elbow = along(shoulder, limb.upper, mBuild.arm / 2),
+                    hand = along(elbow, limb.lower, mBuild.arm / 2);
         if (side > 0) mHand = hand;
         reach(elbow, 5);
         reach(hand, 5);
-        std::string elements = stroke({shoulder, elbow, hand}, shaded(mLook.skin, isPux() ? -0.05 : 0), mBuild.limb - 1);
+        std::string elements =
+            stroke({shoulder, elbow, hand}, shaded(mLook.skin, isPux() ? -0.05 : 0), mBuild.limb - 1);
         const std::string sleeve = shaded(mLook.colour, -0.06);
-        if (mLook.legwear == "robe") elements += stroke({shoulder, elbow, along(elbow, limb.lower, mBuild.arm * 0.3)}, sleeve, mBuild.limb + 2);
-        else if (!isPux()) elements += stroke({shoulder, along(shoulder, limb.upper, mBuild.arm * 0.33)}, sleeve, mBuild.limb + 2);
-        return elements + fmt::format(R"(<circle cx="{:.1f}" cy="{:.1f}" r="4.4" fill="{}"/>)", hand.x, hand.y, mLook.skin);
+        if (mLook.legwear == "robe")
+            elements += stroke({shoulder, elbow, along(elbow, limb.lower, mBuild.arm * 0.3)}, sleeve, mBuild.limb + 2);
+        else if (!isPux())
+            elements += stroke({shoulder, along(shoulder, limb.upper, mBuild.arm * 0.33)}, sleeve, mBuild.limb + 2);
+        return elements +
+               fmt::format(R"(<circle cx="{:.1f}" cy="{:.1f}" r="4.4" fill="{}"/>)", hand.x, hand.y, mLook.skin);
     }
 
     std::string torso() {
         const double half = mBuild.halfWidth, top = -mBuild.torso;
         if (isPux())
-            return fmt::format(R"(<ellipse cy="-11" rx="15.5" ry="15" fill="{}"/><ellipse cx="1.5" cy="-9" rx="9.5" ry="10" fill="{}"/>)",
-                               mLook.skin, shaded(mLook.skin, 0.32));
+            return fmt::format(
+                R"(<ellipse cy="-11" rx="15.5" ry="15" fill="{}"/><ellipse cx="1.5" cy="-9" rx="9.5" ry="10" fill="{}"/>)",
+                mLook.skin, shaded(mLook.skin, 0.32));
         const bool legsDown = mPose.frontLeg.upper < 75;
         const double hem = !wearsSkirt() ? -1 : !legsDown ? 3 : mBuild.leg * (mLook.legwear == "robe" ? 0.78 : 0.36);
         const double flare = wearsSkirt() ? half + 4 + hem * 0.22 : half + 0.5;
@@ -221,19 +238,22 @@ private:
         reach({flare - 3, hem - 3}, 3);
         std::string elements;
         if (!wearsSkirt())
-            elements = fmt::format(R"(<rect x="{}" y="-8" width="{}" height="12" rx="5" fill="{}"/>)", -half, 2 * half, kTrousers);
-        elements += fmt::format(R"(<path d="M{0} {1}q0-10 10-10H{2}q10 0 10 10L{3} {4}Q0 {5} {6} {4}z" fill="{7}"/>)", -half + 1,
-                                top + 10, half - 11, flare, hem, hem + (wearsSkirt() ? 6 : 2), -flare, mLook.colour);
-        if (wearsSkirt())
-            elements += stroke({{-half, top * 0.36}, {half, top * 0.36}}, shaded(mLook.colour, 0.2), 3);
-        return elements + fmt::format(R"(<ellipse cx="1" cy="{}" rx="6" ry="5" fill="{}"/>)", top + 1.5, shaded(mLook.skin, -0.06));
+            elements = fmt::format(R"(<rect x="{}" y="-8" width="{}" height="12" rx="5" fill="{}"/>)", -half, 2 * half,
+                                   kTrousers);
+        elements +=
+            fmt::format(R"(<path d="M{0} {1}q0-10 10-10H{2}q10 0 10 10L{3} {4}Q0 {5} {6} {4}z" fill="{7}"/>)",
+                        -half + 1, top + 10, half - 11, flare, hem, hem + (wearsSkirt() ? 6 : 2), -flare, mLook.colour);
+        if (wearsSkirt()) elements += stroke({{-half, top * 0.36}, {half, top * 0.36}}, shaded(mLook.colour, 0.2), 3);
+        return elements + fmt::format(R"(<ellipse cx="1" cy="{}" rx="6" ry="5" fill="{}"/>)", top + 1.5,
+                                      shaded(mLook.skin, -0.06));
     }
 
     std::string cape() {
         if (!mLook.extras.contains("cape")) return "";
         const double hem = mPose.frontLeg.upper < 75 ? mBuild.leg * 0.8 : 3, flare = mBuild.halfWidth + 17;
         reach({-flare + 3, hem - 3}, 3);
-        return fmt::format(R"(<path d="M-12 {0}H12L{1} {2}H{3}z" fill="#d6334a"/>)", 2 - mBuild.torso, flare - 2, hem, -flare);
+        return fmt::format(R"(<path d="M-12 {0}H12L{1} {2}H{3}z" fill="#d6334a"/>)", 2 - mBuild.torso, flare - 2, hem,
+                           -flare);
     }
 
     /// Drawn for a torso 40 tall and 30 wide.
@@ -243,11 +263,13 @@ private:
             {"apron", R"(<path d="M-7-30H8l5 14V14h-25v-30z" fill="#fff"/>)"},
             {"badge", R"(<circle cx="7" cy="-26" r="3.5" fill="#ffc93c"/><path d="M-15-5h30v4h-30z" fill="#2b2650"/>)"},
             {"buttons", R"(<g fill="#f2453d"><circle cx="1" cy="-25" r="3"/><circle cx="1" cy="-13" r="3"/></g>)"},
-            {"stethoscope", R"(<path d="M-7-37c-3 20 16 20 15 0M1-22v7" fill="none" stroke="#5b4a8a" stroke-width="2"/><circle cx="1" cy="-13" r="3.2" fill="#29b6e8"/>)"}};
+            {"stethoscope",
+             R"(<path d="M-7-37c-3 20 16 20 15 0M1-22v7" fill="none" stroke="#5b4a8a" stroke-width="2"/><circle cx="1" cy="-13" r="3.2" fill="#29b6e8"/>)"}};
         std::string elements;
         for (const auto& [name, shapes] : kTrimmings)
             if (mLook.extras.contains(name)) elements += shapes;
-        return fmt::format(R"svg(<g transform="scale({:.2f} {:.2f})">{}</g>)svg", mBuild.halfWidth / 15, mBuild.torso / 40, elements);
+        return fmt::format(R"svg(<g transform="scale({:.2f} {:.2f})">{}</g>)svg", mBuild.halfWidth / 15,
+                           mBuild.torso / 40, elements);
     }
 
     const Appearance& mLook;
@@ -292,8 +314,11 @@ Figure drawPerson(const Item& item, Stance stance) {
 
     const bool asleep = item.pose == "sleep";
     const bool elated = item.mood.empty() && (poseName == "cheer" || poseName == "jump" || poseName == "wave");
-    const std::string expression = asleep ? "sleep" : item.is("sing") ? "sing" : elated ? "happy"
-                                   : item.mood.empty() && poseName == "fall" ? "surprised" : item.mood;
+    const std::string expression = asleep                                    ? "sleep"
+                                   : item.is("sing")                         ? "sing"
+                                   : elated                                  ? "happy"
+                                   : item.mood.empty() && poseName == "fall" ? "surprised"
+                                                                             : item.mood;
     Figure figure = Body(look, pose).draw(drawHead(look, expression), seated);
     rescale(figure, kind.scale, false);
     return figure;

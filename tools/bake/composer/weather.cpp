@@ -12,8 +12,8 @@ struct Light {
     const char* weather;
     const char* zenith;
     const char* horizon;
-    const char* sky;   ///< the drawing in the sky, among the backdrops
-    const char* veil;  ///< laid over the scenery; by day it only pales it, so that the things stand out
+    const char* sky;  ///< the drawing in the sky, among the backdrops
+    const char* veil; ///< laid over the scenery; by day it only pales it, so that the things stand out
     double veilOpacity;
 };
 
@@ -53,7 +53,8 @@ std::string sceneryElements(Library& library, const SceneLine& scene) {
     }
     const bool dark = backdrop.traits.has("deep") && scene.weather.empty();
     return elements + backdrop.elements +
-           fmt::format(R"(<rect width="400" height="300" fill="{}" opacity="{}"/>)", light.veil, dark ? 0 : light.veilOpacity);
+           fmt::format(R"(<rect width="400" height="300" fill="{}" opacity="{}"/>)", light.veil,
+                       dark ? 0 : light.veilOpacity);
 }
 
 std::string weatherElements(Library& library, const SceneLine& scene) {

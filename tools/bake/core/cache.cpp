@@ -60,13 +60,13 @@ void OutputFolder::write(const std::string& file, const std::string& key, std::s
 
 void OutputFolder::removeStale(const std::function<bool(const std::string&)>& wanted) {
     mChanged |= 0 < std::erase_if(mKeys, [&](const auto& entry) {
-        if (wanted(entry.first)) return false;
-        fs::remove(mFolder / entry.first);
-        std::error_code notEmpty;
-        fs::path folder = fs::path(entry.first).parent_path();
-        while (!folder.empty() && fs::remove(mFolder / folder, notEmpty)) folder = folder.parent_path();
-        return true;
-    });
+                    if (wanted(entry.first)) return false;
+                    fs::remove(mFolder / entry.first);
+                    std::error_code notEmpty;
+                    fs::path folder = fs::path(entry.first).parent_path();
+                    while (!folder.empty() && fs::remove(mFolder / folder, notEmpty)) folder = folder.parent_path();
+                    return true;
+                });
 }
 
 void OutputFolder::forget(const std::vector<std::string>& files) {

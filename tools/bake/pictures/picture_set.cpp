@@ -26,7 +26,8 @@ void install(const Bake& bake, const fs::path& folder) {
                                "--no-audit", "--no-fund", "--loglevel=error", nullptr};
     pid_t npm = 0;
     int status = 1;
-    if (posix_spawnp(&npm, "npm", nullptr, nullptr, const_cast<char**>(arguments), environ) == 0) waitpid(npm, &status, 0);
+    if (posix_spawnp(&npm, "npm", nullptr, nullptr, const_cast<char**>(arguments), environ) == 0)
+        waitpid(npm, &status, 0);
     std::error_code anotherWasFirst;
     if (status == 0) fs::rename(scratch, folder, anotherWasFirst);
     fs::remove_all(scratch);

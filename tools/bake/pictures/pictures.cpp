@@ -20,7 +20,8 @@ constexpr double kLargestSide = 4096;
 Ticket addDocument(Bake& bake, std::vector<std::string> paths, Size size, std::string document, const Where& where) {
     if (std::min(size.width, size.height) < 0.5 || std::max(size.width, size.height) > kLargestSide)
         throw Error(fmt::format("a picture cannot be {} x {}", size.width, size.height));
-    const int width = int(std::lround(size.width * kPictureScale)), height = int(std::lround(size.height * kPictureScale));
+    const int width = int(std::lround(size.width * kPictureScale)),
+              height = int(std::lround(size.height * kPictureScale));
     std::string recipe = fmt::format("picture 1 {} {} {}", width, height, document);
     return bake.add({Kind::Picture, std::move(paths), std::move(recipe), where,
                      [=, svg = std::move(document)] { return Product{encodePng(renderSvg(svg, width, height))}; }});
@@ -54,7 +55,8 @@ void bakePictures(Bake& bake) {
         for (const SvgSection& section : readSvgSections(bake, source))
             bake.attempt(section.where, [&] {
                 if (!section.options.empty()) throw Error(fmt::format("\"{}\" after the size", section.options[0]));
-                const std::string scene = section.line.empty() ? "" : compose(bake, section.line, section.size).elements;
+                const std::string scene =
+                    section.line.empty() ? "" : compose(bake, section.line, section.size).elements;
                 addPicture(bake, section.names, section.size, scene + section.elements, section.where);
             });
     }
@@ -66,8 +68,10 @@ struct WordPictures {
             for (const Line& line : bake.lines(source)) {
                 const std::vector<std::string> field = line.fields(2);
                 const std::string word = lower(field[0]);
-                const auto [entry, added] = byWord.try_emplace(word, Line{line.where, field[1].empty() ? word : field[1]});
-                if (!added) bake.error(line.where, fmt::format("\"{}\" is already in {}", word, entry->second.where.text()));
+                const auto [entry, added] =
+                    byWord.try_emplace(word, Line{line.where, field[1].empty() ? word : field[1]});
+                if (!added)
+                    bake.error(line.where, fmt::format("\"{}\" is already in {}", word, entry->second.where.text()));
             }
     }
 
@@ -89,7 +93,8 @@ const Step kWordPictures("word-pictures", bakeWordPictures, 0);
 
 } // namespace
 
-Ticket addPicture(Bake& bake, std::vector<std::string> paths, Size size, std::string_view elements, const Where& where) {
+Ticket addPicture(Bake& bake, std::vector<std::string> paths, Size size, std::string_view elements,
+                  const Where& where) {
     return addDocument(bake, std::move(paths), size, svgDocument(size, expandSvg(bake, std::string(elements))), where);
 }
 

@@ -39,7 +39,8 @@ Raster renderSvg(std::string_view document, int width, int height) {
         std::swap(pixel[0], pixel[2]);
         const int alpha = pixel[3];
         if (alpha == 0 || alpha == 255) continue;
-        for (int channel = 0; channel < 3; ++channel) pixel[channel] = uint8_t((pixel[channel] * 255 + alpha / 2) / alpha);
+        for (int channel = 0; channel < 3; ++channel)
+            pixel[channel] = uint8_t((pixel[channel] * 255 + alpha / 2) / alpha);
     }
     return raster;
 }

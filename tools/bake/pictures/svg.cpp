@@ -58,6 +58,19 @@ std::string placeIcon(Bake& bake, pugi::xml_node element, bool standing) {
                        transformed(group.elements(), left - bounds.x * scale, top - bounds.y * scale, scale));
 }
 
+/// Andika would fuse "fi", "fl" and "ff" into one shape, and a child must see each letter.
+std::string withoutLigatures(std::string text) {
+    for (size_t at = text.find("<text"); at != std::string::npos; at = text.find("<text", at)) {
+        bool inTag = false;
+        for (; at < text.size() && text.compare(at, 6, "</text") != 0; ++at) {
+            if (text[at] == '<' || text[at] == '>') inTag = text[at] == '<';
+            const char next = text[at + 1];
+            if (!inTag && text[at] == 'f' && (next == 'f' || next == 'i' || next == 'l')) text.insert(at + 1, "\u200C");
+        }
+    }
+    return text;
+}
+
 SvgSection readHead(const Line& head) {
     SvgSection section{head.where};
     const size_t colon = head.text.find(':');
@@ -114,8 +127,10 @@ std::vector<SvgSection> readSvgSections(Bake& bake, const std::string& source) {
 std::string expandSvg(Bake& bake, std::string elements) {
     if (elements.find('$') != std::string::npos)
         for (const auto& [name, colour] : kPalette) elements = replaceAll(std::move(elements), name, colour);
-    elements = replaceElements(std::move(elements), "icon", [&](pugi::xml_node e) { return placeIcon(bake, e, false); });
-    return replaceElements(std::move(elements), "put", [&](pugi::xml_node e) { return placeIcon(bake, e, true); });
+    elements =
+        replaceElements(std::move(elements), "icon", [&](pugi::xml_node e) { return placeIcon(bake, e, false); });
+    elements = replaceElements(std::move(elements), "put", [&](pugi::xml_node e) { return placeIcon(bake, e, true); });
+    return withoutLigatures(std::move(elements));
 }
 
 std::string svgDocument(Size size, std::string_view elements) {

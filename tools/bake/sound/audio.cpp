@@ -180,7 +180,8 @@ std::string encodeOgg(const Audio& audio) {
         while (vorbis_analysis_blockout(&encoder, &block) == 1) {
             vorbis_analysis(&block, nullptr);
             vorbis_bitrate_addblock(&block);
-            for (ogg_packet packet; vorbis_bitrate_flushpacket(&encoder, &packet);) ogg_stream_packetin(&stream, &packet);
+            for (ogg_packet packet; vorbis_bitrate_flushpacket(&encoder, &packet);)
+                ogg_stream_packetin(&stream, &packet);
         }
     };
 

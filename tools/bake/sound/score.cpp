@@ -12,23 +12,26 @@ namespace blorvy::bake {
 namespace {
 
 const std::map<std::string, int> kInstruments = {
-    {"piano", 0},      {"epiano", 4},      {"celesta", 8},    {"glockenspiel", 9}, {"musicbox", 10}, {"vibraphone", 11},
-    {"marimba", 12},   {"xylophone", 13},  {"bells", 14},     {"organ", 16},       {"accordion", 21}, {"harmonica", 22},
-    {"guitar", 24},    {"steelguitar", 25}, {"eguitar", 27},  {"bass", 32},        {"ebass", 33},    {"violin", 40},
-    {"pizzicato", 45}, {"harp", 46},       {"timpani", 47},   {"strings", 48},     {"choir", 52},    {"trumpet", 56},
-    {"trombone", 57},  {"tuba", 58},       {"horn", 60},      {"brass", 61},       {"sax", 65},      {"oboe", 68},
-    {"bassoon", 70},   {"clarinet", 71},   {"piccolo", 72},   {"flute", 73},       {"recorder", 74}, {"panflute", 75},
-    {"whistle", 78},   {"ocarina", 79},    {"lead", 80},      {"pad", 89},         {"banjo", 105},   {"kalimba", 108},
-    {"steeldrum", 114}, {"woodblock", 115}, {"seashore", 122}, {"bird", 123},      {"applause", 126}, {"drums", kDrums}};
+    {"piano", 0},       {"epiano", 4},     {"celesta", 8},     {"glockenspiel", 9}, {"musicbox", 10},
+    {"vibraphone", 11}, {"marimba", 12},   {"xylophone", 13},  {"bells", 14},       {"organ", 16},
+    {"accordion", 21},  {"harmonica", 22}, {"guitar", 24},     {"steelguitar", 25}, {"eguitar", 27},
+    {"bass", 32},       {"ebass", 33},     {"violin", 40},     {"pizzicato", 45},   {"harp", 46},
+    {"timpani", 47},    {"strings", 48},   {"choir", 52},      {"trumpet", 56},     {"trombone", 57},
+    {"tuba", 58},       {"horn", 60},      {"brass", 61},      {"sax", 65},         {"oboe", 68},
+    {"bassoon", 70},    {"clarinet", 71},  {"piccolo", 72},    {"flute", 73},       {"recorder", 74},
+    {"panflute", 75},   {"whistle", 78},   {"ocarina", 79},    {"lead", 80},        {"pad", 89},
+    {"banjo", 105},     {"kalimba", 108},  {"steeldrum", 114}, {"woodblock", 115},  {"seashore", 122},
+    {"bird", 123},      {"applause", 126}, {"drums", kDrums}};
 
-const std::map<std::string, int> kDrumKeys = {
-    {"kick", 36},    {"stick", 37},   {"snare", 38},  {"clap", 39},  {"hat", 42},        {"tom", 45},     {"openhat", 46},
-    {"crash", 49},   {"hightom", 50}, {"ride", 51},   {"bongo", 60}, {"tambourine", 54}, {"cowbell", 56}, {"conga", 63},
-    {"whistle", 71}, {"shaker", 70},  {"claves", 75}, {"block", 76}, {"triangle", 81}};
+const std::map<std::string, int> kDrumKeys = {{"kick", 36},    {"stick", 37}, {"snare", 38},   {"clap", 39},
+                                              {"hat", 42},     {"tom", 45},   {"openhat", 46}, {"crash", 49},
+                                              {"hightom", 50}, {"ride", 51},  {"bongo", 60},   {"tambourine", 54},
+                                              {"cowbell", 56}, {"conga", 63}, {"whistle", 71}, {"shaker", 70},
+                                              {"claves", 75},  {"block", 76}, {"triangle", 81}};
 
 const std::map<std::string, std::vector<int>> kChordShapes = {
-    {"", {0, 4, 7}},       {"m", {0, 3, 7}},   {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}}, {"maj7", {0, 4, 7, 11}},
-    {"6", {0, 4, 7, 9}},   {"dim", {0, 3, 6}}, {"aug", {0, 4, 8}},   {"sus4", {0, 5, 7}},   {"sus2", {0, 2, 7}}};
+    {"", {0, 4, 7}},     {"m", {0, 3, 7}},   {"7", {0, 4, 7, 10}}, {"m7", {0, 3, 7, 10}}, {"maj7", {0, 4, 7, 11}},
+    {"6", {0, 4, 7, 9}}, {"dim", {0, 3, 6}}, {"aug", {0, 4, 8}},   {"sus4", {0, 5, 7}},   {"sus2", {0, 2, 7}}};
 
 const std::map<std::string, Tone::Wave> kWaves = {{"sine", Tone::Wave::Sine},     {"triangle", Tone::Wave::Triangle},
                                                   {"square", Tone::Wave::Square}, {"saw", Tone::Wave::Saw},
@@ -109,7 +112,8 @@ void appendChord(Track& track, const std::string& style, std::string name, doubl
 
     const auto play = [&](double at, double beats, const std::vector<int>& together, double spread = 0) {
         for (size_t i = 0; i < together.size(); ++i)
-            track.notes.push_back({track.beats + at + i * spread, std::min(beats, length - at) - i * spread, together[i]});
+            track.notes.push_back(
+                {track.beats + at + i * spread, std::min(beats, length - at) - i * spread, together[i]});
     };
     if (style == "pad") return play(0, length, keys);
     for (int beat = 0; beat < length; ++beat) {
@@ -156,12 +160,18 @@ public:
 private:
     void readSetting(const std::vector<std::string>& words) {
         const std::string name = words.size() == 2 ? words[0] : "";
-        if (words[0] == "loop") mScore.loop = true;
-        else if (name == "tempo") mScore.tempo = positive(words[1]);
-        else if (name == "bar") mScore.beatsPerBar = int(std::ceil(positive(words[1])));
-        else if (name == "peak") mScore.peak = std::min(0.95f, float(positive(words[1])));
-        else if (name == "length") mScore.length = positive(words[1]);
-        else throw Error(fmt::format("\"{}\" is not a setting, a tone or a track", join(words, " ")));
+        if (words[0] == "loop")
+            mScore.loop = true;
+        else if (name == "tempo")
+            mScore.tempo = positive(words[1]);
+        else if (name == "bar")
+            mScore.beatsPerBar = int(std::ceil(positive(words[1])));
+        else if (name == "peak")
+            mScore.peak = std::min(0.95f, float(positive(words[1])));
+        else if (name == "length")
+            mScore.length = positive(words[1]);
+        else
+            throw Error(fmt::format("\"{}\" is not a setting, a tone or a track", join(words, " ")));
     }
 
     void readTrack(const std::vector<std::string>& head, const std::string& body) {
@@ -175,8 +185,10 @@ private:
         track.instrument = named != kInstruments.end() ? named->second : std::min(int(toNumber(head[0])), kDrums);
         std::string style;
         for (size_t i = 1; i < head.size(); ++i) {
-            if (kStyles.contains(head[i])) style = head[i];
-            else track.volume = float(positive(head[i]));
+            if (kStyles.contains(head[i]))
+                style = head[i];
+            else
+                track.volume = float(positive(head[i]));
         }
         if (!style.empty() || track.instrument == kDrums) mRepeating.insert(entry->second);
 
@@ -198,11 +210,16 @@ private:
                                                         {"repeat", &repeat},        {"every", &every}};
         for (size_t i = 3; i < words.size(); ++i) {
             const std::vector<std::string> option = split(words[i], '=');
-            if (words[i] == "decay") tone.shape = Tone::Shape::Decay;
-            else if (words[i] == "flat") tone.shape = Tone::Shape::Flat;
-            else if (words[i] == "swell") tone.shape = Tone::Shape::Swell;
-            else if (option.size() == 2 && options.contains(option[0])) *options.at(option[0]) = toNumber(option[1]);
-            else throw Error(fmt::format("unknown option \"{}\"", words[i]));
+            if (words[i] == "decay")
+                tone.shape = Tone::Shape::Decay;
+            else if (words[i] == "flat")
+                tone.shape = Tone::Shape::Flat;
+            else if (words[i] == "swell")
+                tone.shape = Tone::Shape::Swell;
+            else if (option.size() == 2 && options.contains(option[0]))
+                *options.at(option[0]) = toNumber(option[1]);
+            else
+                throw Error(fmt::format("unknown option \"{}\"", words[i]));
         }
         for (int i = 0; i < repeat; ++i, tone.at += every) mScore.tones.push_back(tone);
     }
@@ -227,8 +244,10 @@ void bakeScores(Bake& bake, std::string_view folder) {
     }
 }
 
-const Step kMusic("music", [](Bake& bake) { bakeScores(bake, "music"); }, 0);
-const Step kEffects("effects", [](Bake& bake) { bakeScores(bake, "effects"); }, 0);
+const Step kMusic(
+    "music", [](Bake& bake) { bakeScores(bake, "music"); }, 0);
+const Step kEffects(
+    "effects", [](Bake& bake) { bakeScores(bake, "effects"); }, 0);
 
 } // namespace
 

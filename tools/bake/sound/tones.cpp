@@ -74,7 +74,8 @@ Audio renderTone(const Tone& tone) {
         const double share = double(i) / audio.samples.size(), time = double(i) / kMusicRate;
         const double hertz = hertzAt(tone, share) * (1 + 0.06 * std::sin(kTurn * tone.vibrato * time));
         phase += kTurn * hertz / kMusicRate;
-        const double value = tone.wave == Tone::Wave::Noise ? noise.next(hertz) : waveAt(tone.wave, phase, hertz, share);
+        const double value =
+            tone.wave == Tone::Wave::Noise ? noise.next(hertz) : waveAt(tone.wave, phase, hertz, share);
         const double tremolo = 0.6 + 0.4 * std::cos(kTurn * tone.tremolo * time);
         audio.samples[i] = float(0.3 * tone.volume * value * envelopeAt(tone.shape, share) * tremolo);
     }

@@ -27,7 +27,8 @@ Utterance foreignVoice(const std::string& voice, const std::string& text, double
     espeak_SetParameter(espeakRATE, int(kWordsPerMinute / stretch), 0);
 
     Utterance result{{rate}};
-    if (espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &result.audio) != EE_OK)
+    if (espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, nullptr, &result.audio) !=
+        EE_OK)
         throw Error("espeak-ng cannot say this");
     return result;
 }

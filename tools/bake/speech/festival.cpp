@@ -48,7 +48,8 @@ public:
             posix_spawn_file_actions_adddup2(&actions, ends[1], stream);
         posix_spawn_file_actions_adddup2(&actions, mSound, 3);
         const char* arguments[] = {"festival", "--heap", "1000000", "--pipe", nullptr};
-        const int failure = posix_spawnp(nullptr, "festival", &actions, nullptr, const_cast<char**>(arguments), environ);
+        const int failure =
+            posix_spawnp(nullptr, "festival", &actions, nullptr, const_cast<char**>(arguments), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(ends[1]);
         mSocket = ends[0];
@@ -102,7 +103,8 @@ FestivalResult runFestival(const std::string& expression) {
     FestivalResult result{festival->sound()};
     for (const std::string& line : split(reply, '\n')) {
         const std::vector<std::string> words = splitWords(line);
-        if (words.size() == 4 && words[0] == "segment") result.segments.push_back({words[1], words[2], toNumber(words[3])});
+        if (words.size() == 4 && words[0] == "segment")
+            result.segments.push_back({words[1], words[2], toNumber(words[3])});
     }
     kept = std::move(festival);
     return result;
@@ -120,9 +122,8 @@ Utterance festivalVoice(const std::vector<Token>& words, double stretch) {
         text += name + word.after + ' ';
     }
     std::erase_if(text, [](char c) { return c == '"' || c == '\\'; });
-    FestivalResult said = runFestival(fmt::format(
-"(begin (bake_select_voice) {} (bake_say \"{}\" {:.4f}))",
-        entries, text, 1 / stretch));
+    FestivalResult said =
+        runFestival(fmt::format("(begin (bake_select_voice) {} (bake_say \"{}\" {:.4f}))", entries, text, 1 / stretch));
 
     Utterance result{std::move(said.audio)};
     double start = 0;

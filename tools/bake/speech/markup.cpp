@@ -13,9 +13,32 @@ namespace {
 constexpr std::string_view kVowels = " aa ae ah ao aw ax ay eh er ey ih iy ow oy uh uw ";
 constexpr std::string_view kConsonants = " b ch d dh f g hh jh k l m n ng p r s sh t th v w y z zh ";
 
-constexpr const char* kLetterNames[] = {
-    "ey", "b iy", "s iy",   "d iy", "iy",   "eh f", "jh iy", "ey ch", "ay", "jh ey", "k ey", "eh l", "eh m", "eh n",
-    "ow", "p iy", "k y uw", "aa r", "eh s", "t iy", "y uw",  "v iy",  "d ah1 b ax l y uw0", "eh k s", "w ay", "z iy"};
+constexpr const char* kLetterNames[] = {"ey",
+                                        "b iy",
+                                        "s iy",
+                                        "d iy",
+                                        "iy",
+                                        "eh f",
+                                        "jh iy",
+                                        "ey ch",
+                                        "ay",
+                                        "jh ey",
+                                        "k ey",
+                                        "eh l",
+                                        "eh m",
+                                        "eh n",
+                                        "ow",
+                                        "p iy",
+                                        "k y uw",
+                                        "aa r",
+                                        "eh s",
+                                        "t iy",
+                                        "y uw",
+                                        "v iy",
+                                        "d ah1 b ax l y uw0",
+                                        "eh k s",
+                                        "w ay",
+                                        "z iy"};
 
 /// Without digits the first full vowel takes the stress.
 std::vector<std::string> readPhones(std::string_view text) {
@@ -43,7 +66,7 @@ std::vector<std::string> readPhones(std::string_view text) {
 
 std::string plainPunctuation(std::string_view text) {
     std::string result(text);
-    const std::pair<const char*, const char*> changes[] = {{"’", "'"}, {"‘", "'"},   {"“", "\""},
+    const std::pair<const char*, const char*> changes[] = {{"’", "'"},  {"‘", "'"},   {"“", "\""},
                                                            {"”", "\""}, {"…", "..."}, {"—", ", "}};
     for (const auto& [from, to] : changes) result = replaceAll(std::move(result), from, to);
     return result;

@@ -26,11 +26,11 @@ struct Voice {
 
 const Voice& voiceOf(Speaker speaker) {
     static const Voice kVoices[] = {
-        {fliteVoice, "", 1, 1.08, 1.3},       // coach
-        {festivalVoice, "+f3", 1, 1.1, 1.25}, // bot
+        {fliteVoice, "", 1, 1.08, 1.3},           // coach
+        {festivalVoice, "+f3", 1, 1.1, 1.25},     // bot
         {festivalVoice, "+f3", 1.22, 1.05, 1.15}, // pux
-        {fliteVoice, "", 1.42, 1, 1.15},      // friend
-        {fliteVoice, "", 1.25, 1.05, 1.2},    // dog
+        {fliteVoice, "", 1.42, 1, 1.15},          // friend
+        {fliteVoice, "", 1.25, 1.05, 1.2},        // dog
     };
     return kVoices[int(speaker)];
 }
