@@ -6,6 +6,8 @@
 #include "engine/microphone.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
+#include "engine/text.h"
+#include "startup/remembered.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
@@ -17,7 +19,7 @@ namespace blorvy {
 namespace {
 
 struct Arguments {
-    std::string data, server;
+    std::string data, server, signOn;
 };
 
 void play(const Arguments& arguments) {
@@ -25,6 +27,8 @@ void play(const Arguments& arguments) {
     if (!std::filesystem::exists(files::contentFolder() / "boot.txt"))
         throw std::runtime_error(fmt::format("There is no baked content in {}. Run ./play, which bakes it.",
                                              files::contentFolder().string()));
+    if (!arguments.signOn.empty() && !startup::receiveSchoolSignOn(arguments.signOn))
+        throw std::runtime_error("The argument is not a school sign-on address. See --help.");
     Display display(Display::Kind::Window);
     Random::seed(std::random_device()());
     microphone::setDevice(microphone::systemDevice());
@@ -32,7 +36,7 @@ void play(const Arguments& arguments) {
     std::string url = arguments.server.empty() ? DevicePrefs::getString("serverurl") : arguments.server;
     std::optional<accounts::AccountStore> store;
     std::optional<accounts::AccountServer> server;
-    if (url.empty()) url = server.emplace(store.emplace(files::dataFolder())).url();
+    if (url.empty() || text::lower(url) == "autodetect") url = server.emplace(store.emplace(files::dataFolder())).url();
 
     const Game game(url);
     display.run();
@@ -49,6 +53,8 @@ int main(int argc, char** argv) {
         ->type_name("URL")
         ->check(
             [](const std::string& url) { return blorvy::device::isWebAddress(url) ? "" : "not an http(s) address"; });
+    app.add_option("SIGN_ON", arguments.signOn, "The address with which a school's sign-on service calls back")
+        ->type_name("URL");
     CLI11_PARSE(app, argc, argv);
 
     std::signal(SIGPIPE, SIG_IGN);

@@ -91,7 +91,7 @@ public:
     static bool storeRecording(Text name, Text wav);
     /// The WAV file again; "" when there is none.
     static std::string loadRecording(Text name);
-    /// Lists a stored recording for upload. Stored recordings are deleted once the list has been worked off.
+    /// Lists a stored recording for upload. One that is not listed is deleted at the next sign-in.
     static void UploadFile(Text name);
 
     /// Takes the platform's "OnConnectionLost" and "didReceiveMemoryWarningDelegate".
@@ -103,8 +103,10 @@ public:
 
 private:
     void runTimers();
+    void measureFrameRate();
 
-    double mSincePump = 0;
+    double mSincePump = 0, mFramesSince = 0;
+    int mFrames = 0;
     std::int64_t mGoneInactiveTime = -1;
 };
 

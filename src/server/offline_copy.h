@@ -1,0 +1,52 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// The encrypted copy of the last online session, with which its learner can play while the server is away, and the
+/// upload of what was played so. File names are relative to the data folder.
+namespace blorvy::server {
+
+inline const std::string kLoginFile = "savedlogine.txt";
+inline const std::string kSavedBlobFile = "savedblobe.txt";        ///< the latest save
+inline const std::string kReferenceBlobFile = "savedrefblobe.txt"; ///< what the server is known to hold
+inline const std::string kEventsFile = "savedeventse.txt";
+inline const std::string kUploadListFile = "uploadlist.txt";
+
+struct SavedLogin {
+    std::string email, digest, reply;
+    std::string schoolPass; ///< "" for an e-mail account
+};
+std::optional<SavedLogin> readSavedLogin();
+void writeSavedLogin(const SavedLogin& login);
+
+struct BlobFile {
+    int learner = 0;
+    std::string blob, outfit;
+};
+std::optional<BlobFile> readBlobFile(const std::string& name);
+bool writeBlobFile(const std::string& name, const BlobFile& content);
+void deleteFile(const std::string& name);
+
+/// Before the copy is replaced: work that the server has not seen moves to its learner's own file.
+void setUnsentBlobAside();
+std::string unsentBlobFile(int learner);
+
+/// Somebody could sign in without the server.
+bool offlineUserExists();
+/// There are events or a profile that the server has not seen.
+bool offlineDataExists();
+
+/// Starts the upload, if it can; `session.offlineDataSyncing` is true until that has ended, either way.
+void offlineDataSync();
+void endOfflineSync();
+/// The server has taken the saved blob and these events.
+void DeleteOfflineDataAsfterSync(const std::vector<std::string>& eventRecords);
+/// Discards the offline work. The saved sign-in stays.
+void DeleteOfflineData();
+
+/// Encrypts the copies that earlier versions kept as plain text.
+void migrateUnencryptedOfflineData();
+
+} // namespace blorvy::server

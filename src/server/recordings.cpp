@@ -1,0 +1,122 @@
+#include "server/recordings.h"
+
+#include "engine/device.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/text.h"
+#include "foundation/basics.h"
+#include "server/encryption.h"
+#include "server/offline_copy.h"
+#include "server/request.h"
+#include "server/session.h"
+#include "server/state.h"
+
+#include <algorithm>
+
+namespace blorvy::server {
+namespace {
+
+/// A learner's id, "_" and a content id, with nothing that could lead out of the folder.
+bool isUploadName(const std::string& name) {
+    const std::size_t separator = name.find('_');
+    return separator != std::string::npos && text::toInt(name.substr(0, separator)) &&
+           std::all_of(name.begin(), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_' || c == '-'; });
+}
+
+std::filesystem::path recordingFolder() {
+    return files::dataFolder() / "recording";
+}
+
+std::vector<std::string> readUploadList() {
+    auto names = text::lines(files::read(files::dataFolder() / kUploadListFile).value_or(""));
+    std::erase_if(names, [](const std::string& name) { return !isUploadName(name); });
+    return names;
+}
+
+void writeUploadList(const std::vector<std::string>& names) {
+    if (names.empty()) return deleteFile(kUploadListFile);
+    files::write(files::dataFolder() / kUploadListFile, text::join(names, "\n"));
+}
+
+void PopUpload() {
+    auto names = readUploadList();
+    if (const auto done = std::find(names.begin(), names.end(), session.uploadFilename); done != names.end())
+        names.erase(done);
+    writeUploadList(names);
+    session.uploadFilename.clear();
+    CheckUpload();
+}
+
+/// It may be another account's. It stays listed for a later sign-in, and does not hold up the others.
+void passOverUpload() {
+    log::warning("File was not uploaded!");
+    session.refusedUploads.insert(std::exchange(session.uploadFilename, ""));
+    CheckUpload();
+}
+
+} // namespace
+
+void resumeUploads() {
+    session.uploadFilename.clear();
+    session.refusedUploads.clear();
+    const auto names = readUploadList();
+    writeUploadList(names);
+    std::error_code ignored;
+    for (const auto& file : std::filesystem::directory_iterator(recordingFolder(), ignored))
+        if (std::find(names.begin(), names.end(), file.path().stem().string()) == names.end())
+            std::filesystem::remove(file.path(), ignored);
+    CheckUpload();
+}
+
+void CheckUpload() {
+    if (!Common::InternetAvailable() || !Duvazuz::isOnline || !session.uploadFilename.empty()) return;
+    for (const std::string& name : readUploadList()) {
+        if (session.refusedUploads.contains(name)) continue;
+        session.uploadFilename = name;
+        const std::size_t separator = name.find('_');
+        return Duvazuz::SendReport(QZevent::EVENT_GET_RECORDING, name.substr(separator + 1), name.substr(0, separator));
+    }
+}
+
+void onRecordingLink(const std::string& link) {
+    if (!device::isWebAddress(link)) return passOverUpload();
+    std::string wav = Duvazuz::loadRecording(session.uploadFilename);
+    if (wav.empty()) {
+        log::warning("Recording read error: {}", session.uploadFilename);
+        return PopUpload();
+    }
+    AddEvent(link, QZevent::EVENT_FILE_UPLOAD, std::move(wav));
+}
+
+void onUploadAnswered(bool uploaded) {
+    if (uploaded)
+        PopUpload();
+    else
+        passOverUpload();
+}
+
+} // namespace blorvy::server
+
+namespace blorvy {
+
+bool Duvazuz::storeRecording(Text name, Text wav) {
+    return server::isUploadName(name) &&
+           files::write(server::recordingFolder() / (name + ".wav"), EncryptionHelper::AES_Encrypt(wav));
+}
+
+std::string Duvazuz::loadRecording(Text name) {
+    if (!server::isUploadName(name)) return "";
+    const auto record = files::read(server::recordingFolder() / (name + ".wav"));
+    return record ? EncryptionHelper::AES_Decrypt(*record).value_or("") : "";
+}
+
+void Duvazuz::UploadFile(Text name) {
+    if (!server::isUploadName(name)) return log::error("\"{}\" is no name for a recording", name);
+    auto names = server::readUploadList();
+    names.push_back(name);
+    server::writeUploadList(names);
+    server::CheckUpload();
+}
+
+} // namespace blorvy

@@ -1,0 +1,198 @@
+#include "server/request.h"
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "flow/settings.h"
+#include "foundation/basics.h"
+#include "server/replies.h"
+#include "server/session.h"
+#include "server/sign_in.h"
+#include "wire/crc32.h"
+#include "wire/envelope.h"
+
+#include <algorithm>
+
+namespace blorvy::server {
+namespace {
+
+constexpr double kResendDelay = 1;
+constexpr std::size_t kLoggedLength = 600;
+const std::string kNoResponse = "No response from the server.";
+
+bool isSessionCritical(int type) {
+    constexpr int kTypes[] = {QZevent::EVENT_LOGIN,         QZevent::EVENT_RELOGIN,          QZevent::EVENT_SAVEASSET,
+                              QZevent::EVENT_CHECK_VERSION, QZevent::EVENT_CHECK_CONNECTION, QZevent::EVENT_LOGOUT,
+                              QZevent::EVENT_GETDEVICELOG};
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+bool isSaveUnderWay() {
+    return std::any_of(reqList.begin(), reqList.end(), [](const auto& request) {
+        return request->type == QZevent::EVENT_SAVEASSET && request->isUnderWay();
+    });
+}
+
+std::string forLog(std::string_view json) {
+    return wire::withoutSecrets(json.substr(0, kLoggedLength));
+}
+
+bool step(httprequest& request) {
+    try {
+        return request.Process();
+    } catch (const std::exception& error) {
+        log::error("Request of type {} failed: {}", request.type, error.what());
+        request.finish();
+        return false;
+    }
+}
+
+} // namespace
+
+bool httprequest::Process() {
+    switch (mState) {
+    case State::Ready: return sendFirst();
+    case State::Failed: return recover();
+    case State::Waiting: Wait(); break;
+    case State::Arrived: ReadResponse(); break;
+    case State::Finished: break;
+    }
+    return false;
+}
+
+void httprequest::finish() {
+    mState = State::Finished;
+    mTransfer.reset();
+}
+
+void httprequest::supersede() {
+    mSuperseded = true;
+    if (!isUnderWay()) finish();
+}
+
+bool httprequest::sendFirst() {
+    if (!isSessionCritical(type) && !(Common::InternetAvailable() && Duvazuz::isOnline)) {
+        finish();
+        if (type == EVENT_POST_OFFLINE_DATA) OnLoginFailure(this);
+        return false;
+    }
+    // Two saves on their way at once could arrive in the wrong order.
+    if (type == EVENT_SAVEASSET && isSaveUnderWay()) return false;
+    Load();
+    return true;
+}
+
+bool httprequest::recover() {
+    if (mSuperseded || type == EVENT_CHECK_VERSION || type == EVENT_EULA_ACCEPTED) {
+        finish();
+        return false;
+    }
+    if (type == EVENT_LOGOUT) {
+        finish();
+        returnFromSchoolLogout();
+        return false;
+    }
+    if (type != EVENT_LOGIN) {
+        if (Time::real() - mBaseTime <= kResendDelay || Time::real() < session.gateOpensAt) return false;
+        if (++mTries < MAXTRIES) {
+            Load();
+            return true;
+        }
+    }
+    finish();
+    OnLoginFailure(this);
+    return false;
+}
+
+void httprequest::Load() {
+    if (type == EVENT_CHECK_CONNECTION) {
+        mTransfer = http::send({.url = url, .timeoutSeconds = TIMEOUT});
+    } else if (!Common::InternetAvailable()) {
+        mBaseTime = Time::real();
+        return fail("No Internet Available!");
+    } else if (Time::real() < session.gateOpensAt) {
+        return;
+    } else {
+        // An upload's address is a secret, and its data is no text.
+        if (type != EVENT_FILE_UPLOAD) log::info("LOADING URL: {}\nJSON: {}", url, forLog(data));
+        mTransfer = http::send(asPost());
+    }
+    mBaseTime = Time::real();
+    mState = State::Waiting;
+}
+
+http::Request httprequest::asPost() const {
+    const bool isUpload = type == EVENT_FILE_UPLOAD;
+    http::Request post{.url = url,
+                       .post = true,
+                       .body = isUpload ? data : std::string(wire::kBodyPrefix) + data,
+                       .timeoutSeconds = TIMEOUT};
+    auto& headers = post.headers;
+    if (session.offlineDataSyncing) headers.emplace_back("Qzofflinesync", "1");
+    headers.emplace_back("User-Agent", "vez1." + LocaleSettings::CLIENT_VERSION);
+    headers.emplace_back("Build-Version", LocaleSettings::CLIENT_VERSION);
+    if (const auto token = isUpload ? std::nullopt : wire::firstToken(data))
+        headers.emplace_back("Cookie", "sessions=" + std::string(*token));
+    if (type != EVENT_SAVEASSET) headers.emplace_back("Qzchecksum", wire::checksumHeader(post.body));
+    headers.emplace_back("Content-Type", isUpload ? "application/octet-stream" : "application/x-www-form-urlencoded");
+    return post;
+}
+
+void httprequest::Wait() {
+    const bool timedOut = !mTransfer->done && Time::real() - mBaseTime > TIMEOUT;
+    if (!mTransfer->done && !timedOut) return;
+    if (!timedOut && mTransfer->error.empty()) {
+        mState = State::Arrived;
+        return;
+    }
+    log::info("Request of type {}: {}", type, timedOut ? "TIMEOUT error." : mTransfer->error);
+    if (type != EVENT_CHECK_CONNECTION) return fail(kNoResponse);
+    if (Common::internetCheckResult) log::warning("The account server does not answer.");
+    Common::internetCheckResult = false;
+    finish();
+}
+
+void httprequest::ReadResponse() {
+    if (type == EVENT_CHECK_CONNECTION) {
+        Common::internetCheckResult = true;
+        return finish();
+    }
+    std::string response = std::move(mTransfer->body);
+    log::info("Response: {}", forLog(response));
+    if (type != EVENT_FILE_UPLOAD) response.erase(0, response.find('{'));
+    if (response.empty()) {
+        mBaseTime = Time::real();
+        return fail(kNoResponse);
+    }
+    if (EvaluateResponse(response, *this)) return finish();
+    log::warning("The server's reply to a request of type {} was rejected: {}", type, Duvazuz::lastError);
+    if (!IsObsolete()) mState = State::Failed;
+}
+
+void httprequest::fail(const std::string& reason) {
+    // Silence is the good answer to the version check.
+    if (type != EVENT_CHECK_VERSION) Duvazuz::lastError = reason;
+    mTransfer.reset();
+    mState = State::Failed;
+}
+
+httprequest& AddEvent(std::string url, int type, std::string data) {
+    return *reqList.emplace_back(std::make_shared<httprequest>(std::move(url), type, std::move(data)));
+}
+
+void UpdateEvents() {
+    for (const auto& request : std::vector(reqList))
+        if (step(*request)) break;
+    std::erase_if(reqList, [](const auto& request) { return request->IsObsolete(); });
+}
+
+void flushRequests() {
+    for (const auto& request : std::vector(reqList)) step(*request);
+}
+
+} // namespace blorvy::server
+
+void blorvy::Duvazuz::ClearEvents() {
+    for (const auto& request : server::reqList) request->finish();
+    server::reqList.clear();
+    server::session.uploadFilename.clear();
+}

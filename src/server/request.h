@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/http.h"
+#include "profile/qz_event.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace blorvy::server {
+
+/// One call to the account server: it sends itself, waits, has its reply evaluated, and is sent at most three times.
+class httprequest : public QZevent {
+public:
+    static constexpr float TIMEOUT = 30;
+    static constexpr int MAXTRIES = 3;
+
+    const std::string url;
+    const int type;
+    const std::string data; ///< JSON text, or the bytes of a file upload
+
+    /// What an acceptance acknowledges: a save's profile text, and the stored events that went with the request.
+    std::string profileText;
+    std::vector<std::string> eventRecords;
+
+    httprequest(std::string url, int type, std::string data) : url(std::move(url)), type(type), data(std::move(data)) {}
+
+    /// Takes one step. True when that was an attempt to send.
+    bool Process();
+    bool IsObsolete() const { return mState == State::Finished; }
+    bool isUnderWay() const { return mState == State::Waiting || mState == State::Arrived; }
+    /// Ends it for good, whatever it was doing.
+    void finish();
+    /// A newer request replaces this one: it may still get its answer, but is not sent again.
+    void supersede();
+
+private:
+    enum class State { Ready, Waiting, Arrived, Failed, Finished };
+
+    bool sendFirst();
+    bool recover();
+    void Load();
+    void Wait();
+    void ReadResponse();
+    void fail(const std::string& reason);
+    http::Request asPost() const;
+
+    State mState = State::Ready;
+    int mTries = 0;
+    bool mSuperseded = false;
+    double mBaseTime = 0;
+    http::TransferPtr mTransfer;
+};
+
+/// In the order of creation. Shared, because evaluating one reply may empty the queue.
+inline std::vector<std::shared_ptr<httprequest>> reqList;
+
+httprequest& AddEvent(std::string url, int type, std::string data);
+/// Steps the requests in order until one attempts to send, and drops the finished ones.
+void UpdateEvents();
+/// Steps every request once.
+void flushRequests();
+
+} // namespace blorvy::server

@@ -1,0 +1,219 @@
+#include "server/saving.h"
+
+#include "buckets/bucket_data.h"
+#include "engine/log.h"
+#include "engine/text.h"
+#include "profile/answer_count.h"
+#include "profile/player_data.h"
+#include "profile/prefs.h"
+#include "profile/pux_main.h"
+#include "server/endpoints.h"
+#include "server/events.h"
+#include "server/login_state.h"
+#include "server/offline_copy.h"
+#include "server/request.h"
+#include "server/session.h"
+#include "server/sign_in.h"
+#include "wire/envelope.h"
+#include "wire/packed_blob.h"
+
+#include <nlohmann/json.hpp>
+
+namespace blorvy::server {
+namespace {
+
+using wire::Json;
+
+constexpr int kSaveAfterChange = 3;
+constexpr int kNewProfileVersion = 20100610;
+constexpr int kFirstMidYearOrder = 3, kLastLevel = 12;
+
+PuxData selectedLearner() {
+    return PlayerData::selectedPuxData.value_or(PuxData{.avatarID = PlayerData::GetPuxID()});
+}
+
+bool refuseBlob() {
+    Duvazuz::lastError = "Error: Invalid account data.";
+    log::warning("{}", Duvazuz::lastError);
+    return false;
+}
+
+bool refuseLesson(int learner) {
+    log::info("Lesson > 69, exiting with message.");
+    LoginState::lessonNotSupported = true;
+    LoginState::lessonNotSupportedPuxId = learner;
+    Duvazuz::lastError.clear();
+    return false;
+}
+
+void takeAssessmentOrders(const PuxData& learner) {
+    const std::string drilldown = Prefs::GetString("drilldown");
+    const bool isFree = drilldown.empty() || (drilldown == "2" && PuxMain::GetBucketLevel() == -1);
+    if (learner.changeAssess >= 1 && isFree) {
+        Prefs::SetString("midyearassess", learner.changeAssess >= kFirstMidYearOrder ? "1" : "");
+        Prefs::SetString("assessalleoy", "");
+        Prefs::SetString("drilldown", "0");
+    }
+    if (learner.eoyAssess >= 1 && learner.eoyAssess <= kLastLevel) {
+        for (const char* key : {"assessalleoy", "drilldown", "assesslevelsave"}) Prefs::SetString(key, "");
+        Prefs::SetString("eoystartlevel", std::to_string(learner.eoyAssess));
+    }
+}
+
+double saveTimeOf(const std::string& blob) {
+    const auto text = wire::Inflate(blob);
+    return text ? wire::removeTimestamp(*text).timestamp : -1;
+}
+
+bool readOrCreate(const std::string& blob) {
+    if (blob.empty()) InitNewPlayer();
+    return blob.empty() || ReadBlob(blob);
+}
+
+void readOfflineProfile() {
+    const auto saved = readBlobFile(kSavedBlobFile);
+    const bool isOwn = saved && saved->learner == PlayerData::GetPuxID();
+    if (isOwn ? readOrCreate(saved->blob) : refuseBlob())
+        OnLoginSuccess(false);
+    else
+        OnLoginFailure(nullptr);
+}
+
+void sendSave(const std::string& profileText) {
+    const BlobFile save{PlayerData::GetPuxID(),
+                        wire::packBlob(wire::addTimestamp(profileText, Duvazuz::GetNewTimeStamp())),
+                        PlayerData::GetOutfit()};
+    writeBlobFile(kSavedBlobFile, save);
+
+    Json body = {
+        {"avatarId", save.learner}, {"token", GetTokenStr()}, {"avatarData", save.blob}, {"avatarOutfit", save.outfit}};
+    const PuxData learner = selectedLearner();
+    if (learner.changeAssess >= 1) body["changeAssess"] = learner.changeAssess;
+    if (learner.eoyAssess >= 1) body["eoyAssess"] = learner.eoyAssess;
+    for (const auto& older : reqList)
+        if (older->type == QZevent::EVENT_SAVEASSET) older->supersede();
+    AddEvent(Endpoints::accountUrl(Endpoints::setAs), QZevent::EVENT_SAVEASSET, wire::toText(body)).profileText =
+        profileText;
+
+    if (text::contains(Endpoints::serverURL, "qa."))
+        Duvazuz::SendReport(QZevent::EVENT_INFO,
+                            fmt::format("ASSET-SAVED-AS_LESSON_{}_MODE_{}", PuxMain::GetLesson(), PuxMain::GetModeI()));
+    SendBatchEvents();
+}
+
+} // namespace
+
+bool ReadBlob(const std::string& blob) {
+    const PuxData learner = selectedLearner();
+    const auto inflated = wire::Inflate(blob);
+    if (!inflated) return refuseBlob();
+    const std::string profileText = wire::removeTimestamp(*inflated).text;
+    IOList parsed;
+    Braced::parseTo(parsed, profileText);
+    // Starting from defaults here would soon save them over whatever the blob really is.
+    if (parsed.section("tfdata").items.empty()) return refuseBlob();
+
+    beginLearner(learner);
+    PlayerData::ParseGlobalData(parsed);
+    PlayerData::ParseEscData(parsed.section("escdata"));
+    PlayerData::ParseTFData(parsed.section("tfdata"));
+    if ((learner.changedLesson != 0 ? learner.changedLesson : Prefs::GetInt("lvl_actual")) > kLastLesson)
+        return refuseLesson(learner.avatarID);
+    PlayerData::ParseInventory(parsed.section("inventory"));
+    PlayerData::ParseCurriculum(parsed.section("curriculum"));
+    PlayerData::ParseProps(parsed.section("props"));
+
+    if (learner.changedLesson == 0) BucketData::debugFillProgress();
+    PlayerData::avatarData["avatarId"] = learner.avatarID;
+    AnswerCount::GetInstance().Parse();
+    PlayerData::patchUserData();
+    takeAssessmentOrders(learner);
+    PlayerData::finishReading();
+    session.lastLoadedUserAsset = profileText;
+    session.saveAssetTimer = Duvazuz::GetNewTimeStamp() + SAVEASSET_DELAY;
+    return true;
+}
+
+void InitNewPlayer() {
+    const PuxData learner = selectedLearner();
+    beginLearner(learner);
+    PlayerData::tfData = {{"version", kNewProfileVersion},
+                          {"name", learner.name},
+                          {"sex", learner.gender == "F" ? 2 : 1},
+                          {"dogName", PlayerData::dogName},
+                          {"dogType", 0},
+                          {"dogColor", 1},
+                          {"coin", 16},
+                          {"lessonLevel", 0},
+                          {"mode", 1},
+                          {"targetPage", 4},
+                          {"targetPageNum", 8},
+                          {"bucketLevel", -1}};
+    for (const char* key : {"rewardTime", "bucketGame", "bucketDataset", "bucketTransitionLesson"})
+        PlayerData::tfData[key] = 0;
+    for (const char* key : {"spokenName", "home", "quest_id", "quest_from", "quest_data", "quest_data2", "quest_state",
+                            "quest_done", "bucketList"})
+        PlayerData::tfData[key] = "";
+    PlayerData::avatarData = {{"avatarId", learner.avatarID},   {"puxName", learner.name},
+                              {"puxGender", learner.gender},    {"readingSelfAssessment", 1},
+                              {"dogName", PlayerData::dogName}, {"dogType", 0}};
+    PuxMain::AddDefaultSet();
+    Duvazuz::SaveAsset();
+}
+
+void GetBlob() {
+    if (!Duvazuz::isOnline) return readOfflineProfile();
+    const Json body = {{"avatarId", PlayerData::GetPuxID()},
+                       {"token", GetTokenStr()},
+                       {"eventDetails", {{"content", LocaleSettings::CLIENT_VERSION + "_" + GetSystemInfo(true)}}}};
+    AddEvent(Endpoints::accountUrl(Endpoints::getAs), QZevent::EVENT_GETBLOB, wire::toText(body));
+}
+
+bool takeFetchedProfile(const std::string& serverBlob) {
+    const int learner = PlayerData::GetPuxID();
+    setUnsentBlobAside();
+    const auto unsent = readBlobFile(unsentBlobFile(learner));
+    const double unsentTime = unsent ? saveTimeOf(unsent->blob) : -1;
+    const bool preferUnsent = unsentTime >= 0 && unsentTime >= saveTimeOf(serverBlob);
+    const std::string& blob = preferUnsent ? unsent->blob : serverBlob;
+
+    if (!readOrCreate(blob)) return false;
+    if (preferUnsent) {
+        session.lastLoadedUserAsset.clear();
+        Duvazuz::SaveAsset();
+    }
+    const std::string outfit = PlayerData::GetOutfit();
+    if (writeBlobFile(kReferenceBlobFile, {learner, serverBlob, outfit}) &&
+        writeBlobFile(kSavedBlobFile, {learner, blob, outfit}))
+        deleteFile(unsentBlobFile(learner));
+    return true;
+}
+
+void acknowledgeSave(const httprequest& save) {
+    const Json body = wire::parseJson(save.data).value();
+    const BlobFile accepted{body.value("avatarId", 0), body.value("avatarData", ""), body.value("avatarOutfit", "")};
+    writeBlobFile(kReferenceBlobFile, accepted);
+    session.lastLoadedUserAsset = save.profileText;
+    if (auto& learner = PlayerData::selectedPuxData) learner->changeAssess = learner->eoyAssess = 0;
+}
+
+} // namespace blorvy::server
+
+namespace blorvy {
+
+void Duvazuz::SaveAsset() {
+    server::session.saveAssetTimer = GetNewTimeStamp() + server::kSaveAfterChange;
+}
+
+void Duvazuz::SaveAssetNow() {
+    const PuxData learner = server::selectedLearner();
+    const bool forced = learner.changeAssess >= 1 || learner.eoyAssess >= 1;
+    // Compared before the game time is stored, so that time passing is no reason to save.
+    if (loginOK && (forced || PlayerData::DumpBraced() != server::session.lastLoadedUserAsset)) {
+        Prefs::SetString("savedgametime", std::to_string(PlayerData::GetGameTime()));
+        server::sendSave(PlayerData::DumpBraced());
+    }
+    server::session.saveAssetTimer = GetNewTimeStamp() + server::SAVEASSET_DELAY;
+}
+
+} // namespace blorvy

@@ -1,0 +1,100 @@
+#include "curriculum/curriculum.h"
+#include "engine/text.h"
+#include "foundation/basics.h"
+#include "profile/player_data.h"
+#include "profile/prefs.h"
+#include "profile/pux_main.h"
+#include "server/content_loader.h"
+#include "server/session.h"
+#include "startup/login.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+namespace blorvy {
+namespace {
+
+/// Values of the profile's "introstate".
+constexpr int kChoosingDog = 10, kBeingPlaced = 20, kPastIntro = 30;
+constexpr int kLastLetterLesson = 2, kLastSublesson = 8;
+
+std::string assessment() {
+    PoolFlags::IsAssessment = true;
+    PoolFlags::IsBucket = false;
+    return "assessment";
+}
+
+std::string backToSchoolAssessment(const std::string& drilldown) {
+    if (drilldown == "0") Prefs::SetString("assesssletterbucket", "");
+    PlayerData::Set("drilldown", "1");
+    PoolFlags::IsBtS = true;
+    return assessment();
+}
+
+/// In the alphabet lessons, those of the current group of letters only.
+std::vector<CurriculumData> recordsInPlay(int lesson, int mode) {
+    auto records = Curriculum::GetAllCurriculumData(lesson, mode);
+    if (lesson > kLastLetterLesson) return records;
+    const std::string steps = Curriculum::GetSublessonModes();
+    std::erase_if(records, [&](const CurriculumData& record) {
+        return record.Data.size() != 1 || Common::IsNumeric(record.Data) || !text::contains(steps, record.Data);
+    });
+    return records;
+}
+
+std::string whereLessonWasLeft(int lesson, int mode) {
+    const auto records = recordsInPlay(lesson, mode);
+    const auto all = [&](bool (CurriculumData::*flag)() const) {
+        return std::all_of(records.begin(), records.end(), std::mem_fn(flag));
+    };
+    using Item = CurriculumData;
+    if (lesson <= kLastLetterLesson) {
+        const bool isGroupDone =
+            all(&Item::IsWorkbook) && all(&Item::IsLessonTest) && all(&Item::IsTrophied) && all(&Item::IsGameShow);
+        if (isGroupDone && !all(&Item::IsTransition))
+            return Curriculum::GetSublesson() < kLastSublesson ? "movie_trans_sublesson"
+                                                               : "movie_trans_from_lowercase_2";
+        if (all(&Item::IsPainted) && !all(&Item::IsTrophied)) return "Rewardroom";
+    }
+    if (all(&Item::IsEarned) && !all(&Item::IsRewarded)) return "movie_award";
+    const std::string film = Prefs::GetString("curanimscene");
+    return film.empty() || film == "movie_trans_sublesson" ? "ActivityBoard" : film;
+}
+
+std::string sceneOfPlacedLearner(int lesson, int mode) {
+    if (!PlayerData::Get("eoystartlevel").toText().empty()) {
+        PoolFlags::IsEoY = true;
+        return assessment();
+    }
+    if (const std::string drilldown = PlayerData::Get("drilldown").toText(); !drilldown.empty() && drilldown != "2")
+        return backToSchoolAssessment(drilldown);
+    AB::SetAssetBundle(lesson);
+    return whereLessonWasLeft(lesson, mode);
+}
+
+std::string sceneOfNewLearner(int introState, int lesson) {
+    AB::SetAssetBundle(introState >= kPastIntro ? lesson : 0);
+    if (introState >= kPastIntro) return "ActivityBoard";
+    if (introState == kChoosingDog) return "movie_select_dog";
+    if (introState != kBeingPlaced && Prefs::GetInt("assessmentindex") < 1) return "movie_gameintro";
+    return assessment();
+}
+
+} // namespace
+
+void Login::LoadSceneOnLogin() {
+    Duvazuz::EnableAFKCheck(true);
+    const int storedLesson = Prefs::GetInt("lvl_actual");
+    const int lesson = PlayerData::Get("lessonLevel").toInt();
+    const int storedMode = valueOr(PlayerData::tfData, "mode", 1).toInt();
+    const int mode = Curriculum::IsModeValid(storedMode) ? storedMode : 0;
+    Prefs::SetInt(fmt::format("lvl_{}_mode", lesson), mode);
+    PuxMain::SetLesson(lesson);
+
+    const int introState = PlayerData::Get("introstate").toInt();
+    const bool isPlaced = introState >= kPastIntro && storedLesson != 0;
+    Common::ChangeScene(isPlaced ? sceneOfPlacedLearner(lesson, mode) : sceneOfNewLearner(introState, lesson));
+}
+
+} // namespace blorvy

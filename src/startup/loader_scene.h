@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/component.h"
+#include "flow/flags.h"
+
+namespace blorvy {
+
+/// Every scene change passes through here: it runs the content loader behind a hopping pux and opens `mTargetScene`.
+class LoaderScene final : public Component, public LoaderSceneFlags {
+public:
+    void onCreate() override;
+    void start() override;
+    void update() override;
+    void onGui() override;
+
+private:
+    void startLoading();
+    void openTarget();
+
+    float mAnimFrame = 1;
+    float delay = 0;
+    int loadingIndex = 0;
+};
+
+} // namespace blorvy
