@@ -15,15 +15,12 @@ constexpr int kLongestList = 10;
 constexpr int kHitsNeeded = 5;
 constexpr int kLessonsPerLevel = 4;
 
-/// The buckets that every learner gets, for each second-grade level.
-constexpr std::array<int, 4> fixedslots[] = {{100, 20, 55, 56}, {104, 64, 80, 92}, {101, 62, 59, 47}, {105, 21, 37, 60},
-                                             {102, 61, 63, 13}, {106, 48, 49, 50}, {103, 65, 58, 72}};
 /// The lessons whose first fixed bucket is caught up on after a transition, most important first.
 constexpr int bucketprio[] = {77, 81, 85, 89, 97, 73};
 
 Ids fixedBucketsOf(int lesson) {
     if (!DataSet::isLessonSGC(lesson)) return {};
-    const auto& row = fixedslots[(lesson - DataSet::firstLessonLevel2ndgrd) / kLessonsPerLevel];
+    const auto& row = BucketData::fixedslots[(lesson - DataSet::firstLessonLevel2ndgrd) / kLessonsPerLevel];
     return {row.begin(), row.end()};
 }
 

@@ -31,6 +31,7 @@ public:
     static constexpr int CurriculumVersion = 3;
     static constexpr int HFWMAXTARGETS = 5;
     static constexpr int HFWMAXPROGRESS = 3;
+    static constexpr const char* kDefaultDogName = "Biscuit";
 
     // The store (key_routing.cpp, player_data.cpp)
 
@@ -44,7 +45,7 @@ public:
     static inline std::string gender = "M";
     static inline int avatarId = 0;
     static inline int changedLesson = 0;
-    static inline std::string dogName = "Pip";
+    static inline std::string dogName = kDefaultDogName;
     static inline int gameCounter = 0;        ///< games entered since sign-in
     static inline int loadedAssetVersion = 0; ///< of the profile as it was read
     static inline int letterMode = 1;         ///< as last written to the profile text

@@ -94,6 +94,8 @@ public:
 
     static std::string GetPuxName();
     static void SetPuxName(const std::string& name);
+    /// The catalog ids of what a new avatar of that sex wears: top, then bottom.
+    static std::vector<int> defaultOutfit(int sex);
     /// Puts the default outfit into both lists while both are empty.
     static void AddDefaultSet();
     /// The account's e-mail or the avatar's name ends in "*": the tester's controls are shown.
