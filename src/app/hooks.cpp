@@ -1,4 +1,7 @@
 #include "app/game.h"
+#include "curriculum/game_exit.h"
+#include "curriculum/learner_calls.h"
+#include "server/content_loader.h"
 #include "startup/scenes.h"
 
 namespace blorvy {
@@ -6,6 +9,10 @@ namespace blorvy {
 void connectAllHooks() {
     // Each area connects the hooks whose far end it owns.
     connectSession();
+    connectLearnerCalls();
+    GameExitHooks::UnloadSGSBundle.connect(AB::UnloadSGSBundle);
+    GameExitHooks::UnloadClothesIcons.connect(AB::UnloadClothesIcons);
+    GameExitHooks::SetAssetBundle.connect(AB::SetAssetBundle);
 }
 
 } // namespace blorvy

@@ -116,9 +116,10 @@ struct BucketData : QZ_Consts {
 
     // Reading hits and the choice of buckets.
 
-/// The buckets that every learner gets, for each second-grade level.
-static constexpr std::array<int, 4> fixedslots[] = {{100, 20, 55, 56}, {104, 64, 80, 92}, {101, 62, 59, 47}, {105, 21, 37, 60},
-                                             {102, 61, 63, 13}, {106, 48, 49, 50}, {103, 65, 58, 72}};
+    /// The buckets that every learner gets, for each second-grade level.
+    static constexpr std::array<int, 4> fixedslots[] = {{100, 20, 55, 56}, {104, 64, 80, 92}, {101, 62, 59, 47},
+                                                        {105, 21, 37, 60}, {102, 61, 63, 13}, {106, 48, 49, 50},
+                                                        {103, 65, 58, 72}};
     static inline std::vector<HitData> Hits; ///< In the order of each bucket's first hit.
     static inline int keylevel = 0;          ///< The curriculum level whose key words are loaded.
 

@@ -26,8 +26,10 @@ public:
         for (std::size_t start = 0; start < mWords.size();) {
             const std::string_view token = mWords.substr(start, mWords.find(' ', start) - start);
             start += token.size() + 1;
-            if (token.starts_with('#')) page = text::toInt(token.substr(1)).value_or(page);
-            else if (!token.empty() && visit(token, page)) return page;
+            if (token.starts_with('#'))
+                page = text::toInt(token.substr(1)).value_or(page);
+            else if (!token.empty() && visit(token, page))
+                return page;
         }
         return 0;
     }
@@ -35,9 +37,8 @@ public:
     /// "the" is found as "The", but "The" not as "the".
     int pageOf(std::string_view word) const {
         const auto lowered = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
-        return read([&](std::string_view token, int) {
-            return token == word || std::ranges::equal(token, word, {}, lowered);
-        });
+        return read(
+            [&](std::string_view token, int) { return token == word || std::ranges::equal(token, word, {}, lowered); });
     }
 
     int halfOfPage(int page) const { return page <= mPageCount / 2 ? 1 : 2; }

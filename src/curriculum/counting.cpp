@@ -61,7 +61,8 @@ bool isLastStepOfLesson(Text step) {
     const bool hasGameShow = C::IsThisStoryGameShowLesson();
     if (step == "lessoncheck") return !endsLevel && !hasGameShow;
     if (step == "storygameshow") return !endsLevel;
-    if (step == "levelcheck") return !hasGameShow && (!endsLevel || PuxMain::GetLesson() == DataSet::maxLessonLevel1stgrd);
+    if (step == "levelcheck")
+        return !hasGameShow && (!endsLevel || PuxMain::GetLesson() == DataSet::maxLessonLevel1stgrd);
     return step == "prelevelcheck" && !hasGameShow;
 }
 
@@ -117,8 +118,10 @@ bool Curriculum::Increase(Text item, Text mode) {
 
     SaveCurriculumData();
     if (itemTable(mode) && mode != "vocabularyexam" && !item.empty()) {
-        if (becameDone) LearnerHooks::SendReport(QZevent::EVENT_MASTEREDCONTENT, item);
-        else LearnerHooks::SendReport(QZevent::EVENT_GOTCONTENT, item, "1");
+        if (becameDone)
+            LearnerHooks::SendReport(QZevent::EVENT_MASTEREDCONTENT, item);
+        else
+            LearnerHooks::SendReport(QZevent::EVENT_GOTCONTENT, item, "1");
     }
     LearnerHooks::SaveAsset();
     LearnerHooks::showProgress(item, mode);
@@ -167,7 +170,8 @@ void Curriculum::SetModeLearned(Text mode) {
     if (mode == "rhyme") {
         for (const auto& [root, group] : lesson.RhymeGroups) finishInThisHalf(group);
     } else if (played) {
-        const Words items = played->hasWords() ? wordsOfHalf(lesson, *played, refreshBookHalf(Lesson)) : lesson.PhonemeArray;
+        const Words items =
+            played->hasWords() ? wordsOfHalf(lesson, *played, refreshBookHalf(Lesson)) : lesson.PhonemeArray;
         for (const auto& item : items) SetDone(item, mode);
     } else if (isStep(mode) || (mode == "story" && bookHalf == 2)) {
         if (mode == "story") SetDone("", mode);

@@ -38,9 +38,9 @@ bool agreeOn(std::initializer_list<int> types, Text one, Text other) {
 bool isSameKind(Text one, Text other) {
     return isSameLength(one, other) && C::IsVowel(one) == C::IsVowel(other) &&
            C::IsRControlled(one) == C::IsRControlled(other) &&
-           agreeOn({C::DISTRACTOR_TYPE_SILENT_E, C::DISTRACTOR_TYPE_CONSONANT_DIGRAPHS,
-                    C::DISTRACTOR_TYPE_VOWEL_DIGRAPHS},
-                   one, other);
+           agreeOn(
+               {C::DISTRACTOR_TYPE_SILENT_E, C::DISTRACTOR_TYPE_CONSONANT_DIGRAPHS, C::DISTRACTOR_TYPE_VOWEL_DIGRAPHS},
+               one, other);
 }
 
 Words forSound(const Curriculum& curriculum, Text target) {

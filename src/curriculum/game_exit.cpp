@@ -27,8 +27,10 @@ void returnToLessonContent(int lesson) {
     const std::string& here = scene::name();
     if (here == "GameShow") GameExitHooks::UnloadSGSBundle();
     if (here == "PuxHome") GameExitHooks::UnloadClothesIcons();
-    if (here == "GameShow" || here == "PuxHome" || here == "DanceStudio") GameExitHooks::SetAssetBundle(lesson);
-    else LoaderSceneFlags::skipBundleAndVideo = true;
+    if (here == "GameShow" || here == "PuxHome" || here == "DanceStudio")
+        GameExitHooks::SetAssetBundle(lesson);
+    else
+        LoaderSceneFlags::skipBundleAndVideo = true;
 }
 
 } // namespace
@@ -42,8 +44,8 @@ void leaveGame(bool tellCamera) {
     const int lesson = PuxMain::GetLesson(), mode = PuxMain::GetModeI();
     const bool lessonLearned = Prefs::GetInt(lessonLearnedKey(lesson)) == 1;
     const bool modeLearned = C::The && C::The->IsModeLearned(PuxMain::GetMode(mode));
-    Common::LogWarning(fmt::format("level = {} lessonlearned = {} modelearned = {} lesson = {} mode = {}", scene::name(),
-                                   lessonLearned, modeLearned, lesson, mode));
+    Common::LogWarning(fmt::format("level = {} lessonlearned = {} modelearned = {} lesson = {} mode = {}",
+                                   scene::name(), lessonLearned, modeLearned, lesson, mode));
     returnToLessonContent(lesson);
 
     if (lessonLearned) {

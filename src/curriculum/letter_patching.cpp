@@ -24,9 +24,12 @@ void completeRewards(CurriculumData& letter) {
 void completeStepsBefore(CurriculumData& letter, SavedStep step) {
     if (step.isPastPainting()) letter.SetPainted(true);
     if (step.is(C::eWorkbook)) return;
-    if (step.is(C::eLessonTest)) letter.workbook = true;
-    else if (step.is(C::eStoryGameShow)) letter.workbook = letter.lessontest = true;
-    else if (step.is(C::eLevelTest)) letter.workbook = letter.lessontest = letter.gameshow = true;
+    if (step.is(C::eLessonTest))
+        letter.workbook = true;
+    else if (step.is(C::eStoryGameShow))
+        letter.workbook = letter.lessontest = true;
+    else if (step.is(C::eLevelTest))
+        letter.workbook = letter.lessontest = letter.gameshow = true;
 }
 
 void completeAllSteps(CurriculumData& letter) {
@@ -62,8 +65,10 @@ void Curriculum::PatchLetters() {
         // This program saves every earned letter with `earned4`; one without it comes from an older one.
         if (letter.earned4 && !isOldProfile) continue;
         completeRewards(letter);
-        if (isInLastGroup) completeStepsBefore(letter, step);
-        else completeAllSteps(letter);
+        if (isInLastGroup)
+            completeStepsBefore(letter, step);
+        else
+            completeAllSteps(letter);
         letter.Save(letterModeOf(lesson));
     }
     storeColours(lesson, letters);

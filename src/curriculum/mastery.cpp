@@ -33,9 +33,12 @@ bool Curriculum::SetMastered(Text phoneme, Text, int scaffLevel, bool solution) 
     if (!solution) {
         record.masteredonce = record.masteredtwice = false;
     } else if (scaffLevel <= 1) {
-        if (record.masteredtwice) record.mastered = true;
-        else if (record.masteredonce) record.masteredtwice = true;
-        else record.masteredonce = true;
+        if (record.masteredtwice)
+            record.mastered = true;
+        else if (record.masteredonce)
+            record.masteredtwice = true;
+        else
+            record.masteredonce = true;
     }
     record.Save("phoneme");
     if (record.mastered && !wasMastered) LearnerHooks::SendReport(QZevent::EVENT_INFO, "MASTEREDPHONEME_" + phoneme);

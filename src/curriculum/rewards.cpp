@@ -18,7 +18,9 @@ struct Reward {
     CurriculumData& record;
 
     /// The exam borrows the plain flags, which count only beside its own.
-    bool has(ItemMode::Flag flag) const { return record.*flag && (mode.number != Curriculum::eL2Exam || record.earned9); }
+    bool has(ItemMode::Flag flag) const {
+        return record.*flag && (mode.number != Curriculum::eL2Exam || record.earned9);
+    }
 
     bool isEarned() const { return has(mode.earned); }
     bool isRewarded() const { return has(mode.rewarded); }

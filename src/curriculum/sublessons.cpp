@@ -146,7 +146,8 @@ void Curriculum::SetSubLesson() {
 }
 
 int Curriculum::GetLetterMode() {
-    constexpr int kModeOfDigit[] = {eSentenceBuilding, eWorkbook, eStoryGameShow, eLevelTest, eLessonTest, ePreLevelTest};
+    constexpr int kModeOfDigit[] = {eSentenceBuilding, eWorkbook,   eStoryGameShow,
+                                    eLevelTest,        eLessonTest, ePreLevelTest};
     // Saving the profile asks this, so it changes nothing.
     const Sublesson sublesson;
     const std::string steps = sublesson.steps();

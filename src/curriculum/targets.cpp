@@ -93,7 +93,8 @@ private:
     void topUp(const Words& source) {
         if (!mIsReplay) return;
         WRnd picker(static_cast<int>(source.size()));
-        std::erase_if(picker.Values, [&](int index) { return source[index].empty() || holds(mTargets, source[index]); });
+        std::erase_if(picker.Values,
+                      [&](int index) { return source[index].empty() || holds(mTargets, source[index]); });
         for (int left = picker.Size(); left > 0 && mMissing > 0; --left, --mMissing)
             mTargets.push_back(source[picker.Get(left)]);
     }
@@ -114,9 +115,12 @@ void Curriculum::SetCurrentDataSet() {
     if (!mode) return;
 
     TargetChoice choice(*this, isReplay);
-    if (!mode->hasWords()) choice.chooseSounds();
-    else if (mode->number == eRhyme) choice.chooseRhymes();
-    else choice.chooseWords(*mode);
+    if (!mode->hasWords())
+        choice.chooseSounds();
+    else if (mode->number == eRhyme)
+        choice.chooseRhymes();
+    else
+        choice.chooseWords(*mode);
     std::erase(CurrentDataSet.Distractors, "");
 
     const int limit = mode->number == eRhyme && PuxMain::Module == "bump" ? kRoundSize : kWedgeRoundSize;

@@ -85,7 +85,8 @@ int countOf(int mode, std::uint32_t flags, int percent) {
         if (has(Flags::FLAG_EARNED8)) return 3;
         return has(Flags::FLAG_STEP8SECOND) ? 2 : has(Flags::FLAG_STEP8FIRST);
     case C::eL2Exam: return has(Flags::FLAG_EARNED9);
-    default: return mode >= C::eSgcPictureWalk && mode <= C::eSgcShowtime && (has(Flags::FLAG_EARNED) || percent == 100);
+    default:
+        return mode >= C::eSgcPictureWalk && mode <= C::eSgcShowtime && (has(Flags::FLAG_EARNED) || percent == 100);
     }
 }
 
@@ -159,9 +160,12 @@ void readRecords(int type, const IOList& list) {
         if (record.items.size() != 1) continue;
         const auto fields = text::split(record.head(), ' ');
         const auto index = text::toInt(fields.front());
-        if (!index) Common::LogError("A progress record of the profile has no index and is skipped");
-        else if (*index < 0) return;
-        else storeRecord(type, *index, fields);
+        if (!index)
+            Common::LogError("A progress record of the profile has no index and is skipped");
+        else if (*index < 0)
+            return;
+        else
+            storeRecord(type, *index, fields);
     }
 }
 

@@ -47,8 +47,10 @@ void dropSightWordBucket() {
     std::vector<int> kept;
     int level = PuxMain::GetBucketLevel();
     for (const int id : stored) {
-        if (id != BucketData::SB_SIGHTWORDS) kept.push_back(id);
-        else if (std::ssize(kept) < level) --level;
+        if (id != BucketData::SB_SIGHTWORDS)
+            kept.push_back(id);
+        else if (std::ssize(kept) < level)
+            --level;
     }
     if (kept.size() == stored.size()) return;
     PuxMain::SetBucketList(kept);

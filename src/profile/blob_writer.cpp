@@ -88,7 +88,8 @@ std::string PlayerData::DumpTfdataBraced() {
 
     std::string leaves;
     for (const auto& [name, value] : always) leaves += leaf(name, value);
-    for (const char* name : {"home", "quest_id", "quest_from", "quest_data", "quest_data2", "quest_state", "quest_done"})
+    for (const char* name :
+         {"home", "quest_id", "quest_from", "quest_data", "quest_data2", "quest_state", "quest_done"})
         leaves += leafUnlessEmpty(name, state(name));
     leaves += bucketLeaves();
     leaves += leafUnlessEmpty("answers", state("answers")) + leafUnlessEmpty("rescuedAnimals", state("rescue"));

@@ -80,8 +80,10 @@ private:
 
     void addList(std::string_view inside) {
         IOList& nested = mList.items.emplace_back();
-        if (mDepth < kMaxDepth) LevelParser(nested, inside, mDepth + 1).parse();
-        else Common::LogError("ParserException: lists are nested too deeply");
+        if (mDepth < kMaxDepth)
+            LevelParser(nested, inside, mDepth + 1).parse();
+        else
+            Common::LogError("ParserException: lists are nested too deeply");
     }
 
     /// The three forms are two backquotes and a filler, `3`abc, and `/abc/ with any delimiter and a filler.

@@ -34,8 +34,10 @@ template <class Test>
 std::string encode(std::string_view value, Test needsEscape) {
     std::string encoded;
     for (; !value.empty(); value.remove_prefix(1)) {
-        if (needsEscape(value)) encoded += fmt::format("%{:02X}", static_cast<unsigned char>(value.front()));
-        else encoded += value.front();
+        if (needsEscape(value))
+            encoded += fmt::format("%{:02X}", static_cast<unsigned char>(value.front()));
+        else
+            encoded += value.front();
     }
     return encoded;
 }

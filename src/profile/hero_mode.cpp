@@ -27,11 +27,11 @@ struct ModeTime {
 };
 
 constexpr ModeTime kModeTimes[] = {
-    {C::eCapital, 0, 314},          {C::eLowerCase, 0, 246},       {C::ePhoneme, 378, 0},
-    {C::eWordBuilding, 780, 0},     {C::eRhyme, 212, 0},           {C::eWordRecognition, 587, 0},
-    {C::eSentenceBuilding, 504, 0}, {C::eL2Vocabulary, 649, 0},    {C::eL2Exam, 169, 0},
-    {C::eWorkbook, 575, 480},       {C::eSgcPictureWalk, 234, 0},  {C::eSgcWarmUp, 302, 0},
-    {C::eLessonTest, 241, 335},     {C::eLevelTest, 335, 780},     {C::eStoryGameShow, 509, 509},
+    {C::eCapital, 0, 314},          {C::eLowerCase, 0, 246},      {C::ePhoneme, 378, 0},
+    {C::eWordBuilding, 780, 0},     {C::eRhyme, 212, 0},          {C::eWordRecognition, 587, 0},
+    {C::eSentenceBuilding, 504, 0}, {C::eL2Vocabulary, 649, 0},   {C::eL2Exam, 169, 0},
+    {C::eWorkbook, 575, 480},       {C::eSgcPictureWalk, 234, 0}, {C::eSgcWarmUp, 302, 0},
+    {C::eLessonTest, 241, 335},     {C::eLevelTest, 335, 780},    {C::eStoryGameShow, 509, 509},
     {C::ePreLevelTest, 256, 374}};
 
 int modeTime(int lesson, int mode) {
@@ -109,8 +109,8 @@ std::int64_t PlayerData::GetGameTime() {
 }
 
 void PlayerData::GameTimeReset(const std::string& name) {
-    Prefs::SetString("gt" + name,
-                     fmt::format("{}^{}^{}^{}", GetGameTime(), PuxMain::GetLesson(), PuxMain::GetModeI(), C::bookHalf - 1));
+    Prefs::SetString("gt" + name, fmt::format("{}^{}^{}^{}", GetGameTime(), PuxMain::GetLesson(), PuxMain::GetModeI(),
+                                              C::bookHalf - 1));
 }
 
 std::int64_t PlayerData::GameTimeElapsed(const std::string& name) {

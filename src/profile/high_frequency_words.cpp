@@ -125,8 +125,10 @@ void PlayerData::loadMasteredWords() {
 }
 
 void PlayerData::refreshHFWTargets() {
-    if (PuxMain::GetLesson() < kFirstLesson) initHFWTargets();
-    else loadMasteredWords();
+    if (PuxMain::GetLesson() < kFirstLesson)
+        initHFWTargets();
+    else
+        loadMasteredWords();
 }
 
 void PlayerData::gotMasteredWords(const Words& nonMastered) {
@@ -176,9 +178,12 @@ std::optional<HFWtaskObject> PlayerData::getHFWtask() {
     constexpr int kTooOftenWrong = 3;
     HFWtaskObject dance{"hfwdance", "word"}, blimp{"hfwblimp"}, danceAgain{"hfwdancewrong", "word"};
     for (std::size_t i = 0; i < HFWTargets.size(); ++i) {
-        if (HFWProgress[i].dance == 0) addDance(dance, HFWTargets[i]);
-        else if (HFWProgress[i].blimp < HFWMAXPROGRESS) ++blimp.wordcount;
-        else if (HFWProgress[i].wrong >= kTooOftenWrong) addDance(danceAgain, HFWTargets[i]);
+        if (HFWProgress[i].dance == 0)
+            addDance(dance, HFWTargets[i]);
+        else if (HFWProgress[i].blimp < HFWMAXPROGRESS)
+            ++blimp.wordcount;
+        else if (HFWProgress[i].wrong >= kTooOftenWrong)
+            addDance(danceAgain, HFWTargets[i]);
     }
     if (!dance.danceWords.empty()) return dance;
     if (blimp.wordcount > 0) return blimp;

@@ -158,7 +158,8 @@ std::unordered_map<std::string_view, Route> namedRoutes() {
          "dogColor"},
         kept(tfData, 0));
     add({"bucketWords", "bucketList", "btriggerer"}, kept(tfData, ""));
-    add({"Coins"}, {[&](Key, Value coins) { tfData["coin"] = coins; }, [&](Key) { return valueOr(tfData, "coin", 0); }});
+    add({"Coins"},
+        {[&](Key, Value coins) { tfData["coin"] = coins; }, [&](Key) { return valueOr(tfData, "coin", 0); }});
     add({"PuxName"}, {setName, [&](Key) { return valueOr(avatarData, "puxName", ""); }});
     add({"PuxSex"}, {setSex, [&](Key) { return valueOr(avatarData, "puxGender") == "F" ? 2 : 1; }});
     return routes;

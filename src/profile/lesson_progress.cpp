@@ -140,8 +140,10 @@ void keepOnlyMastery(const std::string& phoneme) {
     CurriculumData record = C::storedRecord("phoneme", phoneme);
     record.SetFlags(record.GetFlags() & kMastery);
     record.Progress = 0;
-    if (record.GetFlags() != 0) record.Save("phoneme");
-    else PlayerData::DeleteKey(progressKey("phoneme", phoneme));
+    if (record.GetFlags() != 0)
+        record.Save("phoneme");
+    else
+        PlayerData::DeleteKey(progressKey("phoneme", phoneme));
 }
 
 } // namespace
@@ -212,8 +214,10 @@ void PlayerData::DebugClearProgress(int lesson, bool resetPhonemes) {
         for (const char letter : alphabetOf(alphabetLesson))
             DeleteKey(progressKey(letterModeOf(alphabetLesson), std::string(1, letter)));
     for (const auto& phoneme : record.PhonemeArray) {
-        if (resetPhonemes) DeleteKey(progressKey("phoneme", phoneme));
-        else keepOnlyMastery(phoneme);
+        if (resetPhonemes)
+            DeleteKey(progressKey("phoneme", phoneme));
+        else
+            keepOnlyMastery(phoneme);
     }
     for (const ItemMode& mode : itemModes())
         if (mode.hasWords())

@@ -64,8 +64,10 @@ void skipFinishedLessonCheck(const PuxData& learner) {
     if (PuxMain::LastLessonInThisLevel()) return placeInMode(C::eLevelTest);
     if (C::IsThisStoryGameShowLesson()) return placeInMode(C::eStoryGameShow);
     placeInLesson(lesson + 1);
-    if (PlayerData::needLetterSounds()) placeInMode(C::ePhoneme);
-    else placeInMode(C::vocabularyModeEnabled ? C::eL2Vocabulary : C::eWordBuilding);
+    if (PlayerData::needLetterSounds())
+        placeInMode(C::ePhoneme);
+    else
+        placeInMode(C::vocabularyModeEnabled ? C::eL2Vocabulary : C::eWordBuilding);
     Prefs::SetString("curanimscene", "movie_lesson_intro");
 }
 
@@ -119,8 +121,10 @@ void checkOutfit() {
         std::vector<int> outfit = PuxMain::defaultOutfit(sex);
         if (sex == 1) std::ranges::reverse(outfit);
         for (const int id : outfit) {
-            if (PlayerData::HasItem(id)) PlayerData::SetActive(id, 1);
-            else PlayerData::AddItem(id, 1, 1, Item::OWNER_pux);
+            if (PlayerData::HasItem(id))
+                PlayerData::SetActive(id, 1);
+            else
+                PlayerData::AddItem(id, 1, 1, Item::OWNER_pux);
         }
     }
     Prefs::SetInt("gotsex", 1);

@@ -28,8 +28,10 @@ protected:
         std::vector<int> played;
         while (played.size() < 20) {
             played.push_back(PuxMain::GetModeI());
-            if (C::The->Mode != "story" && C::The->itemTable(C::The->Mode)) answerEveryTarget();
-            else C::The->Increase("");
+            if (C::The->Mode != "story" && C::The->itemTable(C::The->Mode))
+                answerEveryTarget();
+            else
+                C::The->Increase("");
             if (Prefs::GetInt(fmt::format("curriculum.lessonLearned.{}", lesson)) == 1) break;
             if (!movesByUpdate || !PlayerData::UpdateCurriculum()) C::The->Transition(false);
             nextScene(sleepsBetweenModes);

@@ -75,11 +75,12 @@ TEST_F(Blob, SurvivesWritingAndReading) {
 }
 
 TEST_F(Blob, KeepsTheCountsOfTheCurrentModesWords) {
-    const std::tuple<int, const char*, const char*, const char*> cases[] = {{4, "0 1", "[1 0 20]", "0 1"},
-                                                                            {5, "256 1", "[1 4352 100]", "4352 1"},
-                                                                            {6, "0 1", "[1 0 75]", "0 1"},
-                                                                            {8, "0 2", "[1 786432]", "786432 2"},
-                                                                            {9, "1048576 1", "[1 1048576]", "1048576 1"}};
+    const std::tuple<int, const char*, const char*, const char*> cases[] = {
+        {4, "0 1", "[1 0 20]", "0 1"},
+        {5, "256 1", "[1 4352 100]", "4352 1"},
+        {6, "0 1", "[1 0 75]", "0 1"},
+        {8, "0 2", "[1 786432]", "786432 2"},
+        {9, "1048576 1", "[1 1048576]", "1048576 1"}};
     for (const auto& [mode, stored, record, readBack] : cases) {
         signOut();
         PuxMain::SetLesson(3);

@@ -15,8 +15,9 @@ std::string place() {
 }
 
 std::string profile(int lesson, int mode, int targetPage, std::string_view props = "") {
-    return fmt::format("[[version 20130416][tfdata[[level {}][lessonLevel {}][targetPage {}][targetPageNum 6]]][props[{}]]]",
-                       mode, lesson, targetPage, props);
+    return fmt::format(
+        "[[version 20130416][tfdata[[level {}][lessonLevel {}][targetPage {}][targetPageNum 6]]][props[{}]]]", mode,
+        lesson, targetPage, props);
 }
 
 TEST_F(Session, ResumesWhereTheLearnerBelongs) {

@@ -57,7 +57,8 @@ TEST_F(Store, ClearsTheBucketListButNoOtherList) {
 }
 
 TEST_F(Store, ListsClothesFromTheInventory) {
-    PlayerData::inventory = {{12, 1}, {12, 1}, {9, 0}, {3, 1}, {5, 1, 1, Item::OWNER_dog}, {8, 1, 1, Item::OWNER_friend0}};
+    PlayerData::inventory = {
+        {12, 1}, {12, 1}, {9, 0}, {3, 1}, {5, 1, 1, Item::OWNER_dog}, {8, 1, 1, Item::OWNER_friend0}};
     EXPECT_EQ(Prefs::GetString("PuxClothes"), "12|3|5");
     EXPECT_EQ(Prefs::GetString("Inventory"), "12|12|9|3|5");
     EXPECT_EQ(Prefs::GetString("FriendClothes"), "8");

@@ -24,7 +24,11 @@ inline void useSmallCourse() {
             "wordsWordRecognitionBase":"{}","wordsNotYetDecodable":"the","wordsSightWord":"","storyNewSounds":"",
             "storyNewWords":"","storyProperNames":"Pat, -","storySightWords":"","wordsBlueWord":"",
             "teachingLessons":"","wordsBlimp":"",{}}})",
-                           number, phonemes, number == 3 ? "the a on is and to was" : number == 7 ? "the is" : "the", words);
+                           number, phonemes,
+                           number == 3   ? "the a on is and to was"
+                           : number == 7 ? "the is"
+                                         : "the",
+                           words);
     };
     const char* noBook = R"("wordsWordBuilding":"","wordsRhyme":"","altwordsRhyme":"","wordsWordRecognition":"",
         "wordsVocab":"","storywords":null)";
@@ -34,7 +38,8 @@ inline void useSmallCourse() {
     std::vector<std::string> lessons{lesson(0, "", noBook),
                                      lesson(1, fmt::to_string(fmt::join(Curriculum::CAPITAL_LETTERS, " ")), noBook),
                                      lesson(2, fmt::to_string(fmt::join(Curriculum::LOWERCASE_LETTERS, " ")), noBook)};
-    for (int number = 3; number <= 69; ++number) lessons.push_back(lesson(number, number == 4 ? "sh m" : "a t c", book));
+    for (int number = 3; number <= 69; ++number)
+        lessons.push_back(lesson(number, number == 4 ? "sh m" : "a t c", book));
 
     std::string phonemes = R"([{"name":"sh","asc":128,"sim":"ch"},{"name":"th","asc":129},{"name":"ch","asc":130})";
     for (const char letter : Curriculum::LOWERCASE_LETTERS + Curriculum::CAPITAL_LETTERS)
