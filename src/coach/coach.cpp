@@ -40,14 +40,7 @@ void Coach::onCreate() {
 
 void Coach::start() {
     if (Animation& animation = node().animation(); animation.has("idle")) mAnimation = &animation;
-
-    auto* mouth = node().get<TextureChange>();
-    if (Node* lips = node().find("szajanim2"); lips && !mouth) {
-        mouth = &node().add<TextureChange>();
-        mouth->SetGameObject(lips, 0);
-        for (char picture : {'1', '2', '3'}) mouth->AddTexture(std::string("coach_mouth_state_") + picture);
-    }
-    mMouth = mouth;
+    mMouth = node().get<TextureChange>();
     moveMouth(false);
 }
 

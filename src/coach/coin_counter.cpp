@@ -4,6 +4,7 @@
 #include "engine/assets.h"
 #include "engine/gui.h"
 #include "foundation/basics.h"
+#include "foundation/palette.h"
 #include "profile/pux_main.h"
 
 namespace blorvy {
@@ -13,12 +14,12 @@ bool coinButton(Rect rect, int shown, float pulse) {
     const std::string number = std::to_string(shown);
     gui::picture(coin.scaled(pulse), assets::texture("scoreboard/coin"));
     gui::label(coin, number,
-               {.size = 0.42f * coin.width / std::pow(static_cast<float>(number.size()), 0.55f),
+               {.size = 0.46f * coin.width / std::pow(static_cast<float>(number.size()), 0.55f),
                 .color = {1, 0.6f, 0, 1},
                 .anchor = Anchor::MiddleCenter,
                 .bold = true,
-                .outline = 1,
-                .outlineColor = kBlack.withAlpha(0.25f)});
+                .outline = coin.width / 50,
+                .outlineColor = ui::kInk});
     return gui::button(rect, "coins");
 }
 

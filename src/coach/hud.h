@@ -33,7 +33,7 @@ struct GameHud {
 
 /// Gives the scene its coach, score board and pause menu. `Coach::The` and `ScoreBoard::The` can be used at once.
 ///
-///     addGameHud({.coachFigure = &figure});
+///     addGameHud({.coachFigure = &Figure::spawn(Cast::Coach, place).node()});
 ///     addGameHud({.scoreBoard = false, .pauseCorner = PauseMenu::kTopRight});
 GameHud addGameHud(const GameHudOptions& options = {});
 

@@ -1,0 +1,146 @@
+#include "coach/sfx_player.h"
+#include "coach/sound_manager.h"
+#include "coach/subtitle.h"
+#include "coach/voice_paths.h"
+#include "foundation/basics.h"
+#include "foundation/texture_change.h"
+#include "hud_fixture.h"
+
+namespace blorvy::test {
+namespace {
+
+using CoachTest = HudTest;
+using Sounds = HudTest;
+
+TEST(Numbers, AreJoinedFromThousandsHundredsAndTheRest) {
+    const std::pair<int, std::string> cases[] = {{2345, "2000 300 45"}, {1100, "1000 100"}, {1001, "1000 1"},
+                                                 {1000, "1000"},        {200, "200"},       {0, ""}};
+    for (const auto& [number, said] : cases)
+        EXPECT_EQ(text::replace(text::join(voice::numberClips(number), " "), "sfx/fx/Cnumbers_", ""), said);
+}
+
+TEST_F(CoachTest, AnotherVoiceSaysWhatTheAskedOneLacks) {
+    addCoachClips("coachwords/cwords_cat mwords_dog lettersounds/c_m");
+    LocaleSettings::LANGUAGE = "es";
+    for (const char* clip : {"quovwords/Mwords_cat_long", "coachwords/Cwords_dog", "lettersounds/m_m"})
+        coach->Say(clip);
+    letCoachFinish();
+    EXPECT_THAT(played, ElementsAre("cwords_cat", "mwords_dog", "c_m"));
+}
+
+TEST_F(CoachTest, CallbacksAndDelaysKeepTheirPlaceBetweenClips) {
+    addCoachClips("a b");
+    coach->Say("a");
+    coach->AddCallback(*game, [&] { played.push_back("callback"); });
+    coach->AddDelay(1);
+    coach->Say("b");
+    coach->Mark();
+    EXPECT_NEAR(waitFor([&] { return coach->IsMarkPassed(); }), 2.05f, 0.06f);
+    EXPECT_THAT(played, ElementsAre("a", "callback", "b"));
+}
+
+TEST_F(CoachTest, ACallbackMayReplaceTheQueueAndDiesWithItsOwner) {
+    addCoachClips("dropped next");
+    Node& gone = scene::create("gone");
+    coach->AddCallback(gone, [] { FAIL(); });
+    gone.destroyNow();
+    coach->AddCallback(*game, [&] {
+        coach->Stop();
+        coach->Say("next");
+    });
+    coach->Say("dropped");
+    letCoachFinish();
+    EXPECT_THAT(played, ElementsAre("next"));
+}
+
+TEST_F(CoachTest, AMissingClipIsCaptionedAndSkipped) {
+    addCoachClips("after");
+    showCaptions("sfx/coach/lost^Lost words\n");
+    logged.errors.clear();
+    coach->Say("lost");
+    coach->Say("after");
+    engine::stepFor(0.1f);
+    EXPECT_THAT(played, ElementsAre("after"));
+    EXPECT_EQ(text::trim(Subtitle::GetLines()), "- Lost words");
+    EXPECT_THAT(logged.errors, ElementsAre(testing::HasSubstr("sfx/coach/lost")));
+}
+
+TEST_F(CoachTest, TheCoinSoundIsHeardAfterAFadeOut) {
+    addCoachClips("a");
+    addClip("sfx/effects/coin_collect_01");
+    coach->Say("a");
+    engine::stepFor(0.1f);
+    coach->FadeOut();
+    coach->Score(7);
+    EXPECT_LT(waitFor([&] { return board->Score == "7"; }), 0.2f);
+    EXPECT_EQ(played.back(), "coin_collect_01");
+    EXPECT_EQ(coach->audioSource().volume, 1);
+}
+
+TEST_F(CoachTest, TheMouthOfAFigureWithoutClipsRestsAfterSpeaking) {
+    addCoachClips("a");
+    Node& figure = scene::create("figure");
+    const auto& mouth = figure.add<TextureChange>();
+    addCoach(&figure).Say("a");
+    engine::stepFor(0.3f);
+    EXPECT_FALSE(mouth.GetPaused());
+    engine::stepFor(0.4f);
+    EXPECT_TRUE(mouth.GetPaused());
+}
+
+TEST_F(CoachTest, TheRepeatButtonReplaysOnlyTheRecordedPrompt) {
+    addCoachClips("find cat praise");
+    coach->RecordStart();
+    coach->Stop();
+    coach->Say("find");
+    coach->Say("cat", false);
+    coach->RecordStop();
+    coach->Say("praise");
+    board->CloudText = "cat";
+    tap("repeat");
+    letCoachFinish();
+    EXPECT_THAT(game->heard, IsEmpty()) << "ignored while the coach talks";
+
+    tap("repeat");
+    letCoachFinish();
+    EXPECT_THAT(played, ElementsAre("find", "cat", "praise", "find", "cat"));
+    EXPECT_THAT(game->heard, ElementsAre("helpclick"));
+}
+
+TEST_F(Sounds, TheQueueWaitsForEachSoundAndForThePause) {
+    addClip("sfx/a");
+    addClip("sfx/b");
+    SoundManager::Add("sfx/a");
+    SoundManager::Add(*game, [&] { played.push_back("callback"); });
+    SoundManager::Add("sfx/b");
+    engine::stepFor(0.2f);
+    Common::togglePause();
+    engine::stepFor(2);
+    EXPECT_THAT(played, ElementsAre("a"));
+    Common::togglePause();
+    EXPECT_NEAR(waitFor([] { return !SoundManager::IsPlayingAny(); }), 0.8f, 0.06f);
+    EXPECT_THAT(played, ElementsAre("a", "callback", "b"));
+}
+
+TEST_F(Sounds, TheCoinPhraseIsDroppedWhileASoundPlays) {
+    for (const char* clip : {"sfx/fx/cnumbers_1", "audio/words/cwords_coin", "sfx/fx/cnumbers_5"}) addClip(clip);
+    Coach::SayNumberOfCoins(1);
+    Coach::SayNumberOfCoins(5);
+    waitFor([] { return !SoundManager::IsPlayingAny(); });
+    EXPECT_THAT(played, ElementsAre("cnumbers_1", "cwords_coin"));
+}
+
+TEST_F(Sounds, APlayersCallbackIsAskedUntilItAgrees) {
+    addClip("sfx/a");
+    SfxPlayer player("sfx/");
+    int asked = 0;
+    EXPECT_EQ(player.PlaySfx("a", "", [&] { return ++asked == 3; }), 0.5f);
+    player.Poll();
+    EXPECT_EQ(asked, 0);
+    engine::stepFor(0.6f);
+    for (int poll = 0; poll < 5; ++poll) player.Poll();
+    EXPECT_EQ(asked, 3);
+}
+
+} // namespace
+} // namespace blorvy::test

@@ -1,0 +1,212 @@
+#include "coach/board/clock_face.h"
+#include "coach/hooks.h"
+#include "coach/letter_table.h"
+#include "hud_fixture.h"
+#include "profile/pux_main.h"
+
+namespace blorvy::test {
+namespace {
+
+constexpr Rect kBubble{0, 300, 640, 320};
+
+class Board : public HudTest {
+protected:
+    Board() {
+        Curriculum::The = &curriculum;
+        curriculum.Mode = "wordrecognition";
+        addCoachClips("pause");
+    }
+    ~Board() override {
+        DataSet::Words.clear();
+        DataSet::Phonemes.clear();
+    }
+
+    /// With a clip for each of its sounds and for the word.
+    Word& addWord(const std::string& spelling, const std::string& pieces, const std::string& links) {
+        Word& word = DataSet::Words[spelling] = Word::letterByLetter(spelling);
+        word.Phonemes = text::words(pieces);
+        word.Links = links;
+        for (const std::string& piece : word.Phonemes) {
+            Phoneme& phoneme = DataSet::Phonemes[piece];
+            phoneme.Name = phoneme.PostFixGfx = phoneme.PostFixSfx = piece;
+            addCoachClips("lettersounds/c_" + piece);
+        }
+        addCoachClips("quovwords/mwords_" + spelling + " quovwords/mwords_" + spelling + "_long");
+        return word;
+    }
+    /// What is said, without the silences.
+    std::string weld(const std::string& word) {
+        played.clear();
+        board->SetText(word, 1, 0, 1);
+        board->StartScaffoldingWelding();
+        waitFor([&] { return !board->IsWelding(); });
+        std::erase(played, "pause");
+        return text::join(played, " ");
+    }
+
+    Curriculum curriculum;
+};
+
+TEST(BoardClock, ShowsWholeSecondsLeft) {
+    const std::pair<float, std::string> cases[] = {{150.f, "2:30"}, {65.f, "1:05"}, {9.5f, "0:09"}};
+    for (const auto& [seconds, shown] : cases) EXPECT_EQ(board::clockText(seconds), shown);
+}
+
+TEST(LetterColours, YIsAVowelOnlyAwayFromVowels) {
+    EXPECT_EQ(GetLetterColor("by", 1), GetLetterColor('a'));
+    EXPECT_EQ(GetLetterColor("yes", 0), GetLetterColor('b'));
+}
+
+TEST_F(Board, TheCloudWeldsTheWordWhileTheClockStandsStill) {
+    addWord("cat", "c a t", "012");
+    board->CloudText = board->CloudWord = "cat";
+    board->Countdown();
+    QuestManagerFlags::mManagerEventPlay = true;
+    tap("cloud");
+    const float timeLeft = board->CountdownTimer;
+
+    EXPECT_NEAR(waitFor([&] { return !played.empty(); }), 3, 0.1f);
+    EXPECT_EQ(textIn(kBubble), "cat");
+    EXPECT_THAT(buttons(), Not(Contains("cloud")));
+    waitFor([&] { return !board->IsWelding(); });
+    EXPECT_EQ(board->CountdownTimer, timeLeft);
+    engine::step();
+
+    std::erase(played, "pause");
+    EXPECT_THAT(played, ElementsAre("c_c", "c_a", "c_t", "mwords_cat_long", "mwords_cat"));
+    EXPECT_THAT(game->heard, ElementsAre("cloudclick", "OnWeldingStart", "bubbleend", "OnWeldingEnd"));
+    EXPECT_TRUE(board->needRepeat);
+    EXPECT_FALSE(QuestManagerFlags::mManagerEventPlay);
+    EXPECT_LT(board->CountdownTimer, timeLeft);
+}
+
+TEST_F(Board, WeldingExplainsEachKindOfWord) {
+    addCoachClips("contraction shortened_1 suffix_doublecons suffix_drope suffix_add drop_y_inst "
+                  "coachwords/cwords_cat coachwords/cwords_cat's");
+    for (char step = '1'; step <= '6'; ++step) addCoachClips(std::string("possesive_") + step);
+    addWord("it's", "it 's", "0011").Contraction = 1;
+    addWord("cat's", "cat 's", "00011").Possessive = 1;
+    addWord("hopping", "hop ing", "0000111").ModifierType = 1;
+    addWord("baking", "bake ing", "000111").ModifierType = -1;
+    addWord("cried", "cry ed", "00011").ModifierType = -1;
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"it's", "contraction c_it c_'s shortened_1 mwords_it's"},
+        {"cat's", "possesive_1 possesive_2 cwords_cat possesive_3 cwords_cat's possesive_4 cwords_cat possesive_5 "
+                  "cwords_cat's possesive_6"},
+        {"hopping", "c_hop suffix_doublecons c_ing mwords_hopping_long mwords_hopping"},
+        {"baking", "c_bake suffix_drope suffix_add c_ing mwords_baking_long mwords_baking"},
+        {"cried", "c_cry drop_y_inst mwords_cried_long mwords_cried"}};
+    for (const auto& [word, said] : cases) EXPECT_EQ(weld(word), said);
+}
+
+TEST_F(Board, OnlyWeldingWaitsForTheSceneTwice) {
+    addWord("at", "a t", "01");
+    ScoreBoard::onlyWelding = ScoreBoard::sendCameraWeldingEnd = true;
+    board->SetText("at", 1, -1, 1);
+    board->StartScaffoldingWelding();
+    for (const char* lastSaid : {"pause", "mwords_at_long"}) {
+        engine::stepFor(10);
+        EXPECT_EQ(played.back(), lastSaid);
+        board->GoFurther();
+    }
+    waitFor([&] { return !board->IsWelding(); });
+    EXPECT_THAT(game->heard, Contains("OnWeldingEndCamera"));
+}
+
+TEST_F(Board, OddTextsAndMissingOnesDoNoHarm) {
+    board->SetTextIndex(2);
+    board->StartWelding();
+    board->StartScaffoldingWelding();
+    EXPECT_FALSE(board->IsWelding());
+    EXPECT_GT(board->GetTextRect().width, 0);
+
+    board->SetText("misunderstandings?", 1, 0, 1);
+    board->StartScaffoldingWelding();
+    engine::stepFor(3.1f);
+    EXPECT_EQ(textIn(kBubble), "misunderstandings?");
+    for (const auto& item : gui::recordedFrame().items) {
+        if (item.text.empty() || !kBubble.contains(item.rect.center())) continue;
+        EXPECT_GT(item.style.size, 30);
+    }
+    tap("skip");
+    EXPECT_LT(waitFor([&] { return !board->IsWelding(); }), 1.1f);
+}
+
+TEST_F(Board, LettersAppearWithTheirSounds) {
+    addWord("ship", "sh i p", "0012");
+    addWord("rhyme_ship", "sh _ip", "0011");
+    const std::tuple<std::string, int, std::string> cases[] = {
+        {"wordbuilding", 0, ""}, {"wordbuilding", 1, "sh"}, {"rhyme", 0, "ip"}, {"rhyme", 1, "ship"}};
+    for (const auto& [mode, index, shown] : cases) {
+        board->SetText("ship", mode, 1, -1, 1);
+        board->SetTextIndex(index);
+        engine::stepFor(1.2f);
+        EXPECT_EQ(textIn(board->GetTextRect()), shown) << mode << index;
+    }
+}
+
+TEST_F(Board, TheCoachCallsOutTheLastSecondsEvenAfterAReset) {
+    addCoachClips("times_up_10 times_up_5 times_up times_up_bonus");
+    board->Countdown(12);
+    waitFor([&] { return board->IsTimeout(); });
+    EXPECT_THAT(played, ElementsAre("times_up_10", "times_up_5", "times_up"));
+
+    curriculum.Mode = "wordbuilding";
+    board->SetTextIndex(1);
+    board->Countdown(2);
+    board->ResetCountdown();
+    engine::stepFor(3);
+    EXPECT_EQ(played.back(), "times_up_bonus");
+    EXPECT_FALSE(board->IsTimeout());
+}
+
+TEST_F(Board, AWonItemEarnsACoinAlsoWhenTheStripLacksIt) {
+    addCoachClips("won-letter letternames/c_q won_a_coin");
+    addClip("sfx/effects/jingle");
+    curriculum.Mode = "capital";
+    PuxMain::SetCoin(4);
+    board->Countdown();
+    board->StartWonALetter("Q");
+    engine::stepFor(1.2f);
+    EXPECT_EQ(textIn(kBubble), "Q");
+    waitFor([&] { return !board->IsWonALetter(); });
+    EXPECT_THAT(played, ElementsAre("won-letter", "c_q", "jingle", "won_a_coin", "pause"));
+    EXPECT_EQ(PuxMain::mCoinNum, 5);
+    EXPECT_EQ(board->CountdownTimer, 150);
+}
+
+TEST_F(Board, TheStripSortsLettersAndHidesWordsStillBeingAsked) {
+    const Rect strip{0, 0, 130, 128};
+    curriculum.Mode = "lowercase";
+    for (const char* letter : {"m", "a", "s", "a"}) board->SetProgress(letter, "lowercase");
+    engine::step();
+    EXPECT_EQ(textIn(strip), "ams");
+
+    curriculum.Mode = "wordrecognition";
+    board->ClearProgress();
+    board->SetProgress("cat", "wordrecognition");
+    engine::step();
+    EXPECT_EQ(textIn(strip), "");
+}
+
+TEST_F(Board, TheGameHearsOfTheCloudOnlyWhenHelpBegins) {
+    curriculum.Mode = "phoneme";
+    board->CloudText = "m";
+    CoachHooks::canPumpLetter.connect([](const std::string&, const std::string&) { return true; });
+    tap("cloud");
+    EXPECT_THAT(game->heard, IsEmpty()) << "the scene has no overlay";
+
+    CoachHooks::startPaintAndPump.connect([&](const std::string& letters, const std::string&, int how) {
+        played.push_back(letters + std::to_string(how));
+        return IAFlags::mWorking = true;
+    });
+    tap("cloud");
+    EXPECT_THAT(played, ElementsAre("m2"));
+    EXPECT_THAT(game->heard, ElementsAre("cloudclick"));
+    CoachHooks::canPumpLetter.disconnect();
+    CoachHooks::startPaintAndPump.disconnect();
+}
+
+} // namespace
+} // namespace blorvy::test

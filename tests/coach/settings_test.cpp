@@ -1,0 +1,92 @@
+// Subtitles, music and the options window.
+
+#include "coach/music_player.h"
+#include "coach/options.h"
+#include "coach/subtitle.h"
+#include "engine/preferences.h"
+#include "flow/calls.h"
+#include "hud_fixture.h"
+#include "profile/player_data.h"
+
+namespace blorvy::test {
+namespace {
+
+using Captions = HudTest;
+using Music = HudTest;
+
+std::string captions() {
+    return text::trim(Subtitle::GetLines());
+}
+
+TEST_F(Captions, ShowForTheClipAndItsReadingTime) {
+    showCaptions("sfx/coach/Twenty.wav^Content: Eighteen letters !^none\n");
+    Subtitle::SetText("sfx_es/coach/twenty", 1);
+    EXPECT_EQ(captions(), "- Eighteen letters !");
+    EXPECT_NEAR(waitFor([] { return captions().empty(); }), 3.6f, 0.03f);
+}
+
+TEST_F(Captions, LeaveOutDamagedLinesAndAGamesOwnWords) {
+    showCaptions("//a^A\nb^N/A\nc^C^none^more\nd\ncwords_cat^cat\n");
+    Subtitle::inGame = true;
+    for (const char* clip : {"a", "b", "c", "d", "sfx/coach/coachwords/Cwords_cat"}) Subtitle::SetText(clip);
+    EXPECT_EQ(captions(), "");
+    Subtitle::inGame = false;
+    Subtitle::SetText("sfx/coach/coachwords/Cwords_cat");
+    EXPECT_EQ(captions(), "- cat");
+}
+
+TEST_F(Captions, StackFourAndStartAfreshAtTheSixth) {
+    showCaptions("1^one\n2^two\n3^three\n4^four\n5^five\n6^six\n");
+    for (const char* clip : {"1", "2", "3", "4", "5"}) Subtitle::SetText(clip);
+    EXPECT_EQ(captions(), "- two\n- three\n- four\n- five");
+    Subtitle::SetText("6");
+    EXPECT_EQ(Subtitle::GetLines(), "\n\n\n- six");
+}
+
+TEST_F(Music, FadesOverToTheNextThemeAndCountsRewardTimeEvenWhenMuted) {
+    addClip("music/treadmilll", 5);
+    addClip("music/dog_park", 5);
+    MusicPlayer::PlayMusicTheme("pool");
+    MusicPlayer::PlayMusicTheme("snowboard");
+    EXPECT_NEAR(waitFor([&] { return played.size() == 2; }), 0.275f, 0.04f);
+    engine::stepFor(0.5f);
+    EXPECT_FLOAT_EQ(MusicPlayer::The->audioSource().volume, 0.11f);
+
+    float counted = 0;
+    calls::updateRewardTime.connect([&](float elapsed) { counted += elapsed; });
+    MusicPlayer::SetMusicVolume(0);
+    MusicPlayer::PlayMusicTheme("pool");
+    engine::stepFor(1);
+    calls::updateRewardTime.disconnect();
+    EXPECT_THAT(played, ElementsAre("treadmilll", "dog_park"));
+    EXPECT_NEAR(counted, 1, 0.02f);
+}
+
+TEST_F(Music, TheOptionsAreKeptForEachLearnerAcrossARestart) {
+    showCaptions("hello^안녕\n", "vocontentkr");
+    LocaleSettings::showSubtitles = false;
+    PlayerData::SetPuxID(7);
+    scene::spawn<Options>();
+    Options::Toggle(true);
+    tap("Korean");
+    tap("volume");
+    EXPECT_THAT(buttons(), Not(Contains("pause")));
+    tap("close");
+    EXPECT_NEAR(MusicPlayer::GetMusicVolume(), 0.5f, 0.001f);
+
+    engine::shutDown();
+    startCoachServices();
+    open("game");
+    EXPECT_EQ(DevicePrefs::getInt("7.showSubtitles"), 1);
+    EXPECT_EQ(DevicePrefs::getString("7.subtitleLanguage"), "kr");
+    Subtitle::SetText("hello");
+    EXPECT_EQ(captions(), "- 안녕");
+    EXPECT_FLOAT_EQ(MusicPlayer::The->audioSource().volume, 0.055f);
+
+    PlayerData::SetPuxID(8);
+    engine::step();
+    EXPECT_FLOAT_EQ(MusicPlayer::The->audioSource().volume, 0.11f);
+}
+
+} // namespace
+} // namespace blorvy::test
