@@ -76,7 +76,6 @@ void noteCheckInStory(int lesson, bool CurriculumData::*check) {
 
 void passStep(int lesson, Text step) {
     Prefs::SetInt(stepKey(step, lesson), 1);
-    // The game shows and letter checks of the alphabet end only a group, and those lessons end their level.
     if (isLastStepOfLesson(step)) Prefs::SetInt(lessonLearnedKey(lesson), 1);
     if (step == "levelcheck") {
         C::SetLevelCheckFinished();
