@@ -46,7 +46,8 @@ TEST_F(Outfits, EveryItemHasAModelAWearerAndAPlaceInTheItemList) {
 
 TEST_F(Outfits, TheAreaSetsThePriceAndAReplacedItemKeepsItsPlace) {
     const int first = Catalog::CATALOG.front().catid;
-    for (const auto& [area, listed, price] : {std::tuple{12, 7, 10}, {12, 0, 0}, {12, -1, -1}, {19, 7, 7}, {11, 1, 15}}) {
+    for (const auto& [area, listed, price] :
+         {std::tuple{12, 7, 10}, {12, 0, 0}, {12, -1, -1}, {19, 7, 7}, {11, 1, 15}}) {
         Catalog::newPuxAccessory(first, "", "cap_icon", "", "", listed, area, 1, 0, {12, 13});
         EXPECT_EQ(Catalog::CATALOG.front().price, price);
     }
@@ -54,8 +55,10 @@ TEST_F(Outfits, TheAreaSetsThePriceAndAReplacedItemKeepsItsPlace) {
 }
 
 TEST_F(Outfits, ADamagedDocumentIsRefusedAtItsFault) {
-    const std::string good = R"({"catid":"hat01","name":"Cap","conflicts":"0","price":1,"category":0,"sex":1,"priority":0})";
-    for (const auto& bad : {text::replace(good, "hat01", "unknown"), text::replace(good, "\"0\"", "\"x\""), text::replace(good, ":1,", ":1.5,"), std::string("7")}) {
+    const std::string good =
+        R"({"catid":"hat01","name":"Cap","conflicts":"0","price":1,"category":0,"sex":1,"priority":0})";
+    for (const auto& bad : {text::replace(good, "hat01", "unknown"), text::replace(good, "\"0\"", "\"x\""),
+                            text::replace(good, ":1,", ":1.5,"), std::string("7")}) {
         EXPECT_FALSE(Catalog::read(R"({"catID":["hat01$3"],"catalog":[)" + good + "," + bad + "]}")) << bad;
         EXPECT_EQ(Catalog::CATALOG.size(), 1u);
     }
@@ -69,7 +72,8 @@ TEST_F(Outfits, EachRescueStageAwardsItsOwnCostume) {
         const Ids costumes = RescueProgress::GetAllCostumes();
         ASSERT_EQ(costumes.size(), 25u);
         for (int i = 0; i < 25; ++i) {
-            EXPECT_THAT(Catalog::GetModelName(costumes[i]), testing::StartsWith(fmt::format("hero{}_{}_", wearer, RescueProgress::getStageTypes()[i / 5])));
+            EXPECT_THAT(Catalog::GetModelName(costumes[i]),
+                        testing::StartsWith(fmt::format("hero{}_{}_", wearer, RescueProgress::getStageTypes()[i / 5])));
             EXPECT_EQ(Catalog::GetPrice(costumes[i]), -1);
             EXPECT_EQ(Catalog::GetArea(costumes[i]) == Catalog::AREA_BACKPACK, i % 5 == 4);
         }

@@ -1,4 +1,5 @@
 #include "buckets/bucket_manager.h"
+#include "engine/scene.h"
 #include "learner_fixture.h"
 
 namespace blorvy::test {
@@ -6,6 +7,10 @@ namespace {
 
 class BucketPlay : public NewLearner {
 protected:
+    static void SetUpTestSuite() {
+        if (!scene::exists("LoaderScene")) scene::add("LoaderScene", [] {});
+    }
+
     /// Answers one target as the pool does, after `mistakes` wrong picks. False when nothing is left to ask.
     static bool playTarget(int mistakes = 0) {
         BucketManager::prepareBucketManager(BucketData::POOL);
@@ -16,7 +21,8 @@ protected:
             const auto pack = BucketManager::addGameTargetPack(3, true);
             EXPECT_EQ(pack.size(), 3u);
             EXPECT_EQ(std::count_if(pack.begin(), pack.end(), [](auto& choice) { return choice.RightSolution; }), 1);
-            for (const auto& choice : pack) EXPECT_EQ(BucketManager::betGameTarget(&choice, true, true), choice.RightSolution);
+            for (const auto& choice : pack)
+                EXPECT_EQ(BucketManager::betGameTarget(&choice, true, true), choice.RightSolution);
             for (; mistakes > 0; --mistakes) BucketManager::betGameTarget(nullptr, false, true);
             for (const auto& choice : pack)
                 if (choice.RightSolution) BucketManager::betGameTarget(&choice, false, true);
@@ -90,7 +96,10 @@ TEST_F(BucketPlay, AWordIsBuiltFromItsPiecesAmongTheirFamilies) {
 }
 
 TEST_F(BucketPlay, WrongWordsOfSpellingRulesAreSilentAndPossessivesAreExplained) {
-    const std::tuple<int, int, std::string> cases[] = {{1, 2, "mwords_cup"}, {78, 3, ""}, {88, 3, "!bl19_wa_1;cwords_cat;bl19_wa_2;bl19_wa_3;bl19_wa_cat;newia_tryagain"}};
+    const std::tuple<int, int, std::string> cases[] = {
+        {1, 2, "mwords_cup"},
+        {78, 3, ""},
+        {88, 3, "!bl19_wa_1;cwords_cat;bl19_wa_2;bl19_wa_3;bl19_wa_cat;newia_tryagain"}};
     for (const auto& [bucket, game, clip] : cases) {
         enter({bucket}, game);
         EXPECT_EQ(PlayerData::getBucketPuzzle().target.at(0)->distractors.at(0)->sfx, clip);

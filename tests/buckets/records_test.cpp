@@ -20,12 +20,15 @@ TEST_F(Records, EveryFlagBitSurvivesAndThePatchCompletesWordBuilding) {
     EXPECT_EQ(record.GetFlags(), 0x1u);
 
     record.SetFlags(~0u);
-    const std::pair<int, std::uint32_t> groups[] = {{1, 0x1307}, {4, 0x1C000438}, {5, 0x39C0}, {7, 0x3E01307}, {8, 0xFC000}, {9, 0x100000}};
+    const std::pair<int, std::uint32_t> groups[] = {{1, 0x1307},    {4, 0x1C000438}, {5, 0x39C0},
+                                                    {7, 0x3E01307}, {8, 0xFC000},    {9, 0x100000}};
     for (const auto& [mode, bits] : groups) EXPECT_EQ(record.GetFlags(mode), bits) << mode;
 }
 
 TEST_F(Records, ModesUseTheirOwnFlags) {
-    const std::tuple<int, std::uint32_t, bool> cases[] = {{3, 0x1, true}, {7, 0x1, false}, {4, 0x20, true}, {5, 0x100, true}, {8, 0x10000, true}, {9, 0x100000, true}, {17, 0x400000, false}, {22, 0x2000000, false}, {11, 0, false}};
+    const std::tuple<int, std::uint32_t, bool> cases[] = {
+        {3, 0x1, true},      {7, 0x1, false},       {4, 0x20, true},        {5, 0x100, true}, {8, 0x10000, true},
+        {9, 0x100000, true}, {17, 0x400000, false}, {22, 0x2000000, false}, {11, 0, false}};
     for (const auto& [mode, bits, learned] : cases) {
         CurriculumData record;
         record.SetEarned(mode, true);
@@ -56,7 +59,10 @@ TEST_F(Records, NamesAreToldByTheirSpelling) {
 }
 
 TEST_F(Records, ALessonGroupsRhymesAndAReinforcementLessonDrillsItsFrequentWords) {
-    const DataSet& lesson = DataSet::addDataSet({.index = 7, .wordsAltRhyme = "cat _at hat  mat _ig big", .wordsWordRecognition = "hit the for the", .storyNewWords = "a, b"});
+    const DataSet& lesson = DataSet::addDataSet({.index = 7,
+                                                 .wordsAltRhyme = "cat _at hat  mat _ig big",
+                                                 .wordsWordRecognition = "hit the for the",
+                                                 .storyNewWords = "a, b"});
     EXPECT_EQ(lesson.RhymeRoots, (List{"_at", "_ig"}));
     EXPECT_EQ(lesson.RhymeGroups.at("_at"), (List{"hat", "mat"}));
     EXPECT_EQ(lesson.WordsWordRecognition, (List{"the", "for"}));
@@ -72,7 +78,11 @@ TEST_F(Records, ALessonGroupsRhymesAndAReinforcementLessonDrillsItsFrequentWords
 }
 
 TEST_F(Records, ABookHalfWithoutWordsToBuildIsFlagged) {
-    const std::pair<const char*, int> cases[] = {{"#1 a #2 a #3 a #4 cat", DataSet::eNoWB1}, {"#1 a #2 cat #3 a #4 a", DataSet::eNoWB2}, {"#1 cat #2 cat", 0}, {"#1 a", DataSet::eNoWB2}, {"", 0}};
+    const std::pair<const char*, int> cases[] = {{"#1 a #2 a #3 a #4 cat", DataSet::eNoWB1},
+                                                 {"#1 a #2 cat #3 a #4 a", DataSet::eNoWB2},
+                                                 {"#1 cat #2 cat", 0},
+                                                 {"#1 a", DataSet::eNoWB2},
+                                                 {"", 0}};
     for (const auto& [story, flags] : cases) {
         DataSet& lesson = DataSet::addDataSet({.index = 4, .wordsWordBuilding = "cat"});
         lesson.convertstorywords(story);
@@ -82,7 +92,8 @@ TEST_F(Records, ABookHalfWithoutWordsToBuildIsFlagged) {
 
 TEST_F(Records, SecondGradeOrderGoesBothWays) {
     EXPECT_EQ(DataSet::getSgcLevelIdx(73), 91);
-    for (int lesson = 69; lesson <= 98; ++lesson) EXPECT_EQ(DataSet::getSgcLevelIdx(DataSet::getSgcLevelIdx(lesson), true), lesson);
+    for (int lesson = 69; lesson <= 98; ++lesson)
+        EXPECT_EQ(DataSet::getSgcLevelIdx(DataSet::getSgcLevelIdx(lesson), true), lesson);
 }
 
 TEST_F(Records, AMissingWordOrPhonemeIsLoggedAndAnsweredWithNothing) {
@@ -99,12 +110,21 @@ TEST_F(Records, APieceFindsTheFamilyThatFitsItsPlaceAndLesson) {
         int lesson;
         const char* opening; // of the family; "" for none
         std::size_t size;
-    } cases[] = {
-        {"Sh_big", false, false, 20, "sh", 7}, {"uir", false, false, 42, "ar", 5}, {"ing", false, true, 40, "ing", 8},
-        {"ing", false, true, 75, "s_sfx", 16}, {"ed", false, true, 40, "s_sfx", 13}, {"ed", true, false, 40, "", 0},
-        {"mis", true, false, 65, "mis", 4}, {"mis", true, false, 75, "mis", 7}, {"st", true, false, 30, "fl", 20},
-        {"st", false, false, 30, "", 0}, {"*box", true, false, 50, "*mail", 38}, {"*Nell", true, false, 69, "*Dorv", 13},
-        {"*Nell", true, false, 68, "*mail", 38}, {"*Nell", true, false, 50, "*Dorv", 18}, {"", true, true, 68, "", 0}};
+    } cases[] = {{"Sh_big", false, false, 20, "sh", 7},
+                 {"uir", false, false, 42, "ar", 5},
+                 {"ing", false, true, 40, "ing", 8},
+                 {"ing", false, true, 75, "s_sfx", 16},
+                 {"ed", false, true, 40, "s_sfx", 13},
+                 {"ed", true, false, 40, "", 0},
+                 {"mis", true, false, 65, "mis", 4},
+                 {"mis", true, false, 75, "mis", 7},
+                 {"st", true, false, 30, "fl", 20},
+                 {"st", false, false, 30, "", 0},
+                 {"*box", true, false, 50, "*mail", 38},
+                 {"*Nell", true, false, 69, "*Dorv", 13},
+                 {"*Nell", true, false, 68, "*mail", 38},
+                 {"*Nell", true, false, 50, "*Dorv", 18},
+                 {"", true, true, 68, "", 0}};
     for (const auto& row : cases) {
         const List family = DataSet::getWordList(row.piece, row.first, row.last, row.lesson).value_or(List{});
         EXPECT_EQ(family.size(), row.size) << row.piece << row.lesson;
@@ -126,7 +146,8 @@ TEST_F(Records, APickEchoesAWordOrAPieceButNotALetterTarget) {
 }
 
 TEST_F(Records, LessonsHaveStoryFoldersAndWordsHaveSongs) {
-    const std::pair<int, const char*> folders[] = {{0, ""}, {1, "abcupper"}, {49, "dorv"}, {69, "gift"}, {70, "panvid"}, {-1, "panvid"}};
+    const std::pair<int, const char*> folders[] = {{0, ""},      {1, "abcupper"}, {49, "dorv"},
+                                                   {69, "gift"}, {70, "panvid"},  {-1, "panvid"}};
     for (const auto& [lesson, folder] : folders) EXPECT_EQ(StoryFolders::GetStoryPath(lesson - 5), folder);
     EXPECT_EQ(DataSet::danceWords().size(), 198u);
     EXPECT_EQ(DataSet::danceWords().at("three"), "27_sw_one_two_three_01a");

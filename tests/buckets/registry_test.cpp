@@ -11,7 +11,8 @@ using Registry = NewLearner;
 List gamesOf(int bucket) {
     List games;
     for (const auto& game : BucketData::getBucketById(bucket)->games)
-        games.push_back(game.id + " " + (game.wordsAt(0) ? text::join(game.wordsAt(0)->words, ",") : game.task->l2e_teaching));
+        games.push_back(game.id + " " +
+                        (game.wordsAt(0) ? text::join(game.wordsAt(0)->words, ",") : game.task->l2e_teaching));
     return games;
 }
 
@@ -43,7 +44,9 @@ TEST_F(Registry, EveryGameIsPlayable) {
 TEST_F(Registry, MissedLettersBecomeGamesAndAnythingElseIsRefused) {
     Prefs::SetString("assesssletterbucket", "B^D^../x^F^K::a^y");
     enter({93, 95});
-    EXPECT_EQ(gamesOf(93), (List{"511 01_uppercase/interactive^b", "511 01_uppercase/interactive^d", "511 01_uppercase/interactive^f", "513 F,D,B", "511 01_uppercase/interactive^k", "513 K"}));
+    EXPECT_EQ(gamesOf(93),
+              (List{"511 01_uppercase/interactive^b", "511 01_uppercase/interactive^d",
+                    "511 01_uppercase/interactive^f", "513 F,D,B", "511 01_uppercase/interactive^k", "513 K"}));
     EXPECT_EQ(gamesOf(95), (List{"507 04_vowels/interactive^a", "507 03_consonants/interactive^y", "509 y,a"}));
     EXPECT_EQ(gamesOf(94).back(), "514 a,b,c");
 }

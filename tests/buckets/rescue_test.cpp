@@ -19,8 +19,9 @@ TEST_F(Rescue, AnAnimalSurvivesItsCodeAndUnusablePartsChangeNothing) {
     EXPECT_EQ(animal.ToString(), "3_hammer_1_8");
 
     const std::tuple<const char*, bool, const char*> cases[] = {
-        {"0_+3_Zed_29", true, "tree kitereel Zed zebra1"}, {"2_-1_0_7", true, "river hammer Pat cat2"}, {"7_99_999_99", false, "ice hammer Nan cow1"},
-        {"0_0", false, "ice hammer Nan cow1"}, {"x_0_0_0", false, "ice hammer Nan cow1"}, {"", false, "ice hammer Nan cow1"}};
+        {"0_+3_Zed_29", true, "tree kitereel Zed zebra1"}, {"2_-1_0_7", true, "river hammer Pat cat2"},
+        {"7_99_999_99", false, "ice hammer Nan cow1"},     {"0_0", false, "ice hammer Nan cow1"},
+        {"x_0_0_0", false, "ice hammer Nan cow1"},         {"", false, "ice hammer Nan cow1"}};
     for (const auto& [code, usable, words] : cases) {
         RescueData read = animal;
         read.encoded = code;
@@ -32,7 +33,12 @@ TEST_F(Rescue, AnAnimalSurvivesItsCodeAndUnusablePartsChangeNothing) {
 TEST_F(Rescue, TheCostumeComesBeforeTheRescue) {
     Prefs::SetInt("PuxSex", 1);
     for (int id = 678; id <= 682; ++id) PlayerData::AddItem(id);
-    const std::tuple<const char*, int, const char*> cases[] = {{"", -1, "rescue"}, {"game", -1, "rescue"}, {"game_x%0_0_0_0", -1, "rescue"}, {"game_1", 1, "selectCostume"}, {"game_5", 5, "freeplay"}, {"game_7", 7, ""}};
+    const std::tuple<const char*, int, const char*> cases[] = {{"", -1, "rescue"},
+                                                               {"game", -1, "rescue"},
+                                                               {"game_x%0_0_0_0", -1, "rescue"},
+                                                               {"game_1", 1, "selectCostume"},
+                                                               {"game_5", 5, "freeplay"},
+                                                               {"game_7", 7, ""}};
     for (const auto& [progress, stage, status] : cases) {
         store(progress);
         EXPECT_EQ(RescueProgress::getStageNum(), stage) << progress;
