@@ -24,7 +24,7 @@ void PuxName::start() {
     if (ownerName.empty()) visible = false;
     if (owner == Owner::Dog) offsetY = kAboveDog;
     if (mPuxHead) return;
-    mPuxHead = owner == Owner::Dog ? Avatar::findFirst({"dog_mount0", "dog_head", "dog1mount0", "dog1head"}, node())
+    mPuxHead = owner == Owner::Dog ? Avatar::findFirst({"dog_head", "dog1head", "dog_mount0", "dog1mount0"}, node())
                                    : Avatar::findFirst({"boy1fej_2", "girl1fej_2", "fej_2"}, node());
 }
 
@@ -36,8 +36,7 @@ void PuxName::onGui() {
     if (head.z <= 0 || !kScreen.contains(head) || (mPuxHead->mesh && !mPuxHead->visible)) return;
 
     const Vec3 spot = camera->worldToScreen(mPuxHead->position() + kUp * offsetY * glm::length(mPuxHead->matrix()[1]));
-    // The dog has no feelers to clear, so its name hangs below the spot.
-    gui::label({spot.x - 110, spot.y - (owner == Owner::Dog ? 10 : 40), 220, 40}, ownerName, kStyle);
+    gui::label({spot.x - 110, spot.y - 40, 220, 40}, ownerName, kStyle);
 }
 
 } // namespace blorvy

@@ -129,7 +129,8 @@ TEST_F(AvatarTest, ChangingHatsTakesOnlyTheOldHatOffAndIsRemembered) {
 }
 
 TEST_F(AvatarTest, ShopListFollowsTheSexAndASetPutsOnItsPieces) {
-    Catalog::newPuxAccessory(3004, "3_6_4", "icon", "", "", 5, Catalog::AREA_BODY, 1, 0, {}).type = CatalogItem::TYPE_SET;
+    Catalog::newPuxAccessory(3004, "3_6_4", "icon", "", "", 5, Catalog::AREA_BODY, 1, 0, {}).type =
+        CatalogItem::TYPE_SET;
     AB::itemIDList = {Shirt, RedHat, Skirt, Bow};
     const auto forSale = [] {
         Avatar::InitClothes();
