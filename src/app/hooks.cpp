@@ -1,8 +1,10 @@
+#include "coach/hooks.h"
 #include "app/game.h"
 #include "curriculum/game_exit.h"
 #include "curriculum/learner_calls.h"
 #include "server/content_loader.h"
 #include "startup/scenes.h"
+#include "teaching/movies.h"
 
 namespace blorvy {
 
@@ -10,6 +12,7 @@ void connectAllHooks() {
     // Each area connects the hooks whose far end it owns.
     connectSession();
     connectLearnerCalls();
+    CoachHooks::playMovie.connect([](const std::string& movie) { AB::PlayMovieSafe(movie); });
     GameExitHooks::UnloadSGSBundle.connect(AB::UnloadSGSBundle);
     GameExitHooks::UnloadClothesIcons.connect(AB::UnloadClothesIcons);
     GameExitHooks::SetAssetBundle.connect(AB::SetAssetBundle);

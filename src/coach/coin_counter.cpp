@@ -4,7 +4,6 @@
 #include "engine/assets.h"
 #include "engine/gui.h"
 #include "foundation/basics.h"
-#include "foundation/palette.h"
 #include "profile/pux_main.h"
 
 namespace blorvy {
@@ -13,13 +12,8 @@ bool coinButton(Rect rect, int shown, float pulse) {
     const Rect coin = rect.fitted({1, 1});
     const std::string number = std::to_string(shown);
     gui::picture(coin.scaled(pulse), assets::texture("scoreboard/coin"));
-    gui::label(coin, number,
-               {.size = 0.46f * coin.width / std::pow(static_cast<float>(number.size()), 0.55f),
-                .color = {1, 0.6f, 0, 1},
-                .anchor = Anchor::MiddleCenter,
-                .bold = true,
-                .outline = coin.width / 50,
-                .outlineColor = ui::kInk});
+    const float size = 0.46f * coin.width / std::pow(static_cast<float>(number.size()), 0.55f);
+    gui::label(coin, number, {.size = size, .anchor = Anchor::MiddleCenter, .bold = true});
     return gui::button(rect, "coins");
 }
 

@@ -20,8 +20,8 @@ public:
     void onDestroy() override { Toggle(false); }
 
 private:
-    void drawSubtitleChoices(Rect window);
-    void drawVolume(Rect window, float titleAt, float sliderAt, float scaleAt);
+    void drawSubtitleChoices(Rect room);
+    void drawVolume(Rect room);
     void choose(int choice);
 
     static inline bool changed = false;

@@ -8,6 +8,7 @@
 #include "engine/text.h"
 #include "flow/lifetime.h"
 #include "flow/settings.h"
+#include "foundation/palette.h"
 
 #include <algorithm>
 #include <deque>
@@ -20,8 +21,7 @@ namespace {
 constexpr int MAXLINES = 4;
 constexpr float kLeastSeconds = 3, kSecondsPerCharacter = 0.03f;
 constexpr Rect kBox{0.08f * kScreenWidth, 0.72f * kScreenHeight, 0.75f * kScreenWidth, 0.3f * kScreenHeight};
-constexpr TextStyle kStyle{
-    .size = 25, .color = kWhite, .bold = true, .wrap = true, .outline = 3, .outlineColor = Color::hex(0x2B2650)};
+constexpr TextStyle kStyle{.size = 25, .color = kWhite, .wrap = true};
 
 struct Captions {
     std::unordered_map<std::string, std::string> subtitles; ///< by the clip's lower-cased file name
@@ -130,7 +130,10 @@ void Subtitle::onGui() {
     if (gCaptions.displayedLines.empty()) return;
     TextStyle style = kStyle;
     style.size *= gCaptions.scale;
-    gui::label(kBox, GetLines(), style);
+    const std::string lines = GetLines();
+    for (const font::Line& line : font::layout(lines, style, kBox).lines)
+        if (!line.text.empty()) gui::fill(line.rect.inset(-8, 0), ui::kInk.withAlpha(0.85f), 7);
+    gui::label(kBox, lines, style);
 }
 
 void Subtitle::onDestroy() {

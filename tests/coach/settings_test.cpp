@@ -43,6 +43,13 @@ TEST_F(Captions, StackFourAndStartAfreshAtTheSixth) {
     EXPECT_EQ(Subtitle::GetLines(), "\n\n\n- six");
 }
 
+TEST_F(Captions, TheFontsHaveEveryGlyphOfTheCoachsLines) {
+    const auto script = files::read(sourceFolder() / "content/script/coach.tsv");
+    ASSERT_TRUE(script);
+    for (const std::string& line : text::lines(*script))
+        for (const std::string& field : text::split(line, '\t')) EXPECT_TRUE(font::canDraw(field)) << field;
+}
+
 TEST_F(Music, FadesOverToTheNextThemeAndCountsRewardTimeEvenWhenMuted) {
     addClip("music/treadmilll", 5);
     addClip("music/dog_park", 5);

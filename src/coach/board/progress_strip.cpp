@@ -45,7 +45,8 @@ void drawBar(Rect area, float center, float height, Color color) {
 } // namespace
 
 std::string ProgressStrip::displayName(const std::string& item, const std::string& mode) {
-    return mode == "phoneme" && DataSet::Phonemes.contains(item) ? Curriculum::GetPhonemeDisplayName(item) : item;
+    const auto phoneme = DataSet::Phonemes.find(item);
+    return mode == "phoneme" && phoneme != DataSet::Phonemes.end() ? phoneme->second.PostFixGfx : item;
 }
 
 void ProgressStrip::SetProgress(const std::string& item, const std::string& mode) {

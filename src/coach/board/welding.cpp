@@ -282,8 +282,8 @@ void Welding::drawBubble(Rect bubble, float alpha) const {
 }
 
 void Welding::drawSkipButton(const Layout& layout) {
-    const float side = layout.board().height / 2;
-    const Rect rect{kScreenWidth - 1.5f * side, side / 2, side, side};
+    // Under the board it takes the place of the cloud, which is hidden meanwhile.
+    const Rect rect{kScreenWidth - 90, ScoreBoard::onlyWelding ? 10 : layout.board().bottom() + 10, 80, 80};
     gui::picture(rect, AB::Load<Texture>("scoreboard/skip"));
     if (!gui::button(rect, "skip")) return;
     Common::PlaySFX("click");
