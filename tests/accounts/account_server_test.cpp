@@ -1,0 +1,203 @@
+#include "accounts/account_server.h"
+#include "support/folders.h"
+#include "wire/crc32.h"
+#include "wire/encoding.h"
+#include "wire/packed_blob.h"
+
+#include <gmock/gmock.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
+namespace blorvy::accounts {
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+using wire::Json;
+
+const std::string R = "/api/registration/", kEvents = "/api/logevent/", kSync = "/sync/registration/upload-offline-data/";
+const std::string kEmail = "pat+kids@example.org", kDigest = wire::md5Hex("secret");
+const std::string kOld = wire::packBlob("[[old]]"), kNew = wire::packBlob("[[new]]");
+
+class AccountServerTest : public testing::Test {
+protected:
+    AccountServerTest() {
+        store.addAccount("Pat+Kids@example.org", "secret");
+        sam = store.addLearner(kEmail, {.name = "Sam Lee", .gender = "F", .recording = true});
+        store.storeBlob(sam, {kOld});
+        token = signIn().at("token");
+    }
+
+    std::string postBytes(const std::string& path, const std::string& body, const std::string& checksum) {
+        const auto reply = httplib::Client("127.0.0.1", server.port())
+                               .Post(path, {{"Qzchecksum", checksum}}, body, "application/x-www-form-urlencoded");
+        return reply ? reply->body : "no reply";
+    }
+    std::string postBytes(const std::string& path, const std::string& body) {
+        return postBytes(path, body, wire::checksumHeader(body));
+    }
+    Json post(const std::string& path, const Json& body) { return Json::parse(postBytes(path, "json=" + body.dump())); }
+    Json signIn(const std::string& digest = kDigest) { return post(R + "login", {{"email", kEmail}, {"password", digest}}); }
+    Json save(Json extra = Json::object()) {
+        Json body = {{"avatarId", sam}, {"token", token}, {"avatarData", kNew}, {"avatarOutfit", "2_12"}};
+        body.update(extra);
+        return post(R + "set-avatar-data", body);
+    }
+    Json event(int learner, const char* type = "PUX_INFO") const {
+        return {{"timestamp", 5}, {"token", token}, {"puxId", learner}, {"eventTypeToken", type}, {"eventDetails", {{"a", "%41+&"}}}};
+    }
+    int addStranger() {
+        store.addAccount("other@example.org", "other");
+        return store.addLearner("other@example.org", {.name = "Kim"});
+    }
+
+    test::TemporaryFolder folder;
+    AccountStore store{folder.path()};
+    AccountServer server{store};
+    int sam = 0;
+    std::string token;
+};
+
+TEST_F(AccountServerTest, ListsLearnersAndKeepsProfiles) {
+    const Json reply = signIn();
+    EXPECT_THAT(reply.dump(), testing::StartsWith(
+                                  R"({"status":0,"enumName":"OK","description":"Operation Successful","messageCode":"0",)"));
+    EXPECT_EQ(reply["classes"], Json::array());
+    EXPECT_EQ(reply["childAccounts"].dump(),
+              R"([{"avatarId":1,"puxName":"Sam","puxGender":"F","firstName":"Sam","lastName":"Lee",)"
+              R"("languageVariant":"en-US","enableWorkbooks":"1","enableKFGCRecording":1}])");
+    EXPECT_EQ(postBytes(R + "checkversion", R"(json={"content":"DORerirur1_1.5.312"})"), "");
+
+    EXPECT_EQ(save()["status"], 0);
+    EXPECT_EQ(AccountStore(folder.path()).blob(sam), kNew);
+    const int newcomer = store.addLearner(kEmail, {.name = "Bad request", .className = "Bad request"});
+    EXPECT_EQ(post(R + "get-avatar-data", {{"avatarId", newcomer}, {"token", token}})["avatarData"], "");
+
+    const std::string text = postBytes(R + "login", "json=" + Json{{"email", kEmail}, {"password", kDigest}}.dump());
+    EXPECT_THAT(text, Not(HasSubstr("Bad request")));
+    EXPECT_EQ(Json::parse(text)["classes"].dump(), R"([{"name":"No class","id":"0"},{"name":"Bad request","id":"1"}])");
+}
+
+TEST_F(AccountServerTest, RefusesBadRequestsChangesNothingAndServesOn) {
+    const int stranger = addStranger();
+    const std::string path = "../../etc/passwd", goodSave = "json=" + Json{{"avatarId", sam}, {"token", token}, {"avatarData", kNew}}.dump();
+    const Json offline = {{"email", kEmail}, {"password", kDigest}, {"avatarId", stranger}, {"avatarData", kNew}, {"isAvatarDataChanged", 1}};
+    const std::tuple<const char*, Json, int> cases[] = {
+        {"checksum", Json::parse(postBytes(R + "set-avatar-data", goodSave, "1")), 31},
+        {"broken JSON", Json::parse(postBytes(R + "set-avatar-data", goodSave.substr(0, 40))), 19},
+        {"100 MB", Json::parse(postBytes(R + "set-avatar-data", goodSave + std::string(100'000'000, ' '))), 19},
+        {"unknown verb", post(R + "drop", Json::object()), 2},
+        {"stranger's save", save({{"avatarId", stranger}}), 7},
+        {"stranger's fetch", post(R + "get-avatar-data", {{"avatarId", stranger}, {"token", token}}), 7},
+        {"stranger's login", post(kEvents, Json::array({event(stranger, "PUX_LOGIN")})), 7},
+        {"stranger's upload", post(kSync, offline), 7},
+        {"blob CRC", save({{"avatarData", "f" + kNew.substr(2) + "f"}}), 8},
+        {"empty blob", save({{"avatarData", ""}}), 8},
+        {"path as id", save({{"avatarId", path}}), 6},
+        {"path as token", save({{"token", path}}), 27},
+        {"path as outfit", save({{"avatarOutfit", path}}), 8},
+        {"path as content", post(R + "get-upload-link", {{"token", token}, {"avatarId", sam}, {"contentId", path}}), 24},
+        {"SQL as e-mail", post(R + "login", {{"email", "' OR 1=1 --"}, {"password", kDigest}}), 3},
+        {"password", signIn("wrong"), 4},
+        {"school", post(R + "login", {{"email", ""}, {"password", ""}, {"cleverlogin", "x"}}), 2},
+    };
+    for (const auto& [name, reply, status] : cases) {
+        EXPECT_EQ(reply["status"], status) << name;
+        EXPECT_EQ(reply["messageCode"], "0") << name;
+        EXPECT_FALSE(reply.contains("avatarData")) << name;
+    }
+    EXPECT_EQ(store.blob(sam), kOld);
+    EXPECT_EQ(store.blob(stranger), "");
+    EXPECT_EQ(save()["status"], 0);
+}
+
+TEST_F(AccountServerTest, KeepsEachOwnEventOnceHoweverOftenItIsSent) {
+    const int stranger = addStranger();
+    EXPECT_EQ(post(kEvents, {event(sam), event(sam), event(stranger)})["status"], 0);
+    EXPECT_EQ(post(kEvents, {event(sam), event(sam), event(stranger), event(sam, "PUX_ONLINE")})["status"], 0);
+    ASSERT_EQ(store.events(sam).size(), 3);
+    EXPECT_EQ(store.events(sam)[0].details, R"({"a":"%41+&"})"); // not form-decoded
+    EXPECT_TRUE(store.events(stranger).empty());
+}
+
+TEST_F(AccountServerTest, TakesOfflineWorkWithoutASession) {
+    server.expireSessions();
+    Json body = {{"email", kEmail}, {"password", kDigest}, {"avatarId", sam}, {"avatarData", kNew},
+                 {"savedEvents", Json::array({event(sam)})}, {"isAvatarDataChanged", 0}};
+    EXPECT_EQ(post(kSync, body)["status"], 0);
+    EXPECT_EQ(store.blob(sam), kOld);
+    body["isAvatarDataChanged"] = 1;
+    EXPECT_EQ(post(kSync, body)["status"], 0);
+    EXPECT_EQ(store.blob(sam), kNew);
+    EXPECT_EQ(store.events(sam).size(), 1);
+}
+
+TEST_F(AccountServerTest, OrdersEndOnlyOnceTheGameHasTakenThemUp) {
+    const auto fetch = [&] { post(R + "get-avatar-data", {{"avatarId", sam}, {"token", token}}); };
+    store.setLesson(sam, 12);
+    store.orderAssessment(sam, Assessment::MidYear);
+    fetch(); // by a session that has not heard of the orders
+    save();
+    const Json learner = signIn()["childAccounts"][0];
+    EXPECT_EQ(learner["changedLesson"], 1);
+    EXPECT_EQ(learner["lesson"], "LESSON_12");
+    EXPECT_EQ(learner["changeAssess"], "4");
+    fetch();
+    save({{"changeAssess", 4}});
+    EXPECT_THAT(signIn().dump(), Not(HasSubstr("change")));
+}
+
+TEST_F(AccountServerTest, AnUploadLinkWorksOnce) {
+    const std::string link = post(R + "get-upload-link", {{"token", token}, {"avatarId", sam}, {"contentId", "lesson3_q2"}})["link"];
+    ASSERT_THAT(link, testing::StartsWith(server.url()));
+    const std::string path = link.substr(server.url().size() - 1), wav("RIFF\0\xff", 6);
+    EXPECT_EQ(postBytes(path, wav), "FILE uploaded");
+    EXPECT_THAT(postBytes(path, "other"), Not(HasSubstr("FILE uploaded")));
+    EXPECT_EQ(store.recording(sam, "lesson3_q2"), wav);
+}
+
+TEST_F(AccountServerTest, GuessingLocksTheAccountAndNoFileHoldsTheDigest) {
+    for (int guess = 0; guess < 10; ++guess) EXPECT_EQ(signIn("wrong")["status"], 4);
+    EXPECT_EQ(signIn()["status"], 29);
+    for (const auto& file : std::filesystem::directory_iterator(folder.path())) {
+        std::ostringstream bytes;
+        bytes << std::ifstream(file.path()).rdbuf();
+        EXPECT_EQ(bytes.str().find(kDigest), std::string::npos) << file;
+    }
+}
+
+TEST_F(AccountServerTest, LeavesLoopbackOnlyWithTlsAndSharesNoPort) {
+    EXPECT_THROW(AccountServer(store, {.address = "0.0.0.0"}), std::runtime_error);
+    EXPECT_THROW(AccountServer(store, {.port = server.port()}), std::runtime_error);
+}
+
+TEST(Tickets, Expire) {
+    Tickets<int> tickets(std::chrono::seconds(0));
+    EXPECT_FALSE(tickets.use(tickets.issue(1)));
+    EXPECT_FALSE(tickets.redeem(tickets.issue(1)));
+}
+
+TEST(ServerProgram, ManagesAccountsAndRefusesBadArguments) {
+    const test::TemporaryFolder folder;
+    const auto succeeds = [&](const std::string& arguments) {
+        return std::system(("echo secret | '" SERVER_PROGRAM "' --data '" + folder.path().string() + "' " + arguments +
+                            " >/dev/null 2>&1").c_str()) == 0;
+    };
+    for (const char* good : {"add-account a@b.c", "add-learner a@b.c 'Ana Paz' --language es-MX --class Bees",
+                             "set-lesson a@b.c Ana 12", "order-assessment a@b.c Ana end-of-year --level 3", "list"})
+        EXPECT_TRUE(succeeds(good)) << good;
+    for (const char* bad : {"", "add-account a@b.c", "add-learner x@b.c Ana", "add-learner a@b.c 'A]'",
+                            "set-lesson a@b.c Ana 70", "set-lesson a@b.c Bo 3", "serve --listen 0.0.0.0"})
+        EXPECT_FALSE(succeeds(bad)) << bad;
+
+    AccountStore store(folder.path());
+    const Learner ana = store.learnerNamed("a@b.c", "Ana Paz");
+    EXPECT_TRUE(store.digestMatches(ana.account, kDigest));
+    EXPECT_EQ(std::tie(ana.language, ana.className, ana.lessonOrder, ana.eoyAssess, ana.recording),
+              std::tuple("es-MX", "Bees", 12, 3, false));
+}
+
+} // namespace
+} // namespace blorvy::accounts
