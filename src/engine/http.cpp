@@ -14,9 +14,13 @@ public:
     Job(CURLM* multi, const Request& request, const TransferPtr& transfer)
         : mMulti(multi), mTransfer(transfer), mMaxReplyBytes(request.maxReplyBytes) {
         mHeaders = curl_slist_append(nullptr, "Expect:");
-        for (const auto& [name, value] : request.headers)
+        for (const auto& [name, value] : request.headers) {
+            // The proxy's credentials must not travel through the tunnel to the server.
+            curl_slist*& list = name == "Proxy-Authorization" ? mProxyHeaders : mHeaders;
             if ((name + value).find_first_of("\r\n") == std::string::npos)
-                mHeaders = curl_slist_append(mHeaders, (name + ": " + value).c_str());
+                list = curl_slist_append(list, (name + ": " + value).c_str());
+        }
+        curl_easy_setopt(mEasy, CURLOPT_PROXYHEADER, mProxyHeaders);
         curl_easy_setopt(mEasy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(mEasy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(mEasy, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
@@ -26,6 +30,8 @@ public:
         curl_easy_setopt(mEasy, CURLOPT_WRITEFUNCTION, receive);
         curl_easy_setopt(mEasy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(mEasy, CURLOPT_PRIVATE, this);
+        if (!request.method.empty()) curl_easy_setopt(mEasy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        if (!request.proxy.empty()) curl_easy_setopt(mEasy, CURLOPT_PROXY, request.proxy.c_str());
         if (request.post) {
             curl_easy_setopt(mEasy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
             curl_easy_setopt(mEasy, CURLOPT_COPYPOSTFIELDS, request.body.data());
@@ -38,6 +44,7 @@ public:
         curl_multi_remove_handle(mMulti, mEasy);
         curl_easy_cleanup(mEasy);
         curl_slist_free_all(mHeaders);
+        curl_slist_free_all(mProxyHeaders);
     }
 
     void finish(CURLcode result) {
@@ -53,6 +60,8 @@ public:
         transfer->progress = transfer->uploadProgress = 1;
         transfer->status = static_cast<int>(status);
         transfer->body = std::move(mBody);
+        for (curl_header* header = nullptr; (header = curl_easy_nextheader(mEasy, CURLH_HEADER | CURLH_TRAILER, -1, header));)
+            transfer->headers.emplace_back(header->name, header->value);
         if (status >= 400) transfer->error = fmt::format("HTTP status {}", status);
     }
 
@@ -82,7 +91,7 @@ private:
 
     CURLM* mMulti;
     CURL* mEasy = curl_easy_init();
-    curl_slist* mHeaders = nullptr;
+    curl_slist *mHeaders = nullptr, *mProxyHeaders = nullptr;
     std::weak_ptr<Transfer> mTransfer;
     size_t mMaxReplyBytes;
     std::string mBody;

@@ -14,6 +14,8 @@ struct Request {
     std::vector<std::pair<std::string, std::string>> headers;
     float timeoutSeconds = 30;
     size_t maxReplyBytes = 32 << 20;
+    std::string method; ///< in place of GET or POST
+    std::string proxy;  ///< "host:port"
 };
 
 /// Dropping the last reference cancels the transfer.
@@ -23,6 +25,7 @@ struct Transfer {
     int status = 0;    ///< 0 when there was no reply
     std::string error; ///< empty unless the transfer failed or the status is 400 or more
     std::string body;
+    std::vector<std::pair<std::string, std::string>> headers;
 };
 using TransferPtr = std::shared_ptr<Transfer>;
 

@@ -1,0 +1,261 @@
+#include "autoplay/startup/sign_in_fixture.h"
+#include "curriculum/curriculum.h"
+#include "engine/text.h"
+#include "foundation/basics.h"
+#include "profile/player_data.h"
+#include "profile/prefs.h"
+#include "profile/pux_main.h"
+#include "server/offline_copy.h"
+
+namespace blorvy::autoplay {
+namespace {
+
+using namespace testing;
+
+const std::string kRefusal = R"({"status":1,"description":"Internal Error","messageCode":"0"})";
+
+class Session : public SignIn {
+protected:
+    /// A placed learner whose profile, with its 16 coins, is on the server.
+    void beginPlaying(int lesson = 5) {
+        begin({.lesson = lesson});
+        run->store().addLearner(kEmail, {.name = "Tom"});
+        ASSERT_TRUE(signIn());
+        run->watch(8);
+        ASSERT_THAT(storedProfile(), HasSubstr("[coin 1600]"));
+    }
+    void earnCoin() {
+        PuxMain::AddCoin(1);
+        Duvazuz::SendReport(QZevent::EVENT_EARNEDCOINS, "1");
+    }
+    void earnCoinOffline() {
+        run->stopServer();
+        restartGame();
+        ASSERT_TRUE(signIn());
+        ASSERT_FALSE(Duvazuz::isOnline);
+        earnCoin();
+        restartGame();
+    }
+    long coinEvents() {
+        const auto events = run->events();
+        return std::count_if(events.begin(), events.end(), [](const auto& event) { return event.type == "PUX_EARNED_COINS"; });
+    }
+};
+
+TEST_F(Session, OfflineOnlyTheLastLearnerPlaysAndTheWorkGoesUpLater) {
+    beginPlaying();
+    run->stopServer();
+    restartGame();
+    EXPECT_TRUE(see("You can login and use the last pux."));
+    run->shot("offline");
+    submit("wrong");
+    EXPECT_TRUE(see("Login failed!"));
+    submit();
+    tap("Tom");
+    EXPECT_TRUE(child().picture("ui/card_wrong"));
+    EXPECT_FALSE(child().button("start"));
+    run->shot("barred");
+    ASSERT_TRUE(signIn());
+    EXPECT_TRUE(see("DISCONNECTED"));
+    earnCoin();
+
+    restartGame();
+    TappedLine& line = tapLine();
+    EXPECT_TRUE(see("Synchronizing with server."));
+    run->watch(1.5f);
+    run->shot("upload");
+    ASSERT_TRUE(signIn());
+    const auto uploads = line.sentTo("upload-offline-data");
+    ASSERT_EQ(uploads.size(), 1);
+    EXPECT_THAT(uploads[0].request.body, EndsWith(R"("isAvatarDataChanged":1})"));
+    EXPECT_THAT(uploads[0].request.headers, Contains(Pair("Qzofflinesync", "1")));
+    EXPECT_THAT(storedProfile(), HasSubstr("[coin 1700]"));
+    EXPECT_EQ(coinEvents(), 1);
+}
+
+TEST_F(Session, OfflineWorkOutlastsRefusedUploadsAndASiblingsTurn) {
+    beginPlaying();
+    earnCoinOffline();
+    tapLine().answer("upload-offline-data", kRefusal);
+    Run::learnerName = "Tom";
+    ASSERT_TRUE(signIn());
+    run->watch(8);
+    EXPECT_EQ(PlayerData::Get("coin").toInt(), 16);
+    EXPECT_EQ(PuxMain::GetLesson(), 0);
+
+    Duvazuz::SendNormalLogOut(false);
+    Run::learnerName = "Sam";
+    ASSERT_TRUE(run->watchUntil([] { return scene::name() == "StartScreen"; }));
+    ASSERT_TRUE(signIn());
+    run->watch(8);
+    EXPECT_THAT(storedProfile(), HasSubstr("[coin 1700]"));
+    EXPECT_EQ(coinEvents(), 1);
+}
+
+TEST_F(Session, AnExpiredSessionIsRenewedWithoutDisturbingTheGame) {
+    beginPlaying();
+    const int visit = scene::visit();
+    TappedLine& line = tapLine(); // a server that has never heard of our token
+    earnCoin();
+    run->watch(30);
+    EXPECT_THAT(line.sent.at(0).reply, HasSubstr(R"("status":27)"));
+    EXPECT_EQ(line.sentTo("/login").size(), 1);
+    EXPECT_THAT(storedProfile(), HasSubstr("[coin 1700]"));
+    EXPECT_EQ(coinEvents(), 1);
+    EXPECT_EQ(scene::visit(), visit);
+}
+
+TEST_F(Session, AnOfflineSessionGoesOnlineWhenTheServerReturns) {
+    beginPlaying();
+    run->stopServer();
+    restartGame();
+    ASSERT_TRUE(signIn());
+    const int visit = scene::visit();
+    earnCoin();
+    run->startServer();
+    run->watch(90);
+    EXPECT_TRUE(Duvazuz::isOnline);
+    EXPECT_THAT(storedProfile(), HasSubstr("[coin 1700]"));
+    EXPECT_EQ(scene::visit(), visit);
+}
+
+TEST_F(Session, ARefusedPasswordDoesNotOpenTheOfflineCopy) {
+    beginPlaying();
+    run->store().setPassword(kEmail, "changed");
+    restartGame();
+    submit();
+    EXPECT_TRUE(see("Login failed!\nPassword is invalid"));
+    EXPECT_FALSE(run->watchUntil([&] { return child().button("start").has_value(); }, 5));
+}
+
+TEST_F(Session, AFailedOrHostileFetchLeavesTheCopiesAlone) {
+    beginPlaying();
+    restartGame();
+    TappedLine& line = tapLine();
+    const std::string saved = server::readBlobFile(server::kSavedBlobFile).value().blob;
+    for (const std::string& reply : {std::string(R"({"status":1,"messageCode":"0","avatarData":""})"),
+                                     std::string(R"({"status":0,"messageCode":"0","avatarData":"00ff"})"),
+                                     R"({"status":0,"avatarData":")" + wire::packBlob("[[version 1]]") + R"("})"}) {
+        line.answer("get-avatar-data", reply);
+        submit();
+        tap("start");
+        EXPECT_TRUE(see("Login failed!")) << reply;
+    }
+    line.answer("/login", R"({"status":0,"token":"a\r\nX: 1","childAccounts":[{"avatarId":1,"puxName":"Sam"}]})");
+    submit();
+    EXPECT_TRUE(see("Invalid Token"));
+    EXPECT_EQ(server::readBlobFile(server::kSavedBlobFile).value().blob, saved);
+    EXPECT_TRUE(line.sentTo("set-avatar-data").empty());
+}
+
+TEST_F(Session, AnOldSaveIsNotResentOverANewerOneAndGarbageCannotHoldUpALogout) {
+    begin({.lesson = 5});
+    TappedLine& line = tapLine();
+    ASSERT_TRUE(signIn());
+    run->watch(8);
+    line.sent.clear();
+    line.answer("set-avatar-data", kRefusal);
+    earnCoin();
+    Duvazuz::SaveAssetNow();
+    ASSERT_TRUE(run->watchUntil([&] { return !line.sentTo("set-avatar-data").empty(); }));
+    line.forge = nullptr;
+    earnCoin();
+    Duvazuz::SaveAssetNow();
+    run->watch(45);
+    EXPECT_EQ(line.sentTo("set-avatar-data").size(), 2); // and none while nothing changes
+    EXPECT_THAT(storedProfile(), HasSubstr("[coin 1800]"));
+
+    line.sent.clear();
+    line.answer("/", "{not JSON");
+    earnCoin();
+    Common::togglePause();
+    Duvazuz::SendNormalLogOut(true);
+    EXPECT_TRUE(run->watchUntil([] { return scene::name() == "StartScreen"; }, 20));
+    EXPECT_EQ(line.sentTo("set-avatar-data").size(), 3);
+    EXPECT_FALSE(Common::IsPaused());
+}
+
+TEST_F(Session, AServerMessageEndsTheSessionAndStaysOnTheScreen) {
+    beginPlaying();
+    tapLine().answer("set-avatar-data", R"({"status":8,"messageCode":"5","messageDescription":"Closed for lunch"})");
+    earnCoin();
+    ASSERT_TRUE(seeButton("login"));
+    EXPECT_TRUE(child().text("Closed for lunch"));
+    EXPECT_FALSE(Duvazuz::loginOK);
+}
+
+TEST_F(Session, ATeachersLessonIsTakenUpOnce) {
+    beginPlaying();
+    run->store().setLesson(run->learnerId(), 12);
+    restartGame();
+    ASSERT_TRUE(signIn());
+    EXPECT_TRUE(see("LESSON 12"));
+    EXPECT_THAT(server::readSavedLogin().value().reply, HasSubstr(R"("changedLesson":0)"));
+    PuxMain::SaveLessonMode(12, Curriculum::eSentenceBuilding);
+    run->watch(8);
+    restartGame();
+    ASSERT_TRUE(signIn());
+    EXPECT_EQ(PuxMain::GetLesson(), 12);
+    EXPECT_EQ(PuxMain::GetModeI(), Curriculum::eSentenceBuilding);
+}
+
+TEST_F(Session, LessonsAdvanceUntilTheLastEndsPlay) {
+    beginPlaying(67);
+    for (const int next : {68, 69}) {
+        Duvazuz::ChangeLessonLearned();
+        EXPECT_EQ(std::exchange(LoaderSceneFlags::mTargetScene, "Quiet"), "movie_lesson_intro");
+        EXPECT_EQ(std::tuple(PuxMain::GetLesson(), Curriculum::bookHalf, PuxMain::GetModeI()), std::tuple(next, 2, 6));
+    }
+    Duvazuz::ChangeLessonLearned();
+    ASSERT_TRUE(see("Lessons over 69"));
+    run->shot("finished");
+    EXPECT_THAT(storedProfile(), HasSubstr("[lessonLevel 70]"));
+    tap("ok");
+    submit();
+    tap("start");
+    EXPECT_TRUE(see("Lessons over 69"));
+    tap("ok");
+    EXPECT_TRUE(seeButton("Tom"));
+}
+
+TEST_F(Session, IdlenessPausesAndThenSignsOut) {
+    beginPlaying();
+    child().tap({320, 480});
+    run->watch(295);
+    EXPECT_FALSE(Common::IsPaused());
+    run->watch(10);
+    EXPECT_TRUE(Common::IsPaused());
+    PuxMain::SaveLessonMode(5, Curriculum::eSentenceBuilding); // or the run would call it a stall
+    run->watch(290);
+    EXPECT_TRUE(Duvazuz::loginOK);
+    EXPECT_TRUE(run->watchUntil([] { return scene::name() == "StartScreen"; }, 10));
+    const auto events = run->store().events(run->learnerId());
+    EXPECT_THAT(events, IsSupersetOf({Field(&accounts::Event::type, "PUX_ONLINE"), Field(&accounts::Event::type, "PUX_IDLE"),
+                                      Field(&accounts::Event::type, "PUX_LOGOUT")}));
+}
+
+TEST_F(Session, EventsAndRecordingsReachTheServer) {
+    beginPlaying();
+    PuxMain::SaveLessonMode(5, Curriculum::eWordBuilding);
+    Curriculum::bookHalf = 2;
+    PuxMain::Module = "blimpgame";
+    Duvazuz::SendReport(QZevent::EVENT_GOTCONTENT, "don't know", "1", "o");
+    Duvazuz::SendReport(QZevent::EVENT_SPENTCOINS, "25", "42");
+    const std::string strangers = "99_lesson5_q1", own = std::to_string(run->learnerId()) + "_lesson5_q2";
+    for (const std::string& name : {strangers, own}) {
+        Duvazuz::storeRecording(name, "RIFF");
+        Duvazuz::UploadFile(name);
+    }
+    run->watch(10);
+
+    std::vector<std::string> details;
+    for (const auto& event : run->events()) details.push_back(event.details);
+    EXPECT_THAT(details, IsSupersetOf({R"({"mode":{"level":"LEVEL_3","lesson":"LESSON_5","mode":"LESSON_5_MODE_B2"},)"
+                                       R"("contentAttempt":{"content":"LESSON_5_MODE_B2_CONTENT_DON-T_KNOW","success":"1"},)"
+                                       R"("module":"MODULE_MODULE_blimpgame","phoneme":"O"})",
+                                       R"({"shop":1,"item":"ITEM_42","coins":25})"}));
+    EXPECT_EQ(run->store().recording(run->learnerId(), "lesson5_q2"), "RIFF");
+}
+
+} // namespace
+} // namespace blorvy::autoplay

@@ -1,0 +1,190 @@
+#include "autoplay/startup/sign_in_fixture.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/text.h"
+#include "flow/settings.h"
+#include "profile/player_data.h"
+#include "profile/prefs.h"
+#include "profile/pux_main.h"
+#include "startup/login.h"
+#include "wire/crc32.h"
+#include "wire/encoding.h"
+
+#include <nlohmann/json.hpp>
+
+namespace blorvy::autoplay {
+namespace {
+
+using namespace testing;
+
+/// Everything in the data folder, and what the log says from now on.
+class Traces {
+public:
+    Traces() {
+        mUsualSink = log::setSink([this](log::Level level, std::string_view line) {
+            mLog += line;
+            mUsualSink(level, line);
+        });
+    }
+    ~Traces() { log::setSink(mUsualSink); }
+
+    bool hold(const std::string& secret) const {
+        for (const auto& file : std::filesystem::recursive_directory_iterator(files::dataFolder()))
+            if (file.is_regular_file() && !text::contains(file.path().string(), "accounts.db") &&
+                text::contains(files::read(file.path()).value_or(""), secret))
+                return true;
+        return text::contains(mLog, secret);
+    }
+
+private:
+    std::string mLog;
+    log::Sink mUsualSink;
+};
+
+TEST_F(SignIn, ANewLearnerGetsAProfileAndTheIntro) {
+    begin();
+    TappedLine& line = tapLine();
+    ASSERT_TRUE(signIn());
+    run->watch(6);
+    EXPECT_EQ(firstScene, "movie_gameintro");
+    EXPECT_THAT(storedProfile(), AllOf(HasSubstr("[coin 1600]"), HasSubstr("[lessonLevel 0]"), HasSubstr("[sex 2]")));
+    EXPECT_THAT(run->clips(), IsSupersetOf({"sfx/login_intro", "sfx/puxselection_intro", "sfx/startbutton_intro"}));
+    EXPECT_TRUE(std::filesystem::exists(files::dataFolder() / "public/about-this-folder.txt"));
+
+    std::erase_if(line.sent, [](const auto& sent) { return sent.path.ends_with("checkversion"); });
+    ASSERT_GE(line.sent.size(), 4);
+    EXPECT_THAT(line.sent[0].request.body, StartsWith(R"(json={"email":"parent@example.org","password":")" +
+                                                      wire::md5Hex(kPassword) + R"(","content":"DORerirur1_1.5.312","deviceid":)"));
+    EXPECT_THAT(line.sent[1].request.body, HasSubstr(R"("eventTypeToken":"PUX_LOGIN","deviceid":)"));
+    EXPECT_EQ(line.sent[2].path, "/api/registration/get-avatar-data");
+    const std::string cookie = "sessions=" + std::string(wire::firstToken(line.sent[0].reply).value());
+    EXPECT_THAT(line.sent[2].request.headers,
+                ElementsAre(Pair("User-Agent", "vez1.DORerirur1_1.5.312"), Pair("Build-Version", "DORerirur1_1.5.312"),
+                            Pair("Cookie", cookie), Pair("Qzchecksum", wire::checksumHeader(line.sent[2].request.body)),
+                            Pair("Content-Type", "application/x-www-form-urlencoded")));
+    EXPECT_EQ(line.sent[3].path, "/api/registration/set-avatar-data");
+    EXPECT_THAT(line.sent[3].request.headers, Not(Contains(Key("Qzchecksum"))));
+}
+
+TEST_F(SignIn, AWrongPasswordIsExplainedAndARememberedOneIsKeptSecret) {
+    begin();
+    {
+        const Traces traces;
+        tap("login");
+        EXPECT_TRUE(see("Please type in your\npassword!"));
+        submit("wrong");
+        EXPECT_TRUE(see("Login failed!\nPassword is invalid"));
+        run->shot("refused");
+        tap("Remember me");
+        submit(kPassword, "Parent@Example.org");
+        ASSERT_TRUE(seeButton("start"));
+        restartGame();
+        EXPECT_TRUE(see("Parent@Example.org"));
+        tap("login");
+        EXPECT_TRUE(seeButton("start"));
+        for (const std::string& secret : {kPassword, wire::md5Hex(kPassword)}) EXPECT_FALSE(traces.hold(secret));
+    }
+}
+
+TEST_F(SignIn, ATeacherPicksAClassAndScrollsToALearnerWhoseLanguageTheScreenTakes) {
+    begin();
+    for (const char* name : {"Zoe", "ana", "Ben Ito", "Ben Oak", "Cleo", "Dev", "Maximiliano", "Fay", "Gus", "Hana"})
+        run->store().addLearner(kEmail, {.name = name, .gender = text::contains("Zoe ana Cleo Fay Hana", name) ? "F" : "M",
+                                         .language = name[0] == 'Z' ? "es-MX" : "en-US", .className = "Bees"});
+    submit();
+    ASSERT_TRUE(seeButton("No class"));
+    run->shot("classes");
+    tap("Bees");
+    ASSERT_TRUE(see("Ben\nOak"));
+    run->shot("class");
+    EXPECT_LT(child().button("ana")->x, child().button("Ben")->x);
+    EXPECT_FALSE(child().button("Zoe") || child().button("Sam"));
+    child().drag({{320, 600}, {320, 500}}, 0.3f);
+    run->watch(0.5f);
+    if (child().tapButton("down")) run->watch(3);
+    tap("Zoe");
+    EXPECT_TRUE(see("¡Elige tu pux!"));
+    run->shot("spanish");
+    EXPECT_EQ(run->clips().back(), "sfx_es/startbutton_intro");
+    tap("start");
+    ASSERT_TRUE(run->watchUntil([] { return Duvazuz::loginOK; }));
+    EXPECT_EQ(PuxMain::GetPuxName(), "Zoe");
+}
+
+TEST_F(SignIn, AnAccountWithoutChildrenIsToldSo) {
+    begin();
+    run->store().addAccount("alone@example.org", kPassword);
+    submit(kPassword, "alone@example.org");
+    ASSERT_TRUE(see("There is no childaccount"));
+    run->shot("no-children");
+    tap("ok");
+    EXPECT_TRUE(signIn());
+}
+
+TEST_F(SignIn, ASchoolSignOnWithAnAgreementKeepsItsPassSecret) {
+    begin();
+    const Traces traces;
+    TappedLine& line = tapLine();
+    line.forge = [](const std::string& path) -> std::optional<std::string> {
+        if (path == "/terms") return "Be kind to your pux.";
+        if (!path.ends_with("/login")) return R"({"status":0,"messageCode":"0","avatarData":""})";
+        return R"({"status":0,"messageCode":"0","token":"t","accountId":"1","eulaurl":"http%3A%2F%2Flocalhost%2Fterms",)"
+               R"("childAccounts":[{"avatarId":"41","puxName":"Kim"}]})";
+    };
+    ASSERT_TRUE(startup::receiveSchoolSignOn("cleverlogin=pass-4711"));
+    ASSERT_TRUE(see("Be kind to your pux."));
+    run->shot("agreement");
+    EXPECT_THAT(line.sentTo("/login").at(0).request.body, HasSubstr(R"("cleverlogin":"pass-4711")"));
+    tap("accept");
+    tap("start");
+    ASSERT_TRUE(run->watchUntil([] { return Duvazuz::loginOK; }));
+    EXPECT_EQ(line.sentTo("accept-eula").at(0).request.body, R"(json={"avatarId":"41","accepted":"1"})");
+    run->watch(5);
+
+    // Without a connection the child's name opens the last session.
+    http::setClient(nullptr);
+    run->stopServer();
+    restartGame();
+    ASSERT_TRUE(see("Enter your pux's name"));
+    tap("name");
+    child().type("kimi");
+    tap("login");
+    EXPECT_TRUE(see("Wrong Pux name"));
+    run->shot("school-offline");
+    tap("name");
+    child().pressKey(blorvy::Key::Backspace);
+    child().pressKey(blorvy::Key::Enter);
+    tap("start");
+    EXPECT_TRUE(run->watchUntil([] { return Duvazuz::loginOK; }));
+    EXPECT_FALSE(traces.hold("pass-4711"));
+}
+
+TEST_F(SignIn, TheFirstSceneFollowsWhereTheLearnerLeftOff) {
+    begin({.lesson = 5});
+    ASSERT_TRUE(signIn());
+    struct Case {
+        int introState;
+        const char *key, *value, *scene;
+        bool backToSchool = false, endOfYear = false;
+    };
+    const Case cases[] = {{10, "drilldown", "", "movie_select_dog"},
+                          {20, "drilldown", "", "assessment"},
+                          {30, "drilldown", "2", "ActivityBoard"},
+                          {30, "drilldown", "0", "assessment", true},
+                          {30, "eoystartlevel", "4", "assessment", false, true},
+                          {30, "curanimscene", "movie_lesson_intro", "movie_lesson_intro"},
+                          {30, "curanimscene", "movie_trans_sublesson", "ActivityBoard"}};
+    for (const Case& each : cases) {
+        Prefs::SetInt("introstate", each.introState);
+        Prefs::SetString(each.key, each.value);
+        SessionHooks::loadSceneOnLogin();
+        EXPECT_EQ(std::tuple(firstScene, PoolFlags::IsBtS, PoolFlags::IsEoY),
+                  std::tuple(each.scene, each.backToSchool, each.endOfYear))
+            << each.key << " " << each.value;
+        Prefs::SetString(each.key, "");
+        PoolFlags::IsBtS = PoolFlags::IsEoY = false;
+    }
+}
+
+} // namespace
+} // namespace blorvy::autoplay
