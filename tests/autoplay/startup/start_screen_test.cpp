@@ -63,7 +63,7 @@ TEST_F(SignIn, ANewLearnerGetsAProfileAndTheIntro) {
                             Pair("Cookie", cookie), Pair("Qzchecksum", wire::checksumHeader(line.sent[2].request.body)),
                             Pair("Content-Type", "application/x-www-form-urlencoded")));
     EXPECT_EQ(line.sent[3].path, "/api/registration/set-avatar-data");
-    EXPECT_THAT(line.sent[3].request.headers, Not(Contains(Key("Qzchecksum"))));
+    EXPECT_THAT(line.sent[3].request.headers, Not(Contains(testing::Key("Qzchecksum"))));
 }
 
 TEST_F(SignIn, AWrongPasswordIsExplainedAndARememberedOneIsKeptSecret) {
