@@ -3,6 +3,7 @@
 #include "curriculum/curriculum.h"
 #include "curriculum/item_modes.h"
 #include "flow/calls.h"
+#include "flow/demo_mark.h"
 #include "flow/lifetime.h"
 #include "foundation/common.h"
 #include "foundation/feedback.h"
@@ -281,7 +282,7 @@ void PuxMain::AddDefaultSet() {
 }
 
 bool PuxMain::GetDemoMode() {
-    return LearnerHooks::email().ends_with('*') || GetPuxName().ends_with('*');
+    return hasDemoMark(LearnerHooks::email()) || hasDemoMark(GetPuxName());
 }
 
 } // namespace blorvy
