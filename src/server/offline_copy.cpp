@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "foundation/basics.h"
+#include "foundation/locale.h"
 #include "server/encryption.h"
 #include "server/endpoints.h"
 #include "server/events.h"
@@ -11,6 +12,7 @@
 #include "server/request.h"
 #include "server/session.h"
 #include "server/sign_in.h"
+#include "wire/encoding.h"
 #include "wire/envelope.h"
 
 #include <nlohmann/json.hpp>
@@ -52,6 +54,11 @@ Json credentials(const SavedLogin& login) {
     return {{"email", ""}, {"password", ""}, {"cleverlogin", login.schoolPass}};
 }
 
+/// A short stand-in for the e-mail that is fit for a file's name.
+std::string accountOf(const SavedLogin& login) {
+    return wire::sha256Hex(withoutDemoMark(login.email)).substr(0, 16);
+}
+
 std::string uploadUrl() {
     return text::replace(Endpoints::accountUrl(""), "/api/registration/", "/sync/registration/upload-offline-data/");
 }
@@ -66,6 +73,12 @@ std::optional<SavedLogin> readSavedLogin() {
 }
 
 void writeSavedLogin(const SavedLogin& login) {
+    // The blobs must not pass for the new account's: another server gives the same ids to other children.
+    if (const auto before = readSavedLogin(); before && accountOf(*before) != accountOf(login)) {
+        setUnsentBlobAside();
+        deleteFile(kSavedBlobFile);
+        deleteFile(kReferenceBlobFile);
+    }
     EncryptionHelper::encryptTextFile(
         files::dataFolder() / kLoginFile,
         {login.email, login.digest, login.reply, login.schoolPass.empty() ? kNoSchoolPass : login.schoolPass});
@@ -90,7 +103,7 @@ void deleteFile(const std::string& name) {
 }
 
 std::string unsentBlobFile(int learner) {
-    return fmt::format("unsentblobe_{}.txt", learner);
+    return fmt::format("unsentblobe_{}_{}.txt", accountOf(readSavedLogin().value_or(SavedLogin{})), learner);
 }
 
 void setUnsentBlobAside() {
@@ -126,14 +139,14 @@ void offlineDataSync() {
     session.offlineDataSyncing = true;
     Duvazuz::isOnline = Common::InternetAvailable();
     // Why the last session ended is still to be read when the upload is over.
-    if (LoginState::message.empty()) LoginState::message = kSyncMessage;
+    if (LoginState::message.empty()) LoginState::message = Locale::Get(kSyncMessage);
     AddEvent(uploadUrl(), QZevent::EVENT_POST_OFFLINE_DATA, wire::toText(body)).eventRecords =
         std::move(events.records);
 }
 
 void endOfflineSync() {
     session.offlineDataSyncing = session.reLoginInProgress = false;
-    if (LoginState::message == kSyncMessage) LoginState::message.clear();
+    if (LoginState::message == Locale::Get(kSyncMessage)) LoginState::message.clear();
 }
 
 void DeleteOfflineDataAsfterSync(const std::vector<std::string>& eventRecords) {

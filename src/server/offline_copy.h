@@ -31,6 +31,7 @@ void deleteFile(const std::string& name);
 
 /// Before the copy is replaced: work that the server has not seen moves to its learner's own file.
 void setUnsentBlobAside();
+/// For a learner of the saved sign-in's account.
 std::string unsentBlobFile(int learner);
 
 /// Somebody could sign in without the server.

@@ -20,12 +20,14 @@ namespace {
 using server::session;
 
 constexpr float kLongestWait = 20;
+constexpr Color kBarredFrame = Color::hex(0xE0362C);
 constexpr Rect kTitle{40, 86, 560, 70};
 
 constexpr Rect kClassList{0, 170, 640, 720};
 constexpr float kClassRow = 100;
 
 constexpr Rect kGrid{0, 160, 640, 590};
+constexpr float kLarge = 1.5f; ///< for one or two learners
 constexpr int kColumns = 3, kRowsInView = 2;
 constexpr float kColumnStep = 176, kRowStep = 294, kCardWidth = 166, kCardHeight = 276;
 /// In rows a frame; it dies away after about two rows.
@@ -46,7 +48,7 @@ Rect cardRect(int index, float scrolledRows) {
     const float row = index / kColumns - scrolledRows - (std::min(rowCount(), kRowsInView) - 1) / 2.f;
     const Rect card =
         Rect::around(kGrid.size() / 2.f + Vec2(column * kColumnStep, row * kRowStep), {kCardWidth, kCardHeight});
-    return count == 1 ? card.scaled(1.5f) : card;
+    return count <= 2 ? Rect::around(kGrid.size() / 2.f + Vec2(column * kColumnStep * kLarge, 0), card.size() * kLarge) : card;
 }
 
 /// Without the server, only the learner of the offline copy can play.
@@ -135,6 +137,7 @@ void Login::showLearnerCard(int index, Rect rect) {
     const PuxData& learner = puxes[index];
     const bool isSelected = index == puxIndex;
     const bool isBarred = learner.grade >= 2 || !canStart(learner);
+    if (isSelected) gui::fill(rect.inset(-7), isBarred ? kBarredFrame : ui::kPurple, 30);
     const Rect room = ui::card(rect, !isSelected ? ui::Mark::Plain : isBarred ? ui::Mark::Wrong : ui::Mark::Chosen);
     const float nameHeight = room.height * 0.26f;
     const float hop = isSelected && !isBarred ? 8 * std::abs(static_cast<float>(std::sin(Time::real() * 4))) : 0;

@@ -37,6 +37,10 @@ void showBoard() {
     gui::picture({464, 747 + hop, 140, 200}, AB::Load<Texture>("gfx/startup/boy"));
 }
 
+void showMessage(const std::string& message) {
+    ui::text(kMessage, message, 28, message == Locale::Get("Please wait...") ? ui::kInk : kMessageColor);
+}
+
 } // namespace
 
 void Login::showSignInForm() {
@@ -66,7 +70,7 @@ void Login::showSignInForm() {
         ui::textButton({384, 498, 190, 88}, Locale::Get("Log in"), {.enabled = loginPushEnable, .name = "login"});
     if (clicked(pressed || (entered && loginPushEnable && gui::isEnabled()))) pressLogIn();
 
-    ui::text(kMessage, message, 28, kMessageColor);
+    showMessage(message);
     ui::text({220, 910, 200, 40}, hasDemoMark(email) ? LocaleSettings::VERSION : LocaleSettings::DISPLAYVERSION, 22);
     showCancelUpload(787);
 }
@@ -135,7 +139,7 @@ void Login::showOfflineSchoolForm() {
     if (server::offlineUserExists() &&
         clicked(ui::textButton({225, 430, 190, 88}, Locale::Get("Log in"), {.name = "login"}) || entered))
         pressOfflineSchoolLogIn();
-    ui::text(kMessage, message, 28, kMessageColor);
+    showMessage(message);
 }
 
 void Login::pressOfflineSchoolLogIn() {

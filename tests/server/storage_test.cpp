@@ -59,6 +59,17 @@ TEST_F(Storage, PlainCopiesOfEarlierVersionsAreEncrypted) {
     EXPECT_FALSE(fs::exists(data.path() / "savedlogin.txt"));
 }
 
+TEST_F(Storage, UnsentWorkWaitsForItsOwnAccount) {
+    writeSavedLogin({"first@example.org"});
+    writeBlobFile(kReferenceBlobFile, {1, "on the server"});
+    writeBlobFile(kSavedBlobFile, {1, "unsent"});
+    writeSavedLogin({"second@example.org"});
+    EXPECT_FALSE(offlineDataExists());
+    EXPECT_FALSE(readBlobFile(unsentBlobFile(1)));
+    writeSavedLogin({"first@example.org"});
+    EXPECT_EQ(readBlobFile(unsentBlobFile(1)).value().blob, "unsent");
+}
+
 TEST_F(Storage, ABadLineOfTheUploadListCostsNoRecording) {
     Duvazuz::create();
     EXPECT_FALSE(Duvazuz::storeRecording("1_../../escape", "wav"));

@@ -234,6 +234,16 @@ TEST_F(Session, IdlenessPausesAndThenSignsOut) {
                                       Field(&accounts::Event::type, "PUX_LOGOUT")}));
 }
 
+TEST_F(Session, TheBackKeyPausesAGameAndResumesIt) {
+    beginPlaying();
+    for (const bool paused : {true, false}) {
+        child().pressKey(blorvy::Key::Back);
+        run->watch(0.1f);
+        EXPECT_EQ(Common::IsPaused(), paused);
+    }
+    EXPECT_EQ(std::count(run->clips().begin(), run->clips().end(), "sfx/coach/coachwords/cwords_pause"), 1);
+}
+
 TEST_F(Session, EventsAndRecordingsReachTheServer) {
     beginPlaying();
     PuxMain::SaveLessonMode(5, Curriculum::eWordBuilding);

@@ -60,6 +60,7 @@ public:
 class SignIn : public testing::Test {
 protected:
     void begin(Options options = {}) {
+        // Set BLORVY_SHOTS to a folder to see the screens that a scenario passes.
         if (const char* folder = std::getenv("BLORVY_SHOTS")) options.shots = folder;
         run.emplace(std::move(options));
         scene::add("Quiet", [] {});
