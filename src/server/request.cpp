@@ -156,6 +156,7 @@ void httprequest::ReadResponse() {
         Common::internetCheckResult = true;
         return finish();
     }
+    Common::noResponseFromServer = false;
     std::string response = std::move(mTransfer->body);
     log::info("Response: {}", forLog(response));
     if (type != EVENT_FILE_UPLOAD) response.erase(0, response.find('{'));
@@ -170,7 +171,10 @@ void httprequest::ReadResponse() {
 
 void httprequest::fail(const std::string& reason) {
     // Silence is the good answer to the version check.
-    if (type != EVENT_CHECK_VERSION) Duvazuz::lastError = reason;
+    if (type != EVENT_CHECK_VERSION) {
+        Duvazuz::lastError = reason;
+        Common::noResponseFromServer = true;
+    }
     mTransfer.reset();
     mState = State::Failed;
 }
