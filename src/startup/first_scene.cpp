@@ -1,4 +1,5 @@
 #include "curriculum/curriculum.h"
+#include "engine/scene.h"
 #include "engine/text.h"
 #include "foundation/basics.h"
 #include "profile/player_data.h"
@@ -59,7 +60,7 @@ std::string whereLessonWasLeft(int lesson, int mode) {
     }
     if (all(&Item::IsEarned) && !all(&Item::IsRewarded)) return "movie_award";
     const std::string film = Prefs::GetString("curanimscene");
-    return film.empty() || film == "movie_trans_sublesson" ? "ActivityBoard" : film;
+    return !scene::exists(film) || film == "movie_trans_sublesson" ? "ActivityBoard" : film;
 }
 
 std::string sceneOfPlacedLearner(int lesson, int mode) {
