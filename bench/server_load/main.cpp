@@ -41,7 +41,8 @@ std::vector<Learner> enrol(accounts::AccountStore& store, int port, int count) {
     for (int first = 0; first < count; first += kClassSize) {
         const std::string email = fmt::format("teacher{}@example.org", first);
         store.addAccount(email, "bench");
-        const Json reply = post(port, "/api/registration/login", {{"email", email}, {"password", wire::md5Hex("bench")}});
+        const Json reply =
+            post(port, "/api/registration/login", {{"email", email}, {"password", wire::md5Hex("bench")}});
         for (int i = first; i < std::min(first + kClassSize, count); ++i)
             learners.push_back({store.addLearner(email, {.name = fmt::format("Child {}", i)}), reply.at("token")});
     }

@@ -60,7 +60,8 @@ public:
         transfer->progress = transfer->uploadProgress = 1;
         transfer->status = static_cast<int>(status);
         transfer->body = std::move(mBody);
-        for (curl_header* header = nullptr; (header = curl_easy_nextheader(mEasy, CURLH_HEADER | CURLH_TRAILER, -1, header));)
+        for (curl_header* header = nullptr;
+             (header = curl_easy_nextheader(mEasy, CURLH_HEADER | CURLH_TRAILER, -1, header));)
             transfer->headers.emplace_back(header->name, header->value);
         if (status >= 400) transfer->error = fmt::format("HTTP status {}", status);
     }

@@ -21,7 +21,9 @@ class HTTPRequest {
 public:
     explicit HTTPRequest(std::string url) { mRequest.url = std::move(url); }
 
-    void AddHeader(std::string name, std::string value) { mRequest.headers.emplace_back(std::move(name), std::move(value)); }
+    void AddHeader(std::string name, std::string value) {
+        mRequest.headers.emplace_back(std::move(name), std::move(value));
+    }
     std::string GetHeader(const std::string& key) const;
     void SetMethod(const std::string& method);
     void AddData(std::string bytes);

@@ -48,7 +48,8 @@ Rect cardRect(int index, float scrolledRows) {
     const float row = index / kColumns - scrolledRows - (std::min(rowCount(), kRowsInView) - 1) / 2.f;
     const Rect card =
         Rect::around(kGrid.size() / 2.f + Vec2(column * kColumnStep, row * kRowStep), {kCardWidth, kCardHeight});
-    return count <= 2 ? Rect::around(kGrid.size() / 2.f + Vec2(column * kColumnStep * kLarge, 0), card.size() * kLarge) : card;
+    return count <= 2 ? Rect::around(kGrid.size() / 2.f + Vec2(column * kColumnStep * kLarge, 0), card.size() * kLarge)
+                      : card;
 }
 
 /// Without the server, only the learner of the offline copy can play.

@@ -17,7 +17,8 @@ using testing::HasSubstr;
 using testing::Not;
 using wire::Json;
 
-const std::string R = "/api/registration/", kEvents = "/api/logevent/", kSync = "/sync/registration/upload-offline-data/";
+const std::string R = "/api/registration/", kEvents = "/api/logevent/",
+                  kSync = "/sync/registration/upload-offline-data/";
 const std::string kEmail = "pat+kids@example.org", kDigest = wire::md5Hex("secret");
 const std::string kOld = wire::packBlob("[[old]]"), kNew = wire::packBlob("[[new]]");
 
@@ -39,14 +40,20 @@ protected:
         return postBytes(path, body, wire::checksumHeader(body));
     }
     Json post(const std::string& path, const Json& body) { return Json::parse(postBytes(path, "json=" + body.dump())); }
-    Json signIn(const std::string& digest = kDigest) { return post(R + "login", {{"email", kEmail}, {"password", digest}}); }
+    Json signIn(const std::string& digest = kDigest) {
+        return post(R + "login", {{"email", kEmail}, {"password", digest}});
+    }
     Json save(Json extra = Json::object()) {
         Json body = {{"avatarId", sam}, {"token", token}, {"avatarData", kNew}, {"avatarOutfit", "2_12"}};
         body.update(extra);
         return post(R + "set-avatar-data", body);
     }
     Json event(int learner, const char* type = "PUX_INFO") const {
-        return {{"timestamp", 5}, {"token", token}, {"puxId", learner}, {"eventTypeToken", type}, {"eventDetails", {{"a", "%41+&"}}}};
+        return {{"timestamp", 5},
+                {"token", token},
+                {"puxId", learner},
+                {"eventTypeToken", type},
+                {"eventDetails", {{"a", "%41+&"}}}};
     }
     int addStranger() {
         store.addAccount("other@example.org", "other");
@@ -62,8 +69,9 @@ protected:
 
 TEST_F(AccountServerTest, ListsLearnersAndKeepsProfiles) {
     const Json reply = signIn();
-    EXPECT_THAT(reply.dump(), testing::StartsWith(
-                                  R"({"status":0,"enumName":"OK","description":"Operation Successful","messageCode":"0",)"));
+    EXPECT_THAT(
+        reply.dump(),
+        testing::StartsWith(R"({"status":0,"enumName":"OK","description":"Operation Successful","messageCode":"0",)"));
     EXPECT_EQ(reply["classes"], Json::array());
     EXPECT_EQ(reply["childAccounts"].dump(),
               R"([{"avatarId":1,"puxName":"Sam","puxGender":"F","firstName":"Sam","lastName":"Lee",)"
@@ -82,8 +90,13 @@ TEST_F(AccountServerTest, ListsLearnersAndKeepsProfiles) {
 
 TEST_F(AccountServerTest, RefusesBadRequestsChangesNothingAndServesOn) {
     const int stranger = addStranger();
-    const std::string path = "../../etc/passwd", goodSave = "json=" + Json{{"avatarId", sam}, {"token", token}, {"avatarData", kNew}}.dump();
-    const Json offline = {{"email", kEmail}, {"password", kDigest}, {"avatarId", stranger}, {"avatarData", kNew}, {"isAvatarDataChanged", 1}};
+    const std::string path = "../../etc/passwd",
+                      goodSave = "json=" + Json{{"avatarId", sam}, {"token", token}, {"avatarData", kNew}}.dump();
+    const Json offline = {{"email", kEmail},
+                          {"password", kDigest},
+                          {"avatarId", stranger},
+                          {"avatarData", kNew},
+                          {"isAvatarDataChanged", 1}};
     const std::tuple<const char*, Json, int> cases[] = {
         {"checksum", Json::parse(postBytes(R + "set-avatar-data", goodSave, "1")), 31},
         {"broken JSON", Json::parse(postBytes(R + "set-avatar-data", goodSave.substr(0, 40))), 19},
@@ -98,7 +111,8 @@ TEST_F(AccountServerTest, RefusesBadRequestsChangesNothingAndServesOn) {
         {"path as id", save({{"avatarId", path}}), 6},
         {"path as token", save({{"token", path}}), 27},
         {"path as outfit", save({{"avatarOutfit", path}}), 8},
-        {"path as content", post(R + "get-upload-link", {{"token", token}, {"avatarId", sam}, {"contentId", path}}), 24},
+        {"path as content", post(R + "get-upload-link", {{"token", token}, {"avatarId", sam}, {"contentId", path}}),
+         24},
         {"SQL as e-mail", post(R + "login", {{"email", "' OR 1=1 --"}, {"password", kDigest}}), 3},
         {"password", signIn("wrong"), 4},
         {"school", post(R + "login", {{"email", ""}, {"password", ""}, {"cleverlogin", "x"}}), 2},
@@ -124,8 +138,12 @@ TEST_F(AccountServerTest, KeepsEachOwnEventOnceHoweverOftenItIsSent) {
 
 TEST_F(AccountServerTest, TakesOfflineWorkWithoutASession) {
     server.expireSessions();
-    Json body = {{"email", kEmail}, {"password", kDigest}, {"avatarId", sam}, {"avatarData", kNew},
-                 {"savedEvents", Json::array({event(sam)})}, {"isAvatarDataChanged", 0}};
+    Json body = {{"email", kEmail},
+                 {"password", kDigest},
+                 {"avatarId", sam},
+                 {"avatarData", kNew},
+                 {"savedEvents", Json::array({event(sam)})},
+                 {"isAvatarDataChanged", 0}};
     EXPECT_EQ(post(kSync, body)["status"], 0);
     EXPECT_EQ(store.blob(sam), kOld);
     body["isAvatarDataChanged"] = 1;
@@ -150,7 +168,8 @@ TEST_F(AccountServerTest, OrdersEndOnlyOnceTheGameHasTakenThemUp) {
 }
 
 TEST_F(AccountServerTest, AnUploadLinkWorksOnce) {
-    const std::string link = post(R + "get-upload-link", {{"token", token}, {"avatarId", sam}, {"contentId", "lesson3_q2"}})["link"];
+    const std::string link =
+        post(R + "get-upload-link", {{"token", token}, {"avatarId", sam}, {"contentId", "lesson3_q2"}})["link"];
     ASSERT_THAT(link, testing::StartsWith(server.url()));
     const std::string path = link.substr(server.url().size() - 1), wav("RIFF\0\xff", 6);
     EXPECT_EQ(postBytes(path, wav), "FILE uploaded");
@@ -183,7 +202,8 @@ TEST(ServerProgram, ManagesAccountsAndRefusesBadArguments) {
     const test::TemporaryFolder folder;
     const auto succeeds = [&](const std::string& arguments) {
         return std::system(("echo secret | '" SERVER_PROGRAM "' --data '" + folder.path().string() + "' " + arguments +
-                            " >/dev/null 2>&1").c_str()) == 0;
+                            " >/dev/null 2>&1")
+                               .c_str()) == 0;
     };
     for (const char* good : {"add-account a@b.c", "add-learner a@b.c 'Ana Paz' --language es-MX --class Bees",
                              "set-lesson a@b.c Ana 12", "order-assessment a@b.c Ana end-of-year --level 3", "list"})

@@ -43,9 +43,8 @@ using Loader = test::LearnerTest;
 
 TEST_F(Loader, OpensEveryTargetWithTheBundlesThatItNeeds) {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
-        {"ActivityBoard", {"lesson12bundle"}}, {"Paint", {"lesson1bundle"}},
-        {"GameShow", {"SGS_05"}},              {"PuxHome", {"clothesicons"}},
-        {"Workbook", {"lesson12bundle"}},      {"DanceStudio", {"lesson12bundle"}}};
+        {"ActivityBoard", {"lesson12bundle"}}, {"Paint", {"lesson1bundle"}},     {"GameShow", {"SGS_05"}},
+        {"PuxHome", {"clothesicons"}},         {"Workbook", {"lesson12bundle"}}, {"DanceStudio", {"lesson12bundle"}}};
     scene::add("LoaderScene", [] { scene::spawn<LoaderScene>(); });
     for (const auto& [target, bundles] : cases) {
         scene::add(target, [] {});

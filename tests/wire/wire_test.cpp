@@ -28,8 +28,12 @@ TEST(PackedBlob, MatchesTheStoredFormByteForByte) {
 }
 
 TEST(PackedBlob, TellsDamageFromAWrongHeader) {
-    const std::string damaged[] = {"", kExample.substr(0, 16), kExample.substr(0, 60), kExample + "0",
-                                   kExample.substr(0, 94) + "zz", packBlob(std::string(20 << 20, 'a'))};
+    const std::string damaged[] = {"",
+                                   kExample.substr(0, 16),
+                                   kExample.substr(0, 60),
+                                   kExample + "0",
+                                   kExample.substr(0, 94) + "zz",
+                                   packBlob(std::string(20 << 20, 'a'))};
     for (const std::string& blob : damaged) EXPECT_FALSE(Inflate(blob)) << blob.substr(0, 100);
 
     EXPECT_TRUE(isIntactBlob(kExample));

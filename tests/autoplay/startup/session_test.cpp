@@ -38,7 +38,8 @@ protected:
     }
     long coinEvents() {
         const auto events = run->events();
-        return std::count_if(events.begin(), events.end(), [](const auto& event) { return event.type == "PUX_EARNED_COINS"; });
+        return std::count_if(events.begin(), events.end(),
+                             [](const auto& event) { return event.type == "PUX_EARNED_COINS"; });
     }
 };
 
@@ -230,8 +231,9 @@ TEST_F(Session, IdlenessPausesAndThenSignsOut) {
     EXPECT_TRUE(Duvazuz::loginOK);
     EXPECT_TRUE(run->watchUntil([] { return scene::name() == "StartScreen"; }, 10));
     const auto events = run->store().events(run->learnerId());
-    EXPECT_THAT(events, IsSupersetOf({Field(&accounts::Event::type, "PUX_ONLINE"), Field(&accounts::Event::type, "PUX_IDLE"),
-                                      Field(&accounts::Event::type, "PUX_LOGOUT")}));
+    EXPECT_THAT(events,
+                IsSupersetOf({Field(&accounts::Event::type, "PUX_ONLINE"), Field(&accounts::Event::type, "PUX_IDLE"),
+                              Field(&accounts::Event::type, "PUX_LOGOUT")}));
 }
 
 TEST_F(Session, TheBackKeyPausesAGameAndResumesIt) {
@@ -260,10 +262,11 @@ TEST_F(Session, EventsAndRecordingsReachTheServer) {
 
     std::vector<std::string> details;
     for (const auto& event : run->events()) details.push_back(event.details);
-    EXPECT_THAT(details, IsSupersetOf({R"({"mode":{"level":"LEVEL_3","lesson":"LESSON_5","mode":"LESSON_5_MODE_B2"},)"
-                                       R"("contentAttempt":{"content":"LESSON_5_MODE_B2_CONTENT_DON-T_KNOW","success":"1"},)"
-                                       R"("module":"MODULE_MODULE_blimpgame","phoneme":"O"})",
-                                       R"({"shop":1,"item":"ITEM_42","coins":25})"}));
+    EXPECT_THAT(details,
+                IsSupersetOf({R"({"mode":{"level":"LEVEL_3","lesson":"LESSON_5","mode":"LESSON_5_MODE_B2"},)"
+                              R"("contentAttempt":{"content":"LESSON_5_MODE_B2_CONTENT_DON-T_KNOW","success":"1"},)"
+                              R"("module":"MODULE_MODULE_blimpgame","phoneme":"O"})",
+                              R"({"shop":1,"item":"ITEM_42","coins":25})"}));
     EXPECT_EQ(run->store().recording(run->learnerId(), "lesson5_q2"), "RIFF");
 }
 

@@ -53,8 +53,9 @@ TEST_F(SignIn, ANewLearnerGetsAProfileAndTheIntro) {
 
     std::erase_if(line.sent, [](const auto& sent) { return sent.path.ends_with("checkversion"); });
     ASSERT_GE(line.sent.size(), 4);
-    EXPECT_THAT(line.sent[0].request.body, StartsWith(R"(json={"email":"parent@example.org","password":")" +
-                                                      wire::md5Hex(kPassword) + R"(","content":"DORerirur1_1.5.312","deviceid":)"));
+    EXPECT_THAT(line.sent[0].request.body,
+                StartsWith(R"(json={"email":"parent@example.org","password":")" + wire::md5Hex(kPassword) +
+                           R"(","content":"DORerirur1_1.5.312","deviceid":)"));
     EXPECT_THAT(line.sent[1].request.body, HasSubstr(R"("eventTypeToken":"PUX_LOGIN","deviceid":)"));
     EXPECT_EQ(line.sent[2].path, "/api/registration/get-avatar-data");
     const std::string cookie = "sessions=" + std::string(wire::firstToken(line.sent[0].reply).value());
@@ -89,8 +90,10 @@ TEST_F(SignIn, AWrongPasswordIsExplainedAndARememberedOneIsKeptSecret) {
 TEST_F(SignIn, ATeacherPicksAClassAndScrollsToALearnerWhoseLanguageTheScreenTakes) {
     begin();
     for (const char* name : {"Zoe", "ana", "Ben Ito", "Ben Oak", "Cleo", "Dev", "Maximiliano", "Fay", "Gus", "Hana"})
-        run->store().addLearner(kEmail, {.name = name, .gender = text::contains("Zoe ana Cleo Fay Hana", name) ? "F" : "M",
-                                         .language = name[0] == 'Z' ? "es-MX" : "en-US", .className = "Bees"});
+        run->store().addLearner(kEmail, {.name = name,
+                                         .gender = text::contains("Zoe ana Cleo Fay Hana", name) ? "F" : "M",
+                                         .language = name[0] == 'Z' ? "es-MX" : "en-US",
+                                         .className = "Bees"});
     submit();
     ASSERT_TRUE(seeButton("No class"));
     run->shot("classes");
@@ -173,7 +176,7 @@ TEST_F(SignIn, TheFirstSceneFollowsWhereTheLearnerLeftOff) {
                           {30, "drilldown", "0", "assessment", true},
                           {30, "eoystartlevel", "4", "assessment", false, true},
                           {30, "curanimscene", "Quiet", "Quiet"},
-{30, "curanimscene", "no_such_film", "ActivityBoard"},
+                          {30, "curanimscene", "no_such_film", "ActivityBoard"},
                           {30, "curanimscene", "movie_trans_sublesson", "ActivityBoard"}};
     for (const Case& each : cases) {
         Prefs::SetInt("introstate", each.introState);
