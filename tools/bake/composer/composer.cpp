@@ -36,6 +36,7 @@ public:
 
     Group place() {
         gather();
+        closeRanks();
         const double scale = chooseScale();
         spreadAlongGround(scale);
         for (Actor& actor : mActors)
@@ -66,8 +67,10 @@ private:
         double foot = 0;
         double depth = 0;
 
-        bool inRow() const { return level == Level::Ground && !down; }
-        double rowWidth() const { return group.bounds().width * (scenery ? 0.8 : 1); }
+        bool inRow() const { return (level == Level::Ground || level == Level::Water) && !down; }
+        double share = 1; ///< of its width, that it has to itself in the row
+
+        double rowWidth() const { return group.bounds().width * share; }
     };
 
     double levelOf(double backdropY) const { return mSize.height - (Backdrop::kSize.height - backdropY) * mZoom; }
@@ -83,6 +86,8 @@ private:
             const long before = std::count_if(mActors.begin(), mActors.begin() + i, inRow);
             const double across = actor.across.value_or((before + 0.5) / std::max(count, 1L));
             actor.group = arranger.arrange(roots[i], across <= 0.5 ? 1 : -1);
+            const bool onWater = actor.level == Level::Water || (mTraits.has("afloat") && !mTraits.has("deep"));
+            if (onWater && mScene.items[roots[i]].pose == "swim") submerge(actor.group);
         }
     }
 
@@ -109,16 +114,45 @@ private:
         return actor;
     }
 
+    static void submerge(Group& group) {
+        const Box box = group.bounds();
+        group.move(0, box.height * 0.3);
+        cutBelow(group, 0);
+        group.pieces.push_back({-1, "",
+                                fmt::format(R"(<path d="M{:.1f} 0q{:.1f} 4 {:.1f} 0t{2:.1f} 0 {2:.1f} 0 {2:.1f} 0" )"
+                                            R"(fill="none" stroke="#d5f5ff" stroke-width="3" stroke-linecap="round"/>)",
+                                            box.x, box.width / 8, box.width / 4),
+                                group.bounds()});
+    }
+
+    /// In a crowd, scenery goes further behind the others, rather than everybody becoming tiny.
+    void closeRanks() {
+        double width = 0;
+        for (const Actor& actor : mActors)
+            if (actor.inRow()) width += actor.rowWidth();
+        const bool hasOthers =
+            std::any_of(mActors.begin(), mActors.end(), [](const Actor& a) { return a.inRow() && !a.scenery; });
+        const double crowding = std::clamp(mSize.width / mSize.height * 240 / std::max(width, 1.0), 0.45, 0.8);
+        for (Actor& actor : mActors) {
+            if (actor.scenery && hasOthers) actor.share = crowding;
+            if (actor.level == Level::Water) actor.share = 0.85;
+        }
+    }
+
     /// A child fills a good half of the height; the view closes in on smaller things, and draws back to fit them all.
     double chooseScale() const {
         const double height = std::min(mSize.height, mSize.width * 0.95);
-        double scale = height * 0.56 / std::clamp(mTallest, 62.0, 100.0), width = 0;
+        double scale = height * 0.56 / std::clamp(mTallest, 62.0, 100.0), width = 0, aloft = 0;
         for (const Actor& actor : mActors) {
             if (actor.level == Level::Far) continue;
             const Box box = actor.group.bounds();
             scale = std::min({scale, mSize.height * 0.81 / box.height, mSize.width * 0.94 / box.width});
             if (actor.inRow()) width += actor.rowWidth() + 5;
+            if (actor.level == Level::Sky && !actor.down) aloft += box.width;
+            if (actor.level == Level::Water)
+                scale = std::min(scale, levelOf(mTraits.get("water", 0)) * 0.92 / box.height);
         }
+        width = std::max(width, aloft * 1.1);
         return width > 0 ? std::min(scale, mSize.width * (1 - 2 * kMargin) / width) : scale;
     }
 
@@ -140,7 +174,9 @@ private:
         for (const auto& [share, actor] : order) {
             const double width = actor->rowWidth() * scale;
             const bool stepsBack = actor->scenery && row.size() > 1;
-            const double foot = levelOf(mTraits.get("ground", 268) - (stepsBack ? 16 : 0));
+            const double foot =
+                levelOf(actor->level == Level::Water ? mTraits.get("water", 0)
+                                                     : mTraits.get("ground", 268) - (stepsBack ? 20 : 0));
             put(*actor, actor->across ? share * mSize.width : left + width / 2, foot, scale);
             left += width + gap;
         }
@@ -151,10 +187,10 @@ private:
         const bool alone = std::none_of(mActors.begin(), mActors.end(), [](const Actor& a) { return a.inRow(); });
         const Box box = actor.group.bounds();
         if (actor.level == Level::Far) scale = std::min(scale * kFarScale, mSize.height * 0.55 / box.height);
-        if (actor.level == Level::Water && !alone) scale *= 0.8;
+
         const double width = box.width * scale, height = box.height * scale;
 
-        std::vector<double> feet = {levelOf(mTraits.get(actor.level == Level::Water ? "water" : "far", 222))};
+        std::vector<double> feet = {levelOf(mTraits.get("far", 222))};
         if (actor.level == Level::Sky) {
             const double middle = mSize.height * (alone ? 0.42 : mTraits.has("deep") ? 0.35 : 0.2);
             feet = {middle + height / 2, middle + height / 2 - mSize.height * 0.18,
@@ -163,8 +199,7 @@ private:
         if (actor.down) feet = {*actor.down * mSize.height};
         std::vector<double> shares = {0.78, 0.22, 0.5, 0.64, 0.36, 0.9, 0.1};
         if (alone)
-            shares =
-                mActors.size() % 2 ? std::vector{0.5, 0.2, 0.8, 0.35, 0.65} : std::vector{0.3, 0.7, 0.5, 0.12, 0.88};
+            shares = mActors.size() % 2 ? std::vector{0.5, 0.1, 0.9, 0.3, 0.7} : std::vector{0.3, 0.7, 0.5, 0.12, 0.88};
         if (actor.across) shares = {*actor.across};
 
         Point best;

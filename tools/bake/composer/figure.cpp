@@ -38,6 +38,7 @@ Figure drawThing(Library& library, const Item& item) {
                   height(traits.get("top", traits.get("seat", traits.get("bed", drawing.topAtMiddle))))};
     if (traits.has("rim")) figure.rim = height(traits.get("rim", 0));
     if (traits.has("floor")) figure.floor = height(traits.get("floor", 0));
+    if (traits.has("pane")) figure.rim = height(traits.get("pane", 0));
     figure.room = traits.get("room", bounds.height * 0.55) * scale;
     figure.traits = traits;
     return figure;

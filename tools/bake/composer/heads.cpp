@@ -4,6 +4,7 @@
 #include "bake/composer/people.h"
 #include "bake/text.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 namespace blorvy::bake {
@@ -99,7 +100,7 @@ constexpr const char* kWavy =
     R"(<path d="M-5 12q1.7-2.5 3.4 0t3.3 0 3.3 0" fill="none" stroke="#8c1d3f" stroke-width="1.7"/>)";
 
 const std::map<std::string, Expression> kExpressions = {
-    {"", {Eyes::Open, 0.4, kSmile}},       {"happy", {Eyes::Open, 0.8, kGrin}},    {"laugh", {Eyes::Glad, 1, kGrin}},
+    {"", {Eyes::Open, 0, kSmile}},         {"happy", {Eyes::Open, 0.2, kGrin}},    {"laugh", {Eyes::Glad, 1, kGrin}},
     {"sad", {Eyes::Open, 2.6, kFrown}},    {"cry", {Eyes::Shut, 2.6, kWail}},      {"mad", {Eyes::Open, -3, kFrown}},
     {"scared", {Eyes::Wide, 2.8, kWail}},  {"surprised", {Eyes::Wide, 1, kRound}}, {"sick", {Eyes::Heavy, 2.2, kWavy}},
     {"tired", {Eyes::Heavy, 1.2, kSmall}}, {"proud", {Eyes::Glad, 0, kSmile}},     {"sleep", {Eyes::Shut, 0.4, kSmall}},
@@ -127,9 +128,10 @@ std::string eye(const Expression& expression, const Appearance& appearance) {
     }
     if (pux) shape = R"svg(<g transform="scale(1.45)">)svg" + shape + "</g>";
     const double brow = (expression.eyes == Eyes::Wide ? -7.2 : -6.2) - (pux ? 2.4 : 0);
-    return shape + fmt::format(R"(<path d="M-3 {:.1f}L3 {:.1f}" stroke="{}" stroke-width="1.4"/>)",
-                               brow - expression.brows * 0.7, brow + expression.brows * 0.3,
-                               shaded(pux ? appearance.skin : appearance.hairColour, pux ? -0.25 : -0.08));
+    const double inner = brow - expression.brows * 0.7, outer = brow + expression.brows * 0.3;
+    const double arch = std::abs(expression.brows) < 2 ? 1.6 : 0;
+    return shape + fmt::format(R"(<path d="M-3 {:.1f}Q0 {:.1f} 3 {:.1f}" fill="none" stroke="{}" stroke-width="1.3"/>)",
+                               inner, (inner + outer) / 2 - arch, outer, shaded(appearance.skin, -0.42));
 }
 
 std::string features(const Appearance& appearance, const std::string& expressionName) {

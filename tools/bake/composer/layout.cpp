@@ -16,18 +16,6 @@ double middleOf(const Box& box) {
     return box.x + box.width / 2;
 }
 
-/// Hides what lies below a height.
-void cutBelow(Group& group, double y) {
-    // Equal cuts get equal names, so repeats in one picture do no harm.
-    const std::string name = fmt::format("cut{}", std::lround(y * 10));
-    for (Piece& piece : group.pieces) {
-        piece.elements = fmt::format(R"svg(<clipPath id="{0}"><path d="M-999-999H999V{1:.1f}H-999z"/></clipPath>)svg"
-                                     R"svg(<g clip-path="url(#{0})">{2}</g>)svg",
-                                     name, y, piece.elements);
-        piece.box.height = std::clamp(y - piece.box.y, 1.0, piece.box.height);
-    }
-}
-
 /// Shrinks the group, if need be, to fit a size.
 void shrinkTo(Group& group, double width, double height) {
     const Box box = group.bounds();
@@ -39,7 +27,7 @@ double growthFor(const Figure& base, const Group& on, const Group& in, const Gro
     double growth = 1;
     if (!on.pieces.empty() && (base.traits.has("top") || base.traits.has("bed")))
         growth = on.bounds().width / (base.box.width * 0.92);
-    if (!in.pieces.empty()) {
+    if (!in.pieces.empty() && !base.traits.has("pane")) {
         growth = std::max(growth, in.bounds().width / (base.box.width * 0.8));
         if (base.floor) growth = std::max(growth, std::min(1.4, in.bounds().height / base.room));
     }
@@ -49,18 +37,36 @@ double growthFor(const Figure& base, const Group& on, const Group& in, const Gro
 }
 
 void putInside(Group& content, const Figure& base) {
-    if (base.traits.has("bed")) return content.move(base.top.x, base.top.y);
+    if (base.traits.has("bed")) return content.move(base.top.x, base.top.y + (content.bounds().width > 80 ? 5 : -8));
+    if (base.traits.has("pane")) {
+        // Only a head shows in a window.
+        const double head = std::min(content.bounds().height * 0.75, 48.0);
+        content.move(0, 0, std::min(1.0, base.room / head));
+        content.move(base.top.x, *base.rim - std::min(base.room, head) - content.bounds().y);
+        return cutBelow(content, *base.rim);
+    }
     shrinkTo(content, base.box.width * 0.85, base.floor ? base.room : 999);
     if (base.floor) return content.move(base.top.x, *base.floor);
 
     const Box box = content.bounds();
     const double rim = base.rim.value_or(base.box.y + base.box.height * 0.25);
-    content.move(base.top.x, rim + box.height * 0.36 - (box.y + box.height));
+    content.move(base.top.x, rim + box.height * (box.height > 70 ? 0.36 : 0.24) - (box.y + box.height));
     // Hidden by the front as far down as there is one.
     cutBelow(content, base.front.empty() ? rim : rim * 0.6);
 }
 
 } // namespace
+
+void cutBelow(Group& group, double y) {
+    // Equal cuts get equal names, so repeats in one picture do no harm.
+    const std::string name = fmt::format("cut{}", std::lround(y * 10));
+    for (Piece& piece : group.pieces) {
+        piece.elements = fmt::format(R"svg(<clipPath id="{0}"><path d="M-999-999H999V{1:.1f}H-999z"/></clipPath>)svg"
+                                     R"svg(<g clip-path="url(#{0})">{2}</g>)svg",
+                                     name, y, piece.elements);
+        piece.box.height = std::clamp(y - piece.box.y, 1.0, piece.box.height);
+    }
+}
 
 Box Group::bounds() const {
     Box all = pieces.empty() ? Box{} : pieces[0].box;
@@ -182,7 +188,7 @@ Arranger::Built Arranger::build(int index, Stance stance) {
 
     if (!under.pieces.empty()) {
         // Furniture and trees have room beneath them; anything else is lifted over what is under it.
-        if (traits.has("room") && !built.figure.floor) {
+        if (traits.has("room") && !built.figure.floor && !traits.has("pane")) {
             shrinkTo(under, box.width, built.figure.room);
             under.move(box.height > 120 ? box.width * 0.24 : 0, 1);
             built.group.append(std::move(under));
@@ -218,10 +224,23 @@ void Arranger::addBelongings(int index, Built& built) {
         built.group.append(std::move(hat));
     }
     if (Group held = row(attached(index, Relation::Held), {owner.facing}); !held.pieces.empty()) {
-        const double most = std::max(owner.box.height * 0.55, 24.0) * mItems[attached(index, Relation::Held)[0]].scale;
+        const Item& first = mItems[attached(index, Relation::Held)[0]];
+        const Traits traits = drawFigure(mLibrary, first, {}).traits;
+        const double most = std::max(owner.box.height * (traits.has("tool") ? 0.7 : 0.55), 24.0) * first.scale;
         shrinkTo(held, most * 1.25, most);
         const Box box = held.bounds();
-        held.move(owner.hand.x + owner.facing * box.width * 0.36 - middleOf(box), owner.hand.y + box.height * 0.28);
+        held.move(owner.hand.x + owner.facing * std::min(box.width * 0.25, 12.0) - middleOf(box),
+                  owner.hand.y + box.height * 0.3);
+        if (traits.has("string")) {
+            const Point knot{owner.hand.x + owner.facing * 14,
+                             std::min(owner.hand.y - 30, owner.box.y + box.height * 0.4)};
+            held.move(knot.x - middleOf(held.bounds()), knot.y - (held.bounds().y + box.height * 0.8));
+            built.group.pieces.push_back({-1, "",
+                                          fmt::format(R"(<path d="M{:.1f} {:.1f}L{:.1f} {:.1f}" stroke="#6b6488"/>)",
+                                                      owner.hand.x, owner.hand.y, knot.x, knot.y - box.height * 0.2),
+                                          owner.box});
+        }
+        if (traits.has("tool")) held.move(owner.hand.x - middleOf(held.bounds()), box.height * 0.15);
         if (const double below = held.bounds().y + box.height; below > 0) held.move(0, -below);
         built.group.append(std::move(held));
     }

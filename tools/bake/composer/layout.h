@@ -22,6 +22,9 @@ struct Group {
     void append(Group other);
 };
 
+/// Hides what lies below a height.
+void cutBelow(Group& group, double y);
+
 /// Builds the groups of a line: each item that is attached to nothing, with all that is attached to it.
 class Arranger {
 public:

@@ -11,8 +11,8 @@ namespace blorvy::bake {
 
 namespace {
 
-const std::set<std::string> kThingTraits = {"size", "turns", "sky",   "swims", "flat", "top", "seat",
-                                            "bed",  "rim",   "floor", "room",  "x",    "head"};
+const std::set<std::string> kThingTraits = {"size", "turns", "sky",  "swims",  "flat", "top",  "seat", "bed",
+                                            "rim",  "floor", "pane", "string", "tool", "room", "x",    "head"};
 const std::set<std::string> kBackdropTraits = {"outdoor", "ground", "far", "water", "afloat", "deep"};
 
 constexpr double kUsualSize = 42;
@@ -129,6 +129,7 @@ Drawing Library::prepareIcon(const Alias& alias) {
     const auto icon = icons().find(alias.icon);
     if (icon == icons().end()) throw Error(alias.where, fmt::format("the picture set has no \"{}\"", alias.icon));
     Drawing drawing{"", icon->second.elements, Traits(alias.traits, kThingTraits)};
+    if (drawing.traits.has("floor") || drawing.traits.has("pane")) std::swap(drawing.back, drawing.front);
     measure(drawing, icon->second.size);
     drawing.scale = drawing.traits.get("size", kUsualSize) / std::max(drawing.bounds.width, drawing.bounds.height);
     return drawing;

@@ -54,7 +54,7 @@ const std::map<std::string, std::string> kHairColours = {{"blackhair", "#35293f"
                                                          {"brownhair", "#7d4a2d"},
                                                          {"blond", "#f5c04a"},
                                                          {"redhair", "#e5652e"},
-                                                         {"grayhair", "#d5d3dc"}};
+                                                         {"grayhair", "#c2bfcc"}};
 const std::set<std::string> kLegwear = {"pants", "shorts", "dress", "robe"};
 const std::set<std::string> kExtras = {"glasses", "beard", "cape",    "stethoscope", "overalls",
                                        "apron",   "badge", "rednose", "patch",       "buttons"};
@@ -72,9 +72,9 @@ struct Build {
 };
 
 const std::map<std::string, Build> kBuilds = {{"baby", {13, 20, 11, 17, 7, 0.85}},
-                                              {"child", {26, 29, 12.5, 26, 7.5, 1}},
+                                              {"child", {26, 29, 12.5, 29, 7.5, 1}},
                                               {"adult", {47, 43, 15, 39, 8.5, 0.98}},
-                                              {"pux", {13, 25, 14, 19, 7.5, 1.05}}};
+                                              {"pux", {13, 25, 14, 23, 7.5, 1.05}}};
 
 /// The angles of a limb's two halves, in degrees from straight down towards the front.
 struct Limb {
@@ -95,16 +95,16 @@ const std::map<std::string, Pose> kPoses = {
     {"stand", {{20, 10}, {-20, -10}, {3, 0}, {-3, 0}}},
     {"walk", {{30, 50}, {-32, -15}, {24, 10}, {-14, -32}, 2}},
     {"run", {{55, 135}, {-70, -5}, {68, 5}, {-22, -85}, 11, 4}},
-    {"sit", {{25, 55}, {-24, -12}, {98, 82}, {88, 88}}},
-    {"jump", {{115, 150}, {-115, -150}, {50, -20}, {-20, -70}, 0, 22}},
-    {"wave", {{100, 158}, {-20, -10}, {4, 0}, {-4, 0}}},
+    {"sit", {{25, 55}, {-24, -12}, {100, 80}, {86, 90}}},
+    {"jump", {{104, 128}, {-104, -128}, {50, -20}, {-20, -70}, 0, 22}},
+    {"wave", {{92, 140}, {-20, -10}, {4, 0}, {-4, 0}}},
     {"sleep", {{8, 0}, {-8, 0}, {0, 0}, {0, 0}, -90}},
     {"hold", {{50, 95}, {-20, -10}, {3, 0}, {-3, 0}}},
     {"point", {{88, 98}, {-42, 25}, {6, 0}, {-4, 0}}},
-    {"cheer", {{115, 155}, {-115, -155}, {10, 4}, {-10, -4}}},
+    {"cheer", {{106, 134}, {-106, -134}, {10, 4}, {-10, -4}}},
     {"kick", {{70, 100}, {-65, -40}, {62, 75}, {-10, -10}, -10}},
-    {"fall", {{105, 140}, {-100, -140}, {55, 25}, {20, -10}, -48, 3}},
-    {"swim", {{125, 150}, {-60, -30}, {10, -5}, {-12, -30}, 62}},
+    {"fall", {{95, 125}, {-95, -125}, {55, 25}, {20, -10}, -48, 3}},
+    {"swim", {{110, 135}, {-60, -30}, {10, -5}, {-12, -30}, 62}},
     {"think", {{35, -150}, {-42, 25}, {3, 0}, {-3, 0}}},
 };
 
@@ -148,7 +148,7 @@ public:
         const std::string frontArm = arm(1, mPose.frontArm);
         elements += handAtChin ? torso() + trimmings() + atHead(head.face) + frontArm
                                : frontArm + torso() + trimmings() + atHead(head.face);
-        reach(neck, (kHeadRadius + 3) * mBuild.headScale);
+        reach(neck, (kHeadRadius + 5) * mBuild.headScale);
         reach({0, neck.y - head.height * mBuild.headScale + 4}, 4);
         reach({0, -3}, mBuild.limb);
 

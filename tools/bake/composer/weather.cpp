@@ -22,7 +22,7 @@ constexpr Light kLights[] = {
     {"storm", "#565f7e", "#9aa5bd", "sky-storm", "#39406a", 0.25},
     {"rain", "#9fb2c8", "#dbe5ee", "sky-rain", "#6f82a3", 0.16},
     {"sunset", "#b78be8", "#ffc77d", "sky-sunset", "#ff8a4c", 0.14},
-    {"snowy", "#b5cfe8", "#eef5fb", "sky-clouds", "#ffffff", 0.38},
+    {"snowy", "#b5cfe8", "#eef5fb", "sky-clouds", "#ffffff", 0.24},
     {"fog", "#c6d3de", "#eef2f5", "sky-clouds", "#f1f4f7", 0.55},
     {"", "#8fd8ff", "#e6f7ff", "sky-clouds", "#ffffff", 0.1},
 };
