@@ -119,7 +119,7 @@ private:
         group.move(0, box.height * 0.3);
         cutBelow(group, 0);
         group.pieces.push_back({-1, "",
-                                fmt::format(R"(<path d="M{:.1f} 0q{:.1f} 4 {:.1f} 0t{2:.1f} 0 {2:.1f} 0 {2:.1f} 0" )"
+                                fmt::format(R"(<path d="M{0:.1f} 0q{1:.1f} 4 {2:.1f} 0t{2:.1f} 0 {2:.1f} 0 {2:.1f} 0" )"
                                             R"(fill="none" stroke="#d5f5ff" stroke-width="3" stroke-linecap="round"/>)",
                                             box.x, box.width / 8, box.width / 4),
                                 group.bounds()});

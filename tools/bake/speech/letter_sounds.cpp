@@ -44,12 +44,31 @@ Audio hold(EnglishVoice voice, const std::vector<std::string>& carrier, size_t i
     return said.audio.slice(phone.start + from * length, phone.start + to * length);
 }
 
+Audio heldSound(EnglishVoice voice, const std::string& phone, double stretch);
+
+/// Held for long, the voices lose either the hum or the hiss of a "z" or a "v", so it is made of both.
+Audio buzzingSound(EnglishVoice voice, const std::string& voiceless, double stretch) {
+    Audio hum = heldSound(voice, "n", stretch), hiss = heldSound(voice, voiceless, stretch);
+    hum.level(0.1f);
+    hiss.level(isOneOf(voiceless, " s sh ") ? 0.055f : 0.025f);
+    hum.samples.resize(std::min(hum.samples.size(), hiss.samples.size()));
+    // The hiss pulses with the voice, which makes the ear take them for one sound.
+    for (size_t i = 0; i < hum.samples.size(); ++i)
+        hum.samples[i] += hiss.samples[i] * (hum.samples[i] > 0 ? 1.3f : 0.5f);
+    return hum;
+}
+
 Audio heldSound(EnglishVoice voice, const std::string& phone, double stretch) {
+    static const std::map<std::string, std::string> kVoiceless = {{"z", "s"}, {"v", "f"}, {"dh", "th"}, {"zh", "sh"}};
+    if (kVoiceless.contains(phone)) return buzzingSound(voice, kVoiceless.at(phone), stretch);
     if (isVowel(phone)) return hold(voice, {phone}, 0, 0.08, 0.92, kHeld * stretch);
     // The edges of a consonant already lean towards the vowel beside it.
     if (phone == "ng") return hold(voice, {"ih1", phone}, 1, 0.15, 0.7, kHeld * stretch);
     if (phone == "hh") return hold(voice, {phone, "aa1"}, 0, 0.2, 0.8, kHeld * stretch / 2);
-    return hold(voice, {"ax0", phone, "ah1"}, 1, 0.25, 0.75, kHeld * stretch);
+    Audio between = hold(voice, {"ax0", phone, "ah1"}, 1, 0.25, 0.75, kHeld * stretch);
+    if (between.seconds() > kHeld * stretch * 0.8) return between;
+    // One voice will only draw a consonant out at the end of a word.
+    return hold(voice, {"ah1", phone}, 1, 0.2, 0.65, kHeld * stretch);
 }
 
 /// Stops and glides exist only as a move into a vowel; this keeps as little of that vowel as lets them be heard.

@@ -130,7 +130,7 @@ private:
 std::string speechRecipe(const Speech& speech) {
     // Raise the first number when the voices change, the second when only the letter sounds do.
     const bool hasSound = speech.text.find('/') != std::string::npos;
-    return fmt::format("speech 1.{} {} {} {} {} {} {}", hasSound ? 1 : 0, int(speech.speaker), int(speech.language),
+    return fmt::format("speech 1.{} {} {} {} {} {} {}", hasSound ? 2 : 0, int(speech.speaker), int(speech.language),
                        speech.stretch, speech.least, speech.most, speech.text);
 }
 
