@@ -1,0 +1,35 @@
+#pragma once
+
+#include "bake/course/course.h"
+
+#include <algorithm>
+
+/// The stages of the course's bake, in the order in which they run.
+namespace blorvy::bake::course {
+
+/// Fills the lessons from books.tsv, actions.tsv and the lesson files.
+void readLessons(Bake& bake, Course& course);
+/// Chooses what a lesson's source leaves out: the words of the games and the targets of the pages.
+void completeLesson(Bake& bake, const Course& course, Lesson& lesson);
+/// Offers every piece of the lesson's targets enough rivals of its own family.
+void chooseWrongPieces(const Course& course, Lesson& lesson);
+/// Reports whatever would strand a child or break a promise of the course.
+void check(Bake& bake, const Course& course);
+
+void writeTables(Bake& bake, const Course& course);
+void writeBooks(Bake& bake, const Course& course);
+void addVoices(Bake& bake, const Course& course);
+void addPictures(Bake& bake, const Course& course);
+
+/// A word that is only told apart by a digit ("wind2"), as it is printed.
+std::string printed(const std::string& word);
+
+inline bool holds(const Words& words, const std::string& word) {
+    return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+inline void addOnce(Words& words, const std::string& word) {
+    if (!holds(words, word)) words.push_back(word);
+}
+
+} // namespace blorvy::bake::course
