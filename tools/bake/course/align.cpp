@@ -104,7 +104,8 @@ private:
         if (piece.name == "q") return false;
         if (piece.name == "e" && mPhones[phone] == "ih") return phone > 2;
         const bool endsSyllable = endsWord || (letter + 2 < mLetters.size() && isVowelLetter(mLetters[letter + 2]));
-        if (piece.name == "o_oh" || piece.name == "e_ee") return endsSyllable;
+        const bool isLongAlone = piece.name == "a_ey" || piece.name == "e_ee" || piece.name == "i_eye" || piece.name == "o_oh";
+        if (isLongAlone) return endsSyllable || mLetters.find("le", letter) == letter + 2;
         return true;
     }
 

@@ -63,7 +63,7 @@ private:
             require(std::any_of(page.words.begin(), page.words.end(), [&](auto& word) { return lower(word) == lower(target); }),
                     page.where, "the target \"{}\" is not a word of the page", target);
         if (page.clip == mLesson.titleClip)
-            require(text.starts_with(mLesson.title), page.where, "this page shares its clip with the title");
+            require(lower(text).starts_with(lower(mLesson.title)), page.where, "this page shares its clip with the title");
     }
 
     void checkCounts() {

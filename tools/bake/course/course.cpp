@@ -31,6 +31,8 @@ public:
     void collect() {
         for (const Lesson& lesson : mCourse.lessons)
             if (lesson.hasStory()) addLesson(lesson);
+        for (const Line& line : mBake.lines("tables/buckets.tsv")) addBucketRow(line);
+        for (const Line& line : mBake.lines("tables/sight_word_distractors.tsv")) addRivals(splitWords(line.text), line.where);
         for (const std::string& word : mCourse.highFrequency) addListed(word, {"course/high-frequency.txt"});
         for (const std::string& file : mBake.sources("course/words", ".txt"))
             for (const Line& line : mBake.lines(file))
@@ -59,22 +61,45 @@ private:
         return true;
     }
 
+    /// A word of the lessons keeps the pieces that it has there.
     void addListed(const std::string& word, const Where& where) {
-        if (!add(word, where)) return;
-        mCourse.drilled.insert(word);
-        if (!mBuiltFromSounds.contains(word)) useParts(word);
+        if (add(word, where) && mCourse.drilled.insert(word).second) useParts(word);
+    }
+
+    void addRivals(const Words& words, const Where& where) {
+        for (const std::string& word : words) mCourse.rivals.emplace(word, where);
+    }
+
+    void addBucketRow(const Line& line) {
+        const auto field = line.fields(3);
+        const std::string& kind = field[0];
+        if (kind == "bucket") mRivalsAreMisspelt = field[2] == "13" || field[2] == "15";
+        for (size_t i = 1; i < field.size(); ++i) {
+            const Words words = splitWords(field[i]);
+            if (words.empty()) continue;
+            if (kind.starts_with("match")) {
+                addListed(words.front(), line.where);
+                if (!mRivalsAreMisspelt) addRivals(words, line.where);
+            }
+            if (kind == "board" || (kind == "dance" && i == 1))
+                for (const std::string& word : words) addListed(word, line.where);
+            for (size_t k = 1; kind == "build" && k < words.size(); ++k) {
+                addListed(words[k], line.where);
+                if (mCourse.drilled.contains(words[k]) && !mBuiltFromSounds.contains(words[k])) useParts(words[k]);
+            }
+        }
     }
 
     void useParts(const std::string& word) {
         const std::optional<Split> parts = mCourse.phonics.parts(word);
         if (!parts) return;
-        // Contractions and possessives bring their own first part.
-        const std::string first = parts->pieces.front().substr(1);
-        if (parts->contraction || parts->possessive) {
-            const Phones phones = withoutStress(mCourse.phonics.dictionary.phonesOf(first));
-            if (phones.empty()) return;
-            mCourse.phonics.add({.name = "*" + first, .spelling = first, .family = "short", .readings = {phones}});
-            add(first, mCourse.wordSources.at(word));
+        // Contractions and possessives bring whole words of their own.
+        for (const std::string& name : parts->pieces) {
+            if (!name.starts_with('*') || !(parts->contraction || parts->possessive)) continue;
+            const std::string whole = name.substr(1);
+            if (!add(whole, mCourse.wordSources.at(word))) return;
+            const Phones phones = withoutStress(mCourse.phonics.dictionary.phonesOf(whole));
+            mCourse.phonics.add({.name = name, .spelling = whole, .family = "short", .readings = {phones}});
         }
         mCourse.builtFromParts.insert(word);
     }
@@ -100,6 +125,7 @@ private:
     Course& mCourse;
     Words mInOrder;
     std::set<std::string> mBuiltFromSounds;
+    bool mRivalsAreMisspelt = false; ///< in the bucket being read; such rivals are never said
 };
 
 void bakeCourse(Bake& bake) {

@@ -93,6 +93,7 @@ public:
     Words wordList;                          ///< every word, the released ones first and in their fixed order
     size_t releasedWords = 0;
     std::map<std::string, Where> wordSources; ///< where each word of the list is first used
+    std::map<std::string, Where> rivals;      ///< wrong answers that are only said, and need not be real words
     std::set<std::string> drilled;           ///< the words that some game asks for
     std::set<std::string> builtFromParts;    ///< the words that are shown as roots, syllables and affixes
     std::map<std::string, Translation> translations;

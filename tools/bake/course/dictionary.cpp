@@ -79,14 +79,28 @@ Phones Dictionary::phonesOf(const std::string& anyCase) const {
         if (Phones phones = readEntry(entry); isStressed(phones)) return phones;
     if (!entries.empty()) return readEntry(entries.front());
 
-    // The dictionary has few plurals of short words, and no apostrophes.
-    if (word.size() < 3 || word.back() != 's') return {};
-    Phones phones = phonesOf(word.substr(0, word.size() - (word.ends_with("'s") ? 2 : 1)));
-    if (phones.empty()) return {};
-    const std::set<std::string> hissing = {"s", "z", "sh", "zh", "ch", "jh"}, voiceless = {"p", "t", "k", "f", "th"};
-    if (hissing.contains(phones.back())) phones.push_back("ih0");
-    phones.push_back(voiceless.contains(phones.back()) ? "s" : "z");
-    return phones;
+    return derivedPhones(word);
+}
+
+Phones Dictionary::derivedPhones(const std::string& word) const {
+    static const std::set<std::string> hissing = {"s", "z", "sh", "zh", "ch", "jh"};
+    static const std::set<std::string> voiceless = {"p", "t", "k", "f", "th", "s", "sh", "ch"};
+    for (std::string_view ending : {"n't", "'ll", "'re", "'ve", "'m", "'s", "less", "s", "es", "ed"}) {
+        if (word.size() <= ending.size() || !word.ends_with(ending)) continue;
+        Phones phones = phonesOf(word.substr(0, word.size() - ending.size()));
+        if (phones.empty()) continue;
+        const std::string last = phones.back();
+        std::string added;
+        if (ending == "n't") added = isVowelPhone(last) ? "n t" : "ax0 n t";
+        else if (ending == "'ll") added = isVowelPhone(last) ? "l" : "ax0 l";
+        else if (ending == "less") added = "l ax0 s";
+        else if (ending == "ed") added = last == "t" || last == "d" ? "ih0 d" : voiceless.contains(last) ? "t" : "d";
+        else if (ending.back() == 's') added = hissing.contains(last) ? "ih0 z" : voiceless.contains(last) ? "s" : "z";
+        else added = ending[1];
+        for (std::string& phone : splitWords(added)) phones.push_back(std::move(phone));
+        return phones;
+    }
+    return {};
 }
 
 } // namespace blorvy::bake

@@ -121,18 +121,22 @@ Phonics::Phonics(Bake& bake) : dictionary(bake) {
 }
 
 void Phonics::readParts(Bake& bake) {
-    for (const Line& line : bake.lines("course/parts.txt")) {
-        const Words words = splitWords(line.text);
-        const std::string family = words[0].substr(0, words[0].size() - 1);
-        for (auto name = words.begin() + 1; name != words.end(); ++name) {
-            const std::string spelling = name->substr(name->starts_with('*'));
+    static const std::map<std::string, std::string> families = {
+        {"first_syllables", "first"}, {"first_syllables_sgc", "first"}, {"compound_words", "compound"},
+        {"root_words_sgc", "root"},   {"L69names_sgc", "short"},        {"contractionendings", "short"},
+        {"beginning_blends", "onset"}};
+    for (const Line& line : bake.lines("tables/word_families.tsv")) {
+        const auto family = families.find(line.fields(2)[0]);
+        for (const std::string& name : splitWords(line.fields(2)[1])) {
+            if (find(name) || family == families.end()) continue;
+            const std::string spelling = name.substr(name.starts_with('*'));
             Phones phones;
-            if (family != "onset") phones = withoutStress(dictionary.phonesOf(spelling));
+            if (family->second != "onset") phones = withoutStress(dictionary.phonesOf(spelling));
             else
                 for (char letter : spelling)
                     if (const Piece* piece = find({letter})) phones.push_back(piece->readings.front().front());
-            if (phones.empty()) bake.error(line.where, "\"" + spelling + "\" needs a row in pronunciations.tsv");
-            else add({.name = *name, .spelling = spelling, .family = family, .readings = {phones}, .where = line.where});
+            if (phones.empty()) bake.error(line.where, "\"" + spelling + "\" needs a row in course/pronunciations.tsv");
+            else add({.name = name, .spelling = spelling, .family = family->second, .readings = {phones}, .where = line.where});
         }
     }
 }

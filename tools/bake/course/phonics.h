@@ -28,6 +28,9 @@ public:
     bool isCorrected(const std::string& word) const;
 
 private:
+    /// The dictionary has no apostrophes and lacks many regular endings.
+    Phones derivedPhones(const std::string& word) const;
+
     std::string mText;
     std::unordered_multimap<std::string_view, std::string_view> mEntries;
     std::map<std::string, Phones> mCorrections;

@@ -8,7 +8,7 @@ namespace {
 
 constexpr Size kPage = {480, 360};
 constexpr Size kCover = {256, 320};
-constexpr Size kWordPicture = {128, 128};
+constexpr Size kWordPicture = {192, 192};
 constexpr Size kPrintedWord = {128, 64};
 constexpr const char* kCoverColours[] = {"$purple", "$again", "$water", "$go", "$pink", "$wood"};
 
@@ -53,7 +53,7 @@ std::string cover(Bake& bake, const Course& course, const Lesson& lesson, bool i
 std::string alphabetPage(Bake& bake, const Course& course, const Page& page) {
     return compose(bake, "meadow: flower tiny @5", kPage).backdrop +
            R"(<rect x="20" y="70" width="200" height="220" rx="28" fill="$paper"/>)" +
-           centredText(page.text, 120, 172, 400, 170) + R"(<g transform="translate(236 70)">)" +
+           centredText(page.text, 120, 172, 400, 170) + "<g transform='translate(236 70)'>" +
            compose(bake, page.picture, {224, 220}, course.cast).elements + "</g>";
 }
 

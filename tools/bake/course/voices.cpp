@@ -33,6 +33,7 @@ public:
         for (const Voice& voice : kVoices) {
             recordLetters(voice);
             for (const auto& [word, where] : mCourse.wordSources) recordWord(voice, word, where);
+            for (const auto& [word, where] : mCourse.rivals) recordWord(voice, word, where);
         }
         for (const auto& [word, translation] : mCourse.translations) recordTranslation(word, translation);
         for (const Lesson& lesson : mCourse.lessons)
@@ -48,7 +49,8 @@ private:
 
     /// A word is said with the very phones that its pieces were matched against.
     std::string spokenAlone(const std::string& word) const {
-        return printed(word) + "{" + join(mCourse.phonics.dictionary.phonesOf(word), " ") + "}";
+        const Phones phones = mCourse.phonics.dictionary.phonesOf(word);
+        return phones.empty() ? word : printed(word) + "{" + join(phones, " ") + "}";
     }
 
     /// In a sentence the voice keeps its own weak forms, and is only told of the corrected words.
