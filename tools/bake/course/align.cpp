@@ -18,6 +18,11 @@ struct Move {
     bool irregular = false;
 };
 
+/// An apostrophe, a hyphen or the digit that tells two readings apart.
+bool isMark(char letter) {
+    return !std::isalpha(static_cast<unsigned char>(letter));
+}
+
 bool isVowelLetter(char letter) {
     return std::string_view("aeiouy").find(letter) != std::string_view::npos;
 }
@@ -47,7 +52,7 @@ public:
             if (move.pieces.empty()) {
                 result.links += digit(index == 0 ? 0 : index - 1);
                 if (index == 0) silentStart = true;
-                else if (std::isalpha(static_cast<unsigned char>(mLetters[letter]))) result.irregular.back() = true;
+                else if (!isMark(mLetters[letter])) result.irregular.back() = true;
             } else if (move.pieces.size() == 2) {
                 result.links += digit(index) + std::string(move.letters - 2, digit(index + 1)) + digit(index);
             } else {
@@ -131,7 +136,7 @@ private:
     std::vector<Move> moves(size_t letter, size_t phone) const {
         std::vector<Move> result;
         const bool hasLetter = letter < mLetters.size(), hasPhone = phone < mPhones.size();
-        if (hasLetter) result.push_back({1, 0, kIrregularCost + 500});
+        if (hasLetter) result.push_back({1, 0, isMark(mLetters[letter]) ? 0 : kIrregularCost + 500});
         if (!hasPhone) return result;
         const std::string odd = pieceFor(mPhones[phone]);
         result.push_back({0, 1, 2 * kIrregularCost, {odd}, true});

@@ -38,6 +38,14 @@ private:
         return 40 * isNew(word) + 25 * isPictured(word) - 12 * isInflected - 30 * mCourse.isName(word) - int(word.size());
     }
 
+    /// Of two words of a story that have one picture, such as "pup" and "dog", only the first can be asked for by it.
+    bool hasOwnPicture(const std::string& word) const {
+        const Words story = mCourse.storyWords(mLesson);
+        const std::string picture = pictureOf(mBake, mCourse, word);
+        return word == *std::find_if(story.begin(), story.end(),
+                                     [&](const std::string& other) { return pictureOf(mBake, mCourse, other) == picture; });
+    }
+
     /// The best words that pass the test, in the order of the story.
     Words best(const Words& words, size_t count, const std::function<bool(const std::string&)>& test) const {
         Words ranked, result;
@@ -66,7 +74,7 @@ private:
         }
         if (!given("vocabulary"))
             append(mLesson.vocabulary, best(half, kVocabularyPerHalf, [&](const std::string& word) {
-                       return isPictured(word) && !mCourse.isName(word);
+                       return isPictured(word) && !mCourse.isName(word) && hasOwnPicture(word);
                    }));
     }
 
