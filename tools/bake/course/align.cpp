@@ -107,6 +107,7 @@ private:
         if (piece.family == "ending") return endsWord || mLetters.substr(letter + piece.spelling.size()) == "s";
         if (piece.family == "vowel" && mPhones[phone] == "ax") return !endsWord && letter > 0;
         if (piece.name == "q") return false;
+        if (piece.name == "r" && mPhones[phone] == "er") return letter > 0 && mLetters[letter - 1] != 'e';
         if (piece.name == "e" && mPhones[phone] == "ih") return phone > 2;
         const bool endsSyllable = endsWord || (letter + 2 < mLetters.size() && isVowelLetter(mLetters[letter + 2]));
         const bool isLongAlone = piece.name == "a_ey" || piece.name == "e_ee" || piece.name == "i_eye" || piece.name == "o_oh";

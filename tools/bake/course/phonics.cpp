@@ -38,15 +38,17 @@ bool soundAlike(const Phones& one, const Phones& other) {
     });
 }
 
-/// Whether the two said in a row are the word. A sound that both have at the seam may be said once.
+/// Whether the two said in a row are the word. A sound that both have at the seam may be said once, and the
+/// g of "long" is heard in "longest".
 bool joinTo(const std::vector<Phones>& firsts, const std::vector<Phones>& seconds, const Phones& word) {
     for (const Phones& first : firsts)
         for (const Phones& second : seconds) {
             Phones both = first;
             both.insert(both.end(), second.begin(), second.end());
             if (soundAlike(both, word)) return true;
-            if (first.empty() || first.back() != second.front()) continue;
-            both.erase(both.begin() + first.size());
+            if (first.empty()) continue;
+            if (first.back() == "ng") both.insert(both.begin() + first.size(), "g");
+            else if (first.back() == second.front()) both.erase(both.begin() + first.size());
             if (soundAlike(both, word)) return true;
         }
     return false;
