@@ -22,8 +22,10 @@ void BookQuestions::clearQuestion() {
 void BookQuestions::InitAskDatas() {
     for (const std::string& line : text::lines(AB::loadText("viru/questions").value_or(""))) {
         const std::vector<std::string> field = text::split(line, '\t');
-        if (field.size() == 3 && !text::words(field[1]).empty()) mAskDatas[field[0]] = {text::words(field[1]), field[2]};
-        else log::error("A line of the books' questions is damaged: {}", line);
+        if (field.size() == 3 && !text::words(field[1]).empty())
+            mAskDatas[field[0]] = {text::words(field[1]), field[2]};
+        else
+            log::error("A line of the books' questions is damaged: {}", line);
     }
 }
 

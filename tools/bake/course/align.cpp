@@ -29,9 +29,9 @@ bool isVowelLetter(char letter) {
 
 /// Whether the piece can stand for letters inside a word, and not only for a part of a compound.
 bool spellsSounds(const Piece& piece) {
-    static const std::set<std::string> families = {"vowel",        "consonant", "variant", "other", "double",
-                                                   "silent-e",     "digraph",   "glued",   "team",  "ending",
-                                                   "r-controlled", "phonogram"};
+    static const std::set<std::string> families = {"vowel",  "consonant", "variant",      "other",
+                                                   "double", "silent-e",  "digraph",      "glued",
+                                                   "team",   "ending",    "r-controlled", "phonogram"};
     return families.contains(piece.family);
 }
 
@@ -51,8 +51,10 @@ public:
             const size_t index = result.pieces.size();
             if (move.pieces.empty()) {
                 result.links += digit(index == 0 ? 0 : index - 1);
-                if (index == 0) silentStart = true;
-                else if (!isMark(mLetters[letter])) result.irregular.back() = true;
+                if (index == 0)
+                    silentStart = true;
+                else if (!isMark(mLetters[letter]))
+                    result.irregular.back() = true;
             } else if (move.pieces.size() == 2) {
                 result.links += digit(index) + std::string(move.letters - 2, digit(index + 1)) + digit(index);
             } else {
@@ -110,7 +112,8 @@ private:
         if (piece.name == "r" && mPhones[phone] == "er") return letter > 0 && mLetters[letter - 1] != 'e';
         if (piece.name == "e" && mPhones[phone] == "ih") return phone > 2;
         const bool endsSyllable = endsWord || (letter + 2 < mLetters.size() && isVowelLetter(mLetters[letter + 2]));
-        const bool isLongAlone = piece.name == "a_ey" || piece.name == "e_ee" || piece.name == "i_eye" || piece.name == "o_oh";
+        const bool isLongAlone =
+            piece.name == "a_ey" || piece.name == "e_ee" || piece.name == "i_eye" || piece.name == "o_oh";
         if (isLongAlone) return endsSyllable || mLetters.find("le", letter) == letter + 2;
         return true;
     }

@@ -42,7 +42,9 @@ Words actionsOf(const Course& course, const Lesson& lesson, const Page& page) {
     if (!lesson.hasStory()) return {};
     Words actions;
     if (page.actions.empty()) {
-        const auto add = [&](const std::string& action) { actions.push_back(fmt::format("{} {}", actions.size() + 1, action)); };
+        const auto add = [&](const std::string& action) {
+            actions.push_back(fmt::format("{} {}", actions.size() + 1, action));
+        };
         if (page.offersChoice) add("BubbleChoice {choices} {names}");
         add("BubbleGame {sentence}");
         add("ReadIt {sentence}");
@@ -75,7 +77,8 @@ void writeBooks(Bake& bake, const Course& course) {
             const Page& page = lesson.pages[i];
             script["pages"].push_back({{"text", markedText(page)}, {"actions", actionsOf(course, lesson, page)}});
             if (lesson.hasStory())
-                questions += fmt::format("{}_{}\t{}\t{}\n", lesson.number, i + 1, join(page.targets, " "), page.question.clip);
+                questions +=
+                    fmt::format("{}_{}\t{}\t{}\n", lesson.number, i + 1, join(page.targets, " "), page.question.clip);
         }
         bake.write(Kind::Text, "viru/" + lesson.book + "/script", script.dump(1), lesson.where);
     }

@@ -14,7 +14,8 @@ constexpr int kFirstHighFrequencyLesson = 13;
 
 class LessonCheck {
 public:
-    LessonCheck(Bake& bake, const Course& course, const Lesson& lesson) : mBake(bake), mCourse(course), mLesson(lesson) {}
+    LessonCheck(Bake& bake, const Course& course, const Lesson& lesson)
+        : mBake(bake), mCourse(course), mLesson(lesson) {}
 
     void run() {
         for (const Page& page : mLesson.pages) checkPage(page);
@@ -24,8 +25,10 @@ public:
         checkList("build", mLesson.build);
         checkList("read", mLesson.read);
         checkList("vocabulary", mLesson.vocabulary);
-        if (mLesson.isReinforcement()) checkReinforcement();
-        else checkHalves();
+        if (mLesson.isReinforcement())
+            checkReinforcement();
+        else
+            checkHalves();
         for (const std::string& word : mLesson.build) checkBuilt(word);
         for (const RhymeGroup& group : mLesson.rhymes) checkRhymes(group);
         for (const std::string& word : mLesson.vocabulary) {
@@ -60,10 +63,12 @@ private:
         require(page.targets.size() == 1 || !page.question.clip.empty(), page.where,
                 "only a spoken question can ask for two words");
         for (const std::string& target : page.targets)
-            require(std::any_of(page.words.begin(), page.words.end(), [&](auto& word) { return lower(word) == lower(target); }),
+            require(std::any_of(page.words.begin(), page.words.end(),
+                                [&](auto& word) { return lower(word) == lower(target); }),
                     page.where, "the target \"{}\" is not a word of the page", target);
         if (page.clip == mLesson.titleClip)
-            require(lower(text).starts_with(lower(mLesson.title)), page.where, "this page shares its clip with the title");
+            require(lower(text).starts_with(lower(mLesson.title)), page.where,
+                    "this page shares its clip with the title");
     }
 
     void checkCounts() {
@@ -135,10 +140,12 @@ private:
         if (!mCourse.splitOf(word).contraction) checkDecodable("build", word);
         for (const std::string& name : mCourse.splitOf(word).pieces) {
             const Piece& piece = *mCourse.phonics.find(name);
-            const auto rivals = std::count_if(mLesson.wrong.begin(), mLesson.wrong.end(), [&](const std::string& wrong) {
-                const Piece& rival = *mCourse.phonics.find(wrong);
-                return !Phonics::areAlike(piece, rival) && (rival.spelling.size() > 1) == (piece.spelling.size() > 1);
-            });
+            const auto rivals =
+                std::count_if(mLesson.wrong.begin(), mLesson.wrong.end(), [&](const std::string& wrong) {
+                    const Piece& rival = *mCourse.phonics.find(wrong);
+                    return !Phonics::areAlike(piece, rival) &&
+                           (rival.spelling.size() > 1) == (piece.spelling.size() > 1);
+                });
             require(rivals >= 2, at("build"), "\"{}\" of \"{}\" has no two rivals", name, word);
         }
     }
@@ -150,7 +157,8 @@ private:
 
     void checkTranslated(const std::string& key, const std::string& word) {
         const auto found = mCourse.translations.find(word);
-        const bool isWhole = found != mCourse.translations.end() && !found->second.spanish.empty() && !found->second.korean.empty();
+        const bool isWhole =
+            found != mCourse.translations.end() && !found->second.spanish.empty() && !found->second.korean.empty();
         require(isWhole, at(key), "\"{}\" has no Spanish and Korean clip: add it to course/translations.tsv", word);
     }
 
@@ -171,7 +179,8 @@ void checkWords(Bake& bake, const Course& course) {
     for (const std::string& word : unreleased)
         if (course.wordSources.at(word).file.find("course/lessons/") != std::string::npos) missing.push_back(word);
     if (!missing.empty())
-        bake.error(course.wordSources.at(missing.front()), "append to course/released-words.txt: " + join(missing, " "));
+        bake.error(course.wordSources.at(missing.front()),
+                   "append to course/released-words.txt: " + join(missing, " "));
 }
 
 void checkCodes(Bake& bake, const Course& course) {
@@ -202,8 +211,8 @@ std::string report(const Course& course) {
                                [&](const Lesson& earlier) { return holds(earlier.sight, word); });
         });
         text += fmt::format("{:2} {:8}{:4.0f} % decodable{}{}\n", lesson.number, lesson.book,
-                            100 * course.decodableShare(lesson), unannounced.empty() ? "" : "; previews: ",
-                            join(unannounced, " "));
+                            100 * course.decodableShare(lesson),
+                            unannounced.empty() ? "" : "; previews: ", join(unannounced, " "));
     }
     return text;
 }

@@ -32,7 +32,8 @@ public:
         for (const Lesson& lesson : mCourse.lessons)
             if (lesson.hasStory()) addLesson(lesson);
         for (const Line& line : mBake.lines("tables/buckets.tsv")) addBucketRow(line);
-        for (const Line& line : mBake.lines("tables/sight_word_distractors.tsv")) addRivals(splitWords(line.text), line.where);
+        for (const Line& line : mBake.lines("tables/sight_word_distractors.tsv"))
+            addRivals(splitWords(line.text), line.where);
         for (const std::string& word : mCourse.highFrequency) addListed(word, {"course/high-frequency.txt"});
         for (const std::string& file : mBake.sources("course/words", ".txt"))
             for (const Line& line : mBake.lines(file))
@@ -160,12 +161,14 @@ Course::Course(Bake& bake) : phonics(bake) {
     readTables(bake, *this);
     for (const Lesson& lesson : lessons)
         for (const std::string& piece : lesson.teaches)
-            if (lesson.hasStory()) bake.attempt(lesson.whereIs("teaches"), [&] { phonics.teach(piece, lesson.number); });
+            if (lesson.hasStory())
+                bake.attempt(lesson.whereIs("teaches"), [&] { phonics.teach(piece, lesson.number); });
     for (Lesson& lesson : lessons) {
         for (RhymeGroup& group : lesson.rhymes)
             std::erase_if(group.words, [&](const std::string& word) {
                 const size_t errors = bake.errors().size();
-                bake.attempt(lesson.whereIs("rhymes"), [&] { phonics.addRhyme(word, group.rime, lesson.whereIs("rhymes")); });
+                bake.attempt(lesson.whereIs("rhymes"),
+                             [&] { phonics.addRhyme(word, group.rime, lesson.whereIs("rhymes")); });
                 return bake.errors().size() > errors;
             });
     }

@@ -25,7 +25,7 @@ struct Page {
     std::string clip;    ///< the page read aloud, in the book's word folder
     Words targets;       ///< what the lesson check asks the child to tap
     Remark question;
-    Remark comment;      ///< by the pux
+    Remark comment; ///< by the pux
     bool offersChoice = false;
     std::string actions; ///< from actions.tsv; empty for the usual layout
 };
@@ -54,7 +54,7 @@ struct Lesson {
     Words build;
     Words read;
     Words vocabulary;
-    Words wrong; ///< pieces that are offered beside the right one
+    Words wrong;                       ///< pieces that are offered beside the right one
     std::map<std::string, Where> keys; ///< where each "key:" line stands
 
     bool hasStory() const { return number >= kFirstStoryLesson && number <= kLastLesson; }
@@ -90,12 +90,12 @@ public:
     std::vector<Lesson> lessons; ///< 0 to 70, by number
     Cast cast;
     Words highFrequency;
-    Words wordList;                          ///< every word, the released ones first and in their fixed order
+    Words wordList; ///< every word, the released ones first and in their fixed order
     size_t releasedWords = 0;
     std::map<std::string, Where> wordSources; ///< where each word of the list is first used
     std::map<std::string, Where> rivals;      ///< wrong answers that are only said, and need not be real words
-    std::set<std::string> drilled;           ///< the words that some game asks for
-    std::set<std::string> builtFromParts;    ///< the words that are shown as roots, syllables and affixes
+    std::set<std::string> drilled;            ///< the words that some game asks for
+    std::set<std::string> builtFromParts;     ///< the words that are shown as roots, syllables and affixes
     std::map<std::string, Translation> translations;
 };
 

@@ -11,7 +11,8 @@ constexpr const char* kDictionaryFile = "/usr/share/festival/dicts/cmu/cmudict-0
 /// Reads `nil (((l ih) 1) ((t ax l) 0)))`.
 Phones readEntry(std::string_view entry) {
     std::string text(entry.substr(entry.find('(')));
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }, ' ');
+    std::replace_if(
+        text.begin(), text.end(), [](char c) { return c == '(' || c == ')'; }, ' ');
     Phones phones;
     size_t syllable = 0;
     for (const std::string& token : splitWords(text)) {
@@ -91,12 +92,18 @@ Phones Dictionary::derivedPhones(const std::string& word) const {
         if (phones.empty()) continue;
         const std::string last = phones.back();
         std::string added;
-        if (ending == "n't") added = isVowelPhone(last) ? "n t" : "ax0 n t";
-        else if (ending == "'ll") added = isVowelPhone(last) ? "l" : "ax0 l";
-        else if (ending == "less") added = "l ax0 s";
-        else if (ending == "ed") added = last == "t" || last == "d" ? "ih0 d" : voiceless.contains(last) ? "t" : "d";
-        else if (ending.back() == 's') added = hissing.contains(last) ? "ih0 z" : voiceless.contains(last) ? "s" : "z";
-        else added = ending[1];
+        if (ending == "n't")
+            added = isVowelPhone(last) ? "n t" : "ax0 n t";
+        else if (ending == "'ll")
+            added = isVowelPhone(last) ? "l" : "ax0 l";
+        else if (ending == "less")
+            added = "l ax0 s";
+        else if (ending == "ed")
+            added = last == "t" || last == "d" ? "ih0 d" : voiceless.contains(last) ? "t" : "d";
+        else if (ending.back() == 's')
+            added = hissing.contains(last) ? "ih0 z" : voiceless.contains(last) ? "s" : "z";
+        else
+            added = ending[1];
         for (std::string& phone : splitWords(added)) phones.push_back(std::move(phone));
         return phones;
     }

@@ -81,18 +81,26 @@ private:
         const std::string key = line.text.substr(0, colon);
         const std::string value = colon == std::string::npos ? "" : trim(line.text.substr(colon + 1));
         mLesson.keys[key] = line.where;
-        if (const auto list = lists.find(key); list != lists.end()) mLesson.*list->second = splitWords(value);
-        else if (key == "title") mLesson.title = value;
-        else if (key == "cover") mLesson.cover = value;
-        else if (key == "rhymes") readRhymes(value);
-        else throw Error("this is neither a known \"key:\" line nor a page (\"text | picture\")");
+        if (const auto list = lists.find(key); list != lists.end())
+            mLesson.*list->second = splitWords(value);
+        else if (key == "title")
+            mLesson.title = value;
+        else if (key == "cover")
+            mLesson.cover = value;
+        else if (key == "rhymes")
+            readRhymes(value);
+        else
+            throw Error("this is neither a known \"key:\" line nor a page (\"text | picture\")");
     }
 
     void readRhymes(const std::string& value) {
         for (const std::string& word : splitWords(value)) {
-            if (word.starts_with('_')) mLesson.rhymes.push_back({word.substr(1), {}});
-            else if (mLesson.rhymes.empty()) throw Error("rhymes begin with a rime, such as \"_at\"");
-            else mLesson.rhymes.back().words.push_back(word);
+            if (word.starts_with('_'))
+                mLesson.rhymes.push_back({word.substr(1), {}});
+            else if (mLesson.rhymes.empty())
+                throw Error("rhymes begin with a rime, such as \"_at\"");
+            else
+                mLesson.rhymes.back().words.push_back(word);
         }
     }
 
@@ -107,8 +115,10 @@ private:
         page.words = wordsOf(page.text);
         page.picture = trim(line.text.substr(bar + 3));
         const size_t colon = page.picture.find(':');
-        if (colon != std::string::npos) mBackdrop = page.picture.substr(0, colon + 1) + " ";
-        else page.picture.insert(0, mBackdrop);
+        if (colon != std::string::npos)
+            mBackdrop = page.picture.substr(0, colon + 1) + " ";
+        else
+            page.picture.insert(0, mBackdrop);
     }
 
     void readRemark(const Line& line, Remark Page::*which) {

@@ -13,8 +13,8 @@ struct Contraction {
     const char* ending;
     const char* word;
 };
-constexpr Contraction kContractions[] = {{"n't", "not"}, {"'re", "are"}, {"'ll", "will"},
-                                         {"'ve", "have"}, {"'m", "am"},  {"'s", "is"}};
+constexpr Contraction kContractions[] = {{"n't", "not"},  {"'re", "are"}, {"'ll", "will"},
+                                         {"'ve", "have"}, {"'m", "am"},   {"'s", "is"}};
 
 /// The two words that a contraction shortens; empty for any other word, a possessive too.
 Words longForm(const std::string& word) {
@@ -34,7 +34,8 @@ Words longForm(const std::string& word) {
 bool soundAlike(const Phones& one, const Phones& other) {
     return std::equal(one.begin(), one.end(), other.begin(), other.end(), [](const auto& a, const auto& b) {
         return a == b || (isVowelPhone(a) && isVowelPhone(b) && (a == "ax" || b == "ax")) ||
-               std::set{a, b} == std::set<std::string>{"aa", "ao"} || std::set{a, b} == std::set<std::string>{"ih", "iy"};
+               std::set{a, b} == std::set<std::string>{"aa", "ao"} ||
+               std::set{a, b} == std::set<std::string>{"ih", "iy"};
     });
 }
 
@@ -47,8 +48,10 @@ bool joinTo(const std::vector<Phones>& firsts, const std::vector<Phones>& second
             both.insert(both.end(), second.begin(), second.end());
             if (soundAlike(both, word)) return true;
             if (first.empty()) continue;
-            if (first.back() == "ng") both.insert(both.begin() + first.size(), "g");
-            else if (first.back() == second.front()) both.erase(both.begin() + first.size());
+            if (first.back() == "ng")
+                both.insert(both.begin() + first.size(), "g");
+            else if (first.back() == second.front())
+                both.erase(both.begin() + first.size());
             if (soundAlike(both, word)) return true;
         }
     return false;
@@ -133,12 +136,19 @@ void Phonics::readParts(Bake& bake) {
             if (find(name) || family == families.end()) continue;
             const std::string spelling = name.substr(name.starts_with('*'));
             Phones phones;
-            if (family->second != "onset") phones = withoutStress(dictionary.phonesOf(spelling));
+            if (family->second != "onset")
+                phones = withoutStress(dictionary.phonesOf(spelling));
             else
                 for (char letter : spelling)
                     if (const Piece* piece = find({letter})) phones.push_back(piece->readings.front().front());
-            if (phones.empty()) bake.error(line.where, "\"" + spelling + "\" needs a row in course/pronunciations.tsv");
-            else add({.name = name, .spelling = spelling, .family = family->second, .readings = {phones}, .where = line.where});
+            if (phones.empty())
+                bake.error(line.where, "\"" + spelling + "\" needs a row in course/pronunciations.tsv");
+            else
+                add({.name = name,
+                     .spelling = spelling,
+                     .family = family->second,
+                     .readings = {phones},
+                     .where = line.where});
         }
     }
 }
@@ -175,8 +185,9 @@ const Split& Phonics::sounds(const std::string& word) const {
 std::optional<Split> Phonics::parts(const std::string& word) const {
     const Phones phones = withoutStress(dictionary.phonesOf(word));
     if (const Words full = longForm(word); !full.empty()) {
-        Split result = twoParts("*" + full[0], word.ends_with("n't") ? word.size() - 3 + (word == "can't") : word.find('\''),
-                                "*" + full[1], word.size());
+        Split result =
+            twoParts("*" + full[0], word.ends_with("n't") ? word.size() - 3 + (word == "can't") : word.find('\''),
+                     "*" + full[1], word.size());
         result.contraction = true;
         return result;
     }
@@ -193,14 +204,16 @@ std::optional<Split> Phonics::parts(const std::string& word) const {
         for (const Stem& stem : isSuffix(second) ? stemsOf(letters, second) : std::vector<Stem>{{letters, Stem::Plain}})
             for (const Piece* first : {find("*" + stem.root), find(stem.root)}) {
                 if (!first) continue;
-                const bool fits = isSuffix(second)            ? isStem(*first)
-                                  : second.family == "second" ? first->family == "first" || first->name == "a_ey"
-                                                              : isStem(second) && (isStem(*first) || first->family == "prefix");
+                const bool fits = isSuffix(second) ? isStem(*first)
+                                  : second.family == "second"
+                                      ? first->family == "first" || first->name == "a_ey"
+                                      : isStem(second) && (isStem(*first) || first->family == "prefix");
                 if (!fits || !joinTo(first->readings, second.readings, phones)) continue;
                 Split result = twoParts(first->name, letters.size(), second.name, word.size());
                 if (stem.rule == Stem::Dropped) result.modifier = "-" + result.links;
                 if (stem.rule == Stem::Doubled)
-                    result.modifier = std::string(stem.root.size(), '0') + '1' + std::string(second.spelling.size(), '2');
+                    result.modifier =
+                        std::string(stem.root.size(), '0') + '1' + std::string(second.spelling.size(), '2');
                 return result;
             }
     }
@@ -215,11 +228,16 @@ Split Phonics::addRhyme(const std::string& word, const std::string& rime, const 
     const std::string onset = word.substr(0, word.size() - rime.size());
     // The y of "cute" is said with the vowel, but "cute" still rhymes with "flute".
     const auto onsetEnd = vowel - (vowel - phones.begin() > 1 && vowel[-1] == "y");
-    add({.name = onset, .spelling = onset, .family = "onset", .readings = {{phones.begin(), onsetEnd}}, .where = where});
+    add({.name = onset,
+         .spelling = onset,
+         .family = "onset",
+         .readings = {{phones.begin(), onsetEnd}},
+         .where = where});
     add({.name = rime, .spelling = rime, .family = "rime", .readings = {{onsetEnd, phones.end()}}, .where = where});
     Piece root = *find(rime);
-    if (!soundAlike({std::find_if(root.readings[0].begin(), root.readings[0].end(), isVowelPhone), root.readings[0].end()},
-                    {vowel, phones.end()}) ||
+    if (!soundAlike(
+            {std::find_if(root.readings[0].begin(), root.readings[0].end(), isVowelPhone), root.readings[0].end()},
+            {vowel, phones.end()}) ||
         !joinTo(find(onset)->readings, {{onsetEnd, phones.end()}}, phones))
         throw Error("\"" + word + "\" does not sound like \"" + onset + "\" and \"" + rime + "\"");
     root.name = "_" + rime;

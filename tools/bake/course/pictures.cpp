@@ -89,7 +89,8 @@ void addPictures(Bake& bake, const Course& course) {
     }
 
     for (const auto& [word, translation] : course.translations)
-        for (const auto& [folder, text] : {std::pair{"gfx_es", translation.spanish}, std::pair{"gfx_kr", translation.korean}})
+        for (const auto& [folder, text] :
+             {std::pair{"gfx_es", translation.spanish}, std::pair{"gfx_kr", translation.korean}})
             addPicture(bake, {fmt::format("{}/words/word_{}.picture", folder, word)}, kPrintedWord,
                        centredText(text, 64, 32, 122, 40), {"course/translations.tsv"});
 }

@@ -33,8 +33,10 @@ Json recordOf(const Course& course, const Lesson& lesson, std::set<std::string>&
     for (const std::string& entry : lesson.teaching) teaching.push_back(entry + ".swf");
     for (const std::string& word : lesson.hasStory() ? course.storyWords(lesson) : Words{}) {
         const bool isDecodable = course.isDecodable(word, lesson.number);
-        if (holds(lesson.sight, word) || (!isDecodable && holds(sightSoFar, word))) sight.push_back(word);
-        else if (!isDecodable) notYetDecodable.push_back(word);
+        if (holds(lesson.sight, word) || (!isDecodable && holds(sightSoFar, word)))
+            sight.push_back(word);
+        else if (!isDecodable)
+            notYetDecodable.push_back(word);
         if (course.cast.contains(word)) names.push_back(word);
         if (known.insert(word).second) fresh.push_back(word);
     }
@@ -84,11 +86,12 @@ Json syllableRow(const std::string& word, const Split& split, bool isSightWord) 
     Words pieces = split.pieces;
     for (size_t i = 0; i < pieces.size(); ++i)
         if (split.irregular[i]) pieces[i].insert(0, "!");
-    return {{"word", word},
-            {"ph", join(pieces, " ")},
-            {"links", split.links},
-            {"flags", std::string{char('0' + split.contraction), char('0' + split.possessive), char('0' + isSightWord)}},
-            {"mod", split.modifier}};
+    return {
+        {"word", word},
+        {"ph", join(pieces, " ")},
+        {"links", split.links},
+        {"flags", std::string{char('0' + split.contraction), char('0' + split.possessive), char('0' + isSightWord)}},
+        {"mod", split.modifier}};
 }
 
 Json syllableTable(const Course& course) {

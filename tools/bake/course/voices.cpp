@@ -76,7 +76,8 @@ private:
             if (voice.speaker == Speaker::Bot && piece.name.starts_with('_'))
                 paths.push_back(kCoach + "lettersounds/m" + piece.sound());
             const std::string text = piece.name.starts_with('*') ? spokenAlone(piece.spelling) : piece.speech();
-            record(paths, {.text = text, .speaker = voice.speaker, .least = kShortestSound, .most = kLongestSound}, piece.where);
+            record(paths, {.text = text, .speaker = voice.speaker, .least = kShortestSound, .most = kLongestSound},
+                   piece.where);
         }
     }
 
@@ -124,8 +125,9 @@ private:
                 if (mCourse.wordSources.contains(mCourse.key(word)))
                     record({folder + word}, {.text = spokenAlone(mCourse.key(word))}, page.where);
             recordRemark(folder + page.comment.clip, page.comment, Speaker::Pux);
-            recordRemark("sfx/" + page.question.clip, page.question, Speaker::Coach,
-                         {.english = " Tap the word.", .spanish = " Toca la palabra.", .korean = " 그 낱말을 눌러 보세요."});
+            recordRemark(
+                "sfx/" + page.question.clip, page.question, Speaker::Coach,
+                {.english = " Tap the word.", .spanish = " Toca la palabra.", .korean = " 그 낱말을 눌러 보세요."});
         }
         record({folder + lesson.titleClip}, {.text = spokenText(lesson.title), .stretch = kReadingPace}, lesson.where);
         if (!sentences.empty()) writeTimeCodes(lesson, std::move(sentences));

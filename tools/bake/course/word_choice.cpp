@@ -35,24 +35,28 @@ private:
     /// How well a word practises the lesson: its new sound counts most, then a picture, then being short and plain.
     int merit(const std::string& word) const {
         const bool isInflected = word.size() > 3 && word.ends_with('s') && !word.ends_with("ss");
-        return 40 * isNew(word) + 25 * isPictured(word) - 12 * isInflected - 30 * mCourse.isName(word) - int(word.size());
+        return 40 * isNew(word) + 25 * isPictured(word) - 12 * isInflected - 30 * mCourse.isName(word) -
+               int(word.size());
     }
 
     /// Of two words of a story that have one picture, such as "pup" and "dog", only the first can be asked for by it.
     bool hasOwnPicture(const std::string& word) const {
         const Words story = mCourse.storyWords(mLesson);
         const std::string picture = pictureOf(mBake, mCourse, word);
-        return word == *std::find_if(story.begin(), story.end(),
-                                     [&](const std::string& other) { return pictureOf(mBake, mCourse, other) == picture; });
+        return word == *std::find_if(story.begin(), story.end(), [&](const std::string& other) {
+                   return pictureOf(mBake, mCourse, other) == picture;
+               });
     }
 
     /// The best words that pass the test, in the order of the story.
     Words best(const Words& words, size_t count, const std::function<bool(const std::string&)>& test) const {
         Words ranked, result;
         std::copy_if(words.begin(), words.end(), std::back_inserter(ranked), test);
-        std::stable_sort(ranked.begin(), ranked.end(), [&](auto& one, auto& other) { return merit(one) > merit(other); });
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [&](auto& one, auto& other) { return merit(one) > merit(other); });
         ranked.resize(std::min(ranked.size(), count));
-        std::copy_if(words.begin(), words.end(), std::back_inserter(result), [&](auto& word) { return holds(ranked, word); });
+        std::copy_if(words.begin(), words.end(), std::back_inserter(result),
+                     [&](auto& word) { return holds(ranked, word); });
         return result;
     }
 
@@ -65,11 +69,14 @@ private:
             append(mLesson.build, best(half, kBuiltPerHalf, [&](const std::string& word) {
                        if (!isPlain(word)) return false;
                        const Split& split = mCourse.phonics.sounds(word);
-                       return split.pieces.size() <= kLongestBuiltWord && !std::count(split.irregular.begin(), split.irregular.end(), true);
+                       return split.pieces.size() <= kLongestBuiltWord &&
+                              !std::count(split.irregular.begin(), split.irregular.end(), true);
                    }));
         if (!given("read")) {
-            const Words sight = best(half, half.size(), [&](const std::string& word) { return holds(mLesson.sight, word); });
-            append(mLesson.read, best(half, sight.size() + 2 <= kReadPerHalf ? kReadPerHalf - sight.size() : 3, isPlain));
+            const Words sight =
+                best(half, half.size(), [&](const std::string& word) { return holds(mLesson.sight, word); });
+            append(mLesson.read,
+                   best(half, sight.size() + 2 <= kReadPerHalf ? kReadPerHalf - sight.size() : 3, isPlain));
             append(mLesson.read, sight);
         }
         if (!given("vocabulary"))
@@ -85,7 +92,8 @@ private:
             return !holds(mCourse.highFrequency, word) || learnedIn(word) > mLesson.number;
         });
         const auto recency = [&](const std::string& word) { return 2 * learnedIn(word) + holds(mLesson.sight, word); };
-        std::stable_sort(words.begin(), words.end(), [&](auto& one, auto& other) { return recency(one) > recency(other); });
+        std::stable_sort(words.begin(), words.end(),
+                         [&](auto& one, auto& other) { return recency(one) > recency(other); });
         words.resize(std::min(words.size(), kReviewedWords));
         mLesson.read = words;
     }
@@ -148,9 +156,9 @@ void chooseWrongPieces(const Course& course, Lesson& lesson) {
         if (!target) continue;
         std::string family = target->family;
         if (family == "variant" || family == "other" || family == "ending")
-            family = target->spelling.size() > 1                   ? (lesson.number < 32 ? "double" : "digraph")
+            family = target->spelling.size() > 1                      ? (lesson.number < 32 ? "double" : "digraph")
                      : isVowelPhone(target->readings.front().front()) ? "vowel"
-                                                                   : "consonant";
+                                                                      : "consonant";
         size_t rivals = 0;
         for (const Piece* piece : pool)
             if (piece->family == family && !Phonics::areAlike(*piece, *target) && rivals++ < kRivals)
