@@ -1,0 +1,170 @@
+#include "stories/viewer/book_viewer.h"
+
+#include "curriculum/curriculum.h"
+#include "engine/text.h"
+#include "flow/lifetime.h"
+#include "foundation/palette.h"
+#include "profile/pux_main.h"
+
+#include <algorithm>
+
+namespace blorvy {
+namespace {
+
+constexpr float kFullBox = 0.512f; ///< the side of a picture's box at the factor 1
+constexpr float kMargin = 0.012f;  ///< kept between the picture and the edge of the sheet
+constexpr int kMostShrinks = 16;
+
+const ResetAtEndOf kReset{Lifetime::Scene, [] {
+                              BookV::showBackground = BookV::showPicture = true;
+                              StoryBotFlags::viruActive = false;
+                          }};
+
+bool holds(const std::vector<std::string>& list, const std::string& word) {
+    return std::find(list.begin(), list.end(), word) != list.end();
+}
+
+} // namespace
+
+void BookV::Init(const std::string& story, Vec2 fontScale) {
+    mStoryName = story;
+    const auto script = Book::GetBook(story);
+    mStoryScript = script ? std::move(*script) : StoryScript();
+    SegmentationStopIndex = 0;
+    showBackground = showPicture = true;
+
+    const auto wordsOf = [&](int half) { return text::toInt(mStoryScript.GetAllWords(half)).value_or(0); };
+    mAllWords = DataSet::ofLesson(PuxMain::GetLesson()).mIsReinforcementLesson ? wordsOf(1) + wordsOf(2)
+                                                                               : wordsOf(Curriculum::bookHalf);
+    mSfxPlayer.Init("viru/" + story + "/words/");
+    mTimedSFX = TimedSFX::LoadTimedSFX("viru/" + story + "/timecodes");
+
+    mFontScale = fontScale;
+    for (MyFont* font : {&mFont, &mFontB, &mFontBlack, &mFontInv}) {
+        font->Load("C_font_secunder", fontScale);
+        font->mLYD = -0.004f;
+        font->sortOrder = 1;
+    }
+    if (PuxMain::GetModeI() != Curriculum::eWordRecognition) mFont.SetColor(0, 0.45f, 0.745f, 1);
+    mFontB.SetColor(0.85f, 0, 0, 1);
+    mFontBlack.SetColor(ui::kInk);
+    mFontInv.SetColor(0, 0, 0, 0.25f);
+}
+
+std::string BookV::ResolveMacro(std::string_view source) {
+    const auto control = std::find_if(source.begin(), source.end(), [](unsigned char c) { return c < ' '; });
+    const std::vector<std::string> words = text::words({source.begin(), control});
+    std::vector<std::string> shown;
+    for (auto word = words.begin(); word != words.end();) {
+        if (!word->starts_with('@')) {
+            shown.push_back(*word++);
+            continue;
+        }
+        const auto close = std::find_if(word + 1, words.end(), [](const std::string& w) { return w.starts_with('@'); });
+        const auto after = close == words.end() ? close : close + 1;
+        if (word->starts_with("@1"))
+            shown.push_back("Pux Name");
+        else if (word->starts_with("@4"))
+            mCapitalLetterProblem.insert(mCapitalLetterProblem.end(), word + 1, close);
+        else
+            shown.insert(shown.end(), word, after);
+        word = after;
+    }
+    return text::join(shown, " ");
+}
+
+bool BookV::isNewWord(const std::string& word) const {
+    return holds(DataSet::ofLesson(PuxMain::GetLesson()).StoryNewWords, word);
+}
+
+void BookV::SetPageText(int page, MyRect rect) {
+    mReadNdx = -1;
+    mNarration.reset();
+    mCapitalLetterProblem.clear();
+    mNewsText.ReleaseWords();
+    mNewsText.LoadText(ResolveMacro(GetPageText(page)));
+    if (mPhonemeMode == 1) splitIntoLetters();
+    fitText(rect);
+    numOfLines = GetActNT().GetNumberOfLines();
+    LoadPageBackground(page);
+}
+
+void BookV::splitIntoLetters() {
+    const int lessonNumber = PuxMain::GetLesson();
+    const DataSet& lesson = DataSet::ofLesson(lessonNumber);
+    mPhonemesText.ReleaseWords();
+    for (int index = 0; index < mNewsText.size(); ++index) {
+        NWord token = mNewsText.mWords[index];
+        if (token.mWord.starts_with('#')) continue;
+        if (!token.isPunctuation()) {
+            token.mPhonemeWordNdx = index;
+            if (lessonNumber < 3)
+                token.mPhonemeSfx = text::lower(token.mWord);
+            else
+                token.mRealWord = DataSet::Words.contains(token.mWord) ? token.mWord : text::lower(token.mWord);
+        }
+        const std::string& key = token.mRealWord;
+        if (!DataSet::Words.contains(key) || !holds(lesson.WordsWordRecognition, key) ||
+            lesson.WordsNotYetDecodable.contains(key)) {
+            mPhonemesText.mWords.push_back(std::move(token));
+            continue;
+        }
+        for (int place = 0; place < std::ssize(token.mWord); ++place) {
+            NWord& letter = mPhonemesText.mWords.emplace_back(token);
+            letter.mWord = token.mWord.substr(place, 1);
+            letter.mLinkIndex = place;
+            if (const Phoneme* sound = letter.phoneme()) letter.mPhonemeSfx = sound->PostFixSfx;
+        }
+    }
+    mPhonemesText.RemoveDummySpaces();
+}
+
+void BookV::fitText(MyRect rect) {
+    NewsText& layout = GetActNT();
+    const std::vector<NWord> fresh = layout.mWords;
+    Vec2 scale = mFontScale;
+    for (int shrinks = 0;; ++shrinks, scale *= 0.95f) {
+        for (MyFont* font : {&mFont, &mFontB, &mFontBlack, &mFontInv}) font->SetScaleFull(scale.x, scale.y);
+        if (layout.FormatIt(mFont, rect) || shrinks == kMostShrinks) return;
+        layout.mWords = fresh;
+    }
+}
+
+void BookV::LoadPageBackground(int page) {
+    mHasPage = true;
+    Vec2 box(0.95f, 0.95f * mPageBackgroundYMul);
+    if (StoryBotFlags::viruActive) {
+        box = numOfLines > 2 ? Vec2(mBgrScX, mBgrScY) : Vec2(0.95f);
+        mPageBackgroundWhite.Init(0.98f, 0.95f, "viru/whitebg");
+    } else {
+        mPageBackgroundWhite.Init(1, 1, "viru/ios_book_page");
+    }
+    box *= kFullBox;
+    mPageBackgroundWhite.sortOrder = -2;
+
+    mPageBackground = {};
+    if (page < 1 || page > mStoryScript.pageCount()) return;
+    mPageBackground.Init(1, 1, "viru/" + mStoryName + "/p" + std::to_string(page));
+    mPageBackground.sortOrder = -1;
+
+    const float top = std::min(mPageBackgroundY + mPageBackgroundWhite.mSize.y / 2 - kMargin,
+                               StoryBotFlags::viruActive ? 1 : mPageBackgroundY + box.y / 2);
+    float bottom = top - box.y;
+    if (numOfLines > 0 && PuxMain::GetLesson() >= 3) bottom = std::max(bottom, GetActNT().mWords.front().mY1);
+    Vec2& size = mPageBackground.mSize;
+    size *= std::max(0.f, std::min(box.x / size.x, (top - bottom) / size.y));
+    mPictureY = top - size.y / 2;
+}
+
+void BookV::RenderText(const Mat4& matrix, bool withPagePicture) {
+    if (!mHasPage) return;
+    MyIcon::SetIconMtx(matrix);
+    if (withPagePicture && showBackground) {
+        mPageBackgroundWhite.Render(mPageBackgroundX, mPageBackgroundY, mDrawOffsetBackground);
+        if (showPicture) mPageBackground.Render(mPageBackgroundX, mPictureY, mDrawOffsetBackground);
+    }
+    for (MyFont* font : {&mFont, &mFontB, &mFontBlack, &mFontInv}) font->SetTextMtx(matrix);
+    GetActNT().RenderIt({mFont, mFontB, mFontBlack, mFontInv}, mPhonemeMode);
+}
+
+} // namespace blorvy
