@@ -1,0 +1,136 @@
+// The round engine's prompt queue: clips for the coach, and the commands between them.
+
+#include "coach/coach.h"
+#include "coach/score_board.h"
+#include "curriculum/curriculum.h"
+#include "curriculum/tables.h"
+#include "engine/text.h"
+#include "foundation/basics.h"
+#include "profile/pux_main.h"
+#include "rounds/quest_manager.h"
+
+namespace blorvy {
+namespace {
+
+/// In front of a word's clip: say it in English even where words are translated.
+constexpr std::string_view kInEnglish = "eeengl";
+
+void say(Coach& coach, const std::string& entry, bool translateWords) {
+    const std::string name = text::replace(text::lower(entry), "mwords", "cwords");
+    if (text::contains(name, "cwords_"))
+        coach.Say(text::replace(name, kInEnglish, ""), std::string("sfx/coach/coachwords/"),
+                  translateWords && !text::contains(name, kInEnglish));
+    else if (!name.starts_with("m_"))
+        coach.Say(name);
+    else if (text::contains(name, " 1"))
+        coach.Say("lettersounds/" + text::replace(name, " 1", ""));
+    else
+        coach.Say("letternames/" + name);
+}
+
+/// The reference is "folder^item^...^scafflvl=N". The first showing may be skipped.
+bool showInteractive(const std::string& reference) {
+    const auto fields = text::split(reference, '^');
+    return fields.size() >= 3 && QuestManager::showLetter(fields[1], fields.back() == "scafflvl=3");
+}
+
+} // namespace
+
+bool QuestManager::isBusy() {
+    return Coach::isBusy() || IsToDo();
+}
+
+void QuestManager::voiceSayList(const PromptList& list) {
+    tODoList.insert(tODoList.end(), list.begin(), list.end());
+}
+
+void QuestManager::voiceStop() {
+    if (Coach::The) Coach::The->Stop();
+    tODoList.clear();
+}
+
+void QuestManager::gotoFlag(Text flag) {
+    const auto marker = std::ranges::find_if(
+        tODoList, [&](Text entry) { return entry == "@flag:" + flag || entry == "@flag:" + flag + "#"; });
+    if (marker != tODoList.end()) tODoList.erase(tODoList.begin(), marker);
+}
+
+int QuestManager::getFlagNum(Text flag) {
+    return static_cast<int>(std::ranges::count(tODoList, "@flag:" + flag));
+}
+
+void QuestManager::playNextEntry() {
+    if (tODoList.empty() || Coach::isBusy() || mManagerEventPlay) return;
+    const std::string entry = std::move(tODoList.front());
+    tODoList.pop_front();
+    if (text::contains(entry, "@"))
+        wormEventHandler(text::replace(entry, "@", ""));
+    else if (!entry.empty() && Coach::The)
+        say(*Coach::The, entry, isMode(Curriculum::eL2Vocabulary));
+}
+
+void QuestManager::wormEventHandler(Text command) {
+    Common::Log("wormEventHandler " + command);
+    const auto pieces = text::split(command, ':');
+    mManagerEventPlay = pieces.size() >= 2 && runCommand(pieces[0], text::replace(pieces[1], "#", ""));
+}
+
+bool QuestManager::runCommand(Text task, Text data) {
+    static constexpr std::string_view kBubbles[] = {"bubble", "bubblep", "bubbleshort", "bubble_checkprogress"};
+    if (listHolds(kBubbles, task)) return showBubble(data);
+    if (task == "swf") return showInteractive(data);
+    if (task == "rocket" && ScoreBoard::The) {
+        ScoreBoard::The->StartWonALetter(Target);
+        return true;
+    }
+    if (task == "flag")
+        reachFlag(data);
+    else if (task == "pause")
+        throwEvt(data == "1" ? "pauseon" : "pauseoff");
+    else if (task == "coins")
+        PuxMain::AddCoin(text::toInt(data).value_or(0));
+    else if (Puzzle && ActiveTargetPhoneme && !mClosed)
+        runScoringCommand(task, data);
+    return false;
+}
+
+void QuestManager::runScoringCommand(Text task, Text data) {
+    if (task == "warmupmode") {
+        startScaffoldingWarmup();
+    } else if (task == "NextPhoneme" || (task == "autoinsert" && text::toInt(data) == Puzzle->currentTargetIdx)) {
+        // Scoring empties the queue, and with it the end of the hint's pause.
+        if (listHolds(tODoList, "@pause:0")) throwEvt("pauseoff");
+        throwEvt(SCAFFOLDING_NEXT_PHONEME);
+        betGameTarget(buildGameTarget(ActiveTargetPhoneme), false, true);
+    } else if (task == "reset") {
+        PhonemeListIndex = static_cast<int>(PhonemeList.size());
+        if (testGameEnd()) return;
+        selectNewRightTarget(true);
+        throwEvt(CLEAR_TARGETS);
+        sayGameTarget(true);
+    }
+}
+
+void QuestManager::reachFlag(Text flag) {
+    if (flag == FLAG_GameIntroductionEnded || flag == FLAG_StopWarmup) WarmupMode = false;
+    if (flag == FLAG_GameIntroductionEnded) NextBtnClick();
+    if (flag == FLAG_GameEndSpeakOver) throwEvt(flag);
+    if (flag == FLAG_startPresentNewTarget) throwEvt(START_PRESENT_NEW_TARGET);
+    if (flag == FLAG_newTargetPresented) throwEvt(NEW_TARGET_PRESENTED);
+}
+
+bool QuestManager::showBubble(Text item) {
+    ScoreBoard* board = ScoreBoard::The.get();
+    if (!board || !Puzzle) return false;
+    throwEvt("bubblestart");
+    board->needRepeat = true;
+    if (Puzzle->asksForParts())
+        board->SetImage(item, 1, -1, 1);
+    else
+        board->SetText(item, 1, 0, 1);
+    board->StartScaffoldingWelding(true, GameFlowInst->scaffoldingLevel < 4);
+    if (!board->IsWelding()) throwEvt("bubbleend");
+    return board->IsWelding();
+}
+
+} // namespace blorvy

@@ -1,0 +1,60 @@
+#include "rounds/wording.h"
+
+#include "curriculum/tables.h"
+
+namespace blorvy::rounds {
+
+PromptList operator+(PromptList first, const PromptList& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+bool isSingularSuffix(Key part) {
+    static constexpr std::string_view kEndings[] = {"s_sfx", "sz_sfx", "ed", "ed_t", "'s", "y_sfx"};
+    return listHolds(kEndings, part);
+}
+
+std::string grapheme(Key phoneme) {
+    const auto found = DataSet::Phonemes.find(phoneme);
+    return found == DataSet::Phonemes.end() ? "" : found->second.PostFixGfx;
+}
+
+bool isOneLetter(Key phoneme) {
+    return grapheme(phoneme).size() == 1;
+}
+
+bool isStar(Key part) {
+    return part.starts_with('*');
+}
+
+bool isStarName(Key part) {
+    return isStar(part) && Word::isName(part.substr(1));
+}
+
+bool isWordOrRoot(Key part) {
+    return isStar(part) || DataSet::inFamily("root_words", part);
+}
+
+std::string findClipFor(Key word) {
+    if (Word::isName(word)) return "general-instruction-name";
+    return Word::isNumber(word) ? "c_find_number" : "general-instruction-word";
+}
+
+std::string thatSoundClip(Key phoneme) {
+    return isOneLetter(phoneme) ? "New_Scaff_lettersounds_2" : "New_Scaff_lettersounds_5";
+}
+
+std::string thatWordClip(Key word, Key otherwise) {
+    return Word::isName(word) ? "DataSet_Coach_8_27_09 30" : otherwise;
+}
+
+WordPart::WordPart(const PuzzleObject& puzzle, int lesson)
+    : word(*puzzle.currentTarget), part(puzzle.part(puzzle.currentPhonemeIdx)), root(puzzle.part(0)),
+      index(puzzle.currentPhonemeIdx), first(index == 0), last(index + 1 == std::ssize(word.phonemes)),
+      star(isStar(part.data)), starName(isStarName(part.data)), inName(Word::isName(word.name())),
+      easy(lesson >= DataSet::firstLessonLevel2ndgrd ? word.wbmode == "easy"
+                                                     : DataSet::ofLesson(lesson).CurriculumLevel < 5),
+      plural(lesson == kPluralLesson && last && (grapheme(part.data) == "s" || grapheme(part.data) == "es")),
+      possessive(lesson == kPossessiveLesson && last && grapheme(part.data) == "'s") {}
+
+} // namespace blorvy::rounds
