@@ -2,6 +2,7 @@
 #include "app/game.h"
 #include "curriculum/game_exit.h"
 #include "curriculum/learner_calls.h"
+#include "rounds/quest_manager.h"
 #include "server/content_loader.h"
 #include "startup/scenes.h"
 #include "teaching/movies.h"
@@ -12,6 +13,7 @@ void connectAllHooks() {
     // Each area connects the hooks whose far end it owns.
     connectSession();
     connectLearnerCalls();
+    connectRounds();
     CoachHooks::playMovie.connect([](const std::string& movie) { AB::PlayMovieSafe(movie); });
     GameExitHooks::UnloadSGSBundle.connect(AB::UnloadSGSBundle);
     GameExitHooks::UnloadClothesIcons.connect(AB::UnloadClothesIcons);

@@ -24,7 +24,8 @@ std::vector<RoundItem> withoutLooks(std::vector<RoundItem> items, const std::vec
 }
 
 /// Null only when the whole lesson has nothing else to show.
-RoundItem pickDistractor(const PuzzleObject& puzzle, const PhonemeObject& right, const std::vector<std::string>& looks) {
+RoundItem pickDistractor(const PuzzleObject& puzzle, const PhonemeObject& right,
+                         const std::vector<std::string>& looks) {
     auto pool = withoutLooks(right.distractors.empty() ? puzzle.distractors : right.distractors, looks);
     if (pool.empty()) {
         pool = withoutLooks(puzzle.spareDistractors(right), looks);
@@ -185,7 +186,8 @@ void QuestManager::stepProgress(bool solution) {
 void QuestManager::countWordPart(bool right) {
     // The curriculum has counted the answer that finished the word.
     const int lesson = PuxMain::GetLesson();
-    if (!isTargetFinished()) AnswerCount::GetInstance().AddAnswer(lesson, PuxMain::GetActualLessonModeInt(lesson), right);
+    if (!isTargetFinished())
+        AnswerCount::GetInstance().AddAnswer(lesson, PuxMain::GetActualLessonModeInt(lesson), right);
 
     const std::string& sound = ActiveTargetPhoneme->data;
     const Mastery mastery = stepMastery(sound, right);

@@ -89,8 +89,8 @@ Names wordDistractors(const DataSet& lesson, const Names& targets, const Names& 
 Names spareLetters(const DataSet& lesson, const std::string& target, int mode) {
     Names pool;
     addMissing(pool, lesson.Wrong);
-    addMissing(pool, eachLetterOf(mode == Curriculum::eCapital ? Curriculum::CAPITAL_LETTERS
-                                                               : Curriculum::LOWERCASE_LETTERS));
+    addMissing(
+        pool, eachLetterOf(mode == Curriculum::eCapital ? Curriculum::CAPITAL_LETTERS : Curriculum::LOWERCASE_LETTERS));
     return GetValidDistractors(pool, {target}, mode);
 }
 

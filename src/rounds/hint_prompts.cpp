@@ -134,8 +134,8 @@ PromptList GameFlow::getWrongAnswer(Puzzle puzzle) {
     scaffoldingLevel = scaffoldingLevel >= kHighestLevel ? 1 : scaffoldingLevel + 1;
     PromptList hint;
     if (puzzle.currentTarget && puzzle.wrongAnswer)
-        hint = hintFor({puzzle, *puzzle.currentTarget, *puzzle.wrongAnswer, player_lesson, scaffoldingLevel},
-                       player_mode);
+        hint =
+            hintFor({puzzle, *puzzle.currentTarget, *puzzle.wrongAnswer, player_lesson, scaffoldingLevel}, player_mode);
 
     if (!hint.empty() && (hint.back() == "@reset:" || hint.back() == "@NextPhoneme:")) scaffoldingLevel = kGaveUp;
     if (player_mode == Curriculum::eL2Exam) scaffoldingLevel = 0;

@@ -79,7 +79,8 @@ PromptList partInstruction(const WordPart& at, int lesson) {
         else if (at.first)
             list.push_back(at.star ? "New_Scaff_wordmatch_1" : "general-instruction-first-multiletters");
         else if (at.last && prefixes)
-            list.push_back(isWordOrRoot(at.part.data) ? "general-instruction-word" : "general-instruction-multiletters");
+            list.push_back(isWordOrRoot(at.part.data) ? "general-instruction-word"
+                                                      : "general-instruction-multiletters");
         else if (at.last)
             list.push_back(endingClip(at));
         return list + PromptList{at.part.sfx};
@@ -133,7 +134,8 @@ PromptList freePlayReminder(const TargetObject& target, int mode, bool multiLett
 } // namespace
 
 bool GameFlow::checkTroubleWord(PromptList& list, const Word& word, const CurriculumData& record) const {
-    const bool isNew = record.Progress == 0 && DataSet::ofLesson(player_lesson).WordsNotYetDecodable.contains(word.mWord);
+    const bool isNew =
+        record.Progress == 0 && DataSet::ofLesson(player_lesson).WordsNotYetDecodable.contains(word.mWord);
     if (isNew) list.push_back("@bubble:" + word.mWord);
     return isNew;
 }

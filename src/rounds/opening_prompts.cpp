@@ -72,7 +72,8 @@ PromptList cloudTour(const PuzzleObject& puzzle, int mode) {
         const TargetObject& target = *puzzle.target[i];
         if (target.progress != 0) continue;
         const std::string reference = GameFlow::getnssparams(mode, target.data, puzzle);
-        clouds = clouds + PromptList{"@cloud:" + target.gfx + ":" + reference + ":" + target.data, "sfx/special/pop_01"};
+        clouds =
+            clouds + PromptList{"@cloud:" + target.gfx + ":" + reference + ":" + target.data, "sfx/special/pop_01"};
         const char* line = puzzle.target.size() == 1       ? "cloud-one"
                            : i + 1 == puzzle.target.size() ? "CLOUDS-COACH-4"
                            : i != 0                        ? "CLOUDS-COACH-3"

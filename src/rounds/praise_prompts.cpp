@@ -68,7 +68,8 @@ PromptList GameFlow::getGameEnd(bool addcoin) {
     if (mDifficulty == eFreePlay) return coin + PromptList{"GAME-TIME-COACH-1.2"};
     if (player_mode == Curriculum::eL2Exam && PlayerData::UpdateCurriculum())
         return coin + PromptList{"Coach_Exam_2", "Coach_Exam_3"};
-    return coin + PromptList{"CWTR_Pickups_09_21_09 48", "CWTR_Pickups_09_21_09 " + std::to_string(WRnd::Range(49, 55))};
+    return coin +
+           PromptList{"CWTR_Pickups_09_21_09 48", "CWTR_Pickups_09_21_09 " + std::to_string(WRnd::Range(49, 55))};
 }
 
 PromptList GameFlow::getWarmUpEnd() const {

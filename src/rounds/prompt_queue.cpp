@@ -6,6 +6,7 @@
 #include "curriculum/tables.h"
 #include "engine/text.h"
 #include "foundation/basics.h"
+#include "letters/overlay/overlay.h"
 #include "profile/pux_main.h"
 #include "rounds/quest_manager.h"
 
@@ -31,7 +32,9 @@ void say(Coach& coach, const std::string& entry, bool translateWords) {
 /// The reference is "folder^item^...^scafflvl=N". The first showing may be skipped.
 bool showInteractive(const std::string& reference) {
     const auto fields = text::split(reference, '^');
-    return fields.size() >= 3 && QuestManager::showLetter(fields[1], fields.back() == "scafflvl=3");
+    if (fields.size() < 3 || !IA::The) return false;
+    IA::The->StartWithLetters(fields[1], Curriculum::The->Mode, IA::kPaintOnly, fields.back() == "scafflvl=3");
+    return IA::mWorking;
 }
 
 } // namespace

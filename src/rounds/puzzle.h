@@ -18,6 +18,7 @@ struct PuzzleObject {
     int currentTargetIdx = 0, currentPhonemeIdx = -1;
     RoundTarget currentTarget;
     RoundItem wrongAnswer;
+    bool warmupEnabled = false; ///< a warm-up opens with a tour of its letters
 
     /// Needs `Curriculum::The`. A name that the course's tables lack is left out. Notes the targets in the lesson's
     /// record, and in the second half of word building first finishes the words whose sounds are all mastered.

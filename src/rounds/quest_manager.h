@@ -2,7 +2,6 @@
 
 #include "engine/component.h"
 #include "flow/flags.h"
-#include "flow/hook.h"
 #include "rounds/game_flow.h"
 #include "rounds/quest_events.h"
 
@@ -26,9 +25,6 @@ public:
     static inline int RigthSolusions = 0, RigthSolusionsInRow = 0;
     static inline bool FiveInRow = false, AllInRow = false;
     static inline bool NextButtonEnable = false;
-
-    /// Opens the scene's letter overlay on one letter or sound; false when it did not open.
-    static inline Hook<bool(Text letter, bool enableSkip)> showLetter;
 
     // The round set (quest_manager.cpp)
 

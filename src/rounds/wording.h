@@ -3,6 +3,9 @@
 #include "curriculum/curriculum.h"
 #include "rounds/game_flow.h"
 
+#include <algorithm>
+#include <utility>
+
 /// What the prompt lists' wording depends on: the kind of lesson, of word and of word part.
 namespace blorvy::rounds {
 
