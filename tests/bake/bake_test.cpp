@@ -1,0 +1,107 @@
+#include "bake/core/cache.h"
+#include "bake/core/workers.h"
+#include "fixture.h"
+
+#include <csignal>
+#include <fstream>
+
+namespace blorvy::bake {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+TEST(OutputFile, IsLowerCaseWithTheKindsExtensionAndStaysInside) {
+    EXPECT_EQ(outputFile(Kind::Picture, "gfx/Pictures/Cat.picture"), "gfx/pictures/cat.picture.png");
+    EXPECT_EQ(outputFile(Kind::Picture, "gfx/phonemes/."), "gfx/phonemes/..png");
+    EXPECT_EQ(outputFile(Kind::Text, "Songs/Cat.XML"), "songs/cat.txt");
+    EXPECT_EQ(outputFile(Kind::Verbatim, "htmlassets/Page.html"), "htmlassets/Page.html");
+    for (const char* path : {"", "/etc/passwd", "../x", "a/../../x", "a/"})
+        EXPECT_THROW(outputFile(Kind::Text, path), Error) << path;
+}
+
+TEST_F(BakeTest, CopiesTablesAndPages) {
+    source("tables/Buckets.tsv", "a\tb\n");
+    source("tables/root/boot.xml", "<boot/>");
+    source("pages/Kit/Main.js", "go()");
+    ASSERT_THAT(bake(), IsEmpty());
+    EXPECT_EQ(output("tables/buckets.txt"), "a\tb\n");
+    EXPECT_EQ(output("boot.txt"), "<boot/>");
+    EXPECT_EQ(output("htmlassets/Kit/Main.js"), "go()");
+}
+
+TEST_F(BakeTest, RunsAJobOncePerRecipeAcrossPathsAndCheckouts) {
+    const auto runOnce = [&](const char* checkout, const std::string& recipe) {
+        Settings own = settings({"tables"});
+        own.output = root() / checkout;
+        Bake run(own);
+        const auto make = [&] {
+            std::ofstream(root() / "calls", std::ios::app) << recipe;
+            return Product{"made from " + recipe, "noted"};
+        };
+        const Ticket ticket = run.add({Kind::Text, {"one"}, recipe, {}, make});
+        run.add({Kind::Text, {"two"}, recipe, {}, make});
+        run.later([&] { run.write(Kind::Text, "note", run.note(ticket)); });
+        EXPECT_TRUE(run.run());
+    };
+    runOnce("other", "A");
+    runOnce("out", "A");
+    EXPECT_EQ(output("two.txt"), "made from A");
+    EXPECT_EQ(output("note.txt"), "noted");
+
+    runOnce("out", "B");
+    EXPECT_EQ(output("one.txt"), "made from B");
+    EXPECT_EQ(readFile(root() / "other/one.txt"), "made from A");
+
+    std::filesystem::remove(root() / "out/one.txt");
+    runOnce("out", "B");
+    EXPECT_TRUE(baked("one.txt"));
+    EXPECT_EQ(readFile(root() / "calls"), "AB");
+}
+
+TEST_F(BakeTest, RemovesOnlyItsOwnStaleFiles) {
+    OutputFolder first(root() / "out");
+    first.write("old/gone.txt", "1", "x");
+    first.write("kept.txt", "2", "x");
+    first.save();
+    writeFile(root() / "out/by-hand.txt", "x");
+
+    OutputFolder(root() / "out").removeStale([](const std::string& file) { return file == "kept.txt"; });
+    EXPECT_FALSE(baked("old"));
+    EXPECT_TRUE(baked("kept.txt"));
+    EXPECT_TRUE(baked("by-hand.txt"));
+}
+
+TEST(Workers, ReportAThrowOrACrashAndDoTheRest) {
+    const auto failures = runInWorkers(5, 1, [](size_t index) {
+        if (index == 1) throw Error("bad");
+        if (index == 2) std::raise(SIGKILL);
+    });
+    EXPECT_THAT(failures, ElementsAre(testing::Pair(1, "bad"), testing::Pair(2, HasSubstr("crashed"))));
+}
+
+TEST_F(BakeTest, NamesFileAndLineOfEveryFaultAndBakesTheRest) {
+    source("script/a.tsv", "# lines\n"
+                           "sfx/a\tcoach\t<0.1>\n"
+                           "sfx/A\tcoach\t<0.2>\n"
+                           "sfx/b\tnobody\tHi\n"
+                           "sfx/c\tcoach\t{k qq t}\n"
+                           "sfx/d\tcoach\tFar too much to say in so little time\t\t\tmost=0.3\n");
+    source("effects/a.score", "= sfx/e\ntempo 90\npiano: C4 H4\n");
+    source("pictures/a.svgs", "= gfx/a 8x8\n<rect>\n= gfx/b 8x8 : nonesuch\n");
+    EXPECT_THAT(bake(), testing::UnorderedElementsAre(
+                            "content/script/a.tsv:3: error: \"sfx/a\" is already defined (content/script/a.tsv:2)",
+                            StartsWith("content/script/a.tsv:4: error: unknown speaker"),
+                            StartsWith("content/script/a.tsv:5: error: unknown phone \"qq\""),
+                            StartsWith("content/script/a.tsv:6: error: sfx/d: too long"),
+                            StartsWith("content/effects/a.score:3: error: \"H4\""),
+                            StartsWith("content/pictures/a.svgs:1: error: gfx/a:"),
+                            StartsWith("content/pictures/a.svgs:3: error: there is no picture of \"nonesuch\"")));
+    EXPECT_TRUE(baked("sfx/a.ogg"));
+    EXPECT_FALSE(baked("sfx/d.ogg"));
+}
+
+} // namespace
+} // namespace blorvy::bake

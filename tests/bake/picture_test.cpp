@@ -1,0 +1,108 @@
+#include "bake/composer/composer.h"
+#include "fixture.h"
+
+#include <png.h>
+
+namespace blorvy::bake {
+namespace {
+
+struct Decoded {
+    explicit Decoded(const std::string& bytes) {
+        png_image_begin_read_from_memory(&image, bytes.data(), bytes.size());
+        image.format = PNG_FORMAT_ABGR;
+        pixels.resize(image.width * image.height);
+        png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr);
+    }
+
+    /// As 0xRRGGBBAA.
+    uint32_t at(int x, int y) const { return pixels.at(y * image.width + x); }
+
+    png_image image{.version = PNG_IMAGE_VERSION};
+    std::vector<uint32_t> pixels;
+};
+
+constexpr const char* kThings = R"(= brick 40x20
+<rect width="40" height="20" fill="#ff0000"/>
+= table 100x50 top=0 room=40
+<path d="M0 0h100v50h-8V8H8v42H0z" fill="#884400"/>
+= sun 30x30 sky
+<circle cx="15" cy="15" r="15" fill="#ffff00"/>
+)";
+
+TEST_F(BakeTest, DrawsPicturesAtTwiceTheirSize) {
+    source("pictures/things/a.svgs", kThings);
+    source("pictures/gfx/Whole.svg", R"(<svg viewBox="0 0 10 5"><rect width="5" height="5" fill="$ink"/></svg>)");
+    source("pictures/many.svgs", "= template one\n<icon name=\"brick {colour}\" x=\"10\" size=\"10\"/>\n"
+                                 "= gfx/a | gfx/b 20x10\n<paste name=\"one\" colour=\"blue\"/>\n");
+    source("pictures/words/a.tsv", "Wall\tbrick\n");
+    ASSERT_THAT(bake(), testing::IsEmpty());
+
+    const Decoded whole(output("gfx/whole.png")), pasted(output("gfx/b.png"));
+    EXPECT_EQ(std::pair(whole.image.width, whole.image.height), std::pair(20u, 10u));
+    EXPECT_EQ(whole.at(9, 5), 0x2B2650FFu);
+    EXPECT_EQ(whole.at(10, 5), 0u);
+    EXPECT_EQ(pasted.at(30, 10), 0x2F8FEFFFu);
+    EXPECT_EQ(pasted.at(30, 2), 0u);
+    EXPECT_EQ(Decoded(output("gfx/pictures/wall.picture.png")).at(192, 192), 0xFF0000FFu);
+}
+
+class ComposerTest : public BakeTest {
+protected:
+    ComposerTest() {
+        source("pictures/things/a.svgs", kThings);
+        source("pictures/backdrops/a.svgs", "= room 400x300\n<rect width=\"400\" height=\"300\"/>\n");
+    }
+
+    std::multimap<std::string, Box> place(std::string_view line, Size size = {400, 300}) {
+        std::multimap<std::string, Box> boxes;
+        for (const Placed& thing : compose(mBake, line, size, {{"Sam", "boy red with brick #toy"}}).things)
+            boxes.emplace(thing.name, thing.box);
+        return boxes;
+    }
+
+    static double foot(const Box& box) { return box.y + box.height; }
+
+private:
+    Bake mBake{settings()};
+};
+
+TEST_F(ComposerTest, PlacesThingsAsTheLineSays) {
+    const auto boxes = place("room: Sam, brick #upper on table, brick #lower under table, sun");
+    ASSERT_EQ(boxes.size(), 6);
+    const auto box = [&](const char* name) { return boxes.find(name)->second; };
+    EXPECT_LT(box("Sam").x + box("Sam").width, box("table").x);
+    EXPECT_NEAR(foot(box("Sam")), foot(box("table")), 2);
+    EXPECT_NEAR(foot(box("upper")), box("table").y, 4);
+    EXPECT_NEAR(foot(box("lower")), foot(box("table")), 4);
+    EXPECT_LT(foot(box("toy")), foot(box("Sam")) - 10);
+    EXPECT_LT(foot(box("sun")), box("upper").y);
+
+    const Box placed = place("room: brick @25/50").begin()->second;
+    EXPECT_NEAR(placed.x + placed.width / 2, 100, 1);
+    EXPECT_NEAR(foot(placed), 150, 1);
+}
+
+TEST_F(ComposerTest, KeepsACrowdWholeAndApartOnAnyCanvas) {
+    for (Size size : {Size{400, 300}, Size{200, 400}, Size{600, 200}}) {
+        const auto boxes = place("room: dad, brick x4, girl, table", size);
+        ASSERT_EQ(boxes.count("brick"), 4);
+        std::map<double, Box> fromLeft;
+        for (const auto& [name, box] : boxes) fromLeft[box.x] = box;
+        double right = 0;
+        for (const auto& [left, box] : fromLeft) {
+            EXPECT_GT(left, right);
+            EXPECT_GT(box.y, 0);
+            right = left + box.width;
+        }
+        EXPECT_LT(right, size.width);
+    }
+}
+
+TEST_F(ComposerTest, RefusesWhatItCannotDraw) {
+    for (const char* line : {"", "moon: brick", "room damp: brick", "brick table", "brick on", "\"open", ": brick",
+                             "brick on table, table #t on brick on t"})
+        EXPECT_THROW(place(line), Error) << line;
+}
+
+} // namespace
+} // namespace blorvy::bake
