@@ -82,19 +82,18 @@ TEST_F(ComposerTest, PlacesThingsAsTheLineSays) {
     EXPECT_NEAR(foot(placed), 150, 1);
 }
 
-TEST_F(ComposerTest, KeepsACrowdWholeAndApartOnAnyCanvas) {
+TEST_F(ComposerTest, KeepsEveryoneOfACrowdInSightOnAnyCanvas) {
     for (Size size : {Size{400, 300}, Size{200, 400}, Size{600, 200}}) {
         const auto boxes = place("room: dad, brick x4, girl, table", size);
         ASSERT_EQ(boxes.count("brick"), 4);
-        std::map<double, Box> fromLeft;
-        for (const auto& [name, box] : boxes) fromLeft[box.x] = box;
-        double right = 0;
-        for (const auto& [left, box] : fromLeft) {
-            EXPECT_GT(left, right);
-            EXPECT_GT(box.y, 0);
-            right = left + box.width;
+        for (const auto& [name, box] : boxes) {
+            EXPECT_TRUE(box.x > 0 && box.y > 0 && box.x + box.width < size.width && foot(box) < size.height) << name;
+            const double x = box.x + box.width / 2, y = box.y + box.height / 2;
+            for (const auto& [otherName, other] : boxes) {
+                const bool covers = x > other.x && x < other.x + other.width && y > other.y && y < foot(other);
+                EXPECT_FALSE(&other != &box && foot(other) >= foot(box) && covers) << otherName << " hides " << name;
+            }
         }
-        EXPECT_LT(right, size.width);
     }
 }
 

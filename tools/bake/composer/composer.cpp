@@ -68,7 +68,8 @@ private:
         double depth = 0;
 
         bool inRow() const { return (level == Level::Ground || level == Level::Water) && !down; }
-        double share = 1; ///< of its width, that it has to itself in the row
+        double step = 0;  ///< towards the viewer, on the backdrop
+ double share = 1; ///< of its width, that it has to itself in the row
 
         double rowWidth() const { return group.bounds().width * share; }
     };
@@ -134,8 +135,26 @@ private:
             std::any_of(mActors.begin(), mActors.end(), [](const Actor& a) { return a.inRow() && !a.scenery; });
         const double crowding = std::clamp(mSize.width / mSize.height * 240 / std::max(width, 1.0), 0.45, 0.8);
         for (Actor& actor : mActors) {
-            if (actor.scenery && hasOthers) actor.share = crowding;
+            if (actor.scenery && hasOthers) actor.share = crowding, actor.step = -20;
             if (actor.level == Level::Water) actor.share = 0.85;
+        }
+        if (width > mSize.width / mSize.height * 280) formTwoRanks();
+    }
+
+    /// Every other one steps back, the taller of the two halves, so that neighbours can stand closer.
+    void formTwoRanks() {
+        std::vector<Actor*> row;
+        double heights[2] = {};
+        for (Actor& actor : mActors) {
+            if (!actor.inRow() || actor.level != Level::Ground || actor.scenery) continue;
+            if (actor.across) return;
+            heights[row.size() % 2] = std::max(heights[row.size() % 2], actor.group.bounds().height);
+            row.push_back(&actor);
+        }
+        if (row.size() < 3) return;
+        for (size_t i = 0; i < row.size(); ++i) {
+            row[i]->step = (i % 2 == 0) == (heights[0] >= heights[1]) ? (mTraits.has("water") ? -14 : -24) : 14;
+            row[i]->share = i == 0 || i + 1 == row.size() ? 0.85 : 0.68;
         }
     }
 
@@ -173,17 +192,18 @@ private:
         double left = (free - gap * (double(row.size()) - 1)) / 2;
         for (const auto& [share, actor] : order) {
             const double width = actor->rowWidth() * scale;
-            const bool stepsBack = actor->scenery && row.size() > 1;
+            
             const double foot =
                 levelOf(actor->level == Level::Water ? mTraits.get("water", 0)
-                                                     : mTraits.get("ground", 268) - (stepsBack ? 20 : 0));
+                                                     : mTraits.get("ground", 268) + actor->step);
             put(*actor, actor->across ? share * mSize.width : left + width / 2, foot, scale);
             left += width + gap;
         }
     }
 
-    /// Tries places along the actor's level, and takes the one that is least hidden and hides the least.
-    void findFreePlace(Actor& actor, double scale) {
+    /// Tries places along the actor's level, and takes the one that is least hidden and hides the least. What finds no
+    /// room in the sky draws back.
+    void findFreePlace(Actor& actor, double scale, int retreats = 3) {
         const bool alone = std::none_of(mActors.begin(), mActors.end(), [](const Actor& a) { return a.inRow(); });
         const Box box = actor.group.bounds();
         if (actor.level == Level::Far) scale = std::min(scale * kFarScale, mSize.height * 0.55 / box.height);
@@ -214,6 +234,8 @@ private:
                 leastHidden = hidden;
                 best = {share * mSize.width, foot};
             }
+        if (actor.level == Level::Sky && !actor.down && retreats > 0 && leastHidden > width * height * 0.08)
+            return findFreePlace(actor, scale * 0.8, retreats - 1);
         put(actor, best.x, best.y - (actor.level == Level::Sky ? (box.y + box.height) * scale : 0), scale);
         if (actor.level == Level::Sky && !actor.down) actor.depth = mSize.height * 2 * !actor.scenery;
     }

@@ -37,7 +37,7 @@ double growthFor(const Figure& base, const Group& on, const Group& in, const Gro
 }
 
 void putInside(Group& content, const Figure& base) {
-    if (base.traits.has("bed")) return content.move(base.top.x, base.top.y + (content.bounds().width > 80 ? 5 : -8));
+    if (base.traits.has("bed")) return content.move(base.top.x, base.top.y + (content.bounds().width > 80 ? content.bounds().height * 0.2 : -8));
     if (base.traits.has("pane")) {
         // Only a head shows in a window.
         const double head = std::min(content.bounds().height * 0.75, 48.0);
@@ -162,8 +162,13 @@ Arranger::Built Arranger::build(int index, Stance stance) {
 
     const Traits traits = figure.traits;
     const int facing = traits.has("turns") ? figure.facing : stance.facing;
-    Group on = row(attached(index, Relation::On), {facing, traits.has("seat") || traits.has("bed"), false});
-    Group in = row(attached(index, Relation::In), {facing, false, traits.has("bed")});
+    std::vector<int> resting = attached(index, Relation::On), inside = attached(index, Relation::In);
+    // A person asleep on a bed is in it; what is in a tree, or anything else without an inside, is on it.
+    const auto sleeps = [&](int other) { return isPerson(mItems[other].name) && mItems[other].pose == "sleep"; };
+    if (traits.has("bed") && resting.size() == 1 && inside.empty() && sleeps(resting[0])) std::swap(resting, inside);
+    if (traits.has("top") && !figure.rim && !figure.floor && resting.empty()) std::swap(resting, inside);
+    Group on = row(resting, {facing, traits.has("seat") || traits.has("bed"), false});
+    Group in = row(inside, {facing, false, traits.has("bed")});
     Group under = row(attached(index, Relation::Under), {facing});
     if (const double growth = growthFor(figure, on, in, under); growth > 1) {
         item.scale *= growth;
@@ -173,7 +178,9 @@ Arranger::Built Arranger::build(int index, Stance stance) {
     const int thing = mNextThing++;
 
     Group behind = row(attached(index, Relation::Behind), {facing});
-    behind.move(box.width * 0.3, -std::max(6.0, box.height * 0.55 - behind.bounds().height * 0.5) * (box.height < 90));
+    // It peeps over something low, and round something tall.
+    if (box.height < 90) behind.move(box.width * 0.25, -std::max(6.0, box.height * 0.85 - behind.bounds().height * 0.5));
+    else behind.move(box.width * 0.36, -4);
     Group whole = std::move(behind);
     whole.pieces.push_back({thing, item.label, figure.back, box});
     if (!in.pieces.empty()) putInside(in, figure);

@@ -53,9 +53,8 @@ std::string encodePng(const Raster& raster) {
         static_cast<std::string*>(png_get_io_ptr(self))->append(reinterpret_cast<char*>(data), size);
     };
     png_set_write_fn(png, &bytes, append, [](png_structp) {});
-    // Flat colour packs well even at a quick setting.
-    png_set_compression_level(png, 4);
-    png_set_filter(png, 0, PNG_FILTER_SUB);
+    // Flat colour packs best, and quickest, without a filter.
+    png_set_filter(png, 0, PNG_FILTER_NONE);
     png_set_IHDR(png, info, raster.width, raster.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
