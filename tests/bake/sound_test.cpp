@@ -44,7 +44,8 @@ TEST(Speech, TimesEachShownWordWhereItSounds) {
 
 TEST(Speech, SaysAWordByItsPhonesAndFitsALimit) {
     for (Speaker speaker : {Speaker::Coach, Speaker::Bot})
-        EXPECT_GT(speak({"a{b ax n ae1 n ax z}", speaker}).audio.seconds(), speak({"a{ey}", speaker}).audio.seconds() + 0.15);
+        EXPECT_GT(speak({"a{b ax n ae1 n ax z}", speaker}).audio.seconds(),
+                  speak({"a{ey}", speaker}).audio.seconds() + 0.15);
     EXPECT_GT(speak({"Find the letter that makes this sound"}).audio.seconds(), 1.8);
     EXPECT_LE(speak({.text = "Find the letter that makes this sound", .most = 1.8}).audio.seconds(), 1.8);
 }

@@ -69,7 +69,7 @@ private:
 
         bool inRow() const { return (level == Level::Ground || level == Level::Water) && !down; }
         double step = 0;  ///< towards the viewer, on the backdrop
- double share = 1; ///< of its width, that it has to itself in the row
+        double share = 1; ///< of its width, that it has to itself in the row
 
         double rowWidth() const { return group.bounds().width * share; }
     };
@@ -192,10 +192,9 @@ private:
         double left = (free - gap * (double(row.size()) - 1)) / 2;
         for (const auto& [share, actor] : order) {
             const double width = actor->rowWidth() * scale;
-            
-            const double foot =
-                levelOf(actor->level == Level::Water ? mTraits.get("water", 0)
-                                                     : mTraits.get("ground", 268) + actor->step);
+
+            const double foot = levelOf(actor->level == Level::Water ? mTraits.get("water", 0)
+                                                                     : mTraits.get("ground", 268) + actor->step);
             put(*actor, actor->across ? share * mSize.width : left + width / 2, foot, scale);
             left += width + gap;
         }

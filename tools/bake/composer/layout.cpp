@@ -37,7 +37,9 @@ double growthFor(const Figure& base, const Group& on, const Group& in, const Gro
 }
 
 void putInside(Group& content, const Figure& base) {
-    if (base.traits.has("bed")) return content.move(base.top.x, base.top.y + (content.bounds().width > 80 ? content.bounds().height * 0.2 : -8));
+    if (base.traits.has("bed"))
+        return content.move(base.top.x,
+                            base.top.y + (content.bounds().width > 80 ? content.bounds().height * 0.2 : -8));
     if (base.traits.has("pane")) {
         // Only a head shows in a window.
         const double head = std::min(content.bounds().height * 0.75, 48.0);
@@ -179,8 +181,10 @@ Arranger::Built Arranger::build(int index, Stance stance) {
 
     Group behind = row(attached(index, Relation::Behind), {facing});
     // It peeps over something low, and round something tall.
-    if (box.height < 90) behind.move(box.width * 0.25, -std::max(6.0, box.height * 0.85 - behind.bounds().height * 0.5));
-    else behind.move(box.width * 0.36, -4);
+    if (box.height < 90)
+        behind.move(box.width * 0.25, -std::max(6.0, box.height * 0.85 - behind.bounds().height * 0.5));
+    else
+        behind.move(box.width * 0.36, -4);
     Group whole = std::move(behind);
     whole.pieces.push_back({thing, item.label, figure.back, box});
     if (!in.pieces.empty()) putInside(in, figure);

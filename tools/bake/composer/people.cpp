@@ -304,7 +304,7 @@ Figure drawPerson(const Item& item, Stance stance) {
     const KindOfPerson& kind = kKinds.at(item.name);
     Appearance look = appearanceOf(item, kind);
     if (stance.hatted) look.hat.clear();
- if (stance.inBed) look.extras.erase("cape"), look.legwear = "pants";
+    if (stance.inBed) look.extras.erase("cape"), look.legwear = "pants";
 
     const char* usual = stance.inBed ? "sleep" : stance.seated || item.name == "baby" ? "sit" : "stand";
     const std::string poseName = item.pose.empty() || stance.inBed ? usual : item.pose;
