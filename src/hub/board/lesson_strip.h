@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundation/ui.h"
+#include "hub/lesson_place.h"
+
+namespace blorvy::hub {
+
+/// The foot of the board: the lesson or the bucket on the left, and on the right the way through it, with a small pux
+/// at the present step.
+class LessonStrip {
+public:
+    /// Where the way was touched, as seen from the small pux.
+    enum class Tap { None, Behind, Ahead };
+
+    static void draw(const LessonPlace& place);
+    Tap DrawModeSelection(const LessonPlace& place);
+    /// The number of the game whose dot was touched.
+    static std::optional<int> DrawBucketModeSelection();
+    void highlight();
+
+private:
+    float mHighlightUntil = 0;
+};
+
+/// The present step for the board's sign: an English interface text, and an icon.
+std::string stepTitle(const LessonPlace& place);
+ui::Icon stepIcon(const LessonPlace& place);
+
+// The pieces that the lesson list shares.
+
+inline constexpr float kHighlightSeconds = 0.6f;
+void drawProgressBar(Rect bar);
+/// Standing on that point.
+void drawMarker(Vec2 foot, bool highlighted);
+TexturePtr bookCover(int lesson);
+
+} // namespace blorvy::hub

@@ -1,0 +1,205 @@
+// What the board shows, and what a touch on it does.
+
+#include "coach/coach.h"
+#include "coach/options.h"
+#include "coach/sound_manager.h"
+#include "coach/yes_no_panel.h"
+#include "engine/clock.h"
+#include "engine/gui.h"
+#include "engine/input.h"
+#include "flow/settings.h"
+#include "foundation/assets.h"
+#include "foundation/common.h"
+#include "foundation/locale.h"
+#include "foundation/ui.h"
+#include "hub/activity_board.h"
+#include "profile/pux_main.h"
+#include "server/session.h"
+
+namespace blorvy {
+namespace {
+
+constexpr Rect kHeader{15, 100, 610, 230}, kPanel{15, 292, 610, 544}, kSign{200, 150, 240, 124};
+constexpr Rect buttonArea{34, 320, 572, 424}, kLoneButton{140, 392, 360, 324};
+constexpr Rect kBoardSwitch{20, 15, 80, 80};
+constexpr Rect leftArrowRect{143, 742, 76, 76}, rightArrowRect{421, 742, 76, 76};
+constexpr int kSlotsPerPage = 4;
+constexpr float MAXOFFSET = 581, kSwipeLength = 250, kScrollRate = 5;
+constexpr double kLogoutPatience = 30;
+
+/// Within the button area, while the first page shows.
+Rect slotRect(int slot) {
+    return {36 + slot % 2 * 277 + slot / kSlotsPerPage * MAXOFFSET, 4 + slot / 2 % 2 * 214, 223, 201};
+}
+
+bool clicked(bool tapped) {
+    if (tapped) Common::PlaySFX("click");
+    return tapped;
+}
+
+bool activityButton(Rect rect, const hub::Offer& offer, bool beckons) {
+    const hub::Activity& activity = offer.activity;
+    return ui::pictureButton(rect, AB::Load<Texture>(Locale::GetGfxPath(activity.picture)),
+                             activity.caption.empty() ? "" : Locale::Get(activity.caption),
+                             {.tone = ui::Tone::Sun, .enabled = offer.active, .beckons = beckons, .name = activity.name});
+}
+
+void drawClock(const std::string& time) {
+    constexpr Rect kClock{246, 24, 160, 62};
+    gui::fill(kClock, kWhite, 31);
+    gui::fill(kClock.inset(4), ui::kInk, 27);
+    ui::icon({kClock.x + 14, kClock.y + 13, 36, 36}, ui::Icon::Clock, kWhite);
+    ui::heading({kClock.x + 52, kClock.y, 96, kClock.height}, time, 38, Color::hex(0x7DFF9B));
+}
+
+} // namespace
+
+void activityboard::onGui() {
+    drawBackdrop();
+    if (boardType != kStorySelection) {
+        ui::panel(kPanel);
+        drawSign();
+    }
+    gui::setEnabled(!askLogout && !confirmLeave);
+    drawTopBar();
+    mStrip.draw(mPlace);
+    DrawBucketLessonChanger();
+    drawButtons();
+    drawPageArrows();
+    drawModePanel();
+    if (mIsCheatMode) drawTesterButtons();
+    if (!mLevelToGo.empty()) return open(std::exchange(mLevelToGo, ""));
+
+    if (mPlace.mLessonLearned) ui::banner({240, 96, 160, 44}, Locale::Get("Completed"), ui::Tone::Go);
+    const gui::Scope scope;
+    gui::setEnabled(true);
+    gui::setDepth(kQuestionDepth);
+    if (askLogout) loggingout ? DrawLoggingout() : DrawLogoutQuestion();
+    if (confirmLeave) DrawConfirm();
+}
+
+void activityboard::drawBackdrop() {
+    const gui::Scope scope;
+    gui::setDepth(kBackdropDepth);
+    const bool isLesson = boardType == kActivities;
+    Common::TileTexture(AB::Load<Texture>(isLesson ? "boardbg_tile" : "rewardbg_tile"), {0, 0, 120, 120}, kScreen);
+    if (boardType != kStorySelection)
+        gui::picture(kHeader, AB::Load<Texture>(isLesson ? "gfx/activityboard_bg" : "gfx/rewardboard_bg"));
+}
+
+void activityboard::drawSign() const {
+    const Rect room = ui::card(kSign);
+    const std::string title = boardType == kRewards ? "Rewards" : hub::stepTitle(mPlace);
+    const ui::Icon icon = boardType == kRewards ? ui::Icon::Gift : hub::stepIcon(mPlace);
+    ui::icon(Rect::around({room.center().x, room.y + 28}, {52, 52}), icon, ui::kPurple);
+    ui::text({room.x, room.y + 54, room.width, room.height - 54}, Locale::Get(title), 32);
+}
+
+void activityboard::drawTopBar() {
+    drawBoardSwitch();
+    if (rewardTime > 0) drawClock(clockText(rewardTime));
+    if (askLogout || confirmLeave) return;
+
+    if (mIsCheatMode && ui::textButton({110, 19, 128, 72}, Locale::Get("Lessons"), {.tone = ui::Tone::Purple}))
+        mLevelToGo = "LessonSelect";
+    if (LocaleSettings::optionsEnabled && clicked(ui::iconButton({422, 23, 64, 64}, ui::Icon::Options)))
+        Options::Toggle(true);
+    if (Common::IsPaused() || !clicked(ui::iconButton({500, 23, 64, 64}, ui::Icon::Exit, {.name = "logout"}))) return;
+    if (StorySelectionFlags::storySelect) {
+        BoardHooks::stopStorySelection();
+        boardType = kRewards;
+    }
+    askLogout = true;
+    countRewardTime = false;
+    Coach::The->Say("logout_message");
+}
+
+void activityboard::drawBoardSwitch() {
+    if (boardType == kActivities) {
+        const bool hasRewards = rewardTime > 0 || mayStep();
+        const ui::Look look{.tone = ui::Tone::Pink, .name = "rewards"};
+        if (hasRewards && clicked(ui::iconButton(kBoardSwitch, ui::Icon::Gift, look))) SwitchToBoard(kRewards);
+    } else if (clicked(ui::iconButton(kBoardSwitch, ui::Icon::Back))) {
+        BoardHooks::stopStorySelection();
+        if (rewardTime <= 0) return leaveRewardBoard();
+        confirmLeave = true;
+        SoundManager::Add("sfx/rb_to_ab_q");
+    }
+}
+
+void activityboard::leaveRewardBoard() {
+    SwitchToBoard(kActivities);
+    rewardTime = 0;
+    PuxMain::SetRewardTime(0);
+}
+
+void activityboard::drawButtons() {
+    UsedButtonRectNum = 0;
+    if (isPandPBucket && mPandPDebugWindow) return mPandPDebugWindow->draw();
+
+    const bool busy = askLogout || confirmLeave || StorySelectionFlags::storySelect || Common::IsPaused();
+    const std::vector<hub::Offer> offers = hub::offersAt(mPlace, busy);
+    if (offers.size() == 1) {
+        if (activityButton(kLoneButton, offers.front(), true)) choose(offers.front().activity);
+        return;
+    }
+    gui::beginGroup(buttonArea);
+    for (const hub::Offer& offer : offers) {
+        if (offer.needsItsPage) UsedButtonRectNum = std::max(UsedButtonRectNum, offer.slot + 1);
+        const Rect rect = slotRect(offer.slot).moved(-pageOffset, 0);
+        if (!rect.overlaps({0, 0, buttonArea.width, buttonArea.height})) continue;
+        if (activityButton(rect, offer, false)) choose(offer.activity);
+    }
+    gui::endGroup();
+}
+
+void activityboard::drawPageArrows() const {
+    if (UsedButtonRectNum <= kSlotsPerPage) return;
+    const bool isFirst = page == 0;
+    if (clicked(ui::iconButton(isFirst ? rightArrowRect : leftArrowRect, isFirst ? ui::Icon::Right : ui::Icon::Left)))
+        page = 1 - page;
+    for (const int dot : {0, 1})
+        gui::fill(Rect::around({304 + 32 * dot, 778}, {18, 18}), ui::kWood.withAlpha(dot == page ? 1 : 0.3f), 9);
+}
+
+void activityboard::UpdatePages() {
+    if (boardType == kRewards && UsedButtonRectNum > kSlotsPerPage && input::released() && input::touch()) {
+        const float swipe = input::touch()->position.x - input::touch()->start.x;
+        if (std::abs(swipe) > kSwipeLength) page = swipe < 0 ? 1 : 0;
+    }
+    const float goal = page * MAXOFFSET;
+    pageOffset = std::abs(goal - pageOffset) <= 0.01f ? goal : lerp(pageOffset, goal, kScrollRate * Time::delta());
+}
+
+void activityboard::DrawLogoutQuestion() {
+    const YesNo answer = askYesNo("Are you sure you want to log out?");
+    if (!clicked(answer != YesNo::Undecided)) return;
+    countRewardTime = true;
+    askLogout = loggingout = answer == YesNo::Yes;
+    Coach::The->Say(loggingout ? "bee_yes" : "bee_no");
+    if (!loggingout) return;
+    loggingoutTimeLimit = Time::real() + kLogoutPatience;
+    Duvazuz::SaveAssetNow();
+    Duvazuz::SendNormalLogOut(false);
+}
+
+void activityboard::DrawLoggingout() {
+    if (!clicked(showNotice("Logging out", Time::real() > loggingoutTimeLimit))) return;
+    askLogout = loggingout = Duvazuz::logoutReqListWait = false;
+    Duvazuz::SendLogOutWithError("");
+}
+
+void activityboard::DrawConfirm() {
+    const YesNo answer = askYesNo("Are you sure you want to leave the reward board?\nYour reward time will be over.");
+    if (!clicked(answer != YesNo::Undecided)) return;
+    confirmLeave = false;
+    if (answer == YesNo::No) return SwitchToBoard(kRewards);
+
+    SoundManager::StopAll();
+    if (rewardTime <= 0) return leaveRewardBoard();
+    // The time ends properly only on the reward board, and the question may have come from the carousel.
+    boardType = kRewards;
+    UpdateRewardTime(static_cast<float>(rewardTime) + 1);
+}
+
+} // namespace blorvy
