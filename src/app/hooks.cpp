@@ -1,5 +1,6 @@
 #include "coach/hooks.h"
 #include "app/game.h"
+#include "hub/scenes.h"
 #include "curriculum/game_exit.h"
 #include "curriculum/learner_calls.h"
 #include "rounds/quest_manager.h"
@@ -13,6 +14,7 @@ void connectAllHooks() {
     // Each area connects the hooks whose far end it owns.
     connectSession();
     connectLearnerCalls();
+    connectHub();
     connectRounds();
     CoachHooks::playMovie.connect([](const std::string& movie) { AB::PlayMovieSafe(movie); });
     GameExitHooks::UnloadSGSBundle.connect(AB::UnloadSGSBundle);

@@ -1,11 +1,13 @@
 #include "startup/scenes.h"
 #include "app/game.h"
+#include "hub/scenes.h"
 
 namespace blorvy {
 
 void addAllScenes() {
     // The start-up scenes come first: the game opens scene 0.
     addStartupScenes();
+    addHubScenes();
 }
 
 } // namespace blorvy

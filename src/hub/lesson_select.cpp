@@ -18,6 +18,7 @@
 #include "server/content_loader.h"
 
 #include <fmt/core.h>
+#include <utility>
 
 namespace blorvy {
 namespace {

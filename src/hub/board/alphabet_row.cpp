@@ -7,6 +7,8 @@
 #include "foundation/common.h"
 #include "foundation/ui.h"
 
+#include <utility>
+
 namespace blorvy::hub {
 namespace {
 

@@ -12,6 +12,7 @@
 #include "profile/rescue_progress.h"
 
 #include <fmt/core.h>
+#include <utility>
 
 namespace blorvy {
 

@@ -16,6 +16,8 @@
 #include "profile/pux_main.h"
 #include "server/session.h"
 
+#include <utility>
+
 namespace blorvy {
 namespace {
 

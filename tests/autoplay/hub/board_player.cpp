@@ -1,6 +1,8 @@
 #include "autoplay/frame/player.h"
 #include "engine/scene.h"
 
+#include <utility>
+
 namespace blorvy::autoplay {
 namespace {
 
