@@ -1,8 +1,10 @@
 #include "hub/lesson_place.h"
 
 #include "curriculum/curriculum.h"
+#include "curriculum/story_folders.h"
 #include "profile/prefs.h"
 #include "profile/pux_main.h"
+#include "stories/story_script.h"
 
 namespace blorvy::hub {
 
@@ -10,7 +12,7 @@ LessonPlace LessonPlace::read() {
     LessonPlace place;
     place.lesson = PuxMain::GetLesson();
     place.mode_int = PuxMain::GetModeI();
-    place.mode_string = PuxMain::GetActualLessonModeString(place.lesson);
+    if (const auto book = StoryScript::load(StoryFolders::GetStoryPath())) place.bookTitle = book->GetStoryName();
     place.sublesson = Curriculum::GetSublesson();
     if (place.sublesson >= 0) {
         place.sublessonModes = Curriculum::GetSublessonModes();
@@ -24,7 +26,8 @@ LessonPlace LessonPlace::read() {
 }
 
 char LessonPlace::step() const {
-    return sublessonModeIdx >= 0 && sublessonModeIdx < std::ssize(sublessonModes) ? sublessonModes[sublessonModeIdx] : 0;
+    return sublessonModeIdx >= 0 && sublessonModeIdx < std::ssize(sublessonModes) ? sublessonModes[sublessonModeIdx]
+                                                                                  : 0;
 }
 
 std::string LessonPlace::letters() const {

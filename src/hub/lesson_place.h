@@ -14,7 +14,7 @@ struct LessonPlace {
 
     int lesson = 0;
     int mode_int = 0;
-    std::string mode_string;
+    std::string bookTitle;
     int sublesson = -1; ///< the group of letters; -1 outside lessons 1 and 2
     std::string sublessonModes;
     int sublessonModeIdx = 0;

@@ -111,10 +111,10 @@ void drawBucket() {
              bucket ? text::replace(bucket->name, ":", ":\n") : "", 24);
 }
 
-void drawBook(int lesson) {
-    if (lesson <= 0 || lesson > DataSet::maxLessonLevel1stgrd) return;
-    gui::pictureFitted({kLessonText.x, 862, 72, 90}, bookCover(lesson));
-    ui::text({kLessonText.x + 80, kLessonText.y, 166, kLessonText.height}, C::GetDataSet(lesson).StoryName, 28, ui::kInk,
+void drawBook(const LessonPlace& place) {
+    if (place.bookTitle.empty()) return;
+    gui::pictureFitted({kLessonText.x, 862, 72, 90}, bookCover(place.lesson));
+    ui::text({kLessonText.x + 80, kLessonText.y, 166, kLessonText.height}, place.bookTitle, 28, ui::kInk,
              Anchor::MiddleLeft);
 }
 
@@ -153,7 +153,7 @@ void LessonStrip::draw(const LessonPlace& place) {
     else if (place.sublesson >= 0)
         drawLetters(place);
     else
-        drawBook(place.lesson);
+        drawBook(place);
 }
 
 LessonStrip::Tap LessonStrip::DrawModeSelection(const LessonPlace& place) {
@@ -167,7 +167,10 @@ LessonStrip::Tap LessonStrip::DrawModeSelection(const LessonPlace& place) {
         if (mode == C::eSentenceBuilding)
             ui::icon(Rect::around(centre, Vec2(size + 5)), Icon::Book, kWhite);
         else
-            drawDot(centre, size, mode == C::eStoryGameShow ? ui::kAgain : mode == C::eWorkbook ? ui::kSun : ui::kGrass);
+            drawDot(centre, size,
+                    mode == C::eStoryGameShow ? ui::kAgain
+                    : mode == C::eWorkbook    ? ui::kSun
+                                              : ui::kGrass);
     }
     if (!way.stops.empty()) drawMarker({marker.x, kBar.y + 8}, place.lesson > 2 && Time::now() < mHighlightUntil);
 

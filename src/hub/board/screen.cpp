@@ -24,14 +24,14 @@ namespace {
 constexpr Rect kHeader{15, 100, 610, 230}, kPanel{15, 292, 610, 544}, kSign{200, 150, 240, 124};
 constexpr Rect buttonArea{34, 320, 572, 424}, kLoneButton{140, 392, 360, 324};
 constexpr Rect kBoardSwitch{20, 15, 80, 80};
-constexpr Rect leftArrowRect{143, 742, 76, 76}, rightArrowRect{421, 742, 76, 76};
+constexpr Rect leftArrowRect{145, 738, 72, 72}, rightArrowRect{423, 738, 72, 72};
 constexpr int kSlotsPerPage = 4;
 constexpr float MAXOFFSET = 581, kSwipeLength = 250, kScrollRate = 5;
 constexpr double kLogoutPatience = 30;
 
 /// Within the button area, while the first page shows.
 Rect slotRect(int slot) {
-    return {36 + slot % 2 * 277 + slot / kSlotsPerPage * MAXOFFSET, 4 + slot / 2 % 2 * 214, 223, 201};
+    return {36 + slot % 2 * 277 + slot / kSlotsPerPage * MAXOFFSET, 2 + slot / 2 % 2 * 210, 223, 201};
 }
 
 bool clicked(bool tapped) {
@@ -41,9 +41,10 @@ bool clicked(bool tapped) {
 
 bool activityButton(Rect rect, const hub::Offer& offer, bool beckons) {
     const hub::Activity& activity = offer.activity;
-    return ui::pictureButton(rect, AB::Load<Texture>(Locale::GetGfxPath(activity.picture)),
-                             activity.caption.empty() ? "" : Locale::Get(activity.caption),
-                             {.tone = ui::Tone::Sun, .enabled = offer.active, .beckons = beckons, .name = activity.name});
+    return ui::pictureButton(
+        rect, AB::Load<Texture>(Locale::GetGfxPath(activity.picture)),
+        activity.caption.empty() ? "" : Locale::Get(activity.caption),
+        {.tone = ui::Tone::Sun, .enabled = offer.active, .beckons = beckons, .name = activity.name});
 }
 
 void drawClock(const std::string& time) {
@@ -161,7 +162,7 @@ void activityboard::drawPageArrows() const {
     if (clicked(ui::iconButton(isFirst ? rightArrowRect : leftArrowRect, isFirst ? ui::Icon::Right : ui::Icon::Left)))
         page = 1 - page;
     for (const int dot : {0, 1})
-        gui::fill(Rect::around({304 + 32 * dot, 778}, {18, 18}), ui::kWood.withAlpha(dot == page ? 1 : 0.3f), 9);
+        gui::fill(Rect::around({304 + 32 * dot, 772}, {18, 18}), ui::kWood.withAlpha(dot == page ? 1 : 0.3f), 9);
 }
 
 void activityboard::UpdatePages() {

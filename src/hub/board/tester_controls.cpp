@@ -12,8 +12,9 @@
 namespace blorvy {
 namespace {
 
-const std::vector<int> SubBuckets{1,  2,  3,  4,  5,  10, 11, 12, 14, 15, 16, 17, 18, 19, 25, 26, 27, 28, 29, 30, 31, 32,
-                                  33, 34, 35, 36, 38, 39, 40, 41, 42, 43, 44, 45, 46, 51, 52, 78, 79, 80, 87, 88, 90, 91};
+const std::vector<int> SubBuckets{1,  2,  3,  4,  5,  10, 11, 12, 14, 15, 16, 17, 18, 19, 25,
+                                  26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 38, 39, 40, 41,
+                                  42, 43, 44, 45, 46, 51, 52, 78, 79, 80, 87, 88, 90, 91};
 
 bool testerButton(float x, int row, std::string_view text) {
     return ui::textButton({x, 130 + 42 * row, 120, 40}, text, {.tone = ui::Tone::Paper});
