@@ -1,5 +1,6 @@
 #include "coach/hooks.h"
 #include "app/game.h"
+#include "letters/scenes.h"
 #include "curriculum/game_exit.h"
 #include "curriculum/learner_calls.h"
 #include "hub/scenes.h"
@@ -15,6 +16,7 @@ void connectAllHooks() {
     connectSession();
     connectLearnerCalls();
     connectHub();
+    connectLetterOverlay();
     connectRounds();
     CoachHooks::playMovie.connect([](const std::string& movie) { AB::PlayMovieSafe(movie); });
     GameExitHooks::UnloadSGSBundle.connect(AB::UnloadSGSBundle);

@@ -1,6 +1,7 @@
 #include "startup/scenes.h"
 #include "app/game.h"
 #include "hub/scenes.h"
+#include "letters/scenes.h"
 
 namespace blorvy {
 
@@ -8,6 +9,7 @@ void addAllScenes() {
     // The start-up scenes come first: the game opens scene 0.
     addStartupScenes();
     addHubScenes();
+    addLetterScenes();
 }
 
 } // namespace blorvy

@@ -5,6 +5,7 @@
 #include "flow/flags.h"
 
 #include <memory>
+#include <optional>
 
 namespace blorvy {
 
@@ -47,7 +48,6 @@ public:
 
     void onCreate() override;
     void onGui() override;
-    void onMessage(const Message& message) override;
     void onDestroy() override;
 
 private:
@@ -78,6 +78,7 @@ private:
     void restoreMusic();
 
     State mIAMode = State::AfterOver;
+    bool mEnding = false; ///< `mWorking` is still to fall; the page player raises it too
     std::string mCurriculumMode;
     int PaintPumpMode = kPaintAndPump;
     std::vector<std::string> mLetterArray;

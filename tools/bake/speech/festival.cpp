@@ -110,7 +110,7 @@ FestivalResult runFestival(const std::string& expression) {
     return result;
 }
 
-Utterance festivalVoice(const std::vector<Token>& words, double stretch) {
+FestivalText festivalText(const std::vector<Token>& words) {
     std::string entries, text;
     for (const Token& word : words) {
         std::string name = word.name;
@@ -122,6 +122,11 @@ Utterance festivalVoice(const std::vector<Token>& words, double stretch) {
         text += name + word.after + ' ';
     }
     std::erase_if(text, [](char c) { return c == '"' || c == '\\'; });
+    return {entries, text};
+}
+
+Utterance festivalVoice(const std::vector<Token>& words, double stretch) {
+    const auto [entries, text] = festivalText(words);
     FestivalResult said =
         runFestival(fmt::format("(begin (bake_select_voice) {} (bake_say \"{}\" {:.4f}))", entries, text, 1 / stretch));
 

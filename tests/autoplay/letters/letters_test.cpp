@@ -1,0 +1,68 @@
+#include "autoplay/frame/run.h"
+#include "buckets/bucket_data.h"
+#include "coach/music_player.h"
+#include "curriculum/curriculum.h"
+#include "curriculum/qz_consts.h"
+#include "engine/scene.h"
+#include "flow/flags.h"
+#include "letters/overlay/overlay.h"
+#include "profile/pux_main.h"
+
+#include <gmock/gmock.h>
+
+namespace blorvy::autoplay {
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+TEST(Letters, ThreeRewardedCapitalsArePaintedPumpedAndSungAndLeadToTheRewardRoom) {
+    autoplay::Run run({.lesson = 1, .scene = "draw_letter", .prepare = [] {
+                           Curriculum::Start();
+                           for (const char* letter : {"A", "B", "C"})
+                               for (int answer = 0; answer < 3; ++answer) Curriculum::The->Increase(letter);
+                           Curriculum::The->SetRewarded();
+                           Curriculum::The->Store();
+                       }});
+    ASSERT_TRUE(run.enterScene());
+    const float volume = MusicPlayer::GetMusicVolume();
+    ASSERT_TRUE(run.playUntil(IA::IsWorking));
+    EXPECT_FLOAT_EQ(MusicPlayer::GetMusicVolume(), volume / 2);
+    ASSERT_TRUE(run.playUntil(scene::isLoading));
+
+    EXPECT_EQ(LoaderSceneFlags::mTargetScene, "Rewardroom");
+    EXPECT_THAT(Curriculum::The->GetPainted(), ElementsAre("A", "B", "C"));
+    EXPECT_FLOAT_EQ(MusicPlayer::GetMusicVolume(), volume);
+    EXPECT_THAT(run.clips(), testing::IsSupersetOf({"sfx/cwords_alligator", "sfx/cwords_city", "music/a", "music/c"}));
+    EXPECT_EQ(std::ranges::count(run.clips(), "sfx/lsfx6"), 3);
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+TEST(Letters, LeavingInTheMiddleOfALetterGivesTheMusicItsVolumeBack) {
+    autoplay::Run run({.scene = "Paint"});
+    ASSERT_TRUE(run.playUntil(IA::IsWorking));
+    const float halved = MusicPlayer::GetMusicVolume();
+    run.watch(1);
+    run.child().pressKey(Key::Back);
+    run.watch(1);
+    ASSERT_TRUE(run.child().tapButton("quit"));
+    ASSERT_TRUE(run.watchUntil([] { return scene::name() != "Paint"; }));
+    EXPECT_FLOAT_EQ(MusicPlayer::GetMusicVolume(), 2 * halved);
+}
+
+TEST(Letters, ABucketsLowercaseLetterIsPaintedAndLeadsToTheBoard) {
+    autoplay::Run run({.scene = "Paint", .prepare = [] {
+                           ASSERT_TRUE(BucketData::createLetterBucket(false, "t"));
+                           PuxMain::SetBucketList({QZ_Consts::SB_LOWERCASE});
+                           BucketData::setLevel(0);
+                           BucketData::setGame(0);
+                       }});
+    ASSERT_TRUE(run.enterScene());
+    ASSERT_TRUE(run.playUntil(scene::isLoading, 20)); // before the overlay would paint it by itself
+    EXPECT_TRUE(run.child().lastHeard("sfx/c_t"));
+    EXPECT_EQ(LoaderSceneFlags::mTargetScene, "ActivityBoard");
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+} // namespace
+} // namespace blorvy::autoplay
