@@ -26,8 +26,8 @@ public:
     void start() override {
         const std::string path = text::lower(letterPath());
         IA::mBGScreen = false;
-        IA::The->StartWithLetters(path.substr(path.size() - 1), text::contains(path, "lowercase") ? "lowercase" : "capital",
-                                  IA::kPaintOnly, false);
+        IA::The->StartWithLetters(path.substr(path.size() - 1),
+                                  text::contains(path, "lowercase") ? "lowercase" : "capital", IA::kPaintOnly, false);
     }
 
     void update() override {
@@ -42,7 +42,8 @@ private:
         const BucketData* bucket = BucketData::getBucketByIndex();
         const int game = BucketData::getGame();
         const bool paints = bucket && game >= 0 && game < std::ssize(bucket->games) &&
-                            bucket->games[game].id == QZ_Consts::BUCKET_PAINTING && !bucket->games[game].moviePath().empty();
+                            bucket->games[game].id == QZ_Consts::BUCKET_PAINTING &&
+                            !bucket->games[game].moviePath().empty();
         return paints ? bucket->games[game].moviePath() : "01_Uppercase/Interactive_A";
     }
 };
@@ -54,11 +55,13 @@ Node& buildArtRoom() {
     Node& camera = Camera::createMain(room.require("FarTarget").position(), Vec3(0)).node();
     camera.localRotation = kNoRotation;
     camera.get<Camera>()->fieldOfView = 45;
-    camera.add<VIruCamera>().after(0, [&room] { VIruCamera::setMainTarget(VIruCamTrg::at(room.require("NearTarget"), 1)); });
+    camera.add<VIruCamera>().after(
+        0, [&room] { VIruCamera::setMainTarget(VIruCamTrg::at(room.require("NearTarget"), 1)); });
 
     Node& pux = Avatar::GetPux("PuxPos");
     if (!Avatar::FindLike("backpack", pux))
-        scene::instantiate(Prefs::GetInt("PuxSex") == 2 ? "backpacks/girl" : "backpacks/boy", Avatar::Find("mount15", pux));
+        scene::instantiate(Prefs::GetInt("PuxSex") == 2 ? "backpacks/girl" : "backpacks/boy",
+                           Avatar::Find("mount15", pux));
     addGameHud({.scoreBoard = false});
     MusicPlayer::PlayMusicTheme("letterpaint");
 

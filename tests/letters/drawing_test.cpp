@@ -21,8 +21,8 @@ TEST_F(Drawing, TracingFollowsTheStrokesInOrderAndNeverGoesBack) {
         bool onPath;
         float done;
     } moves[] = {
-        {true, {1, -1}, false, 0},   {true, {0.9f, -2}, true, 2}, {true, {0, -1}, true, 2},    {true, {0, -4.2f}, true, 4},
-        {true, {0, -1}, true, 4},    {false, {0, -1}, true, 4},   {true, {0, -1}, true, 6},    {true, {2.1f, -1}, true, 8},
+        {true, {1, -1}, false, 0}, {true, {0.9f, -2}, true, 2}, {true, {0, -1}, true, 2}, {true, {0, -4.2f}, true, 4},
+        {true, {0, -1}, true, 4},  {false, {0, -1}, true, 4},   {true, {0, -1}, true, 6}, {true, {2.1f, -1}, true, 8},
     };
     for (const auto& move : moves) {
         EXPECT_FALSE(letter.IsDone());

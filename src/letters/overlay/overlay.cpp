@@ -44,7 +44,8 @@ IA::~IA() = default;
 bool IA::CanPumpLetter(Text mode, Text letter) {
     const bool bySound = IATools::isPhonemeMode(mode);
     if (letter.empty() || (!bySound && mode != "capital" && mode != "lowercase")) return false;
-    const std::string name = bySound ? nameOf(text::lower(letter), Curriculum::GetPhonemeDisplayName) : text::lower(letter);
+    const std::string name =
+        bySound ? nameOf(text::lower(letter), Curriculum::GetPhonemeDisplayName) : text::lower(letter);
     return AB::Find<Texture>("gfx/phonemes/" + name + (mode == "capital" ? "_big" : "")) != nullptr;
 }
 

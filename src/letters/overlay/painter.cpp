@@ -20,7 +20,8 @@ constexpr float kSecondsBeforeHelp = 20, kSecondsPerTarget = 0.2f;
 
 // How near the finger must come to a target.
 constexpr float kReach = 2 * LetterSetup::mTresh, kBrushReach = 1.6f * LetterSetup::mTresh;
-/// A later stroke is not begun by a finger that only passes by; one that comes down on its dot may be a little further off.
+/// A later stroke is not begun by a finger that only passes by; one that comes down on its dot may be a little further
+/// off.
 constexpr float kStartReach = 0.4f * LetterSetup::mTresh, kTouchDownReach = kMarkerSize / 2;
 
 } // namespace
@@ -35,7 +36,8 @@ Painter::Painter(const std::string& letter, bool capital)
     if (mFinished) return;
     mLetterMask = AB::Load<Texture>("Interactive/mask/lettermask_" + letter + (capital ? "" : "_lowercase"));
     for (size_t stroke = 1; stroke <= mStrokes.size(); ++stroke)
-        mArrowList.push_back(AB::Load<Texture>(fmt::format("{}/_centerline_{}_{}", capital ? "uppercase" : "letters", letter, stroke)));
+        mArrowList.push_back(
+            AB::Load<Texture>(fmt::format("{}/_centerline_{}_{}", capital ? "uppercase" : "letters", letter, stroke)));
 }
 
 void Painter::PaintLetter() {
@@ -50,7 +52,7 @@ bool Painter::paintsByItself() {
     if (Coach::isBusy()) return autoPaintGo;
     if (inTouch && !autoPaintGo) autoPaintTime = 0;
     autoPaintTime += Time::delta();
-    if (!autoPaintGo && (mCapital || autoPaintTime > kSecondsBeforeHelp)) {
+    if (!autoPaintGo && autoPaintTime > (mCapital ? 0 : kSecondsBeforeHelp)) {
         autoPaintGo = true;
         autoPaintTime = 0;
     }

@@ -26,8 +26,8 @@ Rect drawPart(const char* path, float x, float y, float wider = 0) {
 } // namespace
 
 Pump::Pump(std::string shown, std::string sound, const LetterSetup& setup)
-    : mShown(std::move(shown)), mSound(std::move(sound)), mPipeOffset(setup.mPipeOffset), mPipeOffset2(setup.mPipeOffset2),
-      mPumpScale(kScaleAtStart) {}
+    : mShown(std::move(shown)), mSound(std::move(sound)), mPipeOffset(setup.mPipeOffset),
+      mPipeOffset2(setup.mPipeOffset2), mPumpScale(kScaleAtStart) {}
 
 void Pump::enter(State state) {
     mPumpState = state;
@@ -67,7 +67,8 @@ void Pump::inflate() {
         const float way = 1 - Common::rnd(100) / 50.f;
         return way * (Common::rnd(5) + 8);
     };
-    for (int i = 0; i < kFragments; ++i) mFragiles.push_back({kScreen.center(), Vec2{speed(), speed()}, half(), half()});
+    for (int i = 0; i < kFragments; ++i)
+        mFragiles.push_back({kScreen.center(), Vec2{speed(), speed()}, half(), half()});
 }
 
 void Pump::draw() const {
@@ -83,7 +84,8 @@ void Pump::draw() const {
     if (whole) drawLetter(top + 345);
 
     const float pushed = mSinceStroke < kPi / 4 ? 35 * std::sin(4 * mSinceStroke) : 0;
-    const Rect handle = drawPart("Interactive/pump_swipe", area.x + std::min(lastNeck + 175, 480.f), top + 382 + pushed);
+    const Rect handle =
+        drawPart("Interactive/pump_swipe", area.x + std::min(lastNeck + 175, 480.f), top + 382 + pushed);
     drawPart("Interactive/pump_base", area.x + std::min(lastNeck + 117, 422.f), top + 439);
     if (whole) gui::picture(handle.moved(0, -125 - 25 * std::sin(3 * mAge)), AB::Load<Texture>("pump_arrow"));
     if (!whole) drawBurst();
@@ -97,7 +99,11 @@ void Pump::drawLetter(float baseline) const {
     const gui::Scope scope;
     gui::scaleAround(Vec2(mPumpScale / kScaleAtBurst), {area.center().x, baseline});
     gui::label({area.x, baseline - size * font::kBaseline, area.width, size * font::kLineHeight}, mShown,
-               {.size = size, .color = paintColorOf(mShown), .anchor = Anchor::UpperCenter, .bold = true, .outline = 7,
+               {.size = size,
+                .color = paintColorOf(mShown),
+                .anchor = Anchor::UpperCenter,
+                .bold = true,
+                .outline = 7,
                 .outlineColor = ui::kInk});
 }
 

@@ -85,7 +85,8 @@ void DrawPict::Render(float scale) const {
     if (has(mActPicture)) mPictures[mActPicture].Render(mPos, scale, scale);
 }
 
-TargetPicture::TargetPicture(const std::string& pale, const std::string& colored, std::string sfx, Vec2 bottomCenter, float z)
+TargetPicture::TargetPicture(const std::string& pale, const std::string& colored, std::string sfx, Vec2 bottomCenter,
+                             float z)
     : mPictureBase(pale, bottomCenter, z), mSfx(std::move(sfx)) {
     mPictureBase.AddPicture(colored);
     mPictureBase.SetXY(bottomCenter + Vec2(0, mPictureBase.pictureSize().y / 2));
@@ -94,7 +95,8 @@ TargetPicture::TargetPicture(const std::string& pale, const std::string& colored
 std::vector<drawPictInfo::Picture> drawPictInfo::pictures(const std::string& letter) {
     std::vector<Picture> found;
     for (const TableRow& row : readTable("letter_pictures"))
-        if (row[0] == letter) found.push_back({fieldOf(row, 1), numberAt(row, 2), {numberAt(row, 4), -numberAt(row, 3)}});
+        if (row[0] == letter)
+            found.push_back({fieldOf(row, 1), numberAt(row, 2), {numberAt(row, 4), -numberAt(row, 3)}});
     return found;
 }
 
@@ -102,7 +104,9 @@ drawPictInfo::Morph drawPictInfo::morph(const std::string& letter, bool capital)
     const size_t first = capital ? 5 : 1;
     for (const TableRow& row : readTable("letter_morphs"))
         if (row[0] == letter)
-            return {{numberAt(row, first), numberAt(row, first + 1)}, numberAt(row, first + 2) != 0, numberAt(row, first + 3)};
+            return {{numberAt(row, first), numberAt(row, first + 1)},
+                    numberAt(row, first + 2) != 0,
+                    numberAt(row, first + 3)};
     return {};
 }
 

@@ -4,8 +4,8 @@
 
 namespace blorvy {
 
-/// A flat picture on the alphabet scene's drawing plane, which can fade into another, be dragged and fly home. Positions
-/// are given in pixels of a canvas of 512 with y up, and kept in plane units.
+/// A flat picture on the alphabet scene's drawing plane, which can fade into another, be dragged and fly home.
+/// Positions are given in pixels of a canvas of 512 with y up, and kept in plane units.
 class DrawPict {
 public:
     static Vec2 toPlane(Vec2 pixel) { return (pixel - 256.f) * kPosMul + kPosCorr; }

@@ -16,7 +16,8 @@ constexpr float kZ = -0.2f, kPumpX = 419, kHandleUp = 250, kHandleDown = 170;
 PumpGame::PumpGame(Vec3 origin, bool lowerCase, SfxPlayer& sounds)
     : mOrigin(origin), mLowerCase(lowerCase), mSfxPlayer(sounds), mPumpA("pump_A", {kPumpX, kHandleUp}, kZ),
       mPumpB("pump_B", {kPumpX - 28, 150}, kZ - 0.1f), mPumpC("pump_arrow", {kPumpX, 400}, kZ - 0.1f, 0.6f),
-      mPumpFlash("boom", Vec2(0), kZ - 0.5f), mPumpBG(lowerCase ? "lowercase_bg" : "uppercase_bg", Vec2(256), kZ + 0.3f) {}
+      mPumpFlash("boom", Vec2(0), kZ - 0.5f),
+      mPumpBG(lowerCase ? "lowercase_bg" : "uppercase_bg", Vec2(256), kZ + 0.3f) {}
 
 void PumpGame::InitPump(const std::string& aLetter) {
     mLetter = aLetter;

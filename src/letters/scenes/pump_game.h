@@ -6,8 +6,8 @@
 
 namespace blorvy::letters {
 
-/// A pump game on the alphabet scene's drawing plane: each press of the handle blows a balloon letter up a step, until it
-/// bursts. With lowercase letters the capital comes first. The scene's own course uses the overlay's pump instead.
+/// A pump game on the alphabet scene's drawing plane: each press of the handle blows a balloon letter up a step, until
+/// it bursts. With lowercase letters the capital comes first. The scene's own course uses the overlay's pump instead.
 class PumpGame {
 public:
     /// `origin` is the drawing plane's place in the world.

@@ -58,7 +58,8 @@ public:
     bool AddLetterPart(Vec2 offset, const std::vector<Vec2>& points, Vec2 scale, float italic = 0);
     void Reset();
 
-    /// False when the finger has left the path. After a stroke, a finger that stays down must come to the next one's start.
+    /// False when the finger has left the path. After a stroke, a finger that stays down must come to the next one's
+    /// start.
     bool Track(bool down, Vec2 point);
     bool CheckPoint(Vec2 point, size_t line) const;
 

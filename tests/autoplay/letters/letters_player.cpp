@@ -49,7 +49,8 @@ public:
 const PlaysOverlay kOverlay{{.isShowing =
                                  [](const Child& child) {
                                      for (const gui::Item& item : child.screen().items)
-                                         if (item.texture && item.texture->name().starts_with("interactive/bg_")) return true;
+                                         if (item.texture && item.texture->name().starts_with("interactive/bg_"))
+                                             return true;
                                      return false;
                                  },
                              .player = make<OverlayPlayer>,

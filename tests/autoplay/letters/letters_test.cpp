@@ -2,7 +2,6 @@
 #include "buckets/bucket_data.h"
 #include "coach/music_player.h"
 #include "curriculum/curriculum.h"
-#include "curriculum/qz_consts.h"
 #include "engine/scene.h"
 #include "flow/flags.h"
 #include "letters/overlay/overlay.h"
@@ -53,7 +52,7 @@ TEST(Letters, LeavingInTheMiddleOfALetterGivesTheMusicItsVolumeBack) {
 TEST(Letters, ABucketsLowercaseLetterIsPaintedAndLeadsToTheBoard) {
     autoplay::Run run({.scene = "Paint", .prepare = [] {
                            ASSERT_TRUE(BucketData::createLetterBucket(false, "t"));
-                           PuxMain::SetBucketList({QZ_Consts::SB_LOWERCASE});
+                           PuxMain::SetBucketList({BucketData::SB_LOWERCASE});
                            BucketData::setLevel(0);
                            BucketData::setGame(0);
                        }});

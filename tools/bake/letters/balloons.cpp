@@ -13,7 +13,8 @@ std::string balloon(const WrittenLetter& letter, float radius, float height) {
     for (const auto& stroke : letter.strokes) {
         Path path;
         for (const glm::vec2 p : stroke) path.push_back({(p.x - 335) * kUnit, (447 - p.y) * kUnit, 0});
-        model += (path.size() == 1 ? sphere(radius, color, 8).at(path[0]) : tube(path, radius, color, 8)).size(1, height, 1);
+        model +=
+            (path.size() == 1 ? sphere(radius, color, 8).at(path[0]) : tube(path, radius, color, 8)).size(1, height, 1);
     }
     return toGlb(model);
 }
@@ -22,8 +23,12 @@ void bakeBalloons(Bake& bake) {
     for (const WrittenLetter& letter : readWrittenLetters(bake.settings().source)) {
         const std::string path = (letter.capital ? "morphCapital/capital_" : "morph/") + std::string(1, letter.letter);
         const std::string recipe = bake.programKey() + bake.read("tables/letter_strokes.tsv") + path;
-        bake.add({Kind::Model, {path + "_begin"}, recipe + " limp", {}, [=] { return Product{balloon(letter, 0.3f, 0.8f)}; }});
-        bake.add({Kind::Model, {path + "_end"}, recipe + " full", {}, [=] { return Product{balloon(letter, 0.95f, 1.15f)}; }});
+        bake.add({Kind::Model, {path + "_begin"}, recipe + " limp", {}, [=] {
+                      return Product{balloon(letter, 0.3f, 0.8f)};
+                  }});
+        bake.add({Kind::Model, {path + "_end"}, recipe + " full", {}, [=] {
+                      return Product{balloon(letter, 0.95f, 1.15f)};
+                  }});
     }
 }
 

@@ -1,5 +1,5 @@
-#include "bake/letters/strokes.h"
 #include "bake/pictures/pictures.h"
+#include "bake/letters/strokes.h"
 #include "bake/text.h"
 
 #include <algorithm>
@@ -62,8 +62,9 @@ std::string arrow(const Stroke& stroke, size_t number) {
     std::string elements;
     if (stroke.size() > 1) {
         const glm::vec2 end = stroke.back(), way = glm::normalize(end - stroke[stroke.size() - 2]), side(-way.y, way.x);
-        elements = pen(pathOf(stroke), "$ink", 8, R"(stroke-dasharray="0.1 19" opacity=".75")") +
-                   pen(pathOf({end - way * 12.f + side * 13.f, end + way * 5.f, end - way * 12.f - side * 13.f}), "$ink", 8);
+        elements =
+            pen(pathOf(stroke), "$ink", 8, R"(stroke-dasharray="0.1 19" opacity=".75")") +
+            pen(pathOf({end - way * 12.f + side * 13.f, end + way * 5.f, end - way * 12.f - side * 13.f}), "$ink", 8);
     }
     return elements + fmt::format(R"(<circle cx="{0}" cy="{1}" r="22" fill="$go" stroke="white" stroke-width="4"/>)"
                                   R"(<text x="{0}" y="{2}" font-size="31" font-weight="bold" text-anchor="middle" )"
@@ -73,7 +74,8 @@ std::string arrow(const Stroke& stroke, size_t number) {
 
 void addLetter(Bake& bake, const WrittenLetter& letter) {
     const std::string folder = letter.capital ? "uppercase/" : "letters/", name(1, letter.letter);
-    addPicture(bake, {"Interactive/mask/lettermask_" + name + (letter.capital ? "" : "_lowercase")}, kOverlay, mask(letter));
+    addPicture(bake, {"Interactive/mask/lettermask_" + name + (letter.capital ? "" : "_lowercase")}, kOverlay,
+               mask(letter));
     std::string centreLine;
     for (size_t i = 0; i < letter.strokes.size(); ++i) {
         addPicture(bake, {fmt::format("{}_centerline_{}_{}", folder, name, i + 1)}, kOverlay,
@@ -100,13 +102,15 @@ void addBrushPictures(Bake& bake, const Line& line) {
     if (thing.empty()) throw Error(line.where, "the word \"" + word + "\" has no picture");
     const std::string icon = fmt::format(R"(<icon name="{}" x="14" y="4" size="172"/>)", escapeXml(thing));
     constexpr Size kSize{200, 232};
-    addPicture(bake, {path + "1"}, kSize,
-               R"(<filter id="pale" color-interpolation-filters="sRGB">)"
-               R"(<feMorphology in="SourceAlpha" operator="dilate" radius="2.5"/>)"
-               R"(<feColorMatrix values="0 0 0 0 .45 0 0 0 0 .43 0 0 0 0 .56 0 0 0 1 0" result="rim"/>)"
-               R"(<feColorMatrix in="SourceGraphic" values=".1 .3 .05 0 .58 .1 .3 .05 0 .58 .1 .3 .05 0 .61 0 0 0 1 0"/>)"
-               R"svg(<feComposite in2="rim"/></filter><g filter="url(#pale)">)svg" + icon + "</g>",
-               line.where);
+    addPicture(
+        bake, {path + "1"}, kSize,
+        R"(<filter id="pale" color-interpolation-filters="sRGB">)"
+        R"(<feMorphology in="SourceAlpha" operator="dilate" radius="2.5"/>)"
+        R"(<feColorMatrix values="0 0 0 0 .45 0 0 0 0 .43 0 0 0 0 .56 0 0 0 1 0" result="rim"/>)"
+        R"(<feColorMatrix in="SourceGraphic" values=".1 .3 .05 0 .58 .1 .3 .05 0 .58 .1 .3 .05 0 .61 0 0 0 1 0"/>)"
+        R"svg(<feComposite in2="rim"/></filter><g filter="url(#pale)">)svg" +
+            icon + "</g>",
+        line.where);
     const size_t at = word.find(letter);
     for (const bool capital : {false, true}) {
         std::string shown = word;

@@ -24,9 +24,10 @@ void addJingle(Bake& bake, char letter, const std::string& word, const Where& wh
     const std::string text = fmt::format("[{0}], [{0}], [{0}], I know [{0}]! [{0}] is {1} {2}.", letter,
                                          word[0] == letter ? "for" : "in", word);
     std::vector<Line> lines;
-    for (const std::string& line : {fmt::format("tempo {}", kTempo), std::string("peak 0.22"),
-                                    fmt::format("glockenspiel 0.6: {}", tune.notes), fmt::format("guitar strum: {}", tune.chords),
-                                    fmt::format("bass bass: {}", tune.chords), std::string("drums 0.4: kick tambourine")})
+    for (const std::string& line :
+         {fmt::format("tempo {}", kTempo), std::string("peak 0.22"), fmt::format("glockenspiel 0.6: {}", tune.notes),
+          fmt::format("guitar strum: {}", tune.chords), fmt::format("bass bass: {}", tune.chords),
+          std::string("drums 0.4: kick tambourine")})
         lines.push_back({where, line});
     const Score band = parseScore(lines);
     const Track melody = parseNotes(tune.notes);
@@ -47,7 +48,8 @@ void bakeLetterSounds(Bake& bake) {
             const auto fields = line.fields(2);
             addSpeech(bake, {"sfx/Cwords_" + fields[1]}, {.text = fields[1]}, line.where);
             if (std::exchange(last, fields[0].at(0)) == fields[0][0]) return;
-            addSpeech(bake, {"sfx/C_" + fields[0], "sfx/CCH_" + fields[0]}, {.text = "[" + fields[0] + "]"}, line.where);
+            addSpeech(bake, {"sfx/C_" + fields[0], "sfx/CCH_" + fields[0]}, {.text = "[" + fields[0] + "]"},
+                      line.where);
             addJingle(bake, last, fields[1], line.where);
         });
 }

@@ -8,11 +8,13 @@
 namespace blorvy::bake {
 namespace {
 
-/// The voice is a man's. It sings an octave below the tune and slowly, and playing that faster makes it a small creature's.
+/// The voice is a man's. It sings an octave below the tune and slowly, and playing that faster makes it a small
+/// creature's.
 constexpr double kSpeedUp = 1.28;
 constexpr double kLeadIn = 0.1;
 
-/// Festival's singing mode, fed through the features of the tokens in place of its mark-up. A note is (hertz seconds rest).
+/// Festival's singing mode, fed through the features of the tokens in place of its mark-up. A note is (hertz seconds
+/// rest).
 constexpr std::string_view kSinger = R"(
 (define (bake_sing text notes lead)
   (let ((utt (eval (list 'Utterance 'Text text))) (token nil))
@@ -58,10 +60,11 @@ Spoken sing(std::string_view text, const Track& tune, double tempo) {
     // Pitches are given as they are to sound after the speeding up.
     const auto [entries, plain] = festivalText(words);
     const Audio sung =
-        runFestival(fmt::format("(begin (require 'singing-mode) (voice_kal_diphone) {} {} (singing_init_func)"
-                                " (let ((utt (bake_sing \"{}\" (mapcar (lambda (n) (cons (/ (car n) {}) (cdr n))) '({})) {})))"
-                                " (singing_exit_func) utt))",
-                                kSinger, entries, plain, kSpeedUp, notes, kLeadIn))
+        runFestival(
+            fmt::format("(begin (require 'singing-mode) (voice_kal_diphone) {} {} (singing_init_func)"
+                        " (let ((utt (bake_sing \"{}\" (mapcar (lambda (n) (cons (/ (car n) {}) (cdr n))) '({})) {})))"
+                        " (singing_exit_func) utt))",
+                        kSinger, entries, plain, kSpeedUp, notes, kLeadIn))
             .audio.resampled(kMusicRate, kSpeedUp);
 
     result.audio.rate = kMusicRate;

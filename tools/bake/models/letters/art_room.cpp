@@ -25,7 +25,8 @@ Shape splashes() {
     const Color colors[] = {kPink, kSun, kWater, kViolet, kGrass, kCoral};
     Shape all;
     for (int i = 0; i < 14; ++i)
-        all += disc(scatter(i, 0.14f, 0.36f), colors[i % 6], 12).at(scatter(i + 30, -3, 3), 0.02f + i * 0.001f, scatter(i + 60, -2.5f, 3));
+        all += disc(scatter(i, 0.14f, 0.36f), colors[i % 6], 12)
+                   .at(scatter(i + 30, -3, 3), 0.02f + i * 0.001f, scatter(i + 60, -2.5f, 3));
     return all;
 }
 
