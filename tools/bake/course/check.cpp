@@ -32,7 +32,7 @@ public:
         for (const std::string& word : mLesson.build) checkBuilt(word);
         for (const RhymeGroup& group : mLesson.rhymes) checkRhymes(group);
         for (const std::string& word : mLesson.vocabulary) {
-            require(!pictureOf(mBake, mCourse, word).empty(), at("vocabulary"), "\"{}\" has no picture", word);
+            require(mCourse.pictures.contains(word), at("vocabulary"), "\"{}\" has no picture", word);
             checkTranslated("vocabulary", word);
         }
         for (const std::string& word : mLesson.read) checkTranslated("read", word);

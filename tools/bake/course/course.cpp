@@ -13,6 +13,7 @@ constexpr int kFirstPartsLesson = 59;
 
 void readTables(Bake& bake, Course& course) {
     for (const Line& line : bake.lines("course/cast.tsv")) course.cast[line.fields(2)[0]] = line.fields(2)[1];
+    for (const Line& line : bake.lines("pictures/words/course.tsv")) course.pictures[line.fields(2)[0]] = line.fields(2)[1];
     for (const Line& line : bake.lines("course/translations.tsv")) {
         const auto field = line.fields(3);
         course.translations[field[0]] = {field[1], field[2]};
@@ -172,7 +173,7 @@ Course::Course(Bake& bake) : phonics(bake) {
                 return bake.errors().size() > errors;
             });
     }
-    for (Lesson& lesson : lessons) bake.attempt(lesson.where, [&] { course::completeLesson(bake, *this, lesson); });
+    for (Lesson& lesson : lessons) bake.attempt(lesson.where, [&] { course::completeLesson(*this, lesson); });
     WordCollector(bake, *this).collect();
 
     // The parts of the late lessons' words exist only now.
@@ -227,11 +228,6 @@ Split Course::splitOf(const std::string& word) const {
         if (phonics.find(capital)) first = capital;
     }
     return split;
-}
-
-std::string pictureOf(Bake& bake, const Course& course, const std::string& word) {
-    if (course.isName(word)) return word.substr(0, word.find('\''));
-    return wordPictureLine(bake, word);
 }
 
 } // namespace blorvy::bake

@@ -97,9 +97,8 @@ public:
     std::set<std::string> drilled;            ///< the words that some game asks for
     std::set<std::string> builtFromParts;     ///< the words that are shown as roots, syllables and affixes
     std::map<std::string, Translation> translations;
+    /// The course's own table of word pictures, as composer lines. Pictures that other tables add never change a lesson.
+    std::map<std::string, std::string> pictures;
 };
-
-/// The composer line that pictures a word; empty when the word is shown as its printed card.
-std::string pictureOf(Bake& bake, const Course& course, const std::string& word);
 
 } // namespace blorvy::bake

@@ -81,9 +81,10 @@ void addPictures(Bake& bake, const Course& course) {
 
     for (const auto& [word, where] : course.wordSources) {
         const std::string path = "gfx/pictures/" + word + ".picture";
-        if (!course.isName(word) || bake.has(Kind::Picture, path)) continue;
+        // Paths ignore case, and the word "bud" must not show the pup Bud.
+        if (!course.isName(word) || course.wordSources.contains(lower(word)) || bake.has(Kind::Picture, path)) continue;
         bake.attempt(where, [&] {
-            const std::string line = pictureOf(bake, course, word);
+            const std::string line = word.substr(0, word.find('\''));
             addPicture(bake, {path}, kWordPicture, compose(bake, line, kWordPicture, course.cast).elements, where);
         });
     }

@@ -10,7 +10,7 @@ namespace blorvy::bake::course {
 /// Fills the lessons from books.tsv, actions.tsv and the lesson files.
 void readLessons(Bake& bake, Course& course);
 /// Chooses what a lesson's source leaves out: the words of the games and the targets of the pages.
-void completeLesson(Bake& bake, const Course& course, Lesson& lesson);
+void completeLesson(const Course& course, Lesson& lesson);
 /// Offers every piece of the lesson's targets enough rivals of its own family.
 void chooseWrongPieces(const Course& course, Lesson& lesson);
 /// Reports whatever would strand a child or break a promise of the course.

@@ -12,7 +12,7 @@ constexpr size_t kRivals = 3;
 
 class WordChooser {
 public:
-    WordChooser(Bake& bake, const Course& course, Lesson& lesson) : mBake(bake), mCourse(course), mLesson(lesson) {}
+    WordChooser(const Course& course, Lesson& lesson) : mCourse(course), mLesson(lesson) {}
 
     void choose() {
         if (mLesson.isReinforcement()) {
@@ -26,7 +26,7 @@ public:
 
 private:
     bool given(const std::string& key) const { return mLesson.keys.contains(key); }
-    bool isPictured(const std::string& word) const { return !pictureOf(mBake, mCourse, word).empty(); }
+    bool isPictured(const std::string& word) const { return mCourse.pictures.contains(word); }
     bool isDecodable(const std::string& word) const { return mCourse.isDecodable(word, mLesson.number); }
     bool isNew(const std::string& word) const {
         return holds(mLesson.build, word) || (isDecodable(word) && mCourse.phonics.firstLesson(word) == mLesson.number);
@@ -42,9 +42,9 @@ private:
     /// Of two words of a story that have one picture, such as "pup" and "dog", only the first can be asked for by it.
     bool hasOwnPicture(const std::string& word) const {
         const Words story = mCourse.storyWords(mLesson);
-        const std::string picture = pictureOf(mBake, mCourse, word);
+        const std::string& picture = mCourse.pictures.at(word);
         return word == *std::find_if(story.begin(), story.end(), [&](const std::string& other) {
-                   return pictureOf(mBake, mCourse, other) == picture;
+                   return isPictured(other) && mCourse.pictures.at(other) == picture;
                });
     }
 
@@ -81,7 +81,7 @@ private:
         }
         if (!given("vocabulary"))
             append(mLesson.vocabulary, best(half, kVocabularyPerHalf, [&](const std::string& word) {
-                       return isPictured(word) && !mCourse.isName(word) && hasOwnPicture(word);
+                       return isPictured(word) && hasOwnPicture(word);
                    }));
     }
 
@@ -117,7 +117,6 @@ private:
         mAsked.push_back(page.targets.front());
     }
 
-    Bake& mBake;
     const Course& mCourse;
     Lesson& mLesson;
     Words mAsked;
@@ -125,8 +124,8 @@ private:
 
 } // namespace
 
-void completeLesson(Bake& bake, const Course& course, Lesson& lesson) {
-    if (lesson.hasStory()) WordChooser(bake, course, lesson).choose();
+void completeLesson(const Course& course, Lesson& lesson) {
+    if (lesson.hasStory()) WordChooser(course, lesson).choose();
 }
 
 void chooseWrongPieces(const Course& course, Lesson& lesson) {

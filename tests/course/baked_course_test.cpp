@@ -1,0 +1,152 @@
+// The baked course, through the libraries that the game reads it with.
+
+#include "bake/sound/audio.h"
+#include "coach/sfx_player.h"
+#include "foundation/assets.h"
+#include "stories/book_questions.h"
+#include "stories/story_script.h"
+#include "support/lesson_player.h"
+
+namespace blorvy {
+namespace {
+
+using testing::ElementsAre;
+
+class BakedCourse : public test::LessonPlayer {
+protected:
+    static void SetUpTestSuite() {
+        files::setContentFolder(files::programFolder() / "content");
+        assets::clear();
+        Curriculum::unloadContent();
+        Curriculum::AddDataSets();
+    }
+
+    static bool isBaked(const std::string& path) {
+        return std::filesystem::exists(files::contentFolder() / text::lower(path));
+    }
+
+    static void expectFairRounds() {
+        Curriculum& now = *Curriculum::The;
+        now.SetCurrentDataSet();
+        EXPECT_FALSE(now.CurrentDataSet.Right.empty()) << now.Mode;
+        for (const std::string& target : now.CurrentDataSet.Right) {
+            const int pieces = now.Mode == "wordbuilding" ? DataSet::GetPhonemeNum(target) : 1;
+            for (int piece = 0; piece < pieces; ++piece)
+                EXPECT_GE(now.GetValidDistractors(target, piece).size(), 2) << now.Mode << " " << target;
+        }
+    }
+};
+
+TEST_F(BakedCourse, LeadsFromTheAlphabetToLesson70InEachLanguage) {
+    for (const char* language : {"en", "es", "kr"})
+        for (const bool sleeps : {false, true}) {
+            signOut();
+            PlayerData::selectedPuxData->language = language;
+            begin(1);
+            for (int lesson = 1; lesson < 70; ++lesson) {
+                SCOPED_TRACE(fmt::format("{} lesson {} sleeps {}", language, lesson, sleeps));
+                ASSERT_EQ(PuxMain::GetLesson(), lesson);
+                if (lesson < 3) playAlphabet(sleeps);
+                else playLesson(sleeps);
+                ASSERT_EQ(Prefs::GetInt(fmt::format("curriculum.lessonLearned.{}", lesson)), 1);
+                leaveGame(false);
+                nextScene(sleeps);
+            }
+            EXPECT_EQ(PuxMain::GetLesson(), 70);
+        }
+}
+
+TEST_F(BakedCourse, OffersTargetsAndTwoWrongAnswersInEveryMode) {
+    for (int lesson = 3; lesson < 70; ++lesson) {
+        SCOPED_TRACE(lesson);
+        signOut();
+        PlayerData::selectedPuxData->language = "es";
+        begin(lesson);
+        playLesson(false, false, expectFairRounds);
+    }
+}
+
+TEST_F(BakedCourse, HasEveryBookWithItsClipsAndPictures) {
+    BookQuestions questions;
+    questions.InitAskDatas();
+    std::map<std::string, int> count;
+    for (int lesson = 3; lesson < 70; ++lesson) {
+        const std::string book = Curriculum::GetDataSet(lesson).StoryName, folder = "viru/" + book + "/";
+        SCOPED_TRACE(book);
+        const auto script = StoryScript::load(book);
+        ASSERT_TRUE(script);
+        EXPECT_TRUE(isBaked(folder + "words/" + script->GetStoryNameSfx() + ".ogg"));
+        for (int page = 1; page <= script->pageCount(); ++page) {
+            EXPECT_TRUE(isBaked(fmt::format("{}p{}.png", folder, page)));
+            for (int position = 1; !script->GetPageAction(page, position).empty(); ++position) {
+                const auto action = text::words(script->GetPageAction(page, position));
+                if (action.empty()) continue;
+                ++count[action[1]];
+                if (action[1] != "BubbleGame" && action[1] != "PuxComment") continue;
+                EXPECT_TRUE(isBaked(folder + "words/" + action[2] + ".ogg")) << action[2];
+            }
+            const auto ask = questions.GetAsk(lesson, page);
+            ASSERT_TRUE(ask);
+            EXPECT_TRUE(isBaked(folder + "words/" + ask->targets.front() + ".ogg"));
+            EXPECT_TRUE(ask->clip.empty() || isBaked("sfx/" + ask->clip + ".ogg"));
+            count["spoken"] += !ask->clip.empty();
+            count["two targets"] += ask->targets.size() == 2;
+        }
+    }
+    EXPECT_EQ(count, (std::map<std::string, int>{{"AppendLetter", 2}, {"BubbleChoice", 85}, {"BubbleGame", 628},
+                                                 {"PuxComment", 159}, {"ReadIt", 628}, {"Result", 67},
+                                                 {"spoken", 134}, {"two targets", 6}}));
+    EXPECT_THAT(questions.GetAsk(37, 3)->targets, ElementsAre("sock", "brick"));
+    EXPECT_EQ(questions.GetAsk(25, 7)->clip, "4_25_jokes-5");
+    EXPECT_FALSE(questions.GetAsk(69, 11) || questions.GetAsk(2, 1) || questions.GetAsk(3, 0));
+}
+
+TEST_F(BakedCourse, AnswersForPagesAndActionsThatABookLacks) {
+    const auto dip = StoryScript::load("dip"), kay = StoryScript::load("kay"), abc = StoryScript::load("abcupper");
+    ASSERT_TRUE(dip && kay && abc);
+    EXPECT_EQ(dip->GetPageAction(5, 3), "3 PuxComment Puxbooklines_4");
+    EXPECT_EQ(dip->GetPageAction(8, 3), "3 Result");
+    EXPECT_EQ(StoryScript::load("panvid")->GetPageAction(6, 1), " ");
+    EXPECT_EQ(StoryScript::load("panvid")->GetPageText(5), "Pat ran. |Nan ran.");
+    EXPECT_EQ(dip->GetPageText(0) + dip->GetPageText(9) + dip->GetPageAction(8, 4) + dip->GetPageAction(1, 0), "");
+    EXPECT_THAT((std::vector{kay->GetAllWords(), kay->GetAllWords(1), kay->GetAllWords(-1)}), ElementsAre("62", "32", "28"));
+    EXPECT_EQ(abc->GetPageText(26) + abc->GetPageAction(1, 1) + abc->GetAllWords(), "Z0");
+    EXPECT_FALSE(StoryScript::load("Dip") || StoryScript::load("") || StoryScript::parse(R"({"title":1})"));
+}
+
+TEST_F(BakedCourse, RepeatsAQuestionOnlyWhenTheBookIsSilent) {
+    BookQuestions book;
+    SfxPlayer player;
+    book.RepeatQuestion(player);
+    EXPECT_FALSE(player.IsPlayingAny());
+
+    BookQuestions::question = "3_3_pat-2";
+    BookQuestions::questionPath = "sfx/";
+    book.RepeatQuestion(player);
+    EXPECT_TRUE(player.IsPlayingAny());
+    BookQuestions::questionTarget = "pan";
+    book.RepeatQuestion(player);
+    EXPECT_FALSE(book.mSayTarget);
+    player.StopAll();
+    book.RepeatQuestion(player);
+    EXPECT_TRUE(book.mSayTarget);
+
+    endLifetime(Lifetime::Scene);
+    EXPECT_EQ(BookQuestions::question, "");
+}
+
+TEST_F(BakedCourse, SaysEveryPieceBrieflyAndAudiblyInBothVoices) {
+    ASSERT_GT(Curriculum::MultiLetters.size(), 400);
+    for (const Phoneme& piece : Curriculum::MultiLetters)
+        for (const char* voice : {"c_", "m_"}) {
+            const std::string path = fmt::format("sfx/coach/lettersounds/{}{}.ogg", voice, piece.PostFixSfx);
+            const auto bytes = files::read(files::contentFolder() / path);
+            ASSERT_TRUE(bytes) << path;
+            const bake::Audio sound = bake::decodeAudio(*bytes);
+            EXPECT_THAT(sound.seconds(), testing::AllOf(testing::Ge(0.15), testing::Le(0.9))) << path;
+            EXPECT_GT(sound.peak(), 0.1f) << path;
+        }
+}
+
+} // namespace
+} // namespace blorvy

@@ -1,0 +1,99 @@
+// The course's sources, as shipped and with one fault put in.
+
+#include "bake/course/stages.h"
+#include "bake/text.h"
+#include "support/folders.h"
+
+#include <gmock/gmock.h>
+
+namespace blorvy::bake {
+namespace {
+
+using testing::AllOf;
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+class CourseSources : public testing::Test {
+protected:
+    CourseSources() {
+        for (const char* part : {"course", "tables", "pictures/words"}) {
+            std::filesystem::create_directories(content() / part);
+            std::filesystem::copy(test::sourceFolder() / "content" / part, content() / part,
+                                  std::filesystem::copy_options::recursive);
+        }
+    }
+
+    std::filesystem::path content() const { return mFolder.path() / "content"; }
+    Settings settings() const { return {content(), mFolder.path() / "out", mFolder.path() / "cache", {}, 1, true}; }
+
+    std::vector<std::string> complaints() const {
+        Bake bake(settings());
+        course::check(bake, Course(bake));
+        return bake.errors();
+    }
+
+    test::TemporaryFolder mFolder;
+};
+
+TEST_F(CourseSources, PassTheChecker) {
+    EXPECT_THAT(complaints(), IsEmpty());
+}
+
+TEST_F(CourseSources, AreRefusedWithFileAndLine) {
+    const struct {
+        const char *file, *from, *to, *place, *complaint;
+    } faults[] = {
+        {"lessons/05-dip.txt", "build: sit", "build: rim sit", "05-dip.txt:6:", "\"rim\" is missing from the story"},
+        {"lessons/05-dip.txt", "_ip dip", "_ip cat dip", "05-dip.txt:4:", "\"cat\" is not an onset and the rime"},
+        {"lessons/54-book.txt", "_ood wood", "_ood wood food", "54-book.txt:4:", "\"food\" does not sound like"},
+        {"lessons/05-dip.txt", "_ip dip", "_ip ship dip", "05-dip.txt:4:", "untaught sound: sh"},
+        {"lessons/05-dip.txt", "vocabulary: sit", "vocabulary: the", "05-dip.txt:8:", "\"the\" has no picture"},
+        {"translations.tsv", "cap\tgorra", "cap\t", "05-dip.txt:8:", "\"cap\" has no Spanish and Korean clip"},
+        {"lessons/05-dip.txt", "Sad Sid.", "Sad Sidq.", "05-dip.txt:13:", "the dictionary lacks \"sidq\""},
+        {"lessons/05-dip.txt", "Sad Sid.", "Sad, sad Sid.", "05-dip.txt:1:", "half 1 has 13 words and must have 12"},
+        {"lessons/05-dip.txt", "Sad Sid.", "Sad Sid", "05-dip.txt:13:", "a page ends in"},
+        {"lessons/05-dip.txt", "Sad Sid.", "Dim Sidney.", "05-dip.txt:13:", "append to course/released-words.txt"},
+        {"lessons/05-dip.txt", "Sid and Dad sit.", "They were very quiet.", "05-dip.txt:1:", "can be sounded out"},
+        {"sounds.tsv", "\t134", "\t133", "sounds.tsv:", "the code 133 is taken"}};
+    for (const auto& fault : faults) {
+        const auto file = content() / "course" / fault.file;
+        const std::string sound = readFile(file);
+        writeFile(file, replaceAll(sound, fault.from, fault.to));
+        EXPECT_THAT(complaints(), Contains(AllOf(HasSubstr(fault.place), HasSubstr(fault.complaint))));
+        writeFile(file, sound);
+    }
+}
+
+TEST_F(CourseSources, SplitWordsAsTheyAreTaught) {
+    Bake bake(settings());
+    const Course course(bake);
+    const struct {
+        const char *word, *pieces, *links, *modifier;
+        int lesson;
+    } words[] = {{"cake", "c a_e k", "0121", "", 21},
+                 {"his", "h i sz", "012", "", 6},
+                 {"quit", "qu i t", "0012", "", 19},
+                 {"fudge", "f u dge", "01222", "", 39},
+                 {"mice", "m i_e c_soft", "0121", "", 45},
+                 {"book", "b oo_book k", "0112", "", 54},
+                 {"snow", "s n ow_oh", "0122", "", 58},
+                 {"Chet", "Ch_big e t", "0012", "", 34},
+                 {"said", "s e d", "0112", "", kNeverTaught},
+                 {"mailbox", "*mail *box", "0000111", "", 49},
+                 {"hugged", "*hug ed", "000011", "000122", 64},
+                 {"making", "*make ing", "000111", "-000111", 64},
+                 {"puddle", "pud dle", "000111", "", 66},
+                 {"didn't", "*did *not", "000111", "", 67}};
+    for (const auto& [word, pieces, links, modifier, lesson] : words) {
+        SCOPED_TRACE(word);
+        const Split split = course.splitOf(word);
+        EXPECT_EQ(join(split.pieces, " "), pieces);
+        EXPECT_EQ(split.links, links);
+        EXPECT_EQ(split.modifier, modifier);
+        EXPECT_EQ(course.phonics.firstLesson(word), lesson);
+    }
+}
+
+} // namespace
+} // namespace blorvy::bake
