@@ -3,6 +3,7 @@
 #include "bake/sound/audio.h"
 #include "coach/sfx_player.h"
 #include "foundation/assets.h"
+#include "server/session.h"
 #include "stories/book_questions.h"
 #include "stories/story_script.h"
 #include "support/lesson_player.h"
@@ -38,6 +39,7 @@ protected:
 };
 
 TEST_F(BakedCourse, LeadsFromTheAlphabetToLesson70InEachLanguage) {
+    LearnerHooks::ChangeLessonLearned.connect(Duvazuz::ChangeLessonLearned);
     for (const char* language : {"en", "es", "kr"})
         for (const bool sleeps : {false, true}) {
             signOut();

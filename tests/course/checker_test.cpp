@@ -81,7 +81,7 @@ TEST_F(CourseSources, SplitWordsAsTheyAreTaught) {
                  {"Chet", "Ch_big e t", "0012", "", 34},
                  {"said", "s e d", "0112", "", kNeverTaught},
                  {"mailbox", "*mail *box", "0000111", "", 49},
-                 {"hugged", "*hug ed", "000011", "000122", 64},
+                 {"hugged", "*hug ed", "000011", "000122", 60},
                  {"making", "*make ing", "000111", "-000111", 64},
                  {"puddle", "pud dle", "000111", "", 66},
                  {"didn't", "*did *not", "000111", "", 67}};
