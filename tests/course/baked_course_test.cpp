@@ -48,8 +48,10 @@ TEST_F(BakedCourse, LeadsFromTheAlphabetToLesson70InEachLanguage) {
             for (int lesson = 1; lesson < 70; ++lesson) {
                 SCOPED_TRACE(fmt::format("{} lesson {} sleeps {}", language, lesson, sleeps));
                 ASSERT_EQ(PuxMain::GetLesson(), lesson);
-                if (lesson < 3) playAlphabet(sleeps);
-                else playLesson(sleeps);
+                if (lesson < 3)
+                    playAlphabet(sleeps);
+                else
+                    playLesson(sleeps);
                 ASSERT_EQ(Prefs::GetInt(fmt::format("curriculum.lessonLearned.{}", lesson)), 1);
                 leaveGame(false);
                 nextScene(sleeps);
@@ -95,9 +97,14 @@ TEST_F(BakedCourse, HasEveryBookWithItsClipsAndPictures) {
             count["two targets"] += ask->targets.size() == 2;
         }
     }
-    EXPECT_EQ(count, (std::map<std::string, int>{{"AppendLetter", 2}, {"BubbleChoice", 85}, {"BubbleGame", 628},
-                                                 {"PuxComment", 159}, {"ReadIt", 628}, {"Result", 67},
-                                                 {"spoken", 134}, {"two targets", 6}}));
+    EXPECT_EQ(count, (std::map<std::string, int>{{"AppendLetter", 2},
+                                                 {"BubbleChoice", 85},
+                                                 {"BubbleGame", 628},
+                                                 {"PuxComment", 159},
+                                                 {"ReadIt", 628},
+                                                 {"Result", 67},
+                                                 {"spoken", 134},
+                                                 {"two targets", 6}}));
     EXPECT_THAT(questions.GetAsk(37, 3)->targets, ElementsAre("sock", "brick"));
     EXPECT_EQ(questions.GetAsk(25, 7)->clip, "4_25_jokes-5");
     EXPECT_FALSE(questions.GetAsk(69, 11) || questions.GetAsk(2, 1) || questions.GetAsk(3, 0));
@@ -111,7 +118,8 @@ TEST_F(BakedCourse, AnswersForPagesAndActionsThatABookLacks) {
     EXPECT_EQ(StoryScript::load("panvid")->GetPageAction(6, 1), " ");
     EXPECT_EQ(StoryScript::load("panvid")->GetPageText(5), "Pat ran. |Nan ran.");
     EXPECT_EQ(dip->GetPageText(0) + dip->GetPageText(9) + dip->GetPageAction(8, 4) + dip->GetPageAction(1, 0), "");
-    EXPECT_THAT((std::vector{kay->GetAllWords(), kay->GetAllWords(1), kay->GetAllWords(-1)}), ElementsAre("62", "32", "28"));
+    EXPECT_THAT((std::vector{kay->GetAllWords(), kay->GetAllWords(1), kay->GetAllWords(-1)}),
+                ElementsAre("62", "32", "28"));
     EXPECT_EQ(abc->GetPageText(26) + abc->GetPageAction(1, 1) + abc->GetAllWords(), "Z0");
     EXPECT_FALSE(StoryScript::load("Dip") || StoryScript::load("") || StoryScript::parse(R"({"title":1})"));
 }

@@ -21,7 +21,8 @@ protected:
     }
 
     /// The modes played until the lesson is learned.
-    static std::vector<int> playLesson(bool sleepsBetweenModes = false, bool movesByUpdate = false, void (*beforeAnswering)() = [] {}) {
+    static std::vector<int> playLesson(
+        bool sleepsBetweenModes = false, bool movesByUpdate = false, void (*beforeAnswering)() = [] {}) {
         const int lesson = PuxMain::GetLesson();
         std::vector<int> played;
         while (played.size() < 20) {

@@ -13,7 +13,8 @@ constexpr int kFirstPartsLesson = 59;
 
 void readTables(Bake& bake, Course& course) {
     for (const Line& line : bake.lines("course/cast.tsv")) course.cast[line.fields(2)[0]] = line.fields(2)[1];
-    for (const Line& line : bake.lines("pictures/words/course.tsv")) course.pictures[line.fields(2)[0]] = line.fields(2)[1];
+    for (const Line& line : bake.lines("pictures/words/course.tsv"))
+        course.pictures[line.fields(2)[0]] = line.fields(2)[1];
     for (const Line& line : bake.lines("course/translations.tsv")) {
         const auto field = line.fields(3);
         course.translations[field[0]] = {field[1], field[2]};

@@ -97,7 +97,8 @@ public:
     std::set<std::string> drilled;            ///< the words that some game asks for
     std::set<std::string> builtFromParts;     ///< the words that are shown as roots, syllables and affixes
     std::map<std::string, Translation> translations;
-    /// The course's own table of word pictures, as composer lines. Pictures that other tables add never change a lesson.
+    /// The course's own table of word pictures, as composer lines. Pictures that other tables add never change a
+    /// lesson.
     std::map<std::string, std::string> pictures;
 };
 
