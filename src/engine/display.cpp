@@ -5,6 +5,7 @@
 #include "engine/inner/renderer.h"
 #include "engine/inner/speakers.h"
 #include "engine/input.h"
+#include "engine/log.h"
 
 #include <SDL.h>
 
@@ -175,7 +176,9 @@ void Display::run() {
         if (speakers) speakers->follow();
         mParts->drawFrame();
         SDL_GL_SwapWindow(mParts->window.get());
-        if (!speakers) speakers.emplace();
+        if (speakers) continue;
+        log::info("The first picture is on the screen.");
+        speakers.emplace();
     }
 }
 

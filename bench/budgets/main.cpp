@@ -1,0 +1,201 @@
+#include "engine/files.h"
+#include "engine/text.h"
+#include "playing.h"
+#include "support/folders.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/core.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+
+namespace blorvy::bench {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+using Clock = std::chrono::steady_clock;
+using Pipe = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+std::string shellWord(const fs::path& path) {
+    return "'" + text::replace(path.string(), "'", "'\\''") + "'";
+}
+
+std::string program(const char* name) {
+    return shellWord(files::programFolder() / name);
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double secondsToRun(const std::string& command) {
+    const auto start = Clock::now();
+    if (std::system(("(" + command + ") >/dev/null").c_str()) != 0) throw std::runtime_error("This failed: " + command);
+    return secondsSince(start);
+}
+
+/// What this program measures when it is started again with those arguments.
+Json measureApart(const std::string& arguments) {
+    const Pipe pipe(popen((program("blorvy-bench") + " " + arguments).c_str(), "r"), pclose);
+    const Json result = Json::parse(pipe.get(), nullptr, false);
+    if (!result.is_object()) throw std::runtime_error("The measurement " + arguments + " failed.");
+    return result;
+}
+
+class Table {
+public:
+    void add(const std::string& name, double value, double budget, const std::string& remark = "") {
+        fmt::print("{:<52}{:>9.3f}{:>9}  {}{}\n", name, value, budget, value > budget ? "OVER  " : "", remark);
+        std::fflush(stdout);
+        rows.push_back({{"name", name}, {"value", value}, {"budget", budget}});
+    }
+    static void skip(const std::string& name, double budget, const std::string& why) {
+        fmt::print("{:<52}{:>9}{:>9}  {}\n", name, "-", budget, why);
+    }
+
+    Json rows = Json::array();
+};
+
+/// The middle one of five starts of the real program in a real window.
+double secondsToFirstPicture() {
+    const test::TemporaryFolder data;
+    std::vector<double> times;
+    while (times.size() < 5) {
+        const auto start = Clock::now();
+        const auto command =
+            fmt::format("echo $$; BLORVY_VERBOSE=1 exec {} --data {} 2>&1", program("blorvy"), shellWord(data.path()));
+        const Pipe pipe(popen(command.c_str(), "r"), pclose);
+        char line[1024] = {};
+        const pid_t game = std::fgets(line, sizeof line, pipe.get()) ? std::atoi(line) : 0;
+        while (!text::contains(line, "first picture"))
+            if (game <= 0 || !std::fgets(line, sizeof line, pipe.get()))
+                throw std::runtime_error("The game showed no picture.");
+        times.push_back(secondsSince(start));
+        kill(game, SIGKILL);
+    }
+    std::ranges::sort(times);
+    return times[2];
+}
+
+void addScenes(Table& table, const std::string& only) {
+    double memory = 0;
+    for (const std::string& scene : playableScenes()) {
+        if (!text::contains(scene, only)) continue;
+        const Json measured = measureApart("--measure-scene " + shellWord(fs::path(scene)));
+        table.add("frame, " + scene + " (ms)", measured["frame"], 16.7,
+                  fmt::format("{} triangles, {:.0f} MB", measured["triangles"].get<long>(),
+                              measured["memory"].get<double>()));
+        table.add("loading, " + scene + " (s)", measured["load"], 0.3);
+        memory = std::max(memory, measured["memory"].get<double>());
+    }
+    table.add("memory, the largest scene with drawing (MB)", memory, 200);
+}
+
+void addCourse(Table& table) {
+    const Json course = measureApart("--measure-course");
+    if (!course["finished"]) throw std::runtime_error("The simulated child did not finish the course without a fault.");
+    table.add("whole course, simulated (minutes)", course["minutes"], 20,
+              fmt::format("{:.1f} hours of play, {} scenes", course["game_hours"].get<double>(),
+                          course["scenes"].get<int>()));
+    table.add("step without drawing (ms)", course["step"], 0.1);
+    table.add("memory, whole course without drawing (MB)", course["memory"], 200,
+              fmt::format("{:+.1f} MB from lesson 10 to the end", course["growth"].get<double>()));
+}
+
+void addContent(Table& table) {
+    const std::string bake =
+        fmt::format("{} --source {} --output {}", program("blorvy-bake"), shellWord(test::sourceFolder() / "content"),
+                    shellWord(files::contentFolder()));
+    secondsToRun(bake);
+    table.add("bake with nothing changed (s)", secondsToRun(bake), 2);
+    double bytes = 0;
+    for (const auto& file : fs::recursive_directory_iterator(files::contentFolder()))
+        if (file.is_regular_file()) bytes += file.file_size();
+    table.add("baked content (MB)", bytes / 1e6, 300);
+}
+
+/// In two fresh clones that share empty caches.
+void addColdStart(Table& table) {
+    const test::TemporaryFolder folder;
+    const auto inClone = [&](const char* clone, const std::string& command) {
+        const fs::path top = folder.path() / clone;
+        if (!fs::exists(top))
+            secondsToRun(fmt::format("git clone -q {} {}", shellWord(test::sourceFolder()), shellWord(top)));
+        return secondsToRun(fmt::format("cd {} && export CCACHE_DIR={} XDG_CACHE_HOME={} && {}", shellWord(top),
+                                        shellWord(folder.path() / "ccache"), shellWord(folder.path() / "cache"),
+                                        command)) /
+               60;
+    };
+    const double build = inClone("first", "cmake --preset release && cmake --build build");
+    table.add("cold build (minutes)", build, 8);
+    const double bake = inClone("first", "cmake --build build --target content");
+    table.add("cold bake (minutes)", bake, 5);
+    table.add("./check, cold (minutes)", build + bake + inClone("first", "./check"), 35);
+    table.add("./check in a second clone (minutes)", inClone("second", "./check"), 10);
+}
+
+struct Arguments {
+    std::string json, scenes, measuredScene;
+    bool quick = false, cold = false, measuresCourse = false;
+};
+
+void measure(const Arguments& arguments) {
+    Table table;
+    fmt::print("{:<52}{:>9}{:>9}\n", "", "measured", "budget");
+    table.add("start to first picture (s)", secondsToFirstPicture(), 0.4);
+    addScenes(table, arguments.scenes);
+    addContent(table);
+    if (arguments.quick) {
+        Table::skip("whole course, simulated (minutes)", 20, "not with --quick");
+        Table::skip("step without drawing (ms)", 0.1, "not with --quick");
+    } else {
+        addCourse(table);
+    }
+    if (arguments.cold) {
+        addColdStart(table);
+    } else {
+        for (const auto& [name, budget] :
+             {std::pair("cold build", 8), {"cold bake", 5}, {"./check, cold", 35}, {"./check in a second clone", 10}})
+            Table::skip(std::string(name) + " (minutes)", budget, "only with --cold");
+    }
+    if (!arguments.json.empty() && !files::write(fs::absolute(arguments.json), table.rows.dump(2)))
+        throw std::runtime_error("Cannot write " + arguments.json);
+}
+
+} // namespace
+} // namespace blorvy::bench
+
+int main(int argc, char** argv) {
+    using namespace blorvy::bench;
+    Arguments arguments;
+    CLI::App app("Measures the game against its budgets. Run it on an idle machine.");
+    app.add_option("--json", arguments.json, "Also write the measurements here")->type_name("FILE");
+    app.add_option("--scenes", arguments.scenes, "Only the scenes whose name contains this")->type_name("TEXT");
+    app.add_flag("--quick", arguments.quick, "Leave out the run through the whole course");
+    app.add_flag("--cold", arguments.cold, "Also build, bake and check fresh clones with empty caches");
+    app.add_option("--measure-scene", arguments.measuredScene)->group("");
+    app.add_flag("--measure-course", arguments.measuresCourse)->group("");
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        if (!std::getenv("DISPLAY")) { // the window and the lesson pages need one
+            std::vector<const char*> command{"xvfb-run", "-a", "-s", "-screen 0 1280x1200x24"};
+            command.insert(command.end(), argv, argv + argc + 1);
+            execvp(command[0], const_cast<char**>(command.data()));
+            throw std::runtime_error("There is no display, and no xvfb-run to make one.");
+        }
+        if (!arguments.measuredScene.empty())
+            fmt::print("{}\n", measureScene(arguments.measuredScene).dump());
+        else if (arguments.measuresCourse)
+            fmt::print("{}\n", measureCourse().dump());
+        else
+            measure(arguments);
+    } catch (const std::exception& failure) {
+        fmt::print(stderr, "blorvy-bench: {}\n", failure.what());
+        return 1;
+    }
+}

@@ -1,0 +1,90 @@
+#include "playing.h"
+
+#include "app/game.h"
+#include "autoplay/frame/run.h"
+#include "engine/display.h"
+#include "engine/files.h"
+#include "engine/scene.h"
+#include "profile/pux_main.h"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+
+namespace blorvy::bench {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+/// `key` is "VmRSS:" or "VmHWM:".
+double megabytes(std::string_view key) {
+    const std::string status = files::read("/proc/self/status").value_or("");
+    const size_t at = status.find(key);
+    return at == status.npos ? 0 : std::atof(status.c_str() + at + key.size()) / 1024;
+}
+
+double secondsToDraw(Display& display) {
+    const auto start = std::chrono::steady_clock::now();
+    display.draw();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+std::vector<std::string> playableScenes() {
+    addAllScenes();
+    auto names = scene::names();
+    std::erase_if(names, [](const std::string& name) { return !autoplay::Plays::find(name); });
+    return names;
+}
+
+Json measureScene(const std::string& name) {
+    // Short bursts of consecutive frames, spread over the scene. The first of a burst also loads all that has appeared
+    // since the last, which a game that draws every frame spreads out, so it does not count.
+    constexpr int kBurst = 6, kStepsBetweenBursts = 240;
+    constexpr float kLongestSeconds = 150;
+
+    Display display(Display::Kind::OffScreen);
+    autoplay::Run run({.scene = name});
+    std::vector<double> frames;
+    double load = 0;
+    long steps = 0, triangles = 0;
+    run.afterStep = [&, visit = 0](double stepSeconds) mutable {
+        if (std::exchange(visit, scene::visit()) != scene::visit()) {
+            const double seconds = stepSeconds + secondsToDraw(display);
+            if (scene::name() == name) load = seconds;
+        } else if (scene::name() == name) {
+            const long place = steps++ % kStepsBetweenBursts;
+            if (place >= kBurst) return;
+            const double seconds = stepSeconds + secondsToDraw(display);
+            if (place > 0) frames.push_back(1000 * seconds);
+            triangles = std::max(triangles, display.triangleCount());
+        }
+    };
+    run.enterScene();
+    run.playUntil([&] { return scene::name() != name; }, kLongestSeconds);
+    std::ranges::sort(frames);
+    return {{"frame", frames.empty() ? 0 : frames[frames.size() * 95 / 100]},
+            {"load", load},
+            {"triangles", triangles},
+            {"memory", megabytes("VmHWM:")}};
+}
+
+Json measureCourse() {
+    autoplay::Run run({.untilLesson = 70});
+    double stepping = 0;
+    run.afterStep = [&](double seconds) { stepping += seconds; };
+    run.playUntil([] { return PuxMain::GetLesson() >= 10; });
+    const double settled = megabytes("VmRSS:");
+    run.play();
+    const autoplay::Report report = run.report();
+    return {{"finished", report.finished && report.faults().empty()},
+            {"minutes", report.wallSeconds / 60},
+            {"game_hours", report.steps / 216000.0},
+            {"scenes", report.scenes.size()},
+            {"step", 1000 * stepping / report.steps},
+            {"memory", megabytes("VmHWM:")},
+            {"growth", megabytes("VmRSS:") - settled}};
+}
+
+} // namespace blorvy::bench
