@@ -1,5 +1,6 @@
 #include "startup/scenes.h"
 #include "app/game.h"
+#include "games/words/scenes.h"
 #include "hub/scenes.h"
 #include "letters/scenes.h"
 
@@ -9,6 +10,7 @@ void addAllScenes() {
     // The start-up scenes come first: the game opens scene 0.
     addStartupScenes();
     addHubScenes();
+    addWordGameScenes();
     addLetterScenes();
 }
 
