@@ -1,0 +1,142 @@
+#include "hub/films/tv_show.h"
+
+#include "coach/coach.h"
+#include "curriculum/curriculum.h"
+#include "engine/clock.h"
+#include "foundation/assets.h"
+#include "foundation/buttons.h"
+#include "foundation/common.h"
+#include "hub/films/films.h"
+#include "teaching/teaching.h"
+
+namespace blorvy::hub {
+namespace {
+
+constexpr float kFadeSeconds = 0.2f;
+
+/// In the television's own plane, that wide, with the picture's proportions.
+void hang(Node& screen, const TexturePtr& picture, float width, float height) {
+    screen.setActive(picture != nullptr);
+    if (!picture) return;
+    screen.mesh = Mesh::quad();
+    screen.materials = {Material::sprite(picture, kWhite.withAlpha(0))};
+    screen.localScale = {width, width * picture->height() / picture->width(), 1};
+    screen.localPosition.y = height;
+}
+
+} // namespace
+
+std::string TvShow::wordsAnnouncement(size_t count) {
+    return count == 1 ? "Transition_12_23_3_word" : "Transition_12_23_3_words";
+}
+
+void TvShow::onCreate() {
+    Film::onCreate();
+    if (mProgramme.teaches) actor("camera").add<Teaching>();
+}
+
+void TvShow::onLastFrame() {
+    actor("TVLogo").setActive(false);
+    enter(State::Start);
+}
+
+void TvShow::enter(State state) {
+    mMode = state;
+    mFadeTimer = 0;
+}
+
+void TvShow::update() {
+    Film::update();
+    if (isOver() || Common::IsPaused()) return;
+    mFadeTimer += Time::delta();
+    switch (mMode) {
+    case State::Film: break;
+    case State::Start:
+        if (!Coach::isBusy()) startItem();
+        break;
+    case State::FadeIn:
+        ShowFade(mFadeTimer / kFadeSeconds);
+        if (mFadeTimer < kFadeSeconds) break;
+        sayItem();
+        enter(State::Wait);
+        break;
+    case State::Wait:
+        if (!Coach::isBusy() && mFadeTimer >= mProgramme.holdSeconds) enter(State::FadeOut);
+        break;
+    case State::FadeOut:
+        ShowFade(1 - mFadeTimer / kFadeSeconds);
+        if (mFadeTimer < kFadeSeconds) break;
+        if (++mItem == mProgramme.mAllPhoneme.size() && !mProgramme.mAllWords.empty())
+            Coach::The->Say(wordsAnnouncement(mProgramme.mAllWords.size()));
+        enter(State::Start);
+        break;
+    case State::Closing:
+        if (!Coach::isBusy()) finishShow();
+        break;
+    case State::Pages:
+        if (!Teaching::working) MovieOver();
+        break;
+    }
+}
+
+const std::string& TvShow::item() const {
+    return isAtWord() ? mProgramme.mAllWords[mItem - mProgramme.mAllPhoneme.size()] : mProgramme.mAllPhoneme[mItem];
+}
+
+void TvShow::startItem() {
+    if (mItem == mProgramme.mAllPhoneme.size() + mProgramme.mAllWords.size()) {
+        actor("TVLogo").setActive(true);
+        if (!mProgramme.closingLine.empty()) Coach::The->Say(mProgramme.closingLine, kLines);
+        return enter(State::Closing);
+    }
+    const TexturePtr picture = isAtWord() ? Common::getWordTexture(item(), true) : nullptr;
+    hang(actor("TVScreenPic"), picture, 2.3f, 0.75f);
+    if (isAtWord())
+        hang(actor("TVScreen"), Common::getWordTexture(item()), picture ? 3.7f : 5, picture ? -1.1f : 0);
+    else
+        hang(actor("TVScreen"), Common::GetPhonemeTex(item()), 4, 0);
+    perform({.who = "pux", .act = mItem % 3 == 2 ? "clap" : "nod"});
+    enter(State::FadeIn);
+}
+
+void TvShow::sayItem() const {
+    Coach& coach = *Coach::The;
+    if (mProgramme.namesLetters) {
+        coach.Say("pause");
+        return coach.Say("letternames/c_" + item());
+    }
+    if (!isAtWord()) return coach.Say("lettersounds/c_" + DataSet::GetPostFixSfx(item()), false);
+
+    coach.Say("coachwords/Cwords_" + item(), false);
+    if (Curriculum::vocabularyModeEnabled) {
+        coach.Say("pause");
+        coach.Say("coachwords/Cwords_" + item());
+    }
+    if (const std::string definition = "definitions/definition_" + item(); AB::Find<AudioClip>(kCoachLines + definition))
+        coach.Say(definition);
+}
+
+void TvShow::ShowFade(float opacity) const {
+    for (const char* screen : {"TVScreen", "TVScreenPic"})
+        actor(screen).forEachMaterial([=](Material& material) { material.color.a = clamp01(opacity); });
+}
+
+void TvShow::finishShow() {
+    const Teaching::Names pages = mProgramme.teaches ? Teaching::GetMovieNames() : Teaching::Names{};
+    if (pages.empty()) return MovieOver();
+
+    stopCues();
+    Coach::The->Stop();
+    perform({.who = "camera", .to = "campos_end"});
+    for (const char* shown : {"TVScreen", "TVScreenPic", "TVLogo", "book_show"}) actor(shown).setActive(false);
+    arrow().mClicked = false;
+    Teaching::StartMovies(pages, nullptr, "kivetito_2", Curriculum::bookHalf);
+    Teaching::Play();
+    enter(State::Pages);
+}
+
+void TvShow::GreenButtonClicked() {
+    mMode == State::Pages ? MovieOver() : finishShow();
+}
+
+} // namespace blorvy::hub
