@@ -1,5 +1,4 @@
 #include "curriculum/curriculum.h"
-#include "engine/scene.h"
 #include "engine/text.h"
 #include "foundation/basics.h"
 #include "profile/player_data.h"
@@ -60,7 +59,7 @@ std::string whereLessonWasLeft(int lesson, int mode) {
     }
     if (all(&Item::IsEarned) && !all(&Item::IsRewarded)) return "movie_award";
     const std::string film = Prefs::GetString("curanimscene");
-    return !scene::exists(film) || film == "movie_trans_sublesson" ? "ActivityBoard" : film;
+    return isResumableFilm(film) ? film : "ActivityBoard";
 }
 
 std::string sceneOfPlacedLearner(int lesson, int mode) {

@@ -70,7 +70,8 @@ std::vector<Cue> ribbonCeremony(int offset) {
 void playBookPrinting() {
     scene::spawn<Film>(FilmScript{
         .set = "films/botroom",
-        .cast = {{"camera", "cam_wide"}, {"bot", "bot_pos"}, {"pux", "pux_pos"}, {"dog", "dogposition"}, {"book", "slot"}},
+        .cast =
+            {{"camera", "cam_wide"}, {"bot", "bot_pos"}, {"pux", "pux_pos"}, {"dog", "dogposition"}, {"book", "slot"}},
         .seconds = 10.4f,
         .cues = {{.frame = 0, .who = "bot", .act = "wave"},
                  {.frame = 10, .who = "camera", .to = "cam_near", .seconds = 4},

@@ -15,7 +15,7 @@ std::vector<Cue> claps(std::initializer_list<int> frames, std::string Cue::*kind
 
 std::function<void(Film&)> starsAt(std::string who) {
     return [who](Film& film) {
-        draw::burst(film.actor(who).position(), {.texture = AB::Load<Texture>("ui/icon_star"),
+        burst(film.actor(who).position(), {.texture = AB::Load<Texture>("ui/icon_star"),
                                            .count = 26,
                                            .life = 1.5f,
                                            .size = 0.36f,

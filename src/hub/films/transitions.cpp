@@ -133,22 +133,26 @@ void playArrival() {
     const int lesson = PuxMain::GetLesson(), level = Curriculum::levelOf(lesson);
     const std::string line = kLines + "TROPHYROOM-FROM-POOL-COACH-", number = fmt::format("sfx/fx/Cnumbers_{}", level);
     const std::string half = level != 3 ? "" : lesson < 13 ? "a" : "b";
-    FilmScript film{.set = "films/studio",
-                    .cast = {{"camera", "cam_wide"}, {"coach", "coach_pos"}, {"pux", "wings"}, {"dog", "dog1"}},
-                    .seconds = level > 2 ? 19 : 10.5f,
-                    .cues = {{.frame = 0, .who = "pux", .act = "run", .to = "boy1", .seconds = 1.5f},
-                             {.frame = 15, .who = "coach", .say = line + "1", .act = "wave"},
-                             {.frame = 20, .who = "camera", .to = "campos_end", .seconds = 3},
-                             {.frame = 84, .who = "coach", .say = number + half},
-                             {.frame = 84, .who = "pux", .act = "cheer", .call = onTelevision(std::to_string(level) + half)},
-                             {.frame = level > 2 ? 515 : 260, .who = "coach", .say = line + "13"}},
-                    .next = "movie_lesson_intro",
-                    .stopsMusic = false,
-                    .arrowOpensBoard = true};
+    FilmScript film{
+        .set = "films/studio",
+        .cast = {{"camera", "cam_wide"}, {"coach", "coach_pos"}, {"pux", "wings"}, {"dog", "dog1"}},
+        .seconds = level > 2 ? 19 : 10.5f,
+        .cues = {{.frame = 0, .who = "pux", .act = "run", .to = "boy1", .seconds = 1.5f},
+                 {.frame = 15, .who = "coach", .say = line + "1", .act = "wave"},
+                 {.frame = 20, .who = "camera", .to = "campos_end", .seconds = 3},
+                 {.frame = 84, .who = "coach", .say = number + half},
+                 {.frame = 84, .who = "pux", .act = "cheer", .call = onTelevision(std::to_string(level) + half)},
+                 {.frame = level > 2 ? 515 : 260, .who = "coach", .say = line + "13"}},
+        .next = "movie_lesson_intro",
+        .stopsMusic = false,
+        .arrowOpensBoard = true};
     if (level <= 2)
         film.add({{130, "coach", line + (level == 1 ? "2" : "3")}});
     else
-        film.add({{160, "coach", line + "4a"}, {184, "coach", number}, {219, "coach", line + "4b"}, {420, "coach", line + "12"}})
+        film.add({{160, "coach", line + "4a"},
+                  {184, "coach", number},
+                  {219, "coach", line + "4b"},
+                  {420, "coach", line + "12"}})
             .add(firstStoryWords(lesson));
     scene::spawn<Film>(film);
 }

@@ -112,7 +112,8 @@ void TvShow::sayItem() const {
         coach.Say("pause");
         coach.Say("coachwords/Cwords_" + item());
     }
-    if (const std::string definition = "definitions/definition_" + item(); AB::Find<AudioClip>(kCoachLines + definition))
+    if (const std::string definition = "definitions/definition_" + item();
+        AB::Find<AudioClip>(kCoachLines + definition))
         coach.Say(definition);
 }
 

@@ -28,7 +28,8 @@ void dvd(Model& m) {
 void flea(Model& m) {
     constexpr Color kShell = 0x9BDB4D;
     const Shape eye = sphere(0.085f, kWhite, 10) + sphere(0.05f, kInk, 8).at(0, 0, 0.05f);
-    const Shape leg = tube({{0.13f, -0.14f, 0}, {0.28f, -0.06f, -0.04f}, {0.2f, -0.3f, 0.02f}}, 0.03f, kShell.darker(), 5);
+    const Shape leg =
+        tube({{0.13f, -0.14f, 0}, {0.28f, -0.06f, -0.04f}, {0.2f, -0.3f, 0.02f}}, 0.03f, kShell.darker(), 5);
     const Shape feeler = tube({{0.07f, 0.2f, 0}, {0.13f, 0.35f, 0.02f}}, 0.014f, kInk, 4) +
                          sphere(0.04f, kCoral, 6).at(0.13f, 0.36f, 0.02f);
     m += shadow(0.3f);
@@ -39,11 +40,13 @@ void flea(Model& m) {
 
     const auto up = [](float height) { return shift("flea_body", {0, height, 0}); };
     m.loop("idle", 1).motion([=](float t) { return up(0.05f * std::abs(wave(t, 1))); });
-    m.clip("jump", 1).motion(
-        [=](float t) { return up(0.9f * hop(t, 0, 1)) + turn("flea_body", {-360 * ramp(t, 0.15f, 0.85f), 0, 0}); });
+    m.clip("jump", 1).motion([=](float t) {
+        return up(0.9f * hop(t, 0, 1)) + turn("flea_body", {-360 * ramp(t, 0.15f, 0.85f), 0, 0});
+    });
     m.clip("excited", 1.5f).motion([=](float t) { return up(0.25f * std::abs(wave(t, 0.75f))); });
-    m.clip("round", 1.4f).motion(
-        [=](float t) { return up(0.2f * hop(t, 0, 1.4f)) + turn("flea_body", {0, 720 * ramp(t, 0, 1.4f), 0}); });
+    m.clip("round", 1.4f).motion([=](float t) {
+        return up(0.2f * hop(t, 0, 1.4f)) + turn("flea_body", {0, 720 * ramp(t, 0, 1.4f), 0});
+    });
     m.clip("dance0", 1.6f).motion([](float t) { return turn("flea_body", {0, 0, 22 * wave(t, 0.8f)}); });
     m.clip("dance1", 1.6f).motion([=](float t) {
         return shift("flea_body", {0.15f * wave(t, 0.8f), 0, 0}) + up(0.12f * std::abs(wave(t, 0.8f)));

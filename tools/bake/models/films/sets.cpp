@@ -26,7 +26,8 @@ Shape thickStar(float radius, Color color) {
 
 Shape balloons(int seed) {
     Shape bunch;
-    for (int i = 0; i < 3; ++i) bunch += kit::balloon(festive(seed + 2 * i)).size(i == 1 ? 1.15f : 1).turn(0, 0, 15.f * (i - 1));
+    for (int i = 0; i < 3; ++i)
+        bunch += kit::balloon(festive(seed + 2 * i)).size(i == 1 ? 1.15f : 1).turn(0, 0, 15.f * (i - 1));
     return bunch;
 }
 
@@ -63,8 +64,9 @@ void yard(Model& m) {
     m.child("cup_lvl3", {-0.1f, 0, 2.6f}).hidden() +=
         cylinder(0.5f, 1, kPaper, 12, 0.06f) + trophy().size(1.3f).at(0, 1, 0);
     m.child("ball_pos", {-1.72f, 0.25f, -0.72f});
-    m["ball_pos"].child("ball").hidden() +=
-        sphere(0.24f, kWhite, 12).patches([](Vec3 p) { return std::abs(p.x) < 0.08f ? kPaper : p.x < 0 ? kRed : kBlue; });
+    m["ball_pos"].child("ball").hidden() += sphere(0.24f, kWhite, 12).patches([](Vec3 p) {
+        return std::abs(p.x) < 0.08f ? kPaper : p.x < 0 ? kRed : kBlue;
+    });
 
     mark(m, "coach_pos", {1.05f, 0, 0.5f}, 20);
     mark(m, "dummy_forPux", {-1.05f, 0, -0.2f}, 18);
@@ -103,14 +105,16 @@ Shape curtain(float width, float height, Color color) {
     const int folds = int(width * 1.6f);
     return surface(
         folds * 4, 1,
-        [=](float u, float v) { return Vec3((u - 0.5f) * width, (1 - v) * height, 0.16f * wave(u * folds, 1)); }, color);
+        [=](float u, float v) { return Vec3((u - 0.5f) * width, (1 - v) * height, 0.16f * wave(u * folds, 1)); },
+        color);
 }
 
 /// Its screen, 4:3, fills the width of the shot "campos_end".
 void television(Model& m) {
     constexpr float kWidth = 5.5f, kHeight = 4.125f;
     const Vec3 centre{0, 5.05f, 2};
-    const Shape aerial = rod({0.1f, 2.3f, 0.5f}, {1, 3.4f, 0.5f}, 0.04f, kStone) + sphere(0.16f, kPink, 8).at(1, 3.4f, 0.5f);
+    const Shape aerial =
+        rod({0.1f, 2.3f, 0.5f}, {1, 3.4f, 0.5f}, 0.04f, kStone) + sphere(0.16f, kPink, 8).at(1, 3.4f, 0.5f);
     m += (box({kWidth + 0.55f, kHeight + 0.7f, 0.8f}, kCoral, 0.25f, 2).at(0, -0.06f, 0.43f) + aerial.pair() +
           sphere(0.08f, kSun, 8).at(-0.3f, -2.26f, 0).row(3, {0.3f, 0, 0}) + quad(kWidth, kHeight, kPaper).unlit())
              .at(centre) +
@@ -130,13 +134,16 @@ void studio(Model& m) {
     television(m);
     m += quad(22, 16, kWall, 2).gradient(kWall.lighter(0.35f), kWall.darker(0.25f)).at(0, 7, 3.6f).unlit() +
          ground(22, 22, kWall.darker(0.35f)).at(0, -0.5f, -6) +
-         (cylinder(5, 0.5f, kWater, 32, 0.08f).at(0, -0.51f, 0) + kit::rug(4.7f, 0xFFD98A, kPaper)).size(1, 1, 0.7f).at(0, 0, 1);
+         (cylinder(5, 0.5f, kWater, 32, 0.08f).at(0, -0.51f, 0) + kit::rug(4.7f, 0xFFD98A, kPaper))
+             .size(1, 1, 0.7f)
+             .at(0, 0, 1);
     for (int i = -5; i <= 5; ++i)
         m += sphere(0.12f, kSun, 6).unlit().at(5.02f * sinDeg(i * 12.f), -0.24f, 1 - 3.52f * cosDeg(i * 12.f));
     for (int i = 0; i < 30; ++i)
         m += flat(star(scatter(i, 0.14f, 0.3f)), i % 3 ? kSun : kWhite)
                  .unlit()
-                 .at(i % 6 * 1.7f - 4.6f + scatter(i + 50, 0, 0.9f), 0.8f + i / 6 * 2.3f + scatter(i + 90, 0, 1.2f), 3.5f);
+                 .at(i % 6 * 1.7f - 4.6f + scatter(i + 50, 0, 0.9f), 0.8f + i / 6 * 2.3f + scatter(i + 90, 0, 1.2f),
+                     3.5f);
     m += curtain(4, 14, kRed).at(5.7f, -0.5f, 2.6f).pair() + curtain(14, 3, kRed.darker(0.1f)).at(0, 10, 2.2f) +
          kit::bunting({-4.5f, 9.8f, 1.9f}, {4.5f, 9.8f, 1.9f}, 0.9f);
     m += (cylinder(0.45f, 1, kPaper, 10, 0.05f) + trophy().at(0, 1, 0)).at(3.3f, 0, 1.7f).pair();
@@ -166,8 +173,14 @@ void botRoom(Model& m) {
          kit::bookcase(2, 4, 3).at(-3, 0, 3.5f) + kit::bookcase(2, 4, 8).at(3, 0, 3.5f) +
          kit::window(1.6f, 1.6f).at(-2.7f, 5.2f, 3.9f) + kit::bunting({-5, 7.7f, 3.6f}, {5, 7.7f, 3.6f}, 0.7f);
     // The machine that feeds the bot
-    m += box({3.2f, 3.9f, 1}, kViolet, 0.25f, 2).at(0, 1.95f, 3.4f) + box({2.4f, 0.7f, 0.1f}, kInk, 0.04f).at(0, 3.3f, 2.88f) +
-         tube(curve({{0.9f, 3.8f, 3.4f}, {0.9f, 4.7f, 3.4f}, {1.6f, 5.1f, 3.5f}, {3, 5.1f, 3.6f}, {3.5f, 6, 3.6f}, {3.5f, 11, 3.6f}}),
+    m += box({3.2f, 3.9f, 1}, kViolet, 0.25f, 2).at(0, 1.95f, 3.4f) +
+         box({2.4f, 0.7f, 0.1f}, kInk, 0.04f).at(0, 3.3f, 2.88f) +
+         tube(curve({{0.9f, 3.8f, 3.4f},
+                     {0.9f, 4.7f, 3.4f},
+                     {1.6f, 5.1f, 3.5f},
+                     {3, 5.1f, 3.6f},
+                     {3.5f, 6, 3.6f},
+                     {3.5f, 11, 3.6f}}),
               0.22f, kCoral, 8);
     for (int i = 0; i < 5; ++i) m += sphere(0.16f, festive(i), 8).unlit().at(0.45f * (i - 2), 3.3f, 2.82f);
     m.child("gear_a", {-0.6f, 4.75f, 3.8f}) += gear(0.7f, kSun);
@@ -184,8 +197,8 @@ void botRoom(Model& m) {
     }
 
     Node& easel = m.child("easel", {-0.85f, 0, 1.9f}).hidden();
-    easel += rod({0.2f, 4, 0.1f}, {0.9f, 0, 0.1f}, 0.06f, kWood).pair() + box({2.1f, 0.1f, 0.3f}, kWood).at(0, 2.25f, 0) +
-             box({1.9f, 1.45f, 0.06f}, kPaper).unlit().at(0, 3.02f, 0);
+    easel += rod({0.2f, 4, 0.1f}, {0.9f, 0, 0.1f}, 0.06f, kWood).pair() +
+             box({2.1f, 0.1f, 0.3f}, kWood).at(0, 2.25f, 0) + box({1.9f, 1.45f, 0.06f}, kPaper).unlit().at(0, 3.02f, 0);
     easel.child("easel_paper", {0, 3.02f, -0.05f});
 
     mark(m, "bot_pos", {0, 0, 1.2f}).size(1.15f);
@@ -222,12 +235,16 @@ void addStands(Model& m, Node& stadium) {
                        .turn(0, i * 10.f, 0);
 
     constexpr float kDegreesPerSecond[] = {180, 80, 100, 120, 150, 140};
-    const Vec3 places[] = {{0, 4.6f, 6}, {-2.9f, 1.8f, 5.6f}, {2.9f, 1.8f, 5.2f}, {-2.4f, 6.6f, 5.7f}, {2.5f, 6.8f, 5.4f}, {0, 4.6f, 5}};
+    const Vec3 places[] = {{0, 4.6f, 6},        {-2.9f, 1.8f, 5.6f}, {2.9f, 1.8f, 5.2f},
+                           {-2.4f, 6.6f, 5.7f}, {2.5f, 6.8f, 5.4f},  {0, 4.6f, 5}};
     Node& lights = m.child("effektGomb").hidden();
     lights += quad(40, 40, kViolet, 2).gradient(kPink, kViolet.darker(0.3f)).unlit().at(0, 4, 7);
     for (int i = 0; i < 6; ++i)
         lights.child("light" + std::to_string(i), places[i]) +=
-            flat(star(i == 0 ? 3.2f : 1.3f, i == 0 ? 8 : 5), i == 0 ? kPink.lighter() : i == 5 ? kSun : festive(i)).unlit();
+            flat(star(i == 0 ? 3.2f : 1.3f, i == 0 ? 8 : 5), i == 0   ? kPink.lighter()
+                                                             : i == 5 ? kSun
+                                                                      : festive(i))
+                .unlit();
     // In 36 s each light makes a whole number of turns.
     m.loop("ambient", 36).motion(bobbing(rows, 1.2f)).motion([=](float t) {
         Pose pose;
@@ -238,17 +255,20 @@ void addStands(Model& m, Node& stadium) {
 
 void stadium(Model& m) {
     Node& ground = m.child("stadion");
-    ground += kit::lawn(30) + lathe({{11, 0.02f}, {7.6f, 0.02f}}, kCoral, 36) + lathe({{9.4f, 0.03f}, {9.25f, 0.03f}}, kWhite, 36) +
-              kit::cloud(1).size(2).at(-9, 19, 45) + kit::cloud(2).size(2.4f).at(10, 24, 48) +
-              ribbon({{0, 0.03f, -14}, {0, 0.03f, -2}}, 2, kRed) + balloons(0).at(-3.2f, 0.4f, 2) + balloons(1).at(3.2f, 0.4f, 2) +
+    ground += kit::lawn(30) + lathe({{11, 0.02f}, {7.6f, 0.02f}}, kCoral, 36) +
+              lathe({{9.4f, 0.03f}, {9.25f, 0.03f}}, kWhite, 36) + kit::cloud(1).size(2).at(-9, 19, 45) +
+              kit::cloud(2).size(2.4f).at(10, 24, 48) + ribbon({{0, 0.03f, -14}, {0, 0.03f, -2}}, 2, kRed) +
+              balloons(0).at(-3.2f, 0.4f, 2) + balloons(1).at(3.2f, 0.4f, 2) +
               kit::bunting({-5, 6.6f, 4}, {5, 6.6f, 4}, 0.9f) + rod({5, 0, 4}, {5, 6.7f, 4}, 0.09f, kPaper).pair();
     addStands(m, ground);
     m += cylinder(3.7f, 0.3f, kViolet, 32, 0.08f).at(0, -0.1f, 0.4f) + disc(3.4f, kPaper, 32).at(0, 0.21f, 0.4f) +
-         cylinder(0.85f, 0.7f, kWater, 20, 0.06f).at(-0.5f, 0.2f, 0.6f) + thickStar(0.26f, kSun).at(-0.5f, 0.56f, -0.27f);
+         cylinder(0.85f, 0.7f, kWater, 20, 0.06f).at(-0.5f, 0.2f, 0.6f) +
+         thickStar(0.26f, kSun).at(-0.5f, 0.56f, -0.27f);
 
     const Shape tail = extrude({{0, 0}, {0.1f, -0.78f}, {0.24f, -0.62f}, {0.42f, -0.7f}, {0.28f, 0}}, 0.02f, kBlue);
-    m.child("XXkokarda2", {0, 30, 0}).size(2) += extrude(star(0.52f, 16, 0.84f), 0.05f, kRed) + tail.pair().at(0, 0, 0.04f) +
-                                                 picture("cup_kokarda_lvl1", 0.78f, 0.78f).at(0, 0, -0.04f).slot("face");
+    m.child("XXkokarda2", {0, 30, 0}).size(2) +=
+        extrude(star(0.52f, 16, 0.84f), 0.05f, kRed) + tail.pair().at(0, 0, 0.04f) +
+        picture("cup_kokarda_lvl1", 0.78f, 0.78f).at(0, 0, -0.04f).slot("face");
     m.child("ribbon_worn", {0, 0.2f, 0.37f}, {0, 180, 0}).size(0.4f);
     m.child("overhead", {0, 4.75f, 0}).size(1.9f);
     mark(m, "coach_pos", {1.35f, 0.2f, 0.2f}, 22);
