@@ -1,5 +1,6 @@
 #include "curriculum/curriculum.h"
 #include "engine/text.h"
+#include "flow/resumable_films.h"
 #include "foundation/basics.h"
 #include "profile/player_data.h"
 #include "profile/prefs.h"
