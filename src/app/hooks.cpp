@@ -7,6 +7,7 @@
 #include "rounds/quest_manager.h"
 #include "server/content_loader.h"
 #include "startup/scenes.h"
+#include "stories/scenes.h"
 #include "teaching/movies.h"
 
 namespace blorvy {
@@ -14,6 +15,7 @@ namespace blorvy {
 void connectAllHooks() {
     // Each area connects the hooks whose far end it owns.
     connectSession();
+    connectStoryHooks();
     connectLearnerCalls();
     connectHub();
     connectLetterOverlay();

@@ -1,6 +1,7 @@
 #include "startup/scenes.h"
 #include "app/game.h"
 #include "games/words/scenes.h"
+#include "stories/scenes.h"
 #include "hub/scenes.h"
 #include "letters/scenes.h"
 
@@ -9,6 +10,7 @@ namespace blorvy {
 void addAllScenes() {
     // The start-up scenes come first: the game opens scene 0.
     addStartupScenes();
+    addStoryScenes();
     addHubScenes();
     addWordGameScenes();
     addLetterScenes();

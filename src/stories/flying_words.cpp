@@ -24,7 +24,7 @@ void SniffedWord::Execute(float dt) {
 
 void SniffedWord::RenderIt() const {
     if (!mVisible || mDelay > 0 || mTime >= 1 || !mIcon) return;
-    mIcon->RenderBillboard(glm::mix(mStartPos, mEndPos, mTime) + mSin * mDiff, mSin * mSize.x, mSin * mSize.y);
+    mIcon->RenderBillboard(position(), mSin * mSize.x, mSin * mSize.y);
 }
 
 void SniffedWordManager::Init(float timeScale, float diffScale, float sizeX, float sizeY, bool withSound) {

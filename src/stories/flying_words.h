@@ -20,6 +20,7 @@ struct SniffedWord {
     int mWordNdx = -1;
     bool mIsSorted = false, mVisible = true;
 
+    Vec3 position() const { return glm::mix(mStartPos, mEndPos, mTime) + mSin * mDiff; }
     void Execute(float dt);
     void RenderIt() const;
 };
