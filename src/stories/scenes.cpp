@@ -1,6 +1,7 @@
 #include "stories/scenes.h"
 
 #include "avatar/figure.h"
+#include "avatar/pux_name.h"
 #include "coach/hud.h"
 #include "curriculum/curriculum_holder.h"
 #include "engine/camera.h"
@@ -21,11 +22,18 @@ Camera& cameraAt(const Node& marker, float fieldOfView) {
     return camera;
 }
 
+/// They would stand in front of the words that are to be read.
+void hideNameLabels() {
+    for (Component* component : scene::components())
+        if (auto* label = dynamic_cast<PuxName*>(component)) label->visible = false;
+}
+
 void buildPump() {
     scene::spawn<CurriculumHolder>();
     Node& set = scene::instantiate("stories/pump_room");
     cameraAt(set.require("camera"), 42);
     set.add<storybot_pump>();
+    hideNameLabels();
 }
 
 void buildStoryBot() {
@@ -37,6 +45,7 @@ void buildStoryBot() {
     camera.add<Teaching>();
     addGameHud({.scoreBoard = false});
     set.add<viru>();
+    hideNameLabels();
 }
 
 void buildStudio() {

@@ -17,8 +17,8 @@ using ui::Icon;
 using ui::Tone;
 
 constexpr Rect kSign{195, 28, 250, 92}, kMeter{574, 140, 56, 320}, kCard{14, 140, 550, 320};
-constexpr Rect kRecord{244, 470, 116, 116}, kStop{392, 470, 116, 116}, kSettings{544, 28, 86, 86};
-constexpr Rect kCoach{0, 520, 230, 360};
+constexpr Rect kRecord{300, 826, 122, 122}, kStop{456, 826, 122, 122}, kSettings{544, 28, 86, 86};
+constexpr Rect kCoach{0, 480, 230, 340};
 // On the panel, which stands in the place of the card.
 constexpr Rect kQuestion{56, 172, 466, 140}, kClose{494, 124, 80, 80};
 constexpr Rect kYes{164, 326, 110, 110}, kNo{304, 326, 110, 110}, kOnlyButton{234, 326, 110, 110};

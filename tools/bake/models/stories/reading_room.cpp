@@ -29,13 +29,13 @@ Shape library(float backWall) {
 
 void pumpRoom(Model& m) {
     m += library(4) + kit::window(2.2f, 2.2f).at(0, 3.7f, 3.95f) + kit::rug(2.3f).at(0, 0, -0.4f);
-    m += bookPile(3, 0).at(-1.35f, 0, -2.3f) + kit::toyBlock(kSun).turn(0, 20, 0).at(-0.5f, 0, -2.5f);
+    m += (bookPile(3, 0).at(-1.9f, 0, -3) + kit::toyBlock(kSun).turn(0, 20, 0).at(-0.9f, 0, -3.3f)).size(0.7f);
     m.child("dummy_forPux", {-1.05f, 0, -0.2f}, {0, 148, 0});
     m.child("bot_pos", {1.05f, 0, 0.7f}, {0, 200, 0}).size(1.15f);
     m.child("dog_dummy", {1.05f, 0, -1.9f}, {0, 228, 0}).size(0.62f);
     m.child("StartPos", {-0.75f, 1, -0.75f});
     m.child("EndPos", {1.05f, 2.85f, 0.7f});
-    m.child("camera", {0, 2.9f, -8.4f}).lookAt({0, 1.9f, 0});
+    m.child("camera", {0, 2.9f, -8.8f}).lookAt({0, 2, 0});
 }
 
 Shape readingMachine() {
