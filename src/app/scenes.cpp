@@ -1,9 +1,9 @@
 #include "startup/scenes.h"
 #include "app/game.h"
 #include "games/words/scenes.h"
-#include "stories/scenes.h"
 #include "hub/scenes.h"
 #include "letters/scenes.h"
+#include "stories/scenes.h"
 
 namespace blorvy {
 

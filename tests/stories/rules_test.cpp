@@ -14,7 +14,8 @@ using testing::ElementsAre;
 using Stories = test::BakedBooksTest;
 
 TEST(Score, AsksForASecondTryAboveAFifthOfWrongWords) {
-    const std::tuple<int, int, bool> cases[] = {{10, 2, false}, {10, 3, true}, {12, 3, true}, {13, 3, false}, {0, 1, true}};
+    const std::tuple<int, int, bool> cases[] = {
+        {10, 2, false}, {10, 3, true}, {12, 3, true}, {13, 3, false}, {0, 1, true}};
     for (const auto& [good, bad, again] : cases)
         EXPECT_EQ((storybot::Score{good, bad, {}}.callsForSecondTry()), again) << good << " " << bad;
 }
@@ -56,7 +57,8 @@ TEST(StoryLines, CleansAPageAndFindsTheLineToGoOnWith) {
     EXPECT_EQ(recording::lineText("The @4 the @ , cat  |sat.| On it @4 on @"), "The, cat sat. On it");
     const std::tuple<const char*, int, int> cases[] = {{"", 3, 0},    {"0.0", 3, 0}, {"33", 3, 1},  {"66", 3, 2},
                                                        {"100", 3, 2}, {"50", 10, 5}, {"-40", 3, 0}, {"lots", 3, 0}};
-    for (const auto& [progress, lines, line] : cases) EXPECT_EQ(recording::lineAfter(progress, lines), line) << progress;
+    for (const auto& [progress, lines, line] : cases)
+        EXPECT_EQ(recording::lineAfter(progress, lines), line) << progress;
 }
 
 struct SteadyMicrophone final : microphone::Device {

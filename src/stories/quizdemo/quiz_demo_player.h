@@ -15,8 +15,8 @@ struct QDWord {
     int row = 0, idx = 0;
     int spaceafter = 0;
     std::string align = "center";
-    int xshift = 0;   ///< moves it and the rest of its row
-    float yshift = 0; ///< moves it and the rest of the page
+    int xshift = 0;     ///< moves it and the rest of its row
+    float yshift = 0;   ///< moves it and the rest of the page
     float x = 0, y = 0; ///< its place in its row, and the height of its jump
     float width = 50, height = 0;
     Vec2 displayPos{0}; ///< where it was last written
@@ -30,8 +30,8 @@ struct QDWord {
     void removeHighLight(int index = -1);
 };
 
-/// Shows a marked-up quiz page as centred rows, makes the words of a playing clip jump in turn, and finds the word under
-/// a tap. Its driver plays the clips. The scene holds "fontPos", and "display_lefttop" and "display_rightbottom".
+/// Shows a marked-up quiz page as centred rows, makes the words of a playing clip jump in turn, and finds the word
+/// under a tap. Its driver plays the clips. The scene holds "fontPos", and "display_lefttop" and "display_rightbottom".
 class QuizDemoPlayer final : public Component {
 public:
     static constexpr float BUZZTIME = 400; ///< milliseconds of one jump

@@ -40,7 +40,8 @@ void MicRecorder::stop() {
     AudioClip::Samples samples = microphone::samples();
     microphone::discard();
     while (!samples.empty() && samples.back() == 0) samples.pop_back();
-    samples.erase(samples.begin(), std::find_if(samples.begin(), samples.end(), [](int sample) { return sample != 0; }));
+    samples.erase(samples.begin(),
+                  std::find_if(samples.begin(), samples.end(), [](int sample) { return sample != 0; }));
     if (!samples.empty()) recordedClip = AudioClip::fromSamples("take", std::move(samples), microphone::kRate);
 }
 

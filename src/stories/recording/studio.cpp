@@ -71,7 +71,8 @@ void RecordingMain::coachSay(const std::string& clip, const std::string& folder)
     Coach::The->Say(clip, folder);
 }
 
-void RecordingMain::sayOneOf(const std::string& before, int count, const std::string& after, const std::string& folder) {
+void RecordingMain::sayOneOf(const std::string& before, int count, const std::string& after,
+                             const std::string& folder) {
     coachSay(before + std::to_string(Random::range(1, count + 1)) + after, folder);
 }
 

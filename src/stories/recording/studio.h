@@ -26,8 +26,8 @@ public:
 
 private:
     enum class State {
-        Opening,      ///< the coach explains the meter
-        ClickRecord,  ///< the check waits for its start button
+        Opening,     ///< the coach explains the meter
+        ClickRecord, ///< the check waits for its start button
         SayYourName,
         Listen,
         DidYouHear,
@@ -37,7 +37,7 @@ private:
         Playback,
         WantToSave,
         WeCouldNot,
-        Interrupted,  ///< by a pause during a take
+        Interrupted, ///< by a pause during a take
         NoMicrophone,
         Finished,
         Leaving,
@@ -48,7 +48,8 @@ private:
     // The lines (studio.cpp)
     void enter(State next);
     void coachSay(const std::string& clip, const std::string& folder = "sfx/coach/");
-    void sayOneOf(const std::string& before, int count, const std::string& after, const std::string& folder = "sfx/coach/");
+    void sayOneOf(const std::string& before, int count, const std::string& after,
+                  const std::string& folder = "sfx/coach/");
     bool isShutup() const;
     bool isLastLine() const { return currentPage + 1 >= mLineCount; }
     void initNextPage();

@@ -58,7 +58,8 @@ void drawMeter(float level, bool asLegend) {
 void RecordingMain::moveSet() {
     const float micposy = showOnAir ? 3 : 4;
     for (const Handle<Node>& microphone : mMicrophones)
-        if (microphone) microphone->localPosition.y = lerp(microphone->localPosition.y, micposy, frames::approach(0.125f));
+        if (microphone)
+            microphone->localPosition.y = lerp(microphone->localPosition.y, micposy, frames::approach(0.125f));
 }
 
 bool RecordingMain::isLit(Control control) const {
@@ -147,9 +148,7 @@ void RecordingMain::DrawMicCheckDialog() {
     constexpr std::string_view kSaveQuestion = "Do you want to save\n your recording?";
 
     switch (state) {
-    case State::Opening:
-        panel("Recording studio", 54);
-        return ui::icon(kOnlyButton, Icon::Microphone, ui::kPurple);
+    case State::Opening: panel("Recording studio", 54); return ui::icon(kOnlyButton, Icon::Microphone, ui::kPurple);
     case State::ClickRecord:
         panel("Tap the record and say\n your name!", 40);
         if (recordButton(kOnlyButton, true, true)) return startTake(State::SayYourName, TIME_RECORD_NAME);

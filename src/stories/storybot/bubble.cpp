@@ -15,11 +15,13 @@ constexpr float kTextSize = 0.048f, kPadding = 0.055f, kWidest = 0.235f;
 } // namespace
 
 VIruBubble::VIruBubble(std::string word, int wordIndex, int slot)
-    : mWord(std::move(word)), mWordNdx(wordIndex), mInitPosNdx(slot), mPos(Random::range(-0.05f, 0.05f), 0.35f),
-      mFrequency{Random::range(1.f, 5.f), Random::range(1.f, 5.f)}, mAlpha(Random::range(0.f, 2 * kPi)),
-      mSwirl(Random::range(0, 2) == 1 ? 0.25f : -0.25f), mStartDelay(Random::range(0.f, 0.8f)) {
+    : mWord(std::move(word)), mWordNdx(wordIndex), mInitPosNdx(slot),
+      mPos(Random::range(-0.05f, 0.05f), 0.35f), mFrequency{Random::range(1.f, 5.f), Random::range(1.f, 5.f)},
+      mAlpha(Random::range(0.f, 2 * kPi)), mSwirl(Random::range(0, 2) == 1 ? 0.25f : -0.25f),
+      mStartDelay(Random::range(0.f, 0.8f)) {
     mBubble.Init(0.9f, 0.9f, mWord.size() < 7 ? "bubble_1" : "bubble_2");
-    mBubble.mSize.x = std::min(kWidest, std::max(mBubble.mSize.x, font::width(mWord, 100) * kTextSize / 100 + kPadding));
+    mBubble.mSize.x =
+        std::min(kWidest, std::max(mBubble.mSize.x, font::width(mWord, 100) * kTextSize / 100 + kPadding));
 }
 
 bool VIruBubble::contains(Vec2 point) const {

@@ -21,9 +21,9 @@ public:
     int mWordNdx;
     int mInitPosNdx; ///< its place over the picture
     State mState = State::Halt;
-    bool mInLine = false; ///< it flies to a blank line or rests there
-    int mHoming = 0;      ///< how many bubbles are to be judged before it
-    float mFlash = 0;     ///< seconds of flashing left
+    bool mInLine = false;  ///< it flies to a blank line or rests there
+    int mHoming = 0;       ///< how many bubbles are to be judged before it
+    float mFlash = 0;      ///< seconds of flashing left
     bool mSpecial = false; ///< its word cannot be sounded out yet
 
     bool isOut() const { return mState == State::Resting || mState == State::Flying; }

@@ -194,7 +194,8 @@ void BubbleGame::accept(VIruBubble& bubble) {
 void BubbleGame::endPage() {
     mPhase = Phase::Done;
     const std::string last = words().empty() ? "" : words().back().mWord;
-    if ((last == "!" || last == "?") && std::exchange(mNeedAMMark, false)) mMarkClip = last == "!" ? "DTC_AM" : "DTC_QM";
+    if ((last == "!" || last == "?") && std::exchange(mNeedAMMark, false))
+        mMarkClip = last == "!" ? "DTC_AM" : "DTC_QM";
 }
 
 void BubbleGame::render() {

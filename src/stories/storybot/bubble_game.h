@@ -50,8 +50,8 @@ private:
     bool fresh = true; ///< the word has not been judged yet
     int mHomingBubbleCnt = 0;
     float mBGTimeout = 0;
-    bool mNeedAMMark = true;  ///< "!" or "?" is explained once in a visit
-    std::string mMarkClip;    ///< the explanation that is due
+    bool mNeedAMMark = true; ///< "!" or "?" is explained once in a visit
+    std::string mMarkClip;   ///< the explanation that is due
     bool mMarkDances = false;
 };
 

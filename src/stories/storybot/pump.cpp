@@ -25,7 +25,8 @@ void storybot_pump::onCreate() {
     MusicPlayer::PlayMusicTheme("none");
     mPux = Avatar::GetPux("dummy_forPux");
     if (!Avatar::FindLike("backpack", *mPux))
-        scene::instantiate(Prefs::GetInt("PuxSex") == 2 ? "backpacks/girl" : "backpacks/boy", &mPux->require("mount15"));
+        scene::instantiate(Prefs::GetInt("PuxSex") == 2 ? "backpacks/girl" : "backpacks/boy",
+                           &mPux->require("mount15"));
     node().add<GreenButton>().mSendMessage = true;
     if ((dog = Avatar::EnableDog("dog_dummy"))) dog->animation().play("sitlook");
     mPux->animation().crossFade("backpacktake");

@@ -81,9 +81,9 @@ private:
     bool mWholeBook = false; ///< a reinforcement lesson
 
     State mState = State::Intro;
-    float mDelay = 1.2f;       ///< everything waits while it is positive
-    float mCnt = 0;            ///< seconds in the present step of the intro, the recap or a comment
-    std::optional<Vec2> mTap;  ///< of this step, in text space
+    float mDelay = 1.2f;      ///< everything waits while it is positive
+    float mCnt = 0;           ///< seconds in the present step of the intro, the recap or a comment
+    std::optional<Vec2> mTap; ///< of this step, in text space
 
     int mActPage = 1, mActPageNdx = 0;
     int maxPage = 0, curPage = 0; ///< the recap reads up to the page before `curPage`

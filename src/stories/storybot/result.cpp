@@ -189,8 +189,8 @@ void viru::RenderResult() {
     const bool flashes = mResultState == ResultState::FlashResult && mCnt < kFlashSeconds;
     const float beat = flashes ? 1 + 0.08f * std::sin(2 * kPi * mCnt) : 1;
     draw::quad(AB::Load<Texture>("viru/score_star"), at(0.125f), Vec2(0.33f * beat), kWhite, 0, 2);
-    draw::text(std::to_string(mBlockCnt), at(0.113f), {.size = 0.095f, .anchor = Anchor::MiddleCenter, .bold = true}, {},
-               0, 3);
+    draw::text(std::to_string(mBlockCnt), at(0.113f), {.size = 0.095f, .anchor = Anchor::MiddleCenter, .bold = true},
+               {}, 0, 3);
     if (mResultState == ResultState::CoachCount && mBlockCnt > 0)
         draw::text(score.goodWords.at(mBlockCnt - 1), at(-0.105f),
                    {.size = 0.09f, .anchor = Anchor::MiddleCenter, .fit = true}, {0.45f, 0.13f}, 0, 3);

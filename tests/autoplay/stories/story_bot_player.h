@@ -23,8 +23,8 @@ private:
     size_t mNext = 0;
     std::optional<bool> mTappedRight; ///< a tap whose click has not been heard yet
     double mTapTime = 0;
-    std::optional<bool> mMeansRight;  ///< about the next word
-    bool mHasErred = false; ///< on that word
+    std::optional<bool> mMeansRight; ///< about the next word
+    bool mHasErred = false;          ///< on that word
 };
 
 } // namespace blorvy::autoplay

@@ -46,9 +46,11 @@ Shape readingMachine() {
                    .at(-1.05f + 0.7f * (spark % 4) + scatter(spark + 40, -0.12f, 0.12f),
                        1.35f + 0.45f * (spark / 4) + scatter(spark + 80, -0.1f, 0.1f), 0.02f);
     all += box({3.5f, 0.62f, 1.6f}, kCabinet.darker(0.25f), 0.14f).at(0, 0.72f, 0.68f);
-    for (int lamp = 0; lamp < 6; ++lamp) all += sphere(0.085f, festive(lamp), 10).at(-0.65f + 0.26f * lamp, 0.86f, -0.12f);
+    for (int lamp = 0; lamp < 6; ++lamp)
+        all += sphere(0.085f, festive(lamp), 10).at(-0.65f + 0.26f * lamp, 0.86f, -0.12f);
     all += cylinder(0.3f, 0.45f, kSun, 12, 0.08f).at(1.2f, 0, 0.5f).pair();
-    all += tube(curve({{1.6f, 3.4f, 0.7f}, {2, 3.3f, 0.7f}, {2.05f, 2.4f, 0.7f}, {1.6f, 2.1f, 0.7f}}), 0.11f, kSun, 8).pair();
+    all += tube(curve({{1.6f, 3.4f, 0.7f}, {2, 3.3f, 0.7f}, {2.05f, 2.4f, 0.7f}, {1.6f, 2.1f, 0.7f}}), 0.11f, kSun, 8)
+               .pair();
     all += torus(0.46f, 0.09f, kSun).at(0, 4.45f, 0.6f);
     // The badges under the bars differ in shape as well as colour.
     all += extrude(star(0.105f), 0.04f, kGo.lighter(0.2f)).at(-1.335f, 1.16f, 0).unlit();
@@ -73,7 +75,8 @@ void readingRoom(Model& m) {
 }
 
 /// A groove whose filling grows along y through the clip.
-void addGauge(Model& m, float width, float length, Color colour, const std::string& clip, Vec3 at = {}, Vec3 degrees = {}) {
+void addGauge(Model& m, float width, float length, Color colour, const std::string& clip, Vec3 at = {},
+              Vec3 degrees = {}) {
     Node& groove = m.child("groove", at, degrees);
     groove += flat(roundedRect(width, length + 0.04f, width * 0.4f), kInk).at(0, length / 2, 0).unlit();
     groove.child("filling", {0, 0, -0.01f}) +=
@@ -94,9 +97,9 @@ void addRemarks(Model& m) {
         {"speak_b", arm(Left, 30, 30, 60) + look(0, 0, 7)},
     };
     for (const auto& [name, pose] : poses)
-        m.clip(name, 1.6f)
-            .keys({{0, {}}, {0.35, pose, Ease::Back}, {1.2, pose}, {1.6, {}}})
-            .motion([](float t) { return look(3 * wave(t, 0.4f)); });
+        m.clip(name, 1.6f).keys({{0, {}}, {0.35, pose, Ease::Back}, {1.2, pose}, {1.6, {}}}).motion([](float t) {
+            return look(3 * wave(t, 0.4f));
+        });
 }
 
 } // namespace
@@ -106,7 +109,9 @@ BLORVY_MODELS {
     define("stories/reading_room", readingRoom);
     define("sb_statusbar_green", [](Model& m) { addGauge(m, 0.15f, kBarHeight, 0x2DDB6C, "status"); });
     define("sb_statusbar_red", [](Model& m) { addGauge(m, 0.15f, kBarHeight, kRed, "status"); });
-    define("sb_endstatusbar", [](Model& m) { addGauge(m, 0.26f, 2.1f, 0x2DDB6C, "Take 001", {-1.05f, 0, 0}, {0, 0, -90}); });
+    define("sb_endstatusbar", [](Model& m) {
+        addGauge(m, 0.26f, 2.1f, 0x2DDB6C, "Take 001", {-1.05f, 0, 0}, {0, 0, -90});
+    });
     extend({pux::kBoy, pux::kGirl}, addRemarks);
 }
 

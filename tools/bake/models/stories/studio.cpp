@@ -32,7 +32,8 @@ Shape mixingDesk() {
                box({0.14f, 0.08f, 0.09f}, festive(channel)).at(x, 0.11f, scatter(channel, -0.25f, 0.05f)) +
                cylinder(0.06f, 0.08f, kPaper, 8).at(x, 0.08f, 0.23f);
     }
-    return top.turn(-28, 0, 0).at(0, 0.5f, 0) + box({1.5f, 0.4f, 0.5f}, kWater, 0.06f).at(0, 0.2f, 0.05f) + shadow(1.1f);
+    return top.turn(-28, 0, 0).at(0, 0.5f, 0) + box({1.5f, 0.4f, 0.5f}, kWater, 0.06f).at(0, 0.2f, 0.05f) +
+           shadow(1.1f);
 }
 
 /// Hangs from the ceiling; its head is 1.5 below its node.
