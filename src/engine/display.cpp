@@ -6,6 +6,7 @@
 #include "engine/inner/speakers.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/web_view.h"
 
 #include <SDL.h>
 
@@ -66,6 +67,7 @@ struct Display::Parts {
 
     void drawFrame() {
         SDL_GL_GetDrawableSize(window.get(), &width, &height);
+        WebView::setResolution(Renderer::letterbox(width, height).height / kScreenHeight);
         renderer->drawFrame(width, height);
     }
 
@@ -124,9 +126,12 @@ Display::Display(Kind kind, int width, int height) : mParts(std::make_unique<Par
     if (!mParts->context) fail("The game needs OpenGL ES 3. Install your graphics driver, or libgl1-mesa-dri.");
     SDL_GL_SetSwapInterval(1);
     mParts->renderer.emplace();
+    WebView::setResolution(height / kScreenHeight);
 }
 
-Display::~Display() = default;
+Display::~Display() {
+    WebView::setResolution(0);
+}
 
 void Display::draw() {
     mParts->drawFrame();
@@ -134,6 +139,7 @@ void Display::draw() {
 }
 
 Image Display::capture() {
+    WebView::finishPainting();
     mParts->drawFrame();
     Image image(mParts->width, mParts->height);
     glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());

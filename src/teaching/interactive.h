@@ -24,7 +24,7 @@ class Exercise;
 class IA2 final : public Component, public IA2Flags {
 public:
     using Name = const std::string&;
-    enum class State { None, Set, Play, PlayMp4, Stop, End, Over };
+    enum class State { None, Set, Play, PlayMp4, AfterMp4, Stop, End, Over };
 
     /// One teaching entry: "07_cvc/Interactive_A1.swf" has the folder "07_CVC", the postfix "A1" and the movie
     /// "07_cvc_interactive_a1.mp4". An entry without "/" has no folder.

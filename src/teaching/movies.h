@@ -14,6 +14,8 @@ void PlayMovieSafe(const std::string& fileName, bool skippable = false);
 void PlayMovie(const std::string& fileName);
 /// The movies of the lesson's teaching entries, without its exercises.
 void PlayIntroTeachingMovie(int lesson);
+/// "07_cvc/teaching_A.swf" gives "07_cvc_teaching_a.mp4".
+std::string movieOfEntry(const std::string& entry);
 /// False when the last movie had no page or its page failed.
 bool wasLastMovieShown();
 

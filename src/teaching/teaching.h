@@ -84,7 +84,6 @@ private:
     bool pageIsOver();
     void endPage(bool report, bool completed);
     void hideCanvas();
-    void findMarkers(const char* topLeft, const char* bottomRight);
     void WebVeiwSetScreenPos();
     void followMarkers();
     void tearDown();

@@ -33,16 +33,37 @@ void World::call(Component& component, void (Component::*hook)()) {
     guarded(&component, std::ref(run));
 }
 
+void World::interruptFor(Node& node) {
+    if (!mInterruption) {
+        mInterruption = {.timeScale = Time::scale()};
+        Time::setScale(0);
+        for (AudioSource* source : AudioSource::all()) {
+            if (!source->isPlaying()) continue;
+            source->pause();
+            mInterruption->silenced.push_back(source);
+        }
+    }
+    mInterruption->node = node;
+}
+
+void World::endInterruption() {
+    Time::setScale(mInterruption->timeScale);
+    for (AudioSource* source : AudioSource::all())
+        if (std::ranges::count(mInterruption->silenced, source)) source->resume();
+    mInterruption.reset();
+}
+
 void World::step() {
+    if (mInterruption && !mInterruption->node) endInterruption();
     inner::advanceClock();
     inner::readInput();
     TextField::takeTyping();
     inner::readMicrophone();
     AudioSource::advanceAll();
-    if (requestedScene) changeScene();
+    if (requestedScene && !mInterruption) changeScene();
 
     startNewComponents();
-    runTimers();
+    if (!mInterruption) runTimers();
     runPhase(&Component::update);
     runPhase(&Component::animate);
     runPhase(&Component::lateUpdate);
@@ -52,7 +73,7 @@ void World::step() {
         if (auto* camera = dynamic_cast<Camera*>(component); camera && camera->target && takesPart(*camera))
             camera->render();
     // A scene that is leaving has skipped hooks, so its last whole picture stays.
-    inner::endGuiPass(!requestedScene);
+    inner::endGuiPass(!requestedScene || mInterruption);
     inner::endSubmissions(!requestedScene);
     destroyDoomed();
     DevicePrefs::save();
@@ -60,6 +81,7 @@ void World::step() {
 
 bool World::takesPart(const Component& component) const {
     if (!component.isRunning()) return false;
+    if (mInterruption) return mInterruption->node == component.mNode;
     if (!requestedScene) return true;
     const Node* top = component.mNode;
     while (top->parent()) top = top->parent();
@@ -197,6 +219,7 @@ void World::shutDown() {
     endScene(true);
     destroyDoomed();
     requestedScene.reset();
+    mInterruption.reset();
     sceneIndex = -1;
     sceneName.clear();
     inner::beginGuiPass();

@@ -4,6 +4,8 @@
 
 namespace blorvy {
 
+class AudioSource;
+
 /// Owns the scene graph and runs the step. Private to the engine.
 class World {
 public:
@@ -26,6 +28,10 @@ public:
     void step();
     void shutDown();
 
+    /// See "engine/full_screen.h".
+    void interruptFor(Node& node);
+    bool isInterrupted() const { return mInterruption.has_value(); }
+
     void adopt(Component& component);
     void destroyLater(Node& node) { mDoomedNodes.emplace_back(node); }
     void destroyLater(Component& component) { mDoomedComponents.emplace_back(component); }
@@ -36,6 +42,13 @@ public:
     static void guarded(const Component* owner, const std::function<void()>& action);
 
 private:
+    struct Interruption {
+        Handle<Node> node;
+        float timeScale;
+        std::vector<AudioSource*> silenced;
+    };
+
+    void endInterruption();
     bool takesPart(const Component& component) const;
     void changeScene();
     void endScene(bool everything);
@@ -46,6 +59,7 @@ private:
     void destroyDoomed();
     void retire(Component& component);
 
+    std::optional<Interruption> mInterruption;
     std::vector<Handle<Node>> mDoomedNodes;
     std::vector<Handle<Component>> mDoomedComponents;
     /// Destroyed objects stay in memory until the step ends, so that a hook can destroy its own node.
