@@ -9,6 +9,9 @@
 #include "startup/scenes.h"
 #include "stories/scenes.h"
 #include "teaching/movies.h"
+#include "letters/overlay/overlay.h"
+#include "teaching/hooks.h"
+#include "teaching/scenes.h"
 
 namespace blorvy {
 
@@ -20,7 +23,8 @@ void connectAllHooks() {
     connectHub();
     connectLetterOverlay();
     connectRounds();
-    CoachHooks::playMovie.connect([](const std::string& movie) { AB::PlayMovieSafe(movie); });
+    connectTeachingHooks();
+    TeachingHooks::setOverlayBackdrop.connect([](bool dims) { IA::mBGScreen = dims; });
     GameExitHooks::UnloadSGSBundle.connect(AB::UnloadSGSBundle);
     GameExitHooks::UnloadClothesIcons.connect(AB::UnloadClothesIcons);
     GameExitHooks::SetAssetBundle.connect(AB::SetAssetBundle);

@@ -4,6 +4,7 @@
 #include "hub/scenes.h"
 #include "letters/scenes.h"
 #include "stories/scenes.h"
+#include "teaching/scenes.h"
 
 namespace blorvy {
 
@@ -14,6 +15,7 @@ void addAllScenes() {
     addHubScenes();
     addWordGameScenes();
     addLetterScenes();
+    addTeachingScenes();
 }
 
 } // namespace blorvy

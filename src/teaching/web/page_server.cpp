@@ -8,6 +8,8 @@
 
 #include <httplib.h>
 
+#include <utility>
+
 namespace blorvy {
 namespace {
 

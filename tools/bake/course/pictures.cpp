@@ -64,11 +64,11 @@ void addBook(Bake& bake, const Course& course, const Lesson& lesson) {
         bake.attempt(page.where, [&] {
             const std::string svg = lesson.hasStory() ? compose(bake, page.picture, kPage, course.cast).elements
                                                       : alphabetPage(bake, course, page);
-            addPicture(bake, {folder + "p" + std::to_string(i + 1)}, kPage, svg, page.where);
+            addPicture(bake, alsoForVideo(folder + "p" + std::to_string(i + 1)), kPage, svg, page.where);
         });
     }
     bake.attempt(lesson.whereIs("cover"), [&] {
-        addPicture(bake, {folder + "rewardbook_cover"}, kCover, cover(bake, course, lesson, false), lesson.where);
+        addPicture(bake, alsoForVideo(folder + "rewardbook_cover"), kCover, cover(bake, course, lesson, false), lesson.where);
         addPicture(bake, {folder + "rewardDVD_front"}, kCover, cover(bake, course, lesson, true), lesson.where);
     });
 }

@@ -24,6 +24,11 @@ void addPictures(Bake& bake, const Course& course);
 /// A word that is only told apart by a digit ("wind2"), as it is printed.
 std::string printed(const std::string& word);
 
+/// The path, and its twin among the lesson pages, from which the story video is served.
+inline Words alsoForVideo(const std::string& path) {
+    return {path, "htmlassets/" + path};
+}
+
 inline bool holds(const Words& words, const std::string& word) {
     return std::find(words.begin(), words.end(), word) != words.end();
 }

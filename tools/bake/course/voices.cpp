@@ -143,7 +143,7 @@ private:
                     text += " " + std::to_string(std::lround(word.start * 10));
                 text += "\n";
             }
-            bake.write(Kind::Text, path, text);
+            for (const std::string& twin : alsoForVideo(path)) bake.write(Kind::Text, twin, text);
         });
     }
 
