@@ -21,9 +21,9 @@ public:
     bool shown = false;
 
     // These are called from `update`.
-    Handler whenLoaded;    ///< with the address
-    Handler whenMessaged;  ///< with the message URL
-    Handler whenFailed;    ///< with the reason: no load, a script error, a crash or a hang. The view is closed by then.
+    Handler whenLoaded;   ///< with the address
+    Handler whenMessaged; ///< with the message URL
+    Handler whenFailed;   ///< with the reason: no load, a script error, a crash or a hang. The view is closed by then.
 
     void load(const std::string& url);
     void close();

@@ -31,7 +31,8 @@ TableRow findRow(const char* table, const std::function<bool(const std::string&)
 }
 
 TableRow listRow(const std::string& listName) {
-    return findRow("teaching_lists", [&](const std::string& name) { return text::lower(name) == text::lower(listName); });
+    return findRow("teaching_lists",
+                   [&](const std::string& name) { return text::lower(name) == text::lower(listName); });
 }
 
 std::vector<std::string> entriesOfLesson() {
@@ -69,13 +70,15 @@ bool IA2::IsPlayable(Name movie, Name mode) {
 
 std::vector<IA2::Entry> IA2::GetInteractiveName() {
     std::vector<Entry> entries;
-    for (const std::string& written :
-         alternateTeachingVideos.empty() ? entriesOfLesson() : text::words(std::exchange(alternateTeachingVideos, {}))) {
+    for (const std::string& written : alternateTeachingVideos.empty()
+                                          ? entriesOfLesson()
+                                          : text::words(std::exchange(alternateTeachingVideos, {}))) {
         Entry entry{.written = written, .movie = AB::movieOfEntry(written)};
         if (const auto steps = text::split(written, '/'); steps.size() > 1) {
             entry.folder = text::upper(steps[0]);
             entry.postfix = steps[1];
-            for (const char* dropped : {"Interactive", "_", ".swf"}) entry.postfix = text::replace(entry.postfix, dropped, "");
+            for (const char* dropped : {"Interactive", "_", ".swf"})
+                entry.postfix = text::replace(entry.postfix, dropped, "");
         }
         entries.push_back(std::move(entry));
     }

@@ -42,9 +42,9 @@ public:
             "hardware-acceleration-policy", WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER, "enable-webgl", FALSE,
             "enable-webaudio", FALSE, "enable-media", FALSE, "enable-page-cache", FALSE, nullptr);
         mView = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, related ? "related-view" : "web-context",
-                                             related ? gpointer(related->mView) : gpointer(context), "settings", settings,
-                                             "user-content-manager", scripts, "default-content-security-policy",
-                                             kContentPolicy, nullptr));
+                                             related ? gpointer(related->mView) : gpointer(context), "settings",
+                                             settings, "user-content-manager", scripts,
+                                             "default-content-security-policy", kContentPolicy, nullptr));
         g_signal_connect_swapped(mView, "load-changed", G_CALLBACK(onLoadChanged), this);
         g_signal_connect_swapped(mView, "load-failed", G_CALLBACK(onLoadFailed), this);
         g_signal_connect_swapped(mView, "decide-policy", G_CALLBACK(onDecidePolicy), this);
@@ -259,6 +259,9 @@ private:
 extern "C" blorvy::web::Browser* blorvyStartBrowser() {
     g_setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", TRUE);
     g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
+    // Neither library may touch OpenGL on this thread, where it would replace the game's context.
+    g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", TRUE);
+    g_setenv("GDK_GL", "disable", TRUE);
     g_setenv("NO_AT_BRIDGE", "1", TRUE);
     g_setenv("GDK_SCALE", "1", TRUE);
     gtk_disable_setlocale(); // the game reads and writes numbers with a decimal point

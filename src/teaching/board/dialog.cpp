@@ -66,7 +66,9 @@ void Dialog::Update() {
 }
 
 int Dialog::GetActualListIndex() const {
-    return static_cast<int>(std::ranges::count_if(mCtrlFrames, [&](int frame) { return frame <= GetActualFrameNum(); })) - 1;
+    return static_cast<int>(
+               std::ranges::count_if(mCtrlFrames, [&](int frame) { return frame <= GetActualFrameNum(); })) -
+           1;
 }
 
 std::vector<Dialog> ProcessDialogLib(std::string_view text) {

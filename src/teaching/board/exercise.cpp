@@ -39,7 +39,8 @@ std::unique_ptr<Exercise> Exercise::create(int interactiveType, Script script) {
 
 Exercise::Exercise(int type, Script source)
     : interactiveType(type), script(std::move(source)), mScreenCoach(bgRect.position()),
-      backgroundTex(AB::Load<Texture>(type == 2 || type == 11 ? "Interactive/bg_pump" : "Interactive2/background_table")) {}
+      backgroundTex(AB::Load<Texture>(type == 2 || type == 11 ? "Interactive2/background_letters"
+                                                              : "Interactive2/background_table")) {}
 
 float Exercise::row(float y) const {
     return bgRect.y + y * (backgroundTex ? bgRect.height / backgroundTex->height() : 1);

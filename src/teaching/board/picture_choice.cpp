@@ -57,7 +57,8 @@ private:
     void step() override {
         for (Selectable& choice : mSelectables) {
             if (!choice.mSinAngle) continue;
-            const bool onHold = interactiveType != kBesideLetter && choice.mDialog.mRunning && choice.mSinAngle > kPi / 2;
+            const bool onHold =
+                interactiveType != kBesideLetter && choice.mDialog.mRunning && choice.mSinAngle > kPi / 2;
             if (!onHold) *choice.mSinAngle += 3 * Time::delta();
             if (choice.mSinAngle > kPi) choice.mSinAngle.reset();
         }
@@ -70,7 +71,8 @@ private:
 
     void drawTeachingLetter() const {
         if (IA2::letterTeaching.empty()) return;
-        const Rect box = Rect::around({0.38f * kScreenWidth, 0.5f * kScreenHeight}, 0.4f * kScreenWidth * Vec2(1, 403.f / 382));
+        const Rect box =
+            Rect::around({0.38f * kScreenWidth, 0.5f * kScreenHeight}, 0.4f * kScreenWidth * Vec2(1, 403.f / 382));
         // Printed from the font, which stays sharp at this size, unless a picture replaces it.
         const Rect jiggled = JiggleLetter(box, Time::now() - jiggleTime);
         if (const auto picture = assets::findTexture("gfx/phonemes/" + IA2::letterTeaching))

@@ -17,14 +17,17 @@ const ResetAtEndOf kReset{Lifetime::Scene, [] {
 
 void sayPossessiveStep(Coach& coach, const std::string& word, int step) {
     const std::string whole = "Mwords_" + word, owner = whole.substr(0, whole.size() - 2);
-    const std::string clips[] = {owner, "possesive_3", whole, "possesive_4", owner, "possesive_5", whole, "possesive_6"};
+    const std::string clips[] = {owner, "possesive_3", whole, "possesive_4",
+                                 owner, "possesive_5", whole, "possesive_6"};
     if (step < std::ssize(clips)) coach.Say(clips[step]);
     if (step + 1 == std::ssize(clips)) coach.Say("pause");
 }
 
 void saySoundStep(Coach& coach, const Word& record, int step) {
     const std::string& word = record.mWord;
-    const auto saySound = [&](int index) { coach.Say("lettersounds/c_" + DataSet::GetPostFixSfx(record.Phonemes[index])); };
+    const auto saySound = [&](int index) {
+        coach.Say("lettersounds/c_" + DataSet::GetPostFixSfx(record.Phonemes[index]));
+    };
     const Curriculum* lesson = Curriculum::The;
     if (lesson && lesson->IsPreview(word) && step + 1 == std::ssize(record.Phonemes) && record.Phonemes[step] == "sz")
         coach.Say("coach_ending_z");

@@ -59,22 +59,23 @@ WordRules addedE() {
         b.appendText(1, b.group[1]);
         b.delay = 0;
     };
-    return {
-        .states = {{.next = PrepareTable},
-                   {.action = [](Board b) { b.showWord(b.group[0], 0.53f, 0.9f); }, .next = Waiting},
-                   kWaiting,
-                   {.action = putApart, .next = Waiting},
-                   {.tap = 1, .action = takeTap, .next = PutA_E, .movesListOn = true},
-                   {.wait = 2, .action = closeUp},
-                   {.wait = 2, .action = [](Board b) { b.showWord(b.group[0] + b.group[1], 0.53f, 0.9f); }, .next = SayWord},
-                   {.next = WaitForCoach},
-                   kWaiting,
-                   {.next = PrepareTable, .endsWord = true}},
-        .actionPoints = {{upTo(Waiting, PutWordParts, MovesOn)},
-                         {upTo(PutWordParts, ClickWordPart, Stays)},
-                         {upTo(PutA_E, Joining, Stays), from(WaitForCoach, WaitForCoach, MovesOnIfApplied)},
-                         {upTo(Over, Over, MovesOn)}},
-        .passesOthers = true};
+    return {.states = {{.next = PrepareTable},
+                       {.action = [](Board b) { b.showWord(b.group[0], 0.53f, 0.9f); }, .next = Waiting},
+                       kWaiting,
+                       {.action = putApart, .next = Waiting},
+                       {.tap = 1, .action = takeTap, .next = PutA_E, .movesListOn = true},
+                       {.wait = 2, .action = closeUp},
+                       {.wait = 2,
+                        .action = [](Board b) { b.showWord(b.group[0] + b.group[1], 0.53f, 0.9f); },
+                        .next = SayWord},
+                       {.next = WaitForCoach},
+                       kWaiting,
+                       {.next = PrepareTable, .endsWord = true}},
+            .actionPoints = {{upTo(Waiting, PutWordParts, MovesOn)},
+                             {upTo(PutWordParts, ClickWordPart, Stays)},
+                             {upTo(PutA_E, Joining, Stays), from(WaitForCoach, WaitForCoach, MovesOnIfApplied)},
+                             {upTo(Over, Over, MovesOn)}},
+            .passesOthers = true};
 }
 
 /// "sun" and "flower" make "sunflower".
@@ -134,11 +135,14 @@ WordRules contraction() {
     return {.groupSize = 3,
             .states = {{.next = Waiting},
                        kWaiting,
-                       {.action = [=](Board b) { b.putText(0, printed(b.group[0]), 0.35f, b.BOARD_MIDDLE); }, .next = Waiting},
+                       {.action = [=](Board b) { b.putText(0, printed(b.group[0]), 0.35f, b.BOARD_MIDDLE); },
+                        .next = Waiting},
                        {.action = [](Board b) { b.putText(1, b.group[1], 0.7f, b.BOARD_MIDDLE); }, .next = Waiting},
                        {.action = putApostrophe, .next = Waiting},
                        {.tap = 2, .next = Join},
-                       {.action = [=](Board b) { b.showWord(printed(b.group[2]), 0.53f); }, .next = Waiting, .movesListOn = true},
+                       {.action = [=](Board b) { b.showWord(printed(b.group[2]), 0.53f); },
+                        .next = Waiting,
+                        .movesListOn = true},
                        {.next = kBetween, .movesListOn = true, .endsWord = true}},
             .actionPoints = {{upTo(Waiting, PrepareTable1, MovesOnIfApplied)},
                              {upTo(PrepareTable1, PrepareTable2, MovesOnIfApplied)},

@@ -119,7 +119,8 @@ std::string scriptString(const std::string& text) {
 std::string urlEncoded(const std::string& text) {
     std::string encoded;
     for (const unsigned char byte : text)
-        encoded += std::isalnum(byte) || byte == '_' || byte == '-' ? std::string(1, byte) : fmt::format("%{:02X}", byte);
+        encoded +=
+            std::isalnum(byte) || byte == '_' || byte == '-' ? std::string(1, byte) : fmt::format("%{:02X}", byte);
     return encoded;
 }
 

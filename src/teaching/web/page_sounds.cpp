@@ -56,7 +56,8 @@ ClipPtr SoundPlayer::HtmlPathToAudioClip(std::string path) {
 float SoundPlayer::EnglishSoundLength(const std::string& path) {
     const SoundName name(path);
     ClipPtr clip = firstClipOf({"SoundFix/" + name.inFolder, "sfx/" + name.file});
-    if (!clip && text::contains(path, "coach_natural_es")) clip = firstClipOf({"SoundFix/coach_natural_mp3/" + name.file});
+    if (!clip && text::contains(path, "coach_natural_es"))
+        clip = firstClipOf({"SoundFix/coach_natural_mp3/" + name.file});
     if (!clip) log::error("MISSING SOUND english length ! {}", path);
     return clip && clip->length() > 0 ? clip->length() : 1;
 }
@@ -112,7 +113,8 @@ void SoundPlayer::play(const std::string& fileName, const std::string& category,
 void SoundPlayer::StopSound(const Arguments& args) {
     const auto category = args.find("category");
     if (category == args.end()) return;
-    endSounds([&](const AudioCallback& sound) { return category->second == "false" || sound.category == category->second; });
+    endSounds(
+        [&](const AudioCallback& sound) { return category->second == "false" || sound.category == category->second; });
 }
 
 void SoundPlayer::StopAllSounds() {

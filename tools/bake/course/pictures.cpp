@@ -68,7 +68,8 @@ void addBook(Bake& bake, const Course& course, const Lesson& lesson) {
         });
     }
     bake.attempt(lesson.whereIs("cover"), [&] {
-        addPicture(bake, alsoForVideo(folder + "rewardbook_cover"), kCover, cover(bake, course, lesson, false), lesson.where);
+        addPicture(bake, alsoForVideo(folder + "rewardbook_cover"), kCover, cover(bake, course, lesson, false),
+                   lesson.where);
         addPicture(bake, {folder + "rewardDVD_front"}, kCover, cover(bake, course, lesson, true), lesson.where);
     });
 }

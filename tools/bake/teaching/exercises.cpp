@@ -22,13 +22,14 @@ std::string upper(std::string text) {
 /// The mouth shapes that a text's letters call for, in order.
 Words shapesOf(const std::string& text) {
     static const std::pair<std::string_view, const char*> kShapes[] = {
-        {"sh", "SH"},  {"ch", "SH"},  {"th", "TH_DH"}, {"oo", "W_UW"}, {"ow", "OW"}, {"ou", "OW"}, {"oy", "OY"}, {"oi", "OY"},
-        {"aw", "AW"},  {"a", "A"},    {"e", "E"},      {"i", "E"},     {"o", "AW"},  {"u", "A"},   {"w", "W_UW"}, {"f", "F_V"},
-        {"v", "F_V"},  {"l", "L"},    {"p", "PBM"},    {"b", "PBM"},   {"m", "PBM"}, {"r", "R"},   {"s", "S"},   {"z", "S"},
-        {"j", "SH"},   {"t", "S"},    {"d", "L"},      {"n", "L"}};
+        {"sh", "SH"},  {"ch", "SH"}, {"th", "TH_DH"}, {"oo", "W_UW"}, {"ow", "OW"}, {"ou", "OW"}, {"oy", "OY"},
+        {"oi", "OY"},  {"aw", "AW"}, {"a", "A"},      {"e", "E"},     {"i", "E"},   {"o", "AW"},  {"u", "A"},
+        {"w", "W_UW"}, {"f", "F_V"}, {"v", "F_V"},    {"l", "L"},     {"p", "PBM"}, {"b", "PBM"}, {"m", "PBM"},
+        {"r", "R"},    {"s", "S"},   {"z", "S"},      {"j", "SH"},    {"t", "S"},   {"d", "L"},   {"n", "L"}};
     Words shapes;
     for (size_t at = 0; at < text.size(); ++at) {
-        const auto match = std::ranges::find_if(kShapes, [&](const auto& one) { return text.compare(at, one.first.size(), one.first) == 0; });
+        const auto match = std::ranges::find_if(
+            kShapes, [&](const auto& one) { return text.compare(at, one.first.size(), one.first) == 0; });
         if (match == std::end(kShapes)) continue;
         shapes.push_back(match->second);
         at += match->first.size() - 1;
@@ -42,7 +43,8 @@ std::string mouthLines(const Audio& audio, const std::string& text) {
     constexpr float kAudible = 0.03f;
     constexpr double kSpan = double(kFramesPerShape) / kFrameRate;
     std::vector<bool> heard;
-    for (double at = 0; at + kSpan < audio.seconds(); at += kSpan) heard.push_back(audio.slice(at, at + kSpan).peak() > kAudible);
+    for (double at = 0; at + kSpan < audio.seconds(); at += kSpan)
+        heard.push_back(audio.slice(at, at + kSpan).peak() > kAudible);
     heard.push_back(false);
 
     const Words shapes = shapesOf(lower(text));
@@ -79,7 +81,8 @@ public:
         mList.clear();
         mValues.clear();
         const bool buildsWords = mType > kLetterPick && mType < kBesideLetter;
-        if (buildsWords && !mGroups.contains(field[0])) throw Error("teaching/exercises.tsv has no words for this list");
+        if (buildsWords && !mGroups.contains(field[0]))
+            throw Error("teaching/exercises.tsv has no words for this list");
         const std::vector<Card> cards = buildsWords ? mGroups[field[0]] : takeTopic(field[0]);
 
         addLines("start");
@@ -112,7 +115,8 @@ private:
         cards.resize(std::min(cards.size(), mType == kLetterPick ? kMostPickedWords : kMostPictures));
         for (const Card& card : cards) {
             if (mTopics.pictureLine(card.word.text).empty()) throw Error("\"" + card.word.text + "\" needs a picture");
-            if (mType == kLetterPick && card.word.text.size() != 3) throw Error("a letter pick's words have three letters");
+            if (mType == kLetterPick && card.word.text.size() != 3)
+                throw Error("a letter pick's words have three letters");
         }
         return cards;
     }
@@ -131,14 +135,17 @@ private:
     }
 
     std::string addSpokenLine(const Words& field) {
-        const Speech english{.text = filled(field[2], &Sentence::english), .least = field[5].empty() ? 0 : toNumber(field[5])};
+        const Speech english{.text = filled(field[2], &Sentence::english),
+                             .least = field[5].empty() ? 0 : toNumber(field[5])};
         Speech spanish = english;
         spanish.text = filled(field[3], &Sentence::spanish);
         if (spanish.text != english.text) spanish.language = Language::Spanish;
         const std::string name = "line_" + digest(english.text + field[5]).substr(0, 8);
         if (mLibrary->contains(name)) return name;
 
-        const ScriptLine line{{kFolder + "sounds/" + name}, english, spanish.language == Language::Spanish ? spanish.text : "",
+        const ScriptLine line{{kFolder + "sounds/" + name},
+                              english,
+                              spanish.language == Language::Spanish ? spanish.text : "",
                               filled(field[4], &Sentence::english)};
         (*mLibrary)[name] = {Recording{addLine(mBake, line, mWhere), shownText(english.text)},
                              Recording{addSpeech(mBake, {}, spanish, mWhere), shownText(spanish.text)}};
@@ -194,7 +201,8 @@ void addLibrary(Bake& bake, const std::string& path, const Library& library, siz
 
 void bakeExercises(Bake& bake) {
     ExerciseWriter writer(bake);
-    for (const Line& row : bake.lines("tables/teaching_lists.tsv")) bake.attempt(row.where, [&] { writer.addList(row); });
+    for (const Line& row : bake.lines("tables/teaching_lists.tsv"))
+        bake.attempt(row.where, [&] { writer.addList(row); });
     bake.later([&bake, libraries = std::move(writer.libraries)] {
         for (const auto& [name, library] : libraries) {
             addLibrary(bake, kFolder + name, library, 0);

@@ -52,7 +52,8 @@ std::string PageData::clip(const Sentence& sentence) {
         const std::string name = digest(sentence.english).substr(0, 8);
         path = "SoundFix/lines/" + name;
         addSpeech(mBake, {path}, {.text = sentence.english}, where);
-        addSpeech(mBake, {"SoundFixEs/lines/" + name}, {.text = sentence.spanish, .language = Language::Spanish}, where);
+        addSpeech(mBake, {"SoundFixEs/lines/" + name}, {.text = sentence.spanish, .language = Language::Spanish},
+                  where);
     }
     return path;
 }
@@ -65,7 +66,8 @@ Json PageData::word(const Term& term) {
         const std::string file = "workbook/pictures/" + replaceAll(replaceAll(name, " ", "_"), ".", "");
         mPictures[name] = line.empty() ? "" : file + ".png";
         if (!line.empty())
-            addPicture(mBake, {"htmlassets/" + replaceAll(file, "'", "@")}, kPicture, compose(mBake, line, kPicture).elements, where);
+            addPicture(mBake, {"htmlassets/" + replaceAll(file, "'", "@")}, kPicture,
+                       compose(mBake, line, kPicture).elements, where);
     }
     // A syllable is not the word that it happens to spell.
     const bool isFragment = term.isPart && !name.ends_with('.') && name.size() < 5;
@@ -125,7 +127,8 @@ Json PageData::findByLetter(const Topic& letter, size_t card) {
             return kin.find(other.pattern) != kin.npos && kin.find(lower(letter.pattern)) != kin.npos;
         };
         const bool isAlike = other.sound == letter.sound || bothAmong("ckq") || bothAmong("aeiou");
-        if (!isAlike && rival.lit.starts_with('1') && (leads || !rival.text.ends_with('x'))) choices.push_back(word(rival));
+        if (!isAlike && rival.lit.starts_with('1') && (leads || !rival.text.ends_with('x')))
+            choices.push_back(word(rival));
     }
     Json asked = question(leads ? "begins_with" : "ends_with", printed(letter.pattern, letter.sound), choices);
     asked["namesChoices"] = true;

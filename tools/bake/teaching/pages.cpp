@@ -51,10 +51,12 @@ Json segmentOf(PageData& data, const std::string& key, const std::vector<Topic>&
     Json segment;
     for (const Topic& topic : topics) {
         data.where = topic.where;
-        Json item = {{"pattern", topic.pattern}, {"explanation", data.clip(topic.explanation)}, {"blends", topic.blends}};
+        Json item = {
+            {"pattern", topic.pattern}, {"explanation", data.clip(topic.explanation)}, {"blends", topic.blends}};
         if (!topic.sound.empty()) item["sound"] = data.clip(topic.sound);
-        const size_t count = topic.sound.empty() && topics.size() == 1 && key < "06" ? topic.cards.size()
-                                                                                    : std::min(cardsEach, topic.cards.size());
+        const size_t count = topic.sound.empty() && topics.size() == 1 && key < "06"
+                                 ? topic.cards.size()
+                                 : std::min(cardsEach, topic.cards.size());
         for (size_t i = 0; i < count; ++i)
             item["cards"].push_back(cardOf(data, topic, topic.cards[interactive ? topic.cards.size() - 1 - i : i]));
         segment["topics"].push_back(item);
@@ -77,8 +79,11 @@ void addSegments(Bake& bake, PageData& data) {
 
 void addStory(PageData& data, const Lesson& lesson) {
     const std::string sounds = "viru/" + lesson.book + "/words/";
-    Json story = {{"book", lesson.book}, {"title", lesson.title}, {"titleClip", sounds + lesson.titleClip},
-                  {"isAlphabet", !lesson.hasStory()}, {"teaching", lesson.teaching}};
+    Json story = {{"book", lesson.book},
+                  {"title", lesson.title},
+                  {"titleClip", sounds + lesson.titleClip},
+                  {"isAlphabet", !lesson.hasStory()},
+                  {"teaching", lesson.teaching}};
     for (const Page& page : lesson.pages) {
         Json item = {{"text", page.text}, {"clip", sounds + (lesson.hasStory() ? page.clip : page.text)}};
         if (!lesson.hasStory()) item["wordClip"] = data.clip(data.topics.term(page.picture).speech);
@@ -100,14 +105,24 @@ Json alphabetWorkbook(PageData& data, bool capitals) {
     Json pages = Json::array();
     char last = 0;
     for (const char letter : std::string_view("aabccdeefgghiijklmnoopqrstuuvwxyyz")) {
-        const Topic& topic = data.topics.byKey.at((capitals ? "01_uppercase/" : "02_lowercase/") + std::string(1, letter))[0];
+        const Topic& topic =
+            data.topics.byKey.at((capitals ? "01_uppercase/" : "02_lowercase/") + std::string(1, letter))[0];
         const bool isSecond = std::exchange(last, letter) == letter;
         const Json first = isSecond ? data.findByLetter(topic, 1) : data.findLetter(topic.pattern);
-        pages.push_back({{"letter", std::string(1, letter)}, {"questions", Json::array({first, data.findByLetter(topic, isSecond ? 2 : 0)})}});
+        pages.push_back({{"letter", std::string(1, letter)},
+                         {"questions", Json::array({first, data.findByLetter(topic, isSecond ? 2 : 0)})}});
     }
     if (capitals) return pages;
     // Each step after the alphabet is known by its first page.
-    for (const auto& [step, key] : {std::pair{34, "a1"}, {34, "a2"}, {36, "e"}, {37, "i1"}, {37, "i2"}, {39, "o"}, {39, "o"}, {41, "u"}, {41, "u"}}) {
+    for (const auto& [step, key] : {std::pair{34, "a1"},
+                                    {34, "a2"},
+                                    {36, "e"},
+                                    {37, "i1"},
+                                    {37, "i2"},
+                                    {39, "o"},
+                                    {39, "o"},
+                                    {41, "u"},
+                                    {41, "u"}}) {
         const std::vector<Topic>& topics = data.topics.byKey.at(std::string("07_cvc/") + key);
         Json page = wordPage(data, wordsOf(topics), wordsOf(topics), pages.size());
         if (std::ssize(pages) == step) page["questions"].insert(page["questions"].begin(), data.findSound(topics[0]));
@@ -118,17 +133,20 @@ Json alphabetWorkbook(PageData& data, bool capitals) {
 }
 
 /// `pictured` gathers the pictured words of the lessons so far, the newest first.
-Json lessonWorkbook(Bake& bake, PageData& data, const Course& course, const Lesson& lesson, std::vector<Term>& pictured) {
+Json lessonWorkbook(Bake& bake, PageData& data, const Course& course, const Lesson& lesson,
+                    std::vector<Term>& pictured) {
     constexpr size_t kPages = 3;
     std::vector<Term> words, newlyPictured;
     std::set<std::string> heard, seen;
     for (const Words& list : {lesson.build, lesson.read, course.storyWords(lesson)})
         for (const std::string& word : list) {
-            const bool isPlain = word.size() > 1 && std::ranges::all_of(word, [](char c) { return c >= 'a' && c <= 'z'; });
+            const bool isPlain =
+                word.size() > 1 && std::ranges::all_of(word, [](char c) { return c >= 'a' && c <= 'z'; });
             // Two words that sound the same would make a question with two answers.
             if (!isPlain || !heard.insert(join(course.phonics.dictionary.phonesOf(word), " ")).second) continue;
             words.push_back(data.topics.term(word));
-            if (hasWordPicture(bake, word) && course.isDecodable(word, lesson.number)) newlyPictured.push_back(words.back());
+            if (hasWordPicture(bake, word) && course.isDecodable(word, lesson.number))
+                newlyPictured.push_back(words.back());
         }
     if (words.size() < 3) throw Error("the workbook needs three words of the lesson");
     pictured.insert(pictured.begin(), newlyPictured.begin(), newlyPictured.end());
@@ -153,7 +171,8 @@ void bakePages(Bake& bake) {
         bake.attempt(lesson.where, [&] {
             addStory(data, lesson);
             data.write("workbook/" + std::to_string(lesson.number),
-                       lesson.hasStory() ? lessonWorkbook(bake, data, course, lesson, pictured) : alphabetWorkbook(data, lesson.number == 1));
+                       lesson.hasStory() ? lessonWorkbook(bake, data, course, lesson, pictured)
+                                         : alphabetWorkbook(data, lesson.number == 1));
         });
     }
 }

@@ -32,7 +32,8 @@ void Topics::addLetter(const Line& line) {
     byKey["02_lowercase/" + letter] = {topic(line.where, "small", letter, field[1], field[2])};
     byKey["01_uppercase/" + letter] = {topic(line.where, "capital", capital, field[1], field[2])};
     for (Card& card : byKey["01_uppercase/" + letter][0].cards)
-        for (size_t i = 0; i < (leads ? 1 : card.word.text.size()); ++i) card.word.text[i] = char(std::toupper(card.word.text[i]));
+        for (size_t i = 0; i < (leads ? 1 : card.word.text.size()); ++i)
+            card.word.text[i] = char(std::toupper(card.word.text[i]));
 
     letters.push_back(topic(line.where, leads ? "first" : "last", letter, field[1], field[2]));
     // "05_intialsounds" is how older lists spell it.
@@ -48,7 +49,8 @@ Topic Topics::topic(const Where& where, const std::string& rule, const std::stri
     const auto fill = [&](const std::string& text) {
         return replaceAll(replaceAll(text, "$letters", spelledOut(pattern)), "$sound", sound);
     };
-    return {where, pattern, sound, field[1] == "blend", {fill(field[2]), fill(field[3])}, {field[4], field[5]}, cards(written)};
+    return {where,         pattern, sound, field[1] == "blend", {fill(field[2]), fill(field[3])}, {field[4], field[5]},
+            cards(written)};
 }
 
 Term Topics::term(const std::string& written) const {
@@ -70,7 +72,8 @@ Term Topics::term(const std::string& written) const {
     }
     Words spoken = splitWords(lower(term.text));
     for (std::string& word : spoken)
-        if (const Phones known = mCourse.phonics.dictionary.phonesOf(word); !known.empty()) word += "{" + join(known, " ") + "}";
+        if (const Phones known = mCourse.phonics.dictionary.phonesOf(word); !known.empty())
+            word += "{" + join(known, " ") + "}";
     term.speech = join(spoken, " ");
     return term;
 }

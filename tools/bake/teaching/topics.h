@@ -9,7 +9,7 @@ namespace blorvy::bake::teaching {
 /// A word, or a part of one.
 struct Term {
     std::string text;
-    std::string lit;    ///< "1" for each letter of the pattern, else "0"
+    std::string lit; ///< "1" for each letter of the pattern, else "0"
     std::string speech;
     bool isPart = false; ///< it has phones of its own
 };
