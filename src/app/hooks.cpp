@@ -1,5 +1,6 @@
 #include "teaching/hooks.h"
 #include "app/game.h"
+#include "assessment/scenes.h"
 #include "curriculum/game_exit.h"
 #include "curriculum/learner_calls.h"
 #include "hub/scenes.h"
@@ -29,6 +30,7 @@ void connectAllHooks() {
     GameExitHooks::UnloadSGSBundle.connect(AB::UnloadSGSBundle);
     GameExitHooks::UnloadClothesIcons.connect(AB::UnloadClothesIcons);
     GameExitHooks::SetAssetBundle.connect(AB::SetAssetBundle);
+    connectAssessment();
 }
 
 } // namespace blorvy
