@@ -1,7 +1,7 @@
 #include "startup/scenes.h"
 #include "app/game.h"
-#include "games/words/scenes.h"
 #include "assessment/scenes.h"
+#include "games/words/scenes.h"
 #include "hub/scenes.h"
 #include "letters/scenes.h"
 #include "stories/scenes.h"

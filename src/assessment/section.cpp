@@ -112,7 +112,8 @@ StatisticObject AssessmentDataSet::getStatistic() const {
 
 const Section::Row& AssessmentDataSet::randomTargets() {
     if (mQuestionArray.empty()) resetifallanswered();
-    mCurrentTargetNum = mQuestionArray.empty() ? static_cast<int>(mAnswerString.find('0')) : Random::pick(mQuestionArray);
+    mCurrentTargetNum =
+        mQuestionArray.empty() ? static_cast<int>(mAnswerString.find('0')) : Random::pick(mQuestionArray);
     std::erase(mQuestionArray, mCurrentTargetNum);
     return dataset[mCurrentTargetNum];
 }

@@ -19,9 +19,9 @@ constexpr float kPassShare = 0.8f, kGiveUpShare = 0.4f;
 constexpr std::array lessonends{0, 1, 2, 12, 20, 28, 31, 39, 42, 46, 50, 58, 66, 69};
 /// The end-of-year test takes the halves of levels 3 and 9 together.
 constexpr std::array kEndOfYearLessonEnds{0, 1, 2, 20, 20, 28, 31, 39, 42, 46, 58, 58, 66, 69};
-constexpr std::array cAssessLevelToID{"L1R1initial",   "L1R1initial",  "L2R1initial",  "L3aR1initial", "L3bP1R1initial",
-                                      "L4R1initial",   "L5R1initial",  "L6R1initial",  "L7R1initial",  "L8P1R1initial",
-                                      "L9aR1initial",  "L9bR1initial", "L10R1initial", "L11P1R1initial"};
+constexpr std::array cAssessLevelToID{"L1R1initial",  "L1R1initial",  "L2R1initial",  "L3aR1initial",  "L3bP1R1initial",
+                                      "L4R1initial",  "L5R1initial",  "L6R1initial",  "L7R1initial",   "L8P1R1initial",
+                                      "L9aR1initial", "L9bR1initial", "L10R1initial", "L11P1R1initial"};
 /// From level index 5 on, a level test starts like any other.
 constexpr std::array leveltestIDs{"L1R1leveltest", "L1R1leveltest", "L2R1leveltest", "L3aR1levletest", "L3bleveltest"};
 constexpr int kLevel3b = 4;
@@ -201,7 +201,8 @@ Engine::Result Engine::afterFail(bool mayRetry) {
         mCurrent->reset();
         SaveGameState();
     }
-    const bool isDeadEnd = !find(wrongLink()) || (mIsSecLevelTest && (!find(next) || !find(skipAnswered(mCurrent->name))));
+    const bool isDeadEnd =
+        !find(wrongLink()) || (mIsSecLevelTest && (!find(next) || !find(skipAnswered(mCurrent->name))));
     return isDeadEnd ? Result::Stopped : Result::NextSection;
 }
 

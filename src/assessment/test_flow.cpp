@@ -30,7 +30,7 @@ using Test = AssessmentQuestManager;
 
 struct Level {
     const char* label;
-    const char* topic;         ///< what the coach says of it, as clips separated by blanks
+    const char* topic; ///< what the coach says of it, as clips separated by blanks
     bool announcesLaterParts;
 };
 constexpr Level kLevels[] = {{"1", "", false},
@@ -64,7 +64,8 @@ char sublessonStep() {
 }
 
 bool isDue(std::string_view mode, char step) {
-    return PuxMain::GetCurrentMode() == mode || (Curriculum::GetSublesson() >= kLastSublesson && sublessonStep() == step);
+    return PuxMain::GetCurrentMode() == mode ||
+           (Curriculum::GetSublesson() >= kLastSublesson && sublessonStep() == step);
 }
 
 } // namespace

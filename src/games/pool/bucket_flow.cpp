@@ -103,7 +103,10 @@ void BucketFlow::rightAnswer() {
 
     const bool soundsRemain = mode() == "wordbuilding" && !finishSound();
     if (mode() != "wordbuilding")
-        board().SetText(mode() == "capital" ? text::upper(target) : isWordMode() ? target : spellingOf(target), 1, 3, 1);
+        board().SetText(mode() == "capital" ? text::upper(target)
+                        : isWordMode()      ? target
+                                            : spellingOf(target),
+                        1, 3, 1);
     Scaffolding = 0;
     collectBoard();
 

@@ -104,7 +104,8 @@ void Diver::walk() {
     const Vec3 before = carrier().position();
     const float t = placeOnWalk();
     const Vec3 way = mSet->landmark("startpoint").position() - GotoFromPosition;
-    if (way.x != 0 || way.z != 0) carrier().setRotation(slerp(carrier().rotation(), lookRotation({way.x, 0, way.z}), t));
+    if (way.x != 0 || way.z != 0)
+        carrier().setRotation(slerp(carrier().rotation(), lookRotation({way.x, 0, way.z}), t));
     const float pace = 32 * glm::distance(before, carrier().position()) / frames::increment(1);
     (*mAnimation)["run"].speed = 1 - 1 / (pace * pace + 1);
     if (t <= cGotoThreshold) return;
@@ -193,7 +194,8 @@ void Diver::stopBouncing() {
 
 void Diver::startJump() {
     JumpStartPosition = JumpPosition = BounceBase;
-    if (PoolTargetObject) JumpPosition += PoolTargetObject->node().position() - mSet->landmark("JumpReference").position();
+    if (PoolTargetObject)
+        JumpPosition += PoolTargetObject->node().position() - mSet->landmark("JumpReference").position();
     JumpPosition.y = BounceBase.y;
     carrier().setPosition(BounceBase);
     Splashed = false;

@@ -132,8 +132,8 @@ void LessonFlow::recordExamAnswer(bool right) {
 }
 
 void LessonFlow::saveVocabExam() const {
-    Prefs::SetString("vocabexamsave",
-                     fmt::format("{}:{}:{}:{}", RightAnswers, WrongAnswers, vocabExamTargetCount, PuxMain::GetLesson()));
+    Prefs::SetString("vocabexamsave", fmt::format("{}:{}:{}:{}", RightAnswers, WrongAnswers, vocabExamTargetCount,
+                                                  PuxMain::GetLesson()));
 }
 
 LessonFlow::Words LessonFlow::newTargets() const {
@@ -161,7 +161,8 @@ void LessonFlow::teach() {
         VocabMode::StartWarmup(targets());
     } else {
         board().needRepeat = true;
-        scene::findComponent<IA>()->StartWithLetters(text::join(newTargets(), " "), mode(), mode() == "phoneme" ? 2 : 1);
+        scene::findComponent<IA>()->StartWithLetters(text::join(newTargets(), " "), mode(),
+                                                     mode() == "phoneme" ? 2 : 1);
     }
 }
 
@@ -337,7 +338,8 @@ void LessonFlow::complete() {
 void LessonFlow::end() {
     board().ResetCountdown();
     const bool learned = course().IsModeLearned();
-    const bool isDone = course().GetEarned().size() >= kEarnedForAward || (learned && !Curriculum::FreePlay) || targets().empty();
+    const bool isDone =
+        course().GetEarned().size() >= kEarnedForAward || (learned && !Curriculum::FreePlay) || targets().empty();
     if (!isDone || (Pool::IsVocabExam && !learned)) return State.goTo("theend");
     State.goTo("none");
     Pool::IsVocabExam ? Common::QuitButtonExit(true) : Common::ChangeScene("movie_award");

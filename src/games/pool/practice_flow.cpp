@@ -133,7 +133,8 @@ void PracticeFlow::showTarget() const {
 void PracticeFlow::waitForWelding() {
     if (IAFlags::IsWorking()) return State.goTo("waitforweldingdone");
     // A welding starts from the coach's queue or from a board's arrival. With neither left, it was refused.
-    if (!coach().IsTalking() && std::ranges::none_of(pool.set->FloatingLetters(), &FloatingLetter::Welder)) endWelding();
+    if (!coach().IsTalking() && std::ranges::none_of(pool.set->FloatingLetters(), &FloatingLetter::Welder))
+        endWelding();
 }
 
 void PracticeFlow::endWelding() {

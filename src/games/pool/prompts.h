@@ -14,7 +14,8 @@ public:
     PoolPrompts();
 
     /// The cues of the first row of that table that fits; none when no row does.
-    std::vector<std::string> find(std::string_view table, const std::string& mode, int step, const Traits& traits) const;
+    std::vector<std::string> find(std::string_view table, const std::string& mode, int step,
+                                  const Traits& traits) const;
 
 private:
     std::vector<std::vector<std::string>> mRows;

@@ -1,4 +1,4 @@
-#include "pool/pool_player.h"
+#include "autoplay/pool/pool_player.h"
 
 #include "coach/score_board.h"
 #include "curriculum/curriculum.h"
@@ -48,8 +48,9 @@ Fits sounding(const std::string& sound) {
 
 Fits withSoft(char letter) {
     return [letter](const std::string& shown) {
-        return shown != "tiger" &&
-               std::ranges::any_of("eiy", [&](char vowel) { return text::contains(shown, std::string{letter, vowel}); });
+        return shown != "tiger" && std::ranges::any_of("eiy", [&](char vowel) {
+                   return text::contains(shown, std::string{letter, vowel});
+               });
     };
 }
 
@@ -100,7 +101,8 @@ bool PoolPlayer::isAsked(const Child& child) {
     const auto isBounce = [](const Heard& clip) { return clip.name() == "boing" && Time::real() - clip.start < 2.5; };
     const auto& heard = child.heard();
     if (child.silence() < 0.6f || heard.size() < 3 || !isBounce(heard.back())) return false;
-    const auto older = std::find_if(heard.rbegin() + 1, heard.rend(), [](const Heard& clip) { return clip.name() == "boing"; });
+    const auto older =
+        std::find_if(heard.rbegin() + 1, heard.rend(), [](const Heard& clip) { return clip.name() == "boing"; });
     return older != heard.rend() && isBounce(*older) && !IAFlags::IsWorking() && !boards().empty();
 }
 

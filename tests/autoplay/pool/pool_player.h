@@ -1,7 +1,7 @@
 #pragma once
 
+#include "autoplay/frame/player.h"
 #include "engine/node.h"
-#include "frame/player.h"
 
 namespace blorvy::autoplay {
 

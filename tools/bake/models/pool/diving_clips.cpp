@@ -101,7 +101,12 @@ Clip::Layer flight(Vec3 entry, float height) {
 
 void addDive(Model& m, const std::string& name, const Pose& early, const Pose& late, Vec3 degrees) {
     m.clip(name, kDiveSeconds)
-        .keys({{0, crouch(14)}, {0.1, landed()}, {0.28, stretched()}, {0.5, early, Ease::Back}, {0.8, early}, {1.05, late}})
+        .keys({{0, crouch(14)},
+               {0.1, landed()},
+               {0.28, stretched()},
+               {0.5, early, Ease::Back},
+               {0.8, early},
+               {1.05, late}})
         .motion(flight(kJumpReference, 1.9f))
         .motion([=](float t) {
             const Vec3 turned = degrees * ramp(t, 0.3f, kEntry);
@@ -134,7 +139,8 @@ void addSwim(Model& m) {
         const float stroke = wave(t, 0.36f);
         // It swims away from the camera, and turns back to it as it hops out.
         return standingAt(point) + lift(0.95f * air) + tumble(0, 150 * (1 - ramp(t, kAtSide, kOut))) +
-               (lean(28) + look(-22) + arm(Left, 45, 70 + 55 * stroke) + arm(Right, 45, 70 - 55 * stroke) + feelers(-25)) *
+               (lean(28) + look(-22) + arm(Left, 45, 70 + 55 * stroke) + arm(Right, 45, 70 - 55 * stroke) +
+                feelers(-25)) *
                    swimming +
                (arms(70, 10) + legs(30, 55)) * air + landed() * (0.6f * hop(t, kOut - 0.04f, kSeconds)) +
                noShadow() * (1 - ramp(t, kOut - 0.12f, kOut));

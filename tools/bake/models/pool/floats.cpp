@@ -40,7 +40,8 @@ void splash(Model& m) {
     constexpr float kSeconds = 0.85f;
     const Color foam = 0xEAFBFF, spray = 0x8FE3FF;
     const Shape jet = capsule({0.3f, 0, 0}, {0.72f, 0.95f, 0}, 0.2f, foam, 8, 0.09f);
-    m.child("crown") += (jet.ring(9) + capsule({0, 0, 0}, {0, 1.45f, 0}, 0.3f, foam, 8, 0.15f)).gradient(spray, kWhite).unlit();
+    m.child("crown") +=
+        (jet.ring(9) + capsule({0, 0, 0}, {0, 1.45f, 0}, 0.3f, foam, 8, 0.15f)).gradient(spray, kWhite).unlit();
     for (int i = 0; i < kDrops; ++i)
         m.child("drop" + std::to_string(i)) += sphere(scatter(i, 0.07f, 0.13f), i % 3 ? foam : spray, 6).unlit();
 
@@ -57,8 +58,9 @@ void splash(Model& m) {
 }
 
 void rings(Model& m) {
-    m.child("rings", {0, 0.04f, 0}) +=
-        ripple(1, 0.07f, kWhite.alpha(0.85f)) + ripple(0.76f, 0.05f, kWhite.alpha(0.65f)) + ripple(0.55f, 0.04f, kWhite.alpha(0.45f));
+    m.child("rings", {0, 0.04f, 0}) += ripple(1, 0.07f, kWhite.alpha(0.85f)) +
+                                       ripple(0.76f, 0.05f, kWhite.alpha(0.65f)) +
+                                       ripple(0.55f, 0.04f, kWhite.alpha(0.45f));
     m.clip("play", 1.2f).keys({{0, scale("rings", 0.7f)}, {1.2, scale("rings", 2.1f), Ease::Out}});
 }
 

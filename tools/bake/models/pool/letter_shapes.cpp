@@ -28,7 +28,8 @@ std::vector<Outline> contoursOf(char letter, float em) {
     cairo_move_to(pen.get(), -ink.x_bearing - ink.width / 2, -ink.y_bearing - ink.height / 2);
     cairo_text_path(pen.get(), text);
 
-    const std::unique_ptr<cairo_path_t, void (*)(cairo_path_t*)> path(cairo_copy_path_flat(pen.get()), cairo_path_destroy);
+    const std::unique_ptr<cairo_path_t, void (*)(cairo_path_t*)> path(cairo_copy_path_flat(pen.get()),
+                                                                      cairo_path_destroy);
     std::vector<Outline> contours;
     for (int i = 0; i < path->num_data; i += path->data[i].header.length) {
         if (path->data[i].header.type == CAIRO_PATH_CLOSE_PATH) continue;
@@ -40,7 +41,8 @@ std::vector<Outline> contoursOf(char letter, float em) {
 
 void addQuad(Mesh& mesh, std::initializer_list<Vec3> corners, Color color) {
     const auto first = std::uint32_t(mesh.vertices.size());
-    for (const Vec3 corner : corners) mesh.vertices.push_back({corner, {0, 0, -1}, color, {0.5f, 0.5f - 0.8f * corner.y}});
+    for (const Vec3 corner : corners)
+        mesh.vertices.push_back({corner, {0, 0, -1}, color, {0.5f, 0.5f - 0.8f * corner.y}});
     mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
@@ -76,7 +78,10 @@ Shape letterShape(char letter, float em) {
             if ((winding += crossings[i].winding) == 0) continue;
             const Crossing &left = crossings[i], &right = crossings[i + 1];
             addQuad(mesh,
-                    {{left.atLow, low, -kDepth}, {left.atHigh, high, -kDepth}, {right.atHigh, high, -kDepth}, {right.atLow, low, -kDepth}},
+                    {{left.atLow, low, -kDepth},
+                     {left.atHigh, high, -kDepth},
+                     {right.atHigh, high, -kDepth},
+                     {right.atLow, low, -kDepth}},
                     kWhite);
         }
     }

@@ -8,7 +8,7 @@
 namespace blorvy::models::pool {
 namespace {
 
-constexpr float kCorner = 1.7f, kDeckWidth = 3.5f;
+constexpr float kCorner = 1.7f, kDeckWidth = 3;
 constexpr int kCornerPoints = 9, kRimPoints = 4 * kCornerPoints;
 
 /// The basin's outline, clockwise from above, moved outwards by `margin`.
@@ -44,9 +44,8 @@ Shape paved(Shape shape, const std::string& picture, float size) {
 }
 
 Shape stripes(const Shape& round, Color one, Color other, int count) {
-    return round.patches([=](Vec3 p) {
-        return int((std::atan2(p.z, p.x) / kPi + 1) * float(count) / 2) % 2 ? one : other;
-    });
+    return round.patches(
+        [=](Vec3 p) { return int((std::atan2(p.z, p.x) / kPi + 1) * float(count) / 2) % 2 ? one : other; });
 }
 
 void addBasin(Model& m) {
@@ -64,26 +63,31 @@ void addTower(Model& m) {
     Shape tower;
     for (size_t i = 0; i < 2; ++i) {
         const Vec3 tread = kTreads[i];
-        tower += box({0.7f, tread.y, 1.2f}, i == 0 ? kPink : kViolet, 0.1f).at(tread.x, tread.y / 2, tread.z);
+        tower += box({0.6f, tread.y, 1.1f}, i == 0 ? kPink : kViolet, 0.1f).at(tread.x, tread.y / 2, tread.z);
     }
     const Vec3 top = kTreads[2];
-    tower += box({1.45f, top.y - 0.12f, 1.5f}, kCoral, 0.14f).at(0, top.y / 2 - 0.06f, top.z);
-    tower += extrude(star(0.36f), 0.08f, kPaper, 0.02f).at(0, 0.52f, top.z - 0.76f);
-    tower += box({1.15f, 0.16f, 1.4f}, kSun, 0.07f).at(0, top.y - 0.08f, top.z + 0.05f);
+    tower += box({1.3f, top.y - 0.1f, 1.3f}, kCoral, 0.14f).at(top.x, top.y / 2 - 0.05f, top.z);
+    const Path rail{{-1.6f, -0.9f, 0}, {-1.5f, -0.05f, 0}, {-0.55f, 0.65f, 0}, {0.4f, 0.7f, 0}, {0.55f, -0.15f, 0}};
+    tower += (tube(curve(rail), 0.055f, kBlue) + rod({-0.55f, -0.15f, 0}, rail[2], 0.045f, kBlue))
+                 .at(top + Vec3(0, 0, 0.52f));
+    m += tower + shadow(1.3f).size(1.5f, 1, 0.8f).at(top.x - 0.5f, 0, top.z);
 
-    const float back = top.z + 0.62f;
-    tower += tube(curve({{-1.9f, 0.3f, back}, {-1.8f, 1.15f, back}, {-0.6f, 1.95f, back}, {0.5f, 2.0f, back}, {0.66f, 1.1f, back}}),
-                  0.055f, kWhite);
-    tower += rod({-0.6f, 1.1f, back}, {-0.6f, 1.95f, back}, 0.045f, kWhite);
-    m += tower + shadow(1.5f).size(1.5f, 1, 0.8f).at(-0.5f, 0, top.z);
-    m += shadow(0.9f, 0.22f).size(1, 1, 1.3f).at(0.15f, kWaterLevel, kTip.z);
-
-    const float reach = kHinge.z - kTip.z, length = reach + 0.55f;
-    Node& board = m.child("JumpingBoard", kHinge);
-    board += box({1.15f, 0.16f, length}, kSun, 0.07f).at(0, -0.08f, -length / 2 + 0.05f);
-    board += box({0.85f, 0.02f, 0.1f}, kPaper).row(3, {0, 0, 0.22f}).at(0, 0, -length + 0.25f);
-    board.collider({1.5f, 0.9f, length}, {0, 0, -length / 2});
-    board.child("JumpingBoardEnd", kTip - kHinge);
+    // The board stands at an angle, so that the camera sees it reach out over the water.
+    const Vec3 way = kTip - kHinge;
+    const float reach = glm::length(way), length = reach + 1.5f, heading = std::atan2(-way.x, -way.z) * 180 / kPi;
+    const Shape plank = extrude(roundedRect(1.05f, length, 0.4f), 0.15f, kSun, 0.04f).turn(90, 0, 0);
+    const float middle = 0.95f - length / 2;
+    Node& board = m.child("JumpingBoard", kHinge, {0, heading, 0});
+    board +=
+        plank.at(0, -0.08f, middle) + box({0.75f, 0.02f, 0.11f}, kCoral).row(3, {0, 0, 0.3f}).at(0, 0, -reach + 0.7f);
+    board += flat(star(0.36f), kWhite).turn(90, 0, 0).at(0, 0.002f, -reach - 0.05f);
+    board.collider({1.5f, 0.9f, length}, {0, 0, middle});
+    m += flat(roundedRect(1.05f, length - 1, 0.45f), Color(0x0B6FC4).alpha(0.3f))
+             .turn(90, 0, 0)
+             .at(0, 0, middle - 0.5f)
+             .turn(0, heading, 0)
+             .at(kHinge.x + 0.1f, kWaterLevel + 0.03f, kHinge.z + 0.3f)
+             .unlit();
 
     // Played at one and a half times its speed, it is lowest when the pux is.
     const float bend = std::atan(kDip / reach) * 180 / kPi;
@@ -97,8 +101,9 @@ Shape palmTrunk(float height) {
     constexpr int kRings = 7;
     for (int i = 0; i < kRings; ++i) {
         const float t = float(i) / kRings;
-        trunk += cone(0.19f - 0.06f * t, height / kRings * 1.1f, i % 2 ? kWood : kWood.lighter(0.15f), 8, 0.27f - 0.08f * t)
-                     .at(0.6f * t * t, height * t, 0);
+        trunk +=
+            cone(0.19f - 0.06f * t, height / kRings * 1.1f, i % 2 ? kWood : kWood.lighter(0.15f), 8, 0.27f - 0.08f * t)
+                .at(0.6f * t * t, height * t, 0);
     }
     return trunk + shadow(0.8f);
 }
@@ -153,12 +158,12 @@ Shape rainbow(float radius) {
 
 void addGarden(Model& m) {
     // The lawn falls away behind the fence, which lets the high camera see some sky.
-    m += band({{14, -3}, {7.5f, -0.3f}, {5.5f, -0.01f}, {kDeckWidth - 0.1f, -0.01f}}, kGrass);
+    m += band({{13, -3}, {7.3f, -0.3f}, {5.5f, -0.01f}, {kDeckWidth - 0.1f, -0.01f}}, kGrass);
     m += kit::fence({-8, 0, 6.4f}, {8, 0, 6.4f});
     for (int i = 0; i < 7; ++i) m += kit::bush(i).at(2.15f * float(i - 3), 0, 7.2f + scatter(i, 0, 0.4f));
     m += kit::meadow(14, 0.7f, 26, 3).at(0, 0, 5.85f);
     m += beachHut(kPink).turn(0, -10, 0).at(-3.7f, 0, 8.4f) + beachHut(kBlue).turn(0, 10, 0).at(4.2f, 0, 8.6f);
-    m += parasol(kCoral).turn(0, 0, -8).at(-4.1f, 0, 4.3f);
+    m += parasol(kCoral).turn(0, 0, -8).at(-4.4f, 0, 5.2f);
     m += kit::bunting({-4.9f, 3.3f, 6.1f}, {4.9f, 3.5f, 6.1f}, 0.55f);
 
     m += kit::hill(11, 4.4f, 0x7FD66A).at(-8, -4.6f, 24) + kit::hill(12, 4.0f, 0x62C760).at(9, -4.6f, 25) +
@@ -175,26 +180,28 @@ void addGarden(Model& m) {
     m += palmTrunk(3.7f).at(-5.3f, 0, 6.1f) + palmTrunk(3.9f).size(-1, 1, 1).at(5.3f, 0, 6.1f);
     m.child("palm_l", {-4.8f, 3.75f, 6.1f}) += palmCrown();
     m.child("palm_r", {4.8f, 3.95f, 6.1f}, {0, 25, 0}) += palmCrown();
-    m.child("ball", {3.0f, kWaterLevel + 0.2f, 0.55f}, {25, 0, 20}) += beachBall(0.36f);
-    m.child("duck", {-3.0f, kWaterLevel, 0.2f}, {0, -55, 0}) += rubberDuck().size(1.15f);
+    m.child("ball", {2.75f, kWaterLevel + 0.2f, 1.2f}, {25, 0, 20}) += beachBall(0.36f);
+    m.child("duck", {1.7f, kWaterLevel, 0.9f}, {0, 50, 0}) += rubberDuck().size(1.15f);
 
     m.loop("breeze", 12).motion([](float t) {
         return turn("palm_l", {0, 5 * wave(t, 6), 3 * wave(t, 4)}) +
                turn("palm_r", {0, 5 * wave(t, 4, 0.3f), 3 * wave(t, 6, 0.4f)}) +
                shift("clouds", {0.9f * wave(t, 12), 0, 0}) + turn("ball", {0, 30 * t, 0}) +
-               shift("ball", {0.1f * wave(t, 12), 0.035f * wave(t, 2), 0}) + shift("duck", {0, 0.025f * wave(t, 2.4f), 0}) +
+               shift("ball", {0.1f * wave(t, 12), 0.035f * wave(t, 2), 0}) +
+               shift("duck", {0, 0.025f * wave(t, 2.4f), 0}) +
                turn("duck", {5 * wave(t, 2, 0.2f), 18 * wave(t, 12), 0});
     });
 }
 
 /// "PoolPositions3_0" is the first place of three. The nearer ones are smaller, so that all look alike.
 void addPlaces(Model& m) {
-    constexpr float kBackRow = -1.55f, kFrontRow = -4.15f, kNearSize = 0.84f;
+    constexpr float kBackRow = -1.85f, kFrontRow = -4.45f, kNearSize = 0.84f;
     const Vec2 left{-1.5f, kBackRow}, right{1.5f, kBackRow};
-    const std::vector<Outline> layouts{{{0, -2.6f}},
-                                       {{-1.42f, -2.5f}, {1.42f, -2.5f}},
-                                       {left, right, {0, kFrontRow}},
-                                       {left, right, {left.x * kNearSize, kFrontRow}, {right.x * kNearSize, kFrontRow}}};
+    const std::vector<Outline> layouts{
+        {{0, -2.8f}},
+        {{-1.42f, -2.7f}, {1.42f, -2.7f}},
+        {left, right, {0, kFrontRow}},
+        {left, right, {left.x * kNearSize, kFrontRow}, {right.x * kNearSize, kFrontRow}}};
     for (const Outline& places : layouts)
         for (size_t i = 0; i < places.size(); ++i) {
             const float size = glm::mix(1.f, kNearSize, (places[i].y - kBackRow) / (kFrontRow - kBackRow));
@@ -211,10 +218,10 @@ void set(Model& m) {
     addPlaces(m);
     m.child("startpoint", kStartPoint, {0, 180, 0});
     m.child("JumpReference", kJumpReference);
-    m.child("PuxBase", {-1.6f, 0.04f, 2.45f}, {0, 172, 0});
-    m.child("CoachBase", {2.85f, 0, 3.2f}, {0, 198, 0});
-    m.child("DogBase", {1.45f, 0.03f, 2.75f}, {0, 186, 0}).size(0.85f);
-    m.child("camera0", {0, 5, -10.4f}).lookAt({0, 1.55f, 2});
+    m.child("PuxBase", {-2.25f, 0.05f, 2.8f}, {0, 168, 0});
+    m.child("CoachBase", {2.7f, 0, 3.7f}, {0, 198, 0});
+    m.child("DogBase", {1.3f, 0.03f, 3.4f}, {0, 186, 0}).size(0.85f);
+    m.child("camera0", {-0.1f, 5.1f, -10.6f}).lookAt({-0.1f, 2.0f, 2});
     m.child("camera1", {0, 6, -12}).lookAt({0, 1.15f, 0});
 }
 
