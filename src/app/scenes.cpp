@@ -2,6 +2,7 @@
 #include "app/game.h"
 #include "assessment/scenes.h"
 #include "games/words/scenes.h"
+#include "games/race/scenes.h"
 #include "hub/scenes.h"
 #include "letters/scenes.h"
 #include "stories/scenes.h"
@@ -15,6 +16,7 @@ void addAllScenes() {
     addStoryScenes();
     addHubScenes();
     addWordGameScenes();
+    addRaceScenes();
     addLetterScenes();
     addTeachingScenes();
     addAssessmentScenes();

@@ -1,0 +1,74 @@
+#include "games/race/travel_path.h"
+
+#include "engine/clock.h"
+
+#include <algorithm>
+
+namespace blorvy {
+namespace {
+
+constexpr float kAcceleration = 0.002f / frames::toSeconds(1);
+
+int wrapped(int index, int count) {
+    return (index % count + count) % count;
+}
+
+} // namespace
+
+Vec3 TravelPath::CalcPoint(int segment, float step) const {
+    if (mCtrlPoints.empty()) return Vec3(0);
+    if (!mContinous && segment >= size()) return mCtrlPoints.back()->position();
+    const float t = step / gResolution, s = 1 - t;
+    const float weights[] = {s * s * s, (3 * t - 6) * t * t + 4, (3 * s - 6) * s * s + 4, t * t * t};
+    Vec3 sum(0);
+    for (int k = 0; k < 4; ++k) {
+        const int index = mContinous ? wrapped(segment + k, size()) : std::clamp(segment + k - 1, 0, size() - 1);
+        sum += mCtrlPoints[index]->position() * weights[k];
+    }
+    return sum / 6.f;
+}
+
+Vec3 TravelPath::at(float time) const {
+    const float points = time / kPointTime, segment = std::floor(points);
+    return CalcPoint(static_cast<int>(segment), (points - segment) * gResolution);
+}
+
+void TravelPath::addPointsOf(Node& group) {
+    for (int number = 1; Node* point = group.find("p" + std::to_string(number)); ++number) mCtrlPoints.push_back(point);
+}
+
+int Traveler::getCurrentPoint() const {
+    return static_cast<int>(mTime / TravelPath::kPointTime + 1e-4f);
+}
+
+Node& Traveler::getNextPoint(int num) const {
+    return *mPath->mCtrlPoints.at(std::max(1, wrapped(getCurrentPoint() + num, mPath->size())));
+}
+
+void Traveler::setToPoint(int num) {
+    mTime = TravelPath::kPointTime * static_cast<float>(num < 0 ? num + mPath->size() : num);
+    RePos();
+}
+
+void Traveler::RePos() {
+    const float lap = mPath->GetPathTime();
+    if (mPath->mContinous && (mTime < 0 || mTime >= lap)) {
+        mRound += mTime < 0 ? -1 : 1;
+        mTime = wrap(mTime, lap);
+    }
+    const Vec3 before = node().position(), here = mPath->at(mTime) + kUp * mYOffset;
+    const float glance = mLookMode == LookMode::BWD ? -TravelPath::gSegmentTime : TravelPath::gSegmentTime;
+    Vec3 facing = mLookMode == LookMode::BEFORE ? here - before : mPath->at(mTime + glance) - here;
+    facing.y = 0;
+    node().setPosition(here);
+    if (glm::length(facing) > 1e-3f) node().setRotation(lookRotation(facing));
+}
+
+void Traveler::update() {
+    if (!mPath || mPath->size() == 0) return;
+    if (mSpeedUp) mSpeed = std::min(mSpeed + kAcceleration * Time::delta(), mMaxSpeed);
+    mTime += mSpeed * Time::delta();
+    RePos();
+}
+
+} // namespace blorvy
