@@ -111,6 +111,8 @@ bool QuestManager::testGameEnd(bool justTest) {
 void QuestManager::closeGame(bool timeOver) {
     if (!GameFlowInst || std::exchange(mClosed, true)) return;
     timOutEvent = false;
+    // Or the coach would call out the last seconds of a game that is over.
+    ScoreBoard::SetTickingEnabled(false);
     throwEvt(ROUND_OVER);
     voiceSayList(GameFlowInst->getGameEnd(!timeOver));
     voiceSay(std::string("@flag:") + FLAG_GameEndSpeakOver);

@@ -55,8 +55,9 @@ void RaceGame::raiseDust() {
     if (player.traveler->mSpeed < 0.05f || Time::now() < mNextDust) return;
     mNextDust = Time::now() + kDustEvery;
     const float size = rules.track.laneWidth / 5;
-    burst(player.lanes->node().toWorld(Vec3(0, 0.3f, -1.2f) * size),
-          {.count = 3, .life = 0.4f, .size = 0.7f * size, .speed = 3 * size, .drift = kUp, .colors = {rules.track.dust}});
+    burst(
+        player.lanes->node().toWorld(Vec3(0, 0.3f, -1.2f) * size),
+        {.count = 3, .life = 0.4f, .size = 0.7f * size, .speed = 3 * size, .drift = kUp, .colors = {rules.track.dust}});
 }
 
 void RaceGame::throwConfetti() {

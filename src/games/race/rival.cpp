@@ -108,7 +108,8 @@ void Rival::finish() {
 
 void Rival::changePath() {
     const int next = (lane() + 2) % 3 - 1;
-    if (!mSelf.lanes->isSettled() || mOther.lanes->mLane == next || mSelf.mount->isPlaying(mRace->rules.stumble)) return;
+    if (!mSelf.lanes->isSettled() || mOther.lanes->mLane == next || mSelf.mount->isPlaying(mRace->rules.stumble))
+        return;
     mSelf.lanes->SetLane(next);
 }
 

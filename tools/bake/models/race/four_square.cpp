@@ -20,7 +20,9 @@ void addCourt(Node& court) {
     for (const Square& s : squares) {
         const Vec3 centre = Vec3(s.x, 0, s.z) * (kSquare / 2);
         Node& square = court.child(s.name, centre).collider({kSquare, 0.6f, kSquare}, {0, 0.3f, 0});
-        square += extrude(roundedRect(kSquare - 0.16f, kSquare - 0.16f, 0.3f), 0.16f, s.color, 0.05f).turn(90, 0, 0).at(0, 0.12f, 0);
+        square += extrude(roundedRect(kSquare - 0.16f, kSquare - 0.16f, 0.3f), 0.16f, s.color, 0.05f)
+                      .turn(90, 0, 0)
+                      .at(0, 0.12f, 0);
         square += flat(star(0.8f), s.color.lighter(0.25f)).turn(90, 0, 0).at(0, 0.205f, 0);
         square.child("card") += flat(roundedRect(2.75f, 2.75f, 0.4f), kPaper).unlit().turn(90, 0, 0).at(0, 0.22f, 0);
         // Drawn long, since the ground is seen at a slant.
@@ -53,15 +55,20 @@ void addFigurePlaces(Model& m, const std::string& name, const std::string& start
 void yard(Model& m) {
     m += ground(60, 50, kGrass, 4).at(0, -0.05f, 12);
     m += flat(roundedRect(13, 20, 3), 0xF2D9B0).turn(90, 0, 0).at(0, 0, 2) + hopscotch();
-    m += school().at(0, 0, 19) + kit::fence({-12, 0, 14}, {-2, 0, 14}).pair() + ground(2.4f, 5, 0xF2D9B0).at(0, 0, 14.5f);
+    m += school().at(0, 0, 19) + kit::fence({-12, 0, 14}, {-2, 0, 14}).pair() +
+         ground(2.4f, 5, 0xF2D9B0).at(0, 0, 14.5f);
     m += kit::tree(2).size(1.15f).at(-8, 0, 12.5f) + kit::tree(5, 0xFFA9CB).size(1.15f).at(8.2f, 0, 12.8f) +
          kit::farTree(1).size(1.5f).at(10.5f, 0, 18).pair() + kit::bush(1).at(3.6f, 0, 15.6f).pair() +
          kit::bush(3).at(7.2f, 0, 7).pair() + kit::meadow(9, 1.2f, 12, 2).size(1.4f).at(0, 0, 13) +
          kit::bench().turn(0, -12, 0).at(-3.4f, 0, 11.4f);
-    m += sphere(0.42f, kRed, 12).patches([](Vec3 p) { return std::abs(p.x) < 0.12f ? kWhite : kRed; }).turn(0, 20, 30).at(4.5f, 0.42f, 2.2f) +
+    m += sphere(0.42f, kRed, 12)
+             .patches([](Vec3 p) { return std::abs(p.x) < 0.12f ? kWhite : kRed; })
+             .turn(0, 20, 30)
+             .at(4.5f, 0.42f, 2.2f) +
          shadow(0.5f).at(4.5f, 0.02f, 2.2f);
     m.child("fans", {-3.4f, 0.3f, 11.3f}, {0, -12, 0}) += kit::crowd(2, 4).size(0.95f);
-    m.child("balloons", {5.8f, 0, 10.6f}) += kit::balloon(kPink).size(1.3f).turn(0, 0, 12) + kit::balloon(kSun).size(1.45f).turn(0, 0, -10);
+    m.child("balloons", {5.8f, 0, 10.6f}) +=
+        kit::balloon(kPink).size(1.3f).turn(0, 0, 12) + kit::balloon(kSun).size(1.45f).turn(0, 0, -10);
     m.loop("breeze", 4).motion([](float t) {
         return turn("balloons", {0, 0, 5 * wave(t, 4)}) + shift("fans", {0, 0.04f * wave(t, 1), 0});
     });

@@ -55,7 +55,8 @@ void onTheDog(Model& m) {
 }
 
 void onTheBoard(Model& m) {
-    const Pose sideOn = tumble(0, 62) + legs(0, 0, 16), stance = sideOn + crouch(28) + arms(42, 10) + lean(8) + look(0, -28);
+    const Pose sideOn = tumble(0, 62) + legs(0, 0, 16),
+               stance = sideOn + crouch(28) + arms(42, 10) + lean(8) + look(0, -28);
     m.loop("boardleft", 2.4f).hold(stance).motion([](float t) {
         const float carve = wave(t, 2.4f);
         return crouch(8 * wave(t, 1.2f)) + arm(Left, 16 * carve) + arm(Right, -16 * carve) + inTheWind(t, 0.4f);
@@ -70,7 +71,9 @@ void onTheBoard(Model& m) {
 
 void inTheKart(Model& m) {
     const Pose driving = seated() + arms(-10, 62, 12);
-    m.loop("drive_idle", 2).hold(driving).motion([](float t) { return lean(0, 0, 4 * wave(t, 2)) + inTheWind(t, 0.4f); });
+    m.loop("drive_idle", 2).hold(driving).motion([](float t) {
+        return lean(0, 0, 4 * wave(t, 2)) + inTheWind(t, 0.4f);
+    });
     trick(m, "drive_start", 1, driving, driving + lean(-14) + feelers(-50));
     trick(m, "drive_jump", 1.2f, driving, seated() + kCheer + lift(0.2f));
     trick(m, "drive_stop", 0.8f, driving, driving + lean(16) + feelers(45));
@@ -83,7 +86,8 @@ void onTheBicycle(Model& m) {
     m.loop("bicycle_idle", 5).hold(seatedUp).motion(breathing(2.5f)).motion(glance);
     m.loop("bicycle_teker", 0.6f).hold(seatedUp).motion([](float t) {
         const float push = wave(t, 0.6f);
-        return leg(Left, 28 * push, 34 * push) + leg(Right, -28 * push, -34 * push) + lean(0, 0, -6 * push) + inTheWind(t, 0.3f);
+        return leg(Left, 28 * push, 34 * push) + leg(Right, -28 * push, -34 * push) + lean(0, 0, -6 * push) +
+               inTheWind(t, 0.3f);
     });
     trick(m, "bicycle_sideflip", 1.3f, seatedUp, grip + lift(0.2f) + legs(10, 0, 55));
     trick(m, "bicycle_backflip", 0.75f, seatedUp, seatedUp + lean(14) + legs(25, 25));
@@ -96,7 +100,9 @@ void addClips(Model& m) {
     onTheBoard(m);
     inTheKart(m);
     onTheBicycle(m);
-    trick(m, "jumpfar", 0.85f, crouch(30), kCheer + legs(35, 55)).motion([](float t) { return lift(1.5f * hop(t, 0, 0.8f)); });
+    trick(m, "jumpfar", 0.85f, crouch(30), kCheer + legs(35, 55)).motion([](float t) {
+        return lift(1.5f * hop(t, 0, 0.8f));
+    });
 }
 
 } // namespace riding
@@ -117,13 +123,16 @@ void addClips(Model& m) {
     leap(m, "staticjump_twist", 1, 0.6f);
     leap(m, "staticjump2", 0.85f, 1.2f);
     const Pose braking = legs(45, 45) + tumble(-14) + lift(-0.08f) + ears(60, -30) + jaw(0.7f);
-    m.clip("sudden_stop_turn", 1.6f).keys({{0, {}}, {0.2, braking}, {1.1, braking}, {1.6, {}, Ease::Back}}).motion([](float t) {
-        return tumble(0, 360 * ramp(t, 0.05f, 1.3f, Ease::Out));
-    });
+    m.clip("sudden_stop_turn", 1.6f)
+        .keys({{0, {}}, {0.2, braking}, {1.1, braking}, {1.6, {}, Ease::Back}})
+        .motion([](float t) { return tumble(0, 360 * ramp(t, 0.05f, 1.3f, Ease::Out)); });
     for (const auto& [name, bounce] : {std::pair{"standhappya", 0.08f}, {"standhappyb", 0.22f}})
-        m.clip(name, 2).hold(jaw(0.6f) + look(14) + eyesShut()).motion(wagging(0.25f)).motion([bounce = bounce](float t) {
-            return lift(bounce * std::abs(wave(t, 1))) + ears(30 + 25 * wave(t, 0.5f)) + look(0, 0, 9 * wave(t, 1));
-        });
+        m.clip(name, 2)
+            .hold(jaw(0.6f) + look(14) + eyesShut())
+            .motion(wagging(0.25f))
+            .motion([bounce = bounce](float t) {
+                return lift(bounce * std::abs(wave(t, 1))) + ears(30 + 25 * wave(t, 0.5f)) + look(0, 0, 9 * wave(t, 1));
+            });
 
     m.loop("drive_idle", 2).hold(seated() + jaw(0.5f)).motion(wagging(0.5f)).motion([](float t) {
         return ears(55 + 16 * wave(t, 0.4f), 35) + look(0, 30 + 25 * wave(t, 2));
@@ -131,7 +140,8 @@ void addClips(Model& m) {
     const std::pair<const char*, Pose> jolts[] = {{"drive_start", look(-18) + ears(85, 40) + jaw(0.8f)},
                                                   {"drive_stop", look(18) + ears(50, -45)},
                                                   {"drive_turn_right", look(0, 0, 18) + ears(95) + eyesShut()}};
-    for (const auto& [name, pose] : jolts) m.clip(name, 1.5f).hold(seated()).keys({{0, {}}, {0.2, pose}, {1.2, pose}, {1.5, {}}});
+    for (const auto& [name, pose] : jolts)
+        m.clip(name, 1.5f).hold(seated()).keys({{0, {}}, {0.2, pose}, {1.2, pose}, {1.5, {}}});
 }
 
 } // namespace running

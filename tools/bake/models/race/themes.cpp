@@ -11,12 +11,14 @@ Shape wood(int seed, Color leaves, int count) {
     for (int i = 0; i < count; ++i)
         all += kit::farTree(seed * 5 + i, i % 3 ? leaves : leaves.mix(kSun, 0.25f))
                    .size(scatter(seed * 9 + i, 2.2f, 3))
-                   .at(sideOf(seed + i + 1) * (17 + 7 * float(i) + scatter(seed + i, 0, 6)), 0, scatter(seed * 3 + i, -6, 6));
+                   .at(sideOf(seed + i + 1) * (17 + 7 * float(i) + scatter(seed + i, 0, 6)), 0,
+                       scatter(seed * 3 + i, -6, 6));
     return all;
 }
 
 Shape bloom(Color petals, float height) {
-    return (flat(star(0.75f, 6, 0.65f), petals) + flat(circle(0.3f, 6), petals == kSun ? 0x8A5A2B : kSun).at(0, 0, -0.03f))
+    return (flat(star(0.75f, 6, 0.65f), petals) +
+            flat(circle(0.3f, 6), petals == kSun ? 0x8A5A2B : kSun).at(0, 0, -0.03f))
                .unlit()
                .at(0, height, -0.1f) +
            quad(0.14f, height, kLeaf).at(0, height / 2, 0);
@@ -52,7 +54,8 @@ Shape snowScenery(int seed) {
     for (int i = 0; i < 4; ++i)
         all += kit::pine(true)
                    .size(scatter(seed * 4 + i, 2.3f, 3.4f))
-                   .at(sideOf(seed + i + 1) * (15 + 6 * float(i) + scatter(seed + i, 0, 5)), 0, scatter(seed * 7 + i, -6, 6));
+                   .at(sideOf(seed + i + 1) * (15 + 6 * float(i) + scatter(seed + i, 0, 5)), 0,
+                       scatter(seed * 7 + i, -6, 6));
     if (seed % 10 == 0) all += arch();
     if (seed % 10 == 5) return all + kit::house(0xC98A4B, kWhite).size(2.2f).turn(0, side * 30, 0).at(side * 20, 0, 0);
     if (seed % 4 == 2) return all + snowman().size(1.3f).turn(0, side * 25, 0).at(side * 13, 0, 0);
@@ -64,7 +67,8 @@ Shape mountains() {
     for (int i = 0; i < 7; ++i) {
         const float top = scatter(i + 4, 48, 72), half = top * 0.95f, cap = top * 0.62f, edge = half * 0.38f;
         const Color rock = i % 2 ? 0x9DB4E8 : 0xB4C6F2;
-        const Outline snowCap{{-edge, cap}, {-edge / 2, cap - 5}, {0, cap + 1}, {edge / 2, cap - 6}, {edge, cap}, {0, top}};
+        const Outline snowCap{{-edge, cap},        {-edge / 2, cap - 5}, {0, cap + 1},
+                              {edge / 2, cap - 6}, {edge, cap},          {0, top}};
         all += (flat({{-half, 0}, {half, 0}, {0, top}}, rock).gradient(0xE6F3FF, rock.darker(0.15f)) +
                 flat(snowCap, kWhite).at(0, 0, -1))
                    .at(52 * float(i - 3), -2, i % 2 ? 10 : 20);
@@ -75,20 +79,23 @@ Shape mountains() {
 Shape tyres(int count, Color color) {
     Shape all;
     for (int i = 0; i < count; ++i)
-        all += lathe({{1, 0}, {1.25f, 0.4f}, {1, 0.8f}, {0.5f, 0.8f}}, i % 2 ? kWhite : color, 8).at(0, 0.8f * float(i), 0);
+        all += lathe({{1, 0}, {1.25f, 0.4f}, {1, 0.8f}, {0.5f, 0.8f}}, i % 2 ? kWhite : color, 8)
+                   .at(0, 0.8f * float(i), 0);
     return all + disc(0.55f, kInk, 8).at(0, 0.8f * float(count) - 0.05f, 0);
 }
 
 /// On the right of the road.
 Shape grandstand(int seed) {
-    Shape all = box({9, 0.5f, 16}, kCoral).turn(0, 0, -8).at(16, 12.5f, 0) + box({0.5f, 12, 15}, kPaper).at(19.5f, 6, 0);
+    Shape all =
+        box({9, 0.5f, 16}, kCoral).turn(0, 0, -8).at(16, 12.5f, 0) + box({0.5f, 12, 15}, kPaper).at(19.5f, 6, 0);
     for (int row = 0; row < 3; ++row) {
         const float x = 13 + 2.3f * float(row), top = 2 + 1.8f * float(row);
         all += box({2.3f, top, 15}, row % 2 ? kPaper : 0xBFE3FF).at(x, top / 2, 0);
         for (int seat = 0; seat < 4; ++seat) {
             const int n = seed * 12 + row * 4 + seat;
             const Shape eyes = flat(circle(0.16f, 5), kInk).at(0.3f, 2.05f, -0.82f).pair().turn(0, 35, 0);
-            all += (cone(0.75f, 1.5f, festive(n), 4, 0.35f) + sphere(0.85f, festive(n + 3).lighter(0.35f), 6).at(0, 2, 0) + eyes)
+            all += (cone(0.75f, 1.5f, festive(n), 4, 0.35f) +
+                    sphere(0.85f, festive(n + 3).lighter(0.35f), 6).at(0, 2, 0) + eyes)
                        .at(x, top, 3.7f * float(seat) - 5.5f);
         }
     }
@@ -105,7 +112,8 @@ Shape circuitScenery(int seed) {
     if (seed % 10 == 0) all += arch();
     const Shape sign = box({7, 4.5f, 0.4f}, festive(seed + 2)) + flat(star(1.8f), kPaper).unlit().at(0, 0, -0.25f) +
                        box({0.4f, 5, 0.4f}, kPaper).at(2.4f, -4.5f, 0).pair();
-    return all + wood(seed, kGo, 3) + sign.turn(0, side * 20, 0).at(side * 15, 7, 0) + tyres(3, kRed).at(-side * 12, 0, 2);
+    return all + wood(seed, kGo, 3) + sign.turn(0, side * 20, 0).at(side * 15, 7, 0) +
+           tyres(3, kRed).at(-side * 12, 0, 2);
 }
 
 Shape sheep() {
@@ -122,8 +130,8 @@ Shape hayBale() {
 }
 
 Shape windmill() {
-    const Shape sails = (box({0.3f, 7, 0.2f}, kWood).at(0, 3.5f, 0) + box({1.8f, 5, 0.1f}, kWhite).at(1, 4.5f, 0))
-                            .ring(4, {0, 0, 1});
+    const Shape sails =
+        (box({0.3f, 7, 0.2f}, kWood).at(0, 3.5f, 0) + box({1.8f, 5, 0.1f}, kWhite).at(1, 4.5f, 0)).ring(4, {0, 0, 1});
     return cone(3.6f, 13, kPaper, 10, 2.2f) + cone(2.9f, 3.4f, kRed, 10).at(0, 13, 0) +
            sails.turn(0, 0, 25).at(0, 12.5f, -3.2f);
 }
@@ -133,7 +141,9 @@ Shape countryScenery(int seed) {
     Shape all = railFence(kWood).at(9.6f, 0, 0).pair() + wood(seed, kLeaf, 2).size(1.4f, 1, 1) +
                 ground(26, 13, seed % 3 ? 0xF4D463 : 0xB79BF0).at(-side * 25, 0.15f, 0);
     for (int i = 0; i < 6; ++i)
-        all += bloom(kSun, scatter(seed * 6 + i, 2.4f, 3.2f)).size(1.6f).at(-side * (11 + 2.2f * float(i % 2)), 0, float(i) * 2.5f - 6);
+        all += bloom(kSun, scatter(seed * 6 + i, 2.4f, 3.2f))
+                   .size(1.6f)
+                   .at(-side * (11 + 2.2f * float(i % 2)), 0, float(i) * 2.5f - 6);
     for (int i = 0; i < 3; ++i) all += bloom(i % 2 ? kRed : kWhite, 0.9f).at(side * 8.8f, 0, float(i) * 5 - 5);
     switch (seed % 7) {
     case 0: return all + kit::house(kRed, 0x7C86B8).size(2.3f).turn(0, side * 25, 0).at(side * 20, 0, 0);
@@ -153,7 +163,8 @@ Shape puddle(Color color) {
 
 Shape rubberDuck() {
     return ellipsoid({0.9f, 0.6f, 0.7f}, kSun, 8).at(0, 0.5f, 0) + sphere(0.5f, kSun, 8).at(-0.5f, 1.3f, 0) +
-           cone(0.22f, 0.5f, kCoral, 5).turn(0, 0, 90).at(-0.9f, 1.25f, 0) + sphere(0.09f, kInk, 4).at(-0.65f, 1.45f, -0.42f);
+           cone(0.22f, 0.5f, kCoral, 5).turn(0, 0, 90).at(-0.9f, 1.25f, 0) +
+           sphere(0.09f, kInk, 4).at(-0.65f, 1.45f, -0.42f);
 }
 
 Shape trafficCone() {
@@ -168,16 +179,17 @@ Theme park() {
                       rod({-1.95f, 0.85f, 0}, {1.95f, 0.85f, 0}, 0.62f, kSand, 10) +
                       capsule({0.5f, 1.4f, 0}, {0.9f, 2.2f, 0}, 0.2f, 0xA9713F, 5) +
                       ellipsoid({0.45f, 0.2f, 0.25f}, kLeaf, 6).at(1.3f, 2.3f, 0);
-    return {.name = "park",
-            .stages = {{"dogrun_stage_v1", 80}, {"dogrun_stage_v2", 80}, {"dogrun_stage_v3", 80}, {"dogrun_stage_v4", 100}},
-            .ground = {kGrass, 0x7BD56B},
-            .road = {0xEBC388, 0xE6BA7C},
-            .kerb = {0x58B94F, 0x63C257},
-            .line = kPaper,
-            .speckle = 0xCF9F62,
-            .scenery = parkScenery,
-            .skyline = ridge(0x8FD8C4, 50, 1).at(0, 0, 12) + ridge(0x86D879, 30, 20),
-            .obstacles = {log, puddle(kWater) + rubberDuck()}};
+    return {
+        .name = "park",
+        .stages = {{"dogrun_stage_v1", 80}, {"dogrun_stage_v2", 80}, {"dogrun_stage_v3", 80}, {"dogrun_stage_v4", 100}},
+        .ground = {kGrass, 0x7BD56B},
+        .road = {0xEBC388, 0xE6BA7C},
+        .kerb = {0x58B94F, 0x63C257},
+        .line = kPaper,
+        .speckle = 0xCF9F62,
+        .scenery = parkScenery,
+        .skyline = ridge(0x8FD8C4, 50, 1).at(0, 0, 12) + ridge(0x86D879, 30, 20),
+        .obstacles = {log, puddle(kWater) + rubberDuck()}};
 }
 
 Theme snow() {

@@ -120,8 +120,8 @@ Shape roadPiece(const Theme& theme, Vec3 from, Vec3 fromRight, Vec3 to, Vec3 toR
         return surface(1, 1, point, color);
     };
     const int tone = step % 2;
-    Shape all = band(-7.5f, 7.5f, theme.road[tone]) + band(-8.4f, -7.5f, theme.kerb[tone]) +
-                band(7.5f, 8.4f, theme.kerb[tone]);
+    Shape all =
+        band(-7.5f, 7.5f, theme.road[tone]) + band(-8.4f, -7.5f, theme.kerb[tone]) + band(7.5f, 8.4f, theme.kerb[tone]);
     for (float x : {-2.5f, 2.5f}) all += band(x - 0.14f, x + 0.14f, theme.line, 0.03f, 0.55f);
     const float x = scatter(step * 7 + 3, -6.5f, 6.5f), size = glm::length(fromRight);
     all += (disc(0.3f, theme.speckle, 6) + disc(0.18f, theme.speckle, 6).at(0.6f, 0, 0.7f))
@@ -151,7 +151,8 @@ Shape ridge(Color color, float height, int seed) {
     for (int i = 0; i < 6; ++i) {
         const float top = height * scatter(seed + i, 0.7f, 1.1f), half = scatter(seed + i + 9, 55, 75);
         Outline hill{{half, -4}};
-        for (int k = 0; k <= 12; ++k) hill.emplace_back(half * (1 - float(k) / 6), top * std::pow(sinDeg(15.f * float(k)), 2.f));
+        for (int k = 0; k <= 12; ++k)
+            hill.emplace_back(half * (1 - float(k) / 6), top * std::pow(sinDeg(15.f * float(k)), 2.f));
         hill.emplace_back(-half, -4);
         all += flat(hill, color)
                    .gradient(color.lighter(0.35f), color.darker(i % 2 ? 0.05f : 0))
@@ -162,10 +163,10 @@ Shape ridge(Color color, float height, int seed) {
 
 Shape sky() {
     const auto puff = [](float radius, float x, float y) { return flat(circle(radius, 14), kWhite).at(x, y, 0); };
-    const Shape cloud = puff(8, 0, 4) + puff(6, -9, 2) + puff(5.5f, 9, 1.5f) +
-                        flat(roundedRect(34, 8, 3.9f), kWhite);
+    const Shape cloud = puff(8, 0, 4) + puff(6, -9, 2) + puff(5.5f, 9, 1.5f) + flat(roundedRect(34, 8, 3.9f), kWhite);
     Shape all = (flat(circle(12, 20), kSun.lighter(0.2f)) + flat(circle(16, 20), 0xFFF3C4).at(0, 0, 1)).at(44, 76, 42);
-    for (int i = 0; i < 5; ++i) all += cloud.size(scatter(i, 0.8f, 1.2f)).at(62 * (float(i) - 2.45f), i % 2 ? 62 : 76, 38);
+    for (int i = 0; i < 5; ++i)
+        all += cloud.size(scatter(i, 0.8f, 1.2f)).at(62 * (float(i) - 2.45f), i % 2 ? 62 : 76, 38);
     return all.unlit();
 }
 

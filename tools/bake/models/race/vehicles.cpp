@@ -8,13 +8,15 @@ constexpr Color kTyre = 0x3B3660;
 
 /// About the x axis.
 Shape wheel(float radius, float width) {
-    return (cylinder(radius, width, kTyre, 10, width / 4) + cylinder(radius * 0.5f, width + 0.03f, kSun, 6).at(0, -0.015f, 0))
+    return (cylinder(radius, width, kTyre, 10, width / 4) +
+            cylinder(radius * 0.5f, width + 0.03f, kSun, 6).at(0, -0.015f, 0))
         .at(0, -width / 2, 0)
         .turn(0, 0, 90);
 }
 
 void saddle(Model& m) {
-    m += dome({0.39f, 0.3f, 0.36f}, kRed, 10).at(0, -0.24f, 0) + torus(0.36f, 0.035f, kSun, 10, 3).size(1.08f, 1, 1).at(0, -0.23f, 0);
+    m += dome({0.39f, 0.3f, 0.36f}, kRed, 10).at(0, -0.24f, 0) +
+         torus(0.36f, 0.035f, kSun, 10, 3).size(1.08f, 1, 1).at(0, -0.23f, 0);
     m.child("nyeregM", {0, -0.02f, -0.12f}).size(0.7f);
 }
 
@@ -23,7 +25,9 @@ void snowboard(Model& m, Color top, Color trim) {
     Node& board = m.child("board", {0, 0.8f, 0});
     const Shape deck = extrude(roundedRect(0.72f, 2.2f, 0.35f), 0.08f, top, 0.02f) +
                        flat(star(0.22f), trim).at(0, 0.72f, -0.05f).ring(2, {0, 0, 1});
-    board += deck.turn(90, 0, 0).deform([](Vec3 p) { return p + Vec3(0, 0.1f * std::pow(p.z / 1.1f, 4.f), 0); }).at(0, -0.72f, 0);
+    board += deck.turn(90, 0, 0)
+                 .deform([](Vec3 p) { return p + Vec3(0, 0.1f * std::pow(p.z / 1.1f, 4.f), 0); })
+                 .at(0, -0.72f, 0);
     board.child("PuxPos", {0, -0.68f, 0});
 
     const auto lifted = [](float height) { return shift("board", {0, height, 0}); };
@@ -43,7 +47,12 @@ void snowboard(Model& m, Color top, Color trim) {
     m.clip("boardjumpfall", 1.1f)
         .keys({{0, {}}, {0.4, turn("board", {-25, 30, 25})}, {0.85, down}, {1.1, down}})
         .motion([=](float t) { return lifted(1.1f * hop(t, 0, 0.85f)); });
-    m.clip("snowoff", 1.5f).keys({{0, down}, {0.3, down}, {0.7, turn("board", {0, 80, 0}), Ease::Back}, {1.2, turn("board", {0, 80, 0})}, {1.5, {}}});
+    m.clip("snowoff", 1.5f)
+        .keys({{0, down},
+               {0.3, down},
+               {0.7, turn("board", {0, 80, 0}), Ease::Back},
+               {1.2, turn("board", {0, 80, 0})},
+               {1.5, {}}});
 }
 
 void kartClips(Model& m) {
@@ -73,19 +82,23 @@ void kartClips(Model& m) {
 void kart(Model& m) {
     m += shadow(1.45f).size(1, 1, 1.2f).at(0, 0.03f, 0);
     Node& body = m.child("kart");
-    body += (box({1.9f, 0.45f, 2}, kWhite, 0.2f).at(0, 0.42f, -0.1f) + dome({0.85f, 0.45f, 0.85f}, kWhite, 10).at(0, 0.45f, 0.85f) +
+    body += (box({1.9f, 0.45f, 2}, kWhite, 0.2f).at(0, 0.42f, -0.1f) +
+             dome({0.85f, 0.45f, 0.85f}, kWhite, 10).at(0, 0.45f, 0.85f) +
              box({2, 0.1f, 0.42f}, kWhite).turn(-12, 0, 0).at(0, 0.98f, -1.2f))
                 .slot("paint", kRed);
-    body += box({1.6f, 0.5f, 0.16f}, kTyre).at(0, 0.75f, -0.62f) + box({0.08f, 0.4f, 0.2f}, kPaper).at(0.6f, 0.78f, -1.1f).pair();
+    body += box({1.6f, 0.5f, 0.16f}, kTyre).at(0, 0.75f, -0.62f) +
+            box({0.08f, 0.4f, 0.2f}, kPaper).at(0.6f, 0.78f, -1.1f).pair();
     body += rod({0.38f, 0.45f, -1}, {0.38f, 0.5f, -1.4f}, 0.13f, kStone, 6).pair() +
-            flat(star(0.17f), kSun).unlit().at(0, 0.44f, -1.115f) + sphere(0.15f, kPaper, 6).at(0.42f, 0.62f, 1.42f).pair() +
+            flat(star(0.17f), kSun).unlit().at(0, 0.44f, -1.115f) +
+            sphere(0.15f, kPaper, 6).at(0.42f, 0.62f, 1.42f).pair() +
             torus(0.22f, 0.04f, kTyre, 8, 3).turn(-65, 0, 0).at(-0.42f, 1.02f, 0.32f);
     body.child("front", {0, 0.3f, 0.85f}) += wheel(0.3f, 0.28f).at(0.98f, 0, 0).pair();
     body.child("rear", {0, 0.4f, -0.7f}) += wheel(0.4f, 0.4f).at(1.08f, 0, 0).pair();
     body.child("pux_biphandler", {-0.42f, 0.62f, -0.2f}).size(0.95f);
     body.child("dog_biphandler", {0.55f, 0.6f, -0.15f}).size(0.78f);
     const Shape fire = lathe({{0.1f, 0}, {0.26f, 0.3f}, {0, 1.3f}}, kSun, 6).gradient(0xFFF3A0, kCoral);
-    body.child("Flame_particle", {0, 0.5f, -1.4f}).hidden().child("flame") += fire.turn(-90, 0, 0).at(0.38f, 0, 0).pair().unlit();
+    body.child("Flame_particle", {0, 0.5f, -1.4f}).hidden().child("flame") +=
+        fire.turn(-90, 0, 0).at(0.38f, 0, 0).pair().unlit();
     kartClips(m);
 }
 
@@ -110,7 +123,8 @@ void bicycle(Model& m) {
     const Vec3 floor{0, -1.1f, 0}, crank{0, 0.4f, 0}, seat{0, 0.82f, -0.22f}, head{0, 0.92f, 0.45f};
     const Vec3 front{0, 0.36f, 0.68f}, rear{0, 0.36f, -0.62f};
     Shape tubes;
-    for (const auto& [from, to] : {std::pair{crank, seat}, {crank, head}, {seat, head}, {head, front}, {crank, rear}, {seat, rear}})
+    for (const auto& [from, to] :
+         {std::pair{crank, seat}, {crank, head}, {seat, head}, {head, front}, {crank, rear}, {seat, rear}})
         tubes += capsule(from, to, 0.055f, kRed, 6);
     frame += (tubes + tube({head, {0.16f, 1.1f, 0.36f}, {0.42f, 1.14f, 0.26f}}, 0.035f, kStone).pair() +
               capsule({0.36f, 1.13f, 0.28f}, {0.52f, 1.15f, 0.23f}, 0.06f, kSun, 6).pair() +
