@@ -11,7 +11,6 @@
 namespace blorvy::autoplay {
 namespace {
 
-using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -27,10 +26,11 @@ std::vector<int> playToTheEnd(Run& run) {
     return pages;
 }
 
-std::vector<std::string> reported(Run& run, std::string_view type) {
+/// The details of the stored events that hold the text.
+std::vector<std::string> reported(Run& run, std::string_view part) {
     std::vector<std::string> details;
     for (const accounts::Event& event : run.events())
-        if (event.type == type) details.push_back(event.details);
+        if (text::contains(event.details, part)) details.push_back(event.details);
     return details;
 }
 
@@ -52,8 +52,8 @@ TEST(StoryBot, AFlawlessFirstHalfEarnsACoinAndTheVideo) {
     EXPECT_EQ(timesHeard(run, "cnumbers_12"), 2);
     EXPECT_EQ(timesHeard(run, "dtc_am"), 1);
     EXPECT_THAT(run.report().faults(), IsEmpty());
-    for (auto& e : run.events()) std::cout << e.type << " " << e.details << "\n";
-    reported(run, "");
+    EXPECT_EQ(reported(run, R"("success":"1")").size(), 12u);
+    EXPECT_THAT(reported(run, "STORYTRY_1"), ElementsAre(HasSubstr("100")));
 }
 
 TEST(StoryBot, ThreeWrongChoicesBringOneSecondTry) {
@@ -67,6 +67,7 @@ TEST(StoryBot, ThreeWrongChoicesBringOneSecondTry) {
     EXPECT_THAT(playToTheEnd(run), ElementsAre(1, 2, 3, 4));
     EXPECT_EQ(timesHeard(run, "dtc_intro_redgreen"), 1);
     EXPECT_EQ(Prefs::GetInt("sbre"), 0);
+    EXPECT_THAT(reported(run, "STORYTRY_"), ElementsAre(HasSubstr("75"), HasSubstr("STORYTRY_2")));
     EXPECT_EQ(Prefs::GetInt("bookhalf.3"), 2);
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
@@ -84,6 +85,7 @@ TEST(StoryBot, AnInterruptedSecondHalfIsRecappedAndResumed) {
     ASSERT_TRUE(run.playUntilScene("viru", 120));
     EXPECT_THAT(playToTheEnd(run), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
     EXPECT_EQ(LoaderSceneFlags::mTargetScene, "movie_trans_from_story");
+    EXPECT_THAT(reported(run, "STORYTRY_1"), ElementsAre(HasSubstr("100"))) << "the words of page 5 still count";
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 

@@ -51,7 +51,7 @@ Shape readingMachine() {
     all += cylinder(0.3f, 0.45f, kSun, 12, 0.08f).at(1.2f, 0, 0.5f).pair();
     all += tube(curve({{1.6f, 3.4f, 0.7f}, {2, 3.3f, 0.7f}, {2.05f, 2.4f, 0.7f}, {1.6f, 2.1f, 0.7f}}), 0.11f, kSun, 8)
                .pair();
-    all += torus(0.46f, 0.09f, kSun).at(0, 4.45f, 0.6f);
+    all += torus(0.46f, 0.07f, kSun).at(0, 4.43f, 0.6f);
     // The badges under the bars differ in shape as well as colour.
     all += extrude(star(0.105f), 0.04f, kGo.lighter(0.2f)).at(-1.335f, 1.16f, 0).unlit();
     all += box({0.17f, 0.045f, 0.04f}, kCoral).turn(0, 0, 45).pair().at(1.335f, 1.16f, 0).unlit();
@@ -67,7 +67,7 @@ void readingRoom(Model& m) {
     m.child("mount_green_statusbar", {-1.345f, 1.32f, 0.02f});
     m.child("mount_red_statusbar", {1.345f, 1.32f, 0.02f});
     m.child("endstatus_pos", {0, 1.5f, -0.06f});
-    m.child("bot_pos", {0, 3.76f, 0.6f}, {0, 180, 0}).size(0.65f);
+    m.child("bot_pos", {0, 3.76f, 0.6f}, {0, 180, 0}).size(0.6f);
     m.child("PuxPos", {-1.25f, 0, -3.7f}, {0, 50, 0}).size(0.9f);
     m.child("DogPos", {1.25f, 0, -3.5f}, {0, 215, 0}).size(0.62f);
     m.child("VIruCamTrgIn", {0, kPageMiddle + 0.117f, -6.82f});
