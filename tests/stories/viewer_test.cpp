@@ -195,5 +195,15 @@ TEST_F(Viewer, EveryPageFitsTheStoryBotsScreenInLargePrintAndIsReadToItsEnd) {
     EXPECT_THAT(assets::missing(), IsEmpty());
 }
 
+TEST_F(Viewer, EveryPageFitsTheSmallerBoxOfTheOtherScenes) {
+    for (int lesson = 3; lesson <= 69; ++lesson) {
+        book.Init(StoryFolders::storyOfLesson(lesson), Vec2(0.0006f));
+        for (int page = 1; page <= book.GetScript().pageCount(); ++page) {
+            book.SetPageTextForBook(page, kBox);
+            EXPECT_FALSE(book.mNewsText.mWords.back().has(NWord::NWord_Flag_Invisible)) << book.GetPageText(page);
+        }
+    }
+}
+
 } // namespace
 } // namespace blorvy

@@ -35,7 +35,8 @@ std::vector<std::string> reported(Run& run, std::string_view part) {
 }
 
 long timesHeard(const Run& run, std::string_view clip) {
-    return std::count_if(run.clips().begin(), run.clips().end(), [&](auto& path) { return text::contains(path, clip); });
+    return std::count_if(run.clips().begin(), run.clips().end(),
+                         [&](auto& path) { return text::contains(path, clip); });
 }
 
 TEST(StoryBot, AFlawlessFirstHalfEarnsACoinAndTheVideo) {
@@ -45,7 +46,7 @@ TEST(StoryBot, AFlawlessFirstHalfEarnsACoinAndTheVideo) {
     bool sawVideo = false;
     run.afterStep = [&](double) { sawVideo |= TeachingFlags::working; };
     EXPECT_THAT(playToTheEnd(run), ElementsAre(1, 2, 3, 4));
-    EXPECT_THAT(LoaderSceneFlags::mTargetScene, HasSubstr("movie_trans_from_"));
+    EXPECT_TRUE(run.watchUntil([] { return scene::name().starts_with("movie_trans_from_"); }, 30));
     EXPECT_TRUE(sawVideo);
     EXPECT_EQ(PuxMain::mCoinNum, coins + 1);
     EXPECT_EQ(Prefs::GetInt("bookhalf.3"), 2);
@@ -106,7 +107,9 @@ TEST(StoryBot, SaysTheWordAgainWhenAskedAndWhenTheChildWaits) {
     run.watch(2);
     ASSERT_TRUE(run.child().tapButton("next"));
     ASSERT_TRUE(run.watchUntil([&] { return run.child().button("repeat").has_value(); }, 6));
-    const auto saidFirstWord = [&] { return std::count(run.clips().begin(), run.clips().end(), "viru/panvid/words/a"); };
+    const auto saidFirstWord = [&] {
+        return std::count(run.clips().begin(), run.clips().end(), "viru/panvid/words/a");
+    };
     run.child().tapButton("repeat");
     run.watch(9);
     EXPECT_EQ(saidFirstWord(), 2);
