@@ -1,0 +1,8 @@
+#pragma once
+
+namespace blorvy {
+
+/// "GameShow".
+void addGameShowScenes();
+
+} // namespace blorvy
