@@ -6,6 +6,8 @@
 #include "hub/scenes.h"
 #include "letters/overlay/overlay.h"
 #include "letters/scenes.h"
+#include "gameshow/story_selection.h"
+#include "hub/activity_board.h"
 #include "rounds/quest_manager.h"
 #include "server/content_loader.h"
 #include "startup/scenes.h"
@@ -27,6 +29,10 @@ void connectAllHooks() {
     connectRounds();
     connectTeachingHooks();
     TeachingHooks::setOverlayBackdrop.connect([](bool dims) { IA::mBGScreen = dims; });
+    BoardHooks::addStorySelection.connect([](Node& board) { board.add<StorySelection>(); });
+    BoardHooks::startStorySelection.connect([] { StorySelection::The->StartStorySelection(); });
+    BoardHooks::stopStorySelection.connect([] { StorySelection::The->Stop(); });
+    CoachHooks::playMovie.connect([](const std::string& movie) { AB::PlayMovieSafe(movie); });
     GameExitHooks::UnloadSGSBundle.connect(AB::UnloadSGSBundle);
     GameExitHooks::UnloadClothesIcons.connect(AB::UnloadClothesIcons);
     GameExitHooks::SetAssetBundle.connect(AB::SetAssetBundle);

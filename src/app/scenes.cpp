@@ -3,6 +3,7 @@
 #include "assessment/scenes.h"
 #include "games/race/scenes.h"
 #include "games/words/scenes.h"
+#include "gameshow/scenes.h"
 #include "hub/scenes.h"
 #include "letters/scenes.h"
 #include "stories/scenes.h"
@@ -17,6 +18,7 @@ void addAllScenes() {
     addHubScenes();
     addWordGameScenes();
     addRaceScenes();
+    addGameShowScenes();
     addLetterScenes();
     addTeachingScenes();
     addAssessmentScenes();

@@ -8,7 +8,7 @@
 #include "gameshow/game_show.h"
 #include "gameshow/quiz_player.h"
 #include "gameshow/shared_icons.h"
-#include "stories/quiz_markup.h"
+#include "gameshow/markup.h"
 
 #include <algorithm>
 #include <cctype>

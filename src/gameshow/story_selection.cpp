@@ -16,6 +16,8 @@ namespace blorvy {
 namespace {
 
 constexpr int kRewardBoard = 1;
+/// In front of the board and behind its dialogs.
+constexpr int kDepth = 7;
 constexpr float PicWidth = kScreenWidth / 2, kPitch = 1.1f * PicWidth, kLeftMargin = 30;
 constexpr Rect kRow{0, (kScreenHeight - PicWidth) / 2, kScreenWidth, PicWidth};
 constexpr Rect kTitle{110, kRow.y - 160, 420, 98};
@@ -84,7 +86,7 @@ void StorySelection::onGui() {
 }
 
 void StorySelection::DrawStorySelection() {
-    gui::setDepth(0);
+    gui::setDepth(kDepth);
     gui::picture(kRow.inset(0, -50), AB::Load<Texture>("gfx/sgs/carousel"));
     gui::pictureFitted(kTitle, AB::Load<Texture>(Locale::GetGfxPath("gfx/select_story")));
     gui::setEnabled(!ActivityBoardFlags::askLogout && !ActivityBoardFlags::confirmLeave);
