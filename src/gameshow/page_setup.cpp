@@ -8,7 +8,7 @@
 #include "gameshow/game_show.h"
 #include "gameshow/quiz_player.h"
 #include "gameshow/shared_icons.h"
-#include "gameshow/markup.h"
+#include "stories/quiz_markup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -41,7 +41,7 @@ int pageOfEntry(const std::string& entry) {
 } // namespace
 
 void QuizPlayer::initPage() {
-    pagetext = cutQuizPage(story->text[page]);
+    pagetext = markup::segments(story->text[page]);
     // A new list: the board goes on showing the old one when this page is passed over.
     words = std::make_shared<std::vector<QWord>>();
     crow = highlighted = 0;
@@ -53,16 +53,17 @@ void QuizPlayer::initPage() {
 
     for (size_t index = 0; index < pagetext.size(); ++index) {
         const std::string& segment = pagetext[index];
-        if (segment.size() < 2 || segment[0] != '[') {
+        const auto tag = markup::tagOf(segment);
+        if (!tag) {
             addWord(segment);
             continue;
         }
-        switch (segment[1]) {
+        switch (tag->letter) {
         case '$': ++crow; break;
-        case 'G': loadPicture(text::lower(segment.substr(2))); break;
+        case 'G': loadPicture(text::lower(tag->argument)); break;
         case 'Q': index = addQuestion(index); break;
-        case 'T': csfx = talkerAndClip(segment.substr(2)).second; break;
-        case 'X': csfx = text::lower(segment.substr(2)); break;
+        case 'T': csfx = talkerAndClip(tag->argument).second; break;
+        case 'X': csfx = text::lower(tag->argument); break;
         case 'S':
         case 'O':
             if (!applySetting(segment)) return;

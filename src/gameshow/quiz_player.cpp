@@ -16,6 +16,7 @@
 #include "gameshow/display.h"
 #include "gameshow/game_show.h"
 #include "profile/pux_main.h"
+#include "stories/quiz_markup.h"
 
 #include <algorithm>
 #include <fmt/core.h>
@@ -118,7 +119,7 @@ QuizPlayer::Outcome QuizPlayer::playPage(char until) {
     }
     for (; cmd < pagetext.size(); ++cmd) {
         const std::string& segment = pagetext[cmd];
-        if (segment.size() < 2 || segment[0] != '[') continue;
+        if (!markup::tagOf(segment)) continue;
         if (const auto outcome = playTag(segment)) return *outcome;
         if (segment[1] == until) return Outcome::Waiting;
     }

@@ -1,9 +1,9 @@
 // The page's words: their bounce as they are said, and the taps that a learner of English makes on some of them.
 
-#include "engine/text.h"
 #include "foundation/basics.h"
 #include "gameshow/game_show.h"
 #include "gameshow/quiz_player.h"
+#include "stories/quiz_markup.h"
 
 #include <utility>
 
@@ -21,10 +21,10 @@ float bounce(float fraction) {
 } // namespace
 
 void QuizPlayer::addWord(const std::string& segment) {
-    const auto field = text::split(text::replace(text::trim(segment), "}", ""), '{');
-    if (field[0].empty()) return;
-    const float code = field.size() > 1 ? text::toFloat(field[1]).value_or(-1) : -1;
-    words->push_back({field[0], code > 0 ? code / 10 : code, csfx, crow, std::exchange(currenthighlight, -1), {}});
+    const markup::TimedWord word = markup::wordOf(segment);
+    if (word.text.empty()) return;
+    const float code = word.tenths.value_or(-1);
+    words->push_back({word.text, code > 0 ? code / 10 : code, csfx, crow, std::exchange(currenthighlight, -1), {}});
 }
 
 void QuizPlayer::beginWordTaps() {

@@ -1,6 +1,6 @@
 #include "gameshow/scenes.h"
 
-#include "avatar/figure.h"
+#include "avatar/avatar.h"
 #include "coach/hud.h"
 #include "curriculum/curriculum_holder.h"
 #include "engine/camera.h"
@@ -21,7 +21,8 @@ void buildStudio() {
     Node& set = scene::instantiate("gameshow/set");
     for (const char* spot : {"SPOTLIGHT1", "SPOTLIGHT2"}) scene::instantiate("gameshow/spotlight", set.find(spot));
 
-    Node& host = Figure::spawn(Cast::Boy, set.find("hostPos"), false).node();
+    Node& host = scene::instantiate("gameshow/host", set.find("hostPos"));
+    Avatar::AddSpeakingMouth(host, 1);
     host.name = "Host";
     host.collider = Collider::box({0, 1.15f, 0}, {1.4f, 2.3f, 1.2f});
 

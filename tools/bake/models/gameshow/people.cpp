@@ -56,6 +56,20 @@ void hostClips(Model& m) {
         .keys({{0, {}}, {0.4, proud, Ease::Back}, {0.9, bowed}, {1.5, bowed}, {2.1, proud, Ease::Back}, {2.6, {}}});
 }
 
+void recolour(Node& node, Color from, Color to) {
+    for (Mesh& mesh : node.shape.meshes)
+        for (Vertex& vertex : mesh.vertices)
+            if (vertex.color == from) vertex.color = to;
+    for (Node& child : node.children) recolour(child, from, to);
+}
+
+/// The boy's figure in a colour that no contestant has.
+void host(Model& m) {
+    m.root = build(kBoy).root;
+    recolour(m.root, kBoySkin, 0xA6DE6E);
+    hostClips(m);
+}
+
 void contestantClips(Model& m) {
     m.loop("speak_backwards", 2.4f)
         .hold(tumble(0, -70) + lean(0, -30) + look(-8, -40) + arm(Left, 35, 20, 35, 20))
@@ -86,7 +100,7 @@ void fan(Model& m, int seed) {
 
 BLORVY_MODELS {
     define("tuxedo_outfit/tuxedo_outfit", tuxedo);
-    extend({kBoy}, hostClips);
+    define("gameshow/host", host);
     extend({kBoy, kGirl}, contestantClips);
     for (int seed = 0; seed < 5; ++seed)
         define("gameshow/fan" + std::to_string(seed), [seed](Model& m) { fan(m, seed + 3); });
