@@ -171,7 +171,8 @@ void SGSDisplay::showTile(QuizPlayer& player, AnswerBoard& tile, Rect rect) {
     const bool takesTaps = tile.enabled && player.awaitsAnswer() && !Common::IsPaused();
     const Rect shown = takesTaps && gui::isPressed(rect) ? rect.moved(0, 4) : rect;
     const int frame = static_cast<int>(Time::now() / kGoodFrameSeconds) % kGoodFrames + 1;
-    gui::picture(shown, AB::Load<Texture>(tile.animating ? fmt::format("gfx/sgs/tile_good_{}", frame) : "gfx/sgs/tile"));
+    gui::picture(shown,
+                 AB::Load<Texture>(tile.animating ? fmt::format("gfx/sgs/tile_good_{}", frame) : "gfx/sgs/tile"));
     gui::pictureFitted(shown.inset(kTileMargin).moved(0, -3), tile.texture);
     if (takesTaps && gui::button(rect, "answer " + tile.answer->text)) player.onMouseClick(tile, GameShow::kChild);
 }

@@ -8,9 +8,9 @@ namespace blorvy {
 
 class SGSDisplay;
 
-/// The scene "GameShow": a television quiz in which a host reads `selectedStory` on a big screen and then asks about it.
-/// The child's pux plays against two friends, who answer only when the child does not. It lives on the main camera's
-/// node, and runs the stage for its `QuizPlayer`.
+/// The scene "GameShow": a television quiz in which a host reads `selectedStory` on a big screen and then asks about
+/// it. The child's pux plays against two friends, who answer only when the child does not. It lives on the main
+/// camera's node, and runs the stage for its `QuizPlayer`.
 class GameShow final : public Component, public GameShowFlags {
 public:
     enum class State { InitScene, Init, ShowHost, Start, Play, Stop, End };

@@ -23,9 +23,9 @@ constexpr const char* SHanim_talk[] = {"speak_a", "speak_b", "gesture_a", "gestu
 
 constexpr const char *kCheer = "qsfx_pux_applause_cheer_1", *kClapping = "qsfx_pux_applause_a_4";
 constexpr std::pair<const char*, const char*> kCrowdClips[] = {
-    {"qsfx_fmqs_shtolk_160", kCheer},    {"qsfx_fmqs_shtolk_161", kClapping}, {"qsfx_fmqs_shtolk_163", kClapping},
-    {"qsfx_fmqs_shtolk_165", kCheer},    {"qsfx_fmqs_shtolk_172", kClapping}, {"qsfx_mqs_shtolk_172", kClapping},
-    {"qsfx_fmqs_shtolk_178", kCheer},    {"qsfx_fmqs_shtolk_179", kCheer}};
+    {"qsfx_fmqs_shtolk_160", kCheer}, {"qsfx_fmqs_shtolk_161", kClapping}, {"qsfx_fmqs_shtolk_163", kClapping},
+    {"qsfx_fmqs_shtolk_165", kCheer}, {"qsfx_fmqs_shtolk_172", kClapping}, {"qsfx_mqs_shtolk_172", kClapping},
+    {"qsfx_fmqs_shtolk_178", kCheer}, {"qsfx_fmqs_shtolk_179", kCheer}};
 
 std::string fileKeyOf(const std::string& clip) {
     std::string key = "qsfx_" + text::lower(clip);

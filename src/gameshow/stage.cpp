@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "foundation/assets.h"
 #include "foundation/basics.h"
 #include "foundation/movers.h"
 #include "gameshow/game_show.h"
@@ -43,10 +44,8 @@ std::array<Friend, 2> friendsOfLearner() {
 
 Node& spawnFriend(const Friend& who, const char* place) {
     Node& pux = Figure::spawn(who.isBoy ? Cast::Boy : Cast::Girl, scene::find(place), false).node();
-    const auto wear = [&](const char* wanted, const char* everyday) {
-        if (Avatar::wear(pux, wanted)) return;
-        Common::Log(std::string("  cloth NOT loaded: ") + wanted);
-        Avatar::wear(pux, everyday);
+    const auto wear = [&](const std::string& wanted, const std::string& everyday) {
+        Avatar::wear(pux, AB::Find<Model>(wanted + "/" + wanted) ? wanted : everyday);
     };
     who.isBoy ? wear("tshirt02", "tshirt01") : wear("TrikoHeart", "TrikoBall");
     who.isBoy ? wear("pants01", "pants01") : wear("SkirtOrange", "SkirtWhite");
@@ -58,7 +57,7 @@ Node& spawnFriend(const Friend& who, const char* place) {
 void GameShow::Init() {
     InitPux(kChild, Avatar::GetPux("pux1Pos"), PuxMain::GetPuxName());
     addFriends();
-    if (host && !Avatar::wear(*host, "tuxedo_outfit")) Common::Log("  cloth NOT loaded");
+    if (host) Avatar::wear(*host, "tuxedo_outfit");
     seatCrowd();
 }
 
@@ -85,7 +84,8 @@ void GameShow::seatCrowd() {
                                        scene::find(fmt::format("crowdPos{}", seat + 1)));
         fan.animation().play("idle");
         // Out of step with the neighbours.
-        for (const char* clip : {"idle", "applause_loop"}) fan.animation()[clip].speed = 0.85f + 0.04f * (seat * 3 % 10);
+        for (const char* clip : {"idle", "applause_loop"})
+            fan.animation()[clip].speed = 0.85f + 0.04f * (seat * 3 % 10);
         crowd.push_back(fan);
     }
 }

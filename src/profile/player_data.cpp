@@ -19,7 +19,7 @@ const ResetAtEndOf kReset{Lifetime::Learner, [] {
 } // namespace
 
 std::vector<std::string> PuxData::friendsFrom(const std::string& names) {
-    if (names.empty()) return {"Milo", "Zuri", "Otto"};
+    if (names.empty()) return {"3_Zuri", "0_Milo", "1_Otto"};
     return text::split(names, ' ');
 }
 

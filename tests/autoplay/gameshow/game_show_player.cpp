@@ -31,7 +31,8 @@ std::string rightAnswer(const Child& child) {
     const std::string clip = questionClip(child);
     for (const std::string& page : text::lines(script)) {
         const size_t line = page.find("^" + clip + "^"), picture = page.find("[g");
-        if (line == page.npos || !child.picture("qimg_" + page.substr(picture + 2, page.find(']', picture) - picture - 2)))
+        if (line == page.npos ||
+            !child.picture("qimg_" + page.substr(picture + 2, page.find(']', picture) - picture - 2)))
             continue;
         const size_t answer = page.find("^1", line) + 2;
         return page.substr(answer, page.find('^', answer) - answer);
@@ -123,9 +124,8 @@ const Plays kGameShow{{.scenes = {"GameShow"},
                        .lesson = 5,
                        .mode = Curriculum::eStoryGameShow,
                        .prepare = makeShowDue}};
-const PlaysOverlay kCarousel{
-    {.isShowing = [](const Child& child) { return child.picture("select_story").has_value(); },
-     .player = make<CarouselPlayer>}};
+const PlaysOverlay kCarousel{{.isShowing = [](const Child& child) { return child.picture("select_story").has_value(); },
+                              .player = make<CarouselPlayer>}};
 
 } // namespace
 

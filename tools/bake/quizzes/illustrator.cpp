@@ -15,13 +15,13 @@ namespace {
 constexpr double kBakedScale = 0.6;
 constexpr Size kIcon{168, 104};
 /// In page units: the room for a piece's ring, and the least that a finger can hit.
-constexpr double kRingRoom = 12, kLeastTapSize = 110;
+constexpr double kRingRoom = 16, kLeastTapSize = 110;
 constexpr const char* kCoverColours[] = {"$purple", "$again", "$water", "$go", "$pink", "$sun"};
 
 /// Only the rim, so that rings may lie over one another in any order.
 constexpr const char* kRing =
     R"(<filter id="ring" filterUnits="userSpaceOnUse" x="{0}" y="{1}" width="{2}" height="{3}">)"
-    R"(<feGaussianBlur in="SourceAlpha" stdDeviation="4.5" result="soft"/>)"
+    R"(<feGaussianBlur in="SourceAlpha" stdDeviation="5.5" result="soft"/>)"
     R"(<feColorMatrix in="soft" values="0 0 0 0 .3 0 0 0 0 .15 0 0 0 0 .75 0 0 0 40 -.5" result="edge"/>)"
     R"(<feColorMatrix in="soft" values="0 0 0 0 1 0 0 0 0 .92 0 0 0 0 .25 0 0 0 18 -.9" result="glow"/>)"
     R"(<feComposite in="glow" in2="edge"/><feComposite in2="SourceAlpha" operator="out"/></filter>)"
@@ -45,9 +45,9 @@ Box common(const Box& a, const Box& b) {
 
 /// In whole units, and still inside the picture.
 Box grown(const Box& box, double dx, double dy) {
-    return common({std::floor(box.x - dx), std::floor(box.y - dy), std::ceil(box.width + 2 * dx),
-                   std::ceil(box.height + 2 * dy)},
-                  {0, 0, kPicture.width, kPicture.height});
+    return common(
+        {std::floor(box.x - dx), std::floor(box.y - dy), std::ceil(box.width + 2 * dx), std::ceil(box.height + 2 * dy)},
+        {0, 0, kPicture.width, kPicture.height});
 }
 
 Box onBoard(Box box) {
@@ -102,7 +102,8 @@ std::string titleText(const std::string& title) {
     const std::vector<std::string> words = splitWords(title);
     std::string rows[2];
     for (const std::string& word : words) {
-        const bool fitsFirst = rows[1].empty() && (title.size() < 17 || 2 * rows[0].size() + word.size() < title.size());
+        const bool fitsFirst =
+            rows[1].empty() && (title.size() < 17 || 2 * rows[0].size() + word.size() < title.size());
         std::string& row = rows[!fitsFirst];
         row += (row.empty() ? "" : " ") + word;
     }
@@ -134,14 +135,14 @@ void Illustrator::addPlaced(const std::string& name, Box box, const std::string&
 
 std::string Illustrator::addCover() {
     const std::string name = mStory.key + "_cover";
-    const std::string svg = fmt::format(
-        R"svg(<g transform="scale(.625)"><rect width="768" height="768" fill="{}"/>)svg"
-        R"(<rect x="28" y="26" width="712" height="192" rx="36" fill="$paper"/>{})"
-        R"(<rect x="28" y="238" width="712" height="504" rx="20" fill="$paper"/>)"
-        R"(<svg x="40" y="250" width="688" height="480">{}</svg></g>)",
-        kCoverColours[mStory.id % std::size(kCoverColours)], titleText(mStory.title),
-        compose(mBake, mStory.cover, {688, 480}, mStory.cast).elements);
-    addPicture(mBake, {path(name), fmt::format("gfx/sgs/covers/{:02}_cover", mStory.id)}, {480, 480}, svg, mStory.where);
+    const std::string svg = fmt::format(R"svg(<g transform="scale(.625)"><rect width="768" height="768" fill="{}"/>)svg"
+                                        R"(<rect x="28" y="26" width="712" height="192" rx="36" fill="$paper"/>{})"
+                                        R"(<rect x="28" y="238" width="712" height="504" rx="20" fill="$paper"/>)"
+                                        R"(<svg x="40" y="250" width="688" height="480">{}</svg></g>)",
+                                        kCoverColours[mStory.id % std::size(kCoverColours)], titleText(mStory.title),
+                                        compose(mBake, mStory.cover, {688, 480}, mStory.cast).elements);
+    addPicture(mBake, {path(name), fmt::format("gfx/sgs/covers/{:02}_cover", mStory.id)}, {480, 480}, svg,
+               mStory.where);
     return name;
 }
 
@@ -168,7 +169,7 @@ std::vector<Piece> Illustrator::addPage(const Page& page) {
 
         const long earlier = std::ranges::count(pieces, thing, &Piece::thing);
         const std::string name = "x" + thing + (earlier ? fmt::format("_{}", earlier + 1) : "");
-        const Box box = grown(placed.box, kRingRoom, kRingRoom);
+        const Box box = grown(placed.box, kRingRoom + placed.box.height * 0.08, kRingRoom);
         addPlaced(fmt::format("p{}_{}", page.number, name), box,
                   fmt::format(kRing, box.x, box.y, box.width, box.height, placed.elements) +
                       (isCounted(page, thing) ? placed.elements : ""),

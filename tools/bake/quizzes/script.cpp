@@ -73,10 +73,10 @@ public:
                     questionPages.push_back((questionPages.empty() ? "[C1]" : "") + questionPage(page, pieces));
             });
 
-        Words before = {"[Sstate^intro]",
-                        fmt::format(kOpening, fmt::arg("key", mStory.key), fmt::arg("title", title),
-                                    fmt::arg("cover", cover)),
-                        "[T0sqs_l2_wordclick_1][T0sqs_l2_wordclick_2]", "[Sskip^0]", "[Sstate^story]"};
+        Words before = {
+            "[Sstate^intro]",
+            fmt::format(kOpening, fmt::arg("key", mStory.key), fmt::arg("title", title), fmt::arg("cover", cover)),
+            "[T0sqs_l2_wordclick_1][T0sqs_l2_wordclick_2]", "[Sskip^0]", "[Sstate^story]"};
         Words after = {"[Sstate^questionintro]",
                        fmt::format("[G{}]", cover) + fmt::format(kQuestionIntro, fmt::arg("review", review)),
                        "[Sstate^questions]"};
@@ -146,24 +146,26 @@ private:
     }
 
     std::string questionPage(const Page& page, const std::vector<Piece>& pieces) {
-        std::string text = fmt::format("[Spagq^{:02}][G{}][Apuxes^st_{}]{}", page.number,
-                                       Illustrator::questionPicture(page), pieces.empty() ? 1 : 0,
-                                       join(page.rows, "[$]"));
+        std::string text =
+            fmt::format("[Spagq^{:02}][G{}][Apuxes^st_{}]{}", page.number, Illustrator::questionPicture(page),
+                        pieces.empty() ? 1 : 0, join(page.rows, "[$]"));
         for (const Piece& piece : pieces)
             text += fmt::format("[Simgrect^{}^{:.0f},{:.0f},{:.0f},{:.0f}]", piece.name, piece.tapArea.x,
                                 piece.tapArea.y, piece.tapArea.width, piece.tapArea.height);
         for (const Question& question : page.questions)
             mBake.attempt(question.where, [&] {
                 const std::string clip = hostClip(question.text, question.where);
-                text += fmt::format("[Q{}{}^{}{}]", char(question.kind), question.text, clip,
-                                    question.kind == Question::Kind::Choice ? tiles(question) : things(question, pieces));
+                text +=
+                    fmt::format("[Q{}{}^{}{}]", char(question.kind), question.text, clip,
+                                question.kind == Question::Kind::Choice ? tiles(question) : things(question, pieces));
             });
         return text;
     }
 
     /// The right tile's place goes by the question's words, so that it stays put from bake to bake.
     std::string tiles(const Question& question) {
-        const size_t count = question.answers.size(), first = std::stoul(digest(question.text).substr(0, 6), nullptr, 16);
+        const size_t count = question.answers.size(),
+                     first = std::stoul(digest(question.text).substr(0, 6), nullptr, 16);
         std::string fields;
         std::set<std::string> icons;
         for (size_t place = 0; place < count; ++place) {

@@ -59,14 +59,16 @@ Page readPage(const Line& line, const std::string& number, const std::string& re
 
 Question readQuestion(const Line& line, char sign, const std::string& rest) {
     const Words field = split(rest, '>');
-    if (field.size() < 2 || field.size() > (sign == '?' ? 2 : 3)) throw Error("expected a question, \">\" and its answers");
+    if (field.size() < 2 || field.size() > (sign == '?' ? 2 : 3))
+        throw Error("expected a question, \">\" and its answers");
     Question question{line.where, Question::Kind::Choice, plain(field[0]), "", {}};
     if (sign == '?') {
         for (const std::string& answer : split(field[1], ';')) {
             const Words part = split(answer, '=');
             question.answers.push_back({plain(part[0]), part.size() > 1 ? part[1] : ""});
         }
-        if (question.answers.size() < 2 || question.answers.size() > 3) throw Error("a choice has two or three answers");
+        if (question.answers.size() < 2 || question.answers.size() > 3)
+            throw Error("a choice has two or three answers");
         return question;
     }
     question.kind = sign == '*' ? Question::Kind::Find : Question::Kind::Count;
@@ -123,8 +125,8 @@ Story readStory(Bake& bake, const std::string& source) {
 
 void checkAskedQuestions(Bake& bake, const Story& story) {
     using namespace gameShows;
-    for (const auto shows : std::initializer_list<std::span<const Show>>{kRewardShows, kLessonShows, kCapitalShows,
-                                                                         kLowerCaseShows})
+    for (const auto shows :
+         std::initializer_list<std::span<const Show>>{kRewardShows, kLessonShows, kCapitalShows, kLowerCaseShows})
         for (const Show& show : shows) {
             if (show.story != story.id) continue;
             for (const std::string& entry : splitWords(show.questions)) {

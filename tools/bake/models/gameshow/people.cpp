@@ -3,6 +3,8 @@
 #include "bake/models/cast/pux.h"
 #include "bake/models/kit/kit.h"
 
+#include <algorithm>
+
 namespace blorvy::models {
 namespace {
 
@@ -17,16 +19,17 @@ void tuxedo(Model& m) {
                         sphere(0.035f, kRed, 6).at(0, 0.09f, 0.04f) +
                         sphere(0.018f, kInk, 5).at(0, -0.02f, 0.02f).row(2, {0, -0.07f, 0});
     addShirt(m, name, kCloth, kSun, front);
-    cover(m, name, {Part::ArmL, Part::ArmR, Part::ForearmL, Part::ForearmR, Part::Hips, Part::ThighL, Part::ThighR,
-                    Part::ShinL, Part::ShinR},
+    cover(m, name,
+          {Part::ArmL, Part::ArmR, Part::ForearmL, Part::ForearmR, Part::Hips, Part::ThighL, Part::ThighR, Part::ShinL,
+           Part::ShinR},
           kCloth);
     addShoes(m, name, kInk, kWhite);
-    wear(m, name, Part::HandL) += (rod({0, 0, -0.1f}, {0, 0, 0.2f}, 0.035f, kInk) + sphere(0.09f, kStone, 8).at(0, 0, 0.26f))
-                                      .at(0, -0.06f, 0);
-    wear(m, name, Part::Head) += (cylinder(0.27f, 0.04f, kCloth, 14) + cylinder(0.175f, 0.34f, kCloth, 12) +
-                                  cylinder(0.183f, 0.13f, kRed, 12))
-                                     .turn(10, 0, 0)
-                                     .at(0, 0.44f, 0.12f);
+    wear(m, name, Part::HandL) +=
+        (rod({0, 0, -0.1f}, {0, 0, 0.2f}, 0.035f, kInk) + sphere(0.09f, kStone, 8).at(0, 0, 0.26f)).at(0, -0.06f, 0);
+    wear(m, name, Part::Head) +=
+        (cylinder(0.27f, 0.04f, kCloth, 14) + cylinder(0.175f, 0.34f, kCloth, 12) + cylinder(0.183f, 0.13f, kRed, 12))
+            .turn(10, 0, 0)
+            .at(0, 0.44f, 0.12f);
 }
 
 void hostClips(Model& m) {
@@ -58,8 +61,14 @@ void hostClips(Model& m) {
 
 void recolour(Node& node, Color from, Color to) {
     for (Mesh& mesh : node.shape.meshes)
-        for (Vertex& vertex : mesh.vertices)
-            if (vertex.color == from) vertex.color = to;
+        for (Vertex& vertex : mesh.vertices) {
+            // The face is a lighter tint of the skin, and the cheeks fade into it.
+            Color& c = vertex.color;
+            const float tint = std::clamp((c.b - from.b) / (1 - from.b), 0.f, 1.f);
+            const Color plain = from.lighter(tint);
+            const float likeness = 1 - ramp(std::abs(c.r - plain.r) + std::abs(c.g - plain.g), 0.05f, 0.2f);
+            if (c.b > from.b - 0.02f && tint < 0.7f) c = c.mix(to.lighter(tint), likeness);
+        }
     for (Node& child : node.children) recolour(child, from, to);
 }
 
@@ -79,7 +88,8 @@ void contestantClips(Model& m) {
         return lift(0.06f + 0.06f * wave(t, 0.5f)) + arm(Right, 0, 0, 0, 18 * wave(t, 0.5f, 0.2f)) +
                feelers(12 * wave(t, 0.5f, 0.3f));
     });
-    m.clip("read_up_lefttoright", 2).keys({{0, {}}, {0.15, look(-14, -18)}, {1.75, look(-14, 18), Ease::Linear}, {2, {}}});
+    m.clip("read_up_lefttoright", 2)
+        .keys({{0, {}}, {0.15, look(-14, -18)}, {1.75, look(-14, 18), Ease::Linear}, {2, {}}});
 }
 
 /// Arms down and arms up are two shapes, of which one is shrunk away inside the other.

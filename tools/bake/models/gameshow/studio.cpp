@@ -20,7 +20,7 @@ Shape panel(float width, float height, float radius, Color color, float depth = 
 
 /// The four sides of the screen's frame as strips, along which a picture of three bulbs repeats.
 Shape bulbStrips(const std::string& picturePath) {
-    const Shape strip = picture(picturePath, 8.82f, 0.42f).uv(0, 0, 7, 1).at(0, kHalfFace + 0.22f, 0);
+    const Shape strip = picture(picturePath, 1.21f, 0.4f).row(7, {1.21f, 0, 0}).at(-3.83f, kHalfFace + 0.24f, 0);
     return strip.ring(4, {0, 0, 1}).at(0, kFaceMiddle, 0);
 }
 
@@ -48,10 +48,10 @@ void addLedWall(Model& m) {
 void addContestants(Model& m) {
     const char* places[] = {"pux2Pos", "pux1Pos", "pux3Pos"};
     for (int k = 0; k < 3; ++k) {
-        const Vec3 plaque{-2.05f + 2.7f * k, 12.42f, 0.2f}, place{0.05f + 1.35f * k, 0, -3.5f};
-        m += panel(2.5f, 1.72f, 0.35f, kTeams[k]).at(plaque);
-        m += flat(roundedRect(2.22f, 1.44f, 0.25f), kPaper).unlit().at(plaque - Vec3(0, 0, 0.12f));
-        m.child(fmt::format("name{}", k + 1), plaque + Vec3(0, 0.4f, -0.2f));
+        const Vec3 plaque{-2.05f + 2.7f * k, 12.33f, 0.2f}, place{0.05f + 1.35f * k, 0, -3.5f};
+        m += panel(2.5f, 1.6f, 0.35f, kTeams[k]).at(plaque);
+        m += flat(roundedRect(2.24f, 1.34f, 0.25f), kPaper).unlit().at(plaque - Vec3(0, 0, 0.12f));
+        m.child(fmt::format("name{}", k + 1), plaque + Vec3(0, 0.38f, -0.2f));
         m.child(fmt::format("score{}", k + 1), plaque + Vec3(0, -0.26f, -0.2f));
         m += cylinder(0.64f, kPlinth, kTeams[k], 18, 0.05f).at(place);
         m.child(places[k], place + Vec3(0, kPlinth, 0), {0, 240, 0});
@@ -80,14 +80,16 @@ void addFloor(Model& m) {
 void addWalls(Model& m) {
     for (int ray = 0; ray < 28; ++ray) {
         const auto tip = [](int edge) { return 45.f * Vec2(cosDeg(edge * 360.f / 28), sinDeg(edge * 360.f / 28)); };
-        m += flat({{0, 0}, tip(ray), tip(ray + 1)}, ray % 2 ? kWall : kWall.lighter(0.14f)).unlit().at(0, kFaceMiddle, 3);
+        m += flat({{0, 0}, tip(ray), tip(ray + 1)}, ray % 2 ? kWall : kWall.lighter(0.14f))
+                 .unlit()
+                 .at(0, kFaceMiddle, 3);
     }
     for (int n = 0; n < 16; ++n)
         m += extrude(star(scatter(n, 0.4f, 0.8f)), 0.15f, festive(n).lighter(0.2f))
                  .turn(0, 0, scatter(n + 40, -30, 30))
                  .at((n % 2 ? 1 : -1) * scatter(n + 20, 5.8f, 9), 5 + n / 2 * 1.6f, 2.6f);
     m += kit::bunting({-10, 18.5f, 1}, {10, 18.5f, 1}, 1.2f);
-    m += picture("gfx/sgs/sign", 8, 2.75f).at(0, 15.1f, 0.6f);
+    m += picture("gfx/sgs/sign", 8, 2.75f).at(0, 14.8f, 0.6f);
     for (int n = 0; n < 3; ++n)
         m += kit::balloon(festive(n * 2)).size(1.5f).turn(0, 0, 14.f * (n - 1)).at(5.7f, 0.2f * n, 0.3f * n).pair();
 }
@@ -117,10 +119,10 @@ void studio(Model& m) {
     addAudience(m);
     m.child("SPOTLIGHT1", {-5.3f, 0, 1.6f});
     m.child("SPOTLIGHT2", {5.3f, 0, 1.6f}, {0, 180, 0});
-    m.child("FarTarget", {0, 8.5f, -33}).lookAt({0, 6.3f, 0});
+    m.child("FarTarget", {0, 8.2f, -35}).lookAt({0, 6.1f, 0});
     m.child("NearTarget", {0, 6.1f, -20.3f});
-    m.child("readingCam", {0, 5.5f, -18.3f});
-    m.child("HostCam", {-0.9f, 2.2f, -10}).lookAt({-1.95f, 1.85f, -3.5f});
+    m.child("readingCam", {0, 4.85f, -18.1f});
+    m.child("HostCam", {-0.9f, 2.2f, -10}).lookAt({-2.15f, 1.85f, -3.5f});
     m.child("PlayersCam", {-3.4f, 2.7f, -11}).lookAt({1.3f, 1.9f, -3.5f});
     m.child("endTarget", {0, 6, -26}).lookAt({0, 6, 0});
 }
@@ -130,11 +132,10 @@ void spotlight(Model& m) {
     m += cylinder(0.5f, 0.3f, kInk.lighter(0.2f), 10);
     Node& lamp = m.child("lamp", {0, 0.5f, 0});
     lamp += cone(0.3f, 0.7f, kSun, 10, 0.45f).at(0, -0.2f, 0);
-    lamp.child("beam", {0, 0.45f, 0}).size(0.01f) +=
-        flat({{-0.4f, 0}, {0.4f, 0}, {1.7f, 17}, {-1.7f, 17}}, kWhite)
-            .gradient(kPaper.alpha(0.6f), kPaper.alpha(0.02f))
-            .unlit()
-            .twoSided();
+    lamp.child("beam", {0, 0.45f, 0}).size(0.01f) += flat({{-0.4f, 0}, {0.4f, 0}, {1.7f, 17}, {-1.7f, 17}}, kWhite)
+                                                         .gradient(kPaper.alpha(0.6f), kPaper.alpha(0.02f))
+                                                         .unlit()
+                                                         .twoSided();
     m.clip("searching", 7).motion([](float t) {
         const float on = during(t, 0, 7, 0.4f);
         return turn("lamp", {0, 0, on * (4 + 17 * wave(t, 3.5f))}) + scale("beam", 1 + 99 * on);
