@@ -48,7 +48,7 @@ Shape kennel() {
 }
 
 void yard(Model& m) {
-    m += kit::landscape(60, 3) + disc(3.6f, kSand.mix(kGrass, 0.15f), 28).size(1, 1, 1.15f).at(0, 0.01f, 0) +
+    m += kit::landscape(60, 3) + disc(3.4f, kSand, 28).size(1, 1, 0.88f).at(0, 0.01f, 0.8f) +
          ribbon(curve({{0, 0.008f, 3}, {-1.2f, 0.008f, 7}, {-2.6f, 0.008f, 12}}), 1.7f, kSand);
     m += kit::house().turn(0, -12, 0).at(-2.9f, 0, 13.5f) + kit::tree(1, kLeaf, kRed).size(1.3f).at(3.9f, 0, 10) +
          kit::tree(4).at(-7.5f, 0, 9) + kit::sun().size(2.4f).at(7, 17, 48) + kennel().turn(0, 22, 0).at(3.1f, 0, 5.4f);
@@ -57,32 +57,34 @@ void yard(Model& m) {
     m += kit::meadow(9, 2.2f, 26, 1).at(0, 0, -5.2f) + kit::meadow(2.5f, 9, 14, 2).at(-5, 0, 0) +
          kit::meadow(2.5f, 8, 14, 3).at(5, 0, 0);
 
+    m.child("flowers", {0, 0, -3.1f}) += kit::meadow(5, 1.1f, 16, 7).size(1, 0.75f, 1);
+
     const Vec3 stump{2.5f, 0, -1.3f};
     m += cylinder(0.42f, 0.7f, kWood.darker(), 12, 0.05f).at(stump) + disc(0.35f, kSand).at(stump + Vec3(0, 0.71f, 0));
     mark(m, "flea_pos", stump + Vec3(0, 0.72f, 0), 10);
     mark(m, "flea_hidden", stump + Vec3(0, 0.2f, 0.1f)).size(0.3f);
     m.child("cup_lvl3", {-0.1f, 0, 2.6f}).hidden() +=
         cylinder(0.5f, 1, kPaper, 12, 0.06f) + trophy().size(1.3f).at(0, 1, 0);
-    m.child("ball_pos", {-1.72f, 0.25f, -0.72f});
+    m.child("ball_pos", {-1.5f, 0.25f, -0.78f});
     m["ball_pos"].child("ball").hidden() += sphere(0.24f, kWhite, 12).patches([](Vec3 p) {
         return std::abs(p.x) < 0.08f ? kPaper : p.x < 0 ? kRed : kBlue;
     });
 
     mark(m, "coach_pos", {1.05f, 0, 0.5f}, 20);
-    mark(m, "dummy_forPux", {-1.05f, 0, -0.2f}, 18);
+    mark(m, "dummy_forPux", {-0.95f, 0, -0.2f}, 18);
     mark(m, "gate", {-1.2f, 0, 6.5f});
     mark(m, "dog_dummy", {0.1f, 0, -1.5f}, 0).size(0.8f);
     mark(m, "dog_aside", {1.7f, 0, -1.7f}).size(0.8f);
     m.child("overhead", {0, 3.9f, 0}).size(1.8f);
     m.child("sky", {0, 11, 0}, {0, 0, 150});
-    m.child("pux_hands", {-0.92f, 0.72f, -0.85f}, {8, -10, 0}).size(0.75f);
+    m.child("pux_hands", {-0.8f, 0.72f, -0.85f}, {8, -10, 0}).size(0.75f);
     m.child("coach_hands", {0.85f, 0.92f, -0.3f}, {8, 12, 0}).size(0.85f);
-    m.child("book_high", {-1, 3.75f, -0.4f}, {0, 0, 6}).size(1.8f);
-    m.child("dvd_high", {0.85f, 3.9f, -0.4f}, {0, 0, -6}).size(1.6f);
+    m.child("book_high", {-1, 3.6f, -0.4f}, {0, 0, 6}).size(1.7f);
+    m.child("dvd_high", {0.7f, 3.7f, -0.4f}, {0, 0, -6}).size(1.4f);
 
     // The choice of a dog
     Node& cushions = m.child("cushions").hidden();
-    const Vec3 seats[] = {{-1.55f, 0, 0}, {1.55f, 0, 0}, {-1.25f, 0, -2.8f}, {1.25f, 0, -2.8f}};
+    const Vec3 seats[] = {{-1.8f, 0, 0.5f}, {1.8f, 0, 0.5f}, {-1.05f, 0, -2.9f}, {1.05f, 0, -2.9f}};
     constexpr Color kCushions[] = {kWater, kViolet, kGo, kSun};
     for (int i = 0; i < 4; ++i) {
         cushions += cylinder(0.85f, 0.16f, kCushions[i], 18, 0.07f).at(seats[i]);
@@ -208,7 +210,7 @@ void botRoom(Model& m) {
     mark(m, "dogposition", {1.3f, 0, -1.1f}, 25).size(0.8f);
     m.child("slot", {0, 0.85f, 1.2f}, {90, 0, 0}).size(0.4f);
     m.child("printed", {0, 0.85f, 0.2f}, {55, 0, 0}).size(0.65f);
-    m.child("book_show", {0, 3.5f, -1.2f}, {0, 0, 3}).size(2.2f);
+    m.child("book_show", {0, 3.95f, -1.2f}, {0, 0, 3}).size(2);
     shot(m, "cam_wide", {0, 3.8f, -11.2f}, {0, 2.7f, 1});
     shot(m, "cam_near", {0, 3, -8.8f}, {0, 2.3f, 1});
     shot(m, "cam_easel", {-0.85f, 3, -2.6f}, {-0.85f, 2.9f, 1.9f});
@@ -261,7 +263,7 @@ void stadium(Model& m) {
               balloons(0).at(-3.2f, 0.4f, 2) + balloons(1).at(3.2f, 0.4f, 2) +
               kit::bunting({-5, 6.6f, 4}, {5, 6.6f, 4}, 0.9f) + rod({5, 0, 4}, {5, 6.7f, 4}, 0.09f, kPaper).pair();
     addStands(m, ground);
-    m += cylinder(3.7f, 0.3f, kViolet, 32, 0.08f).at(0, -0.1f, 0.4f) + disc(3.4f, kPaper, 32).at(0, 0.21f, 0.4f) +
+    m += cylinder(3.7f, 0.3f, kViolet, 32, 0.08f).at(0, -0.1f, 0.4f) + kit::rug(3.4f, 0xFFD98A, kPaper).at(0, 0.2f, 0.4f) +
          cylinder(0.85f, 0.7f, kWater, 20, 0.06f).at(-0.5f, 0.2f, 0.6f) +
          thickStar(0.26f, kSun).at(-0.5f, 0.56f, -0.27f);
 
@@ -273,11 +275,11 @@ void stadium(Model& m) {
     m.child("overhead", {0, 4.75f, 0}).size(1.9f);
     mark(m, "coach_pos", {1.35f, 0.2f, 0.2f}, 22);
     mark(m, "tunnel", {-6.5f, 0.2f, -0.6f});
-    mark(m, "dummy_forPux", {-1.1f, 0.2f, -0.9f});
+    mark(m, "dummy_forPux", {-0.95f, 0.2f, -0.9f});
     mark(m, "podium", {-0.5f, 0.9f, 0.6f}, 5);
-    shot(m, "cam_far", {-4, 9, -10}, {0, 4, 10});
+    shot(m, "cam_far", {-3, 9, -13}, {1, 2, 6});
     shot(m, "cam_wide", {0, 3.6f, -10.5f}, {0, 3, 2});
-    shot(m, "cam_coach", {0.4f, 2.2f, -7.6f}, {0.2f, 2.1f, 0});
+    shot(m, "cam_coach", {0.2f, 2.2f, -7.9f}, {0.1f, 2.1f, 0});
     shot(m, "cam_stage", {0, 2.7f, -8}, {0.2f, 2.5f, 0});
     shot(m, "cam_crowd", {2, 5, -9}, {-1, 4, 10});
     shot(m, "cam_ribbon", {0, 3, -8.8f}, {0.2f, 3.1f, 0});

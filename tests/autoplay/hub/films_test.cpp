@@ -1,0 +1,153 @@
+#include "autoplay/hub/hub_scenario.h"
+#include "curriculum/curriculum.h"
+#include "engine/clock.h"
+#include "hub/film.h"
+#include "profile/qz_event.h"
+#include "server/session.h"
+#include "teaching/movies.h"
+#include "teaching/teaching.h"
+
+namespace blorvy::autoplay {
+namespace {
+
+using testing::IsEmpty;
+
+struct Showing {
+    std::string film;
+    int lesson;
+    std::string next;
+    float leastSeconds;
+};
+
+/// Lesson 25 has no teaching pages after its sounds.
+const Showing kShowings[] = {
+    {"movie_gameintro", 1, "movie_select_dog", 44},
+    {"movie_trans_paint", 1, "draw_letter", 11.7f},
+    {"movie_trans_sublesson", 1, "ActivityBoard", 9},
+    {"movie_trans_paint", 1, "draw_letter", 6.8f},
+    {"movie_graduation", 1, "movie_RewardRoomGetDVD", 55},
+    {"movie_trans_paint", 2, "draw_letter", 12.2f},
+    {"movie_trans_from_lowercase_2", 2, "ActivityBoard", 7.6f},
+    {"movie_arrive", 2, "movie_lesson_intro", 10.4f},
+    {"movie_trans_from_phoneme", 25, "ActivityBoard", 13},
+    {"movie_trans_from_wordbuilding", 25, "ActivityBoard", 8.9f},
+    {"movie_trans_from_rhyme", 25, "ActivityBoard", 10},
+    {"movie_trans_from_wordrecognition", 25, "ActivityBoard", 7},
+    {"movie_trans_from_story", 25, "movie_GetDVD_BOOK", 9.8f},
+    {"movie_GetDVD_BOOK", 25, "movie_RewardRoomGetDVD", 11.2f},
+    {"movie_graduation", 25, "movie_RewardRoomGetDVD", 55},
+    {"movie_arrive", 25, "movie_lesson_intro", 18.9f},
+    {"movie_lesson_end", 25, "ActivityBoard", 5},
+};
+
+bool begin(Run& run, const Showing& showing) {
+    if (Prefs::GetInt("lvl_actual") != showing.lesson) placeInLesson(showing.lesson);
+    return open(run, showing.film);
+}
+
+void expectWholeSentences(const Child& child) {
+    const Heard* last = nullptr;
+    for (const Heard& clip : child.heard()) {
+        if (clip.words.empty()) continue;
+        EXPECT_LE(last ? last->end : 0, clip.start + 0.05) << last->path << " runs into " << clip.path;
+        last = &clip;
+    }
+    EXPECT_LE(last ? last->end : 0, Time::real() + 0.05) << last->path << " is cut off";
+}
+
+class Films : public testing::TestWithParam<std::string> {};
+
+TEST_P(Films, PlayToTheirEndWithEveryLineWhole) {
+    autoplay::Run run({.scene = "ActivityBoard", .language = GetParam(), .prepare = withoutHero});
+    ASSERT_TRUE(run.enterScene());
+    for (const Showing& showing : kShowings) {
+        SCOPED_TRACE(showing.film);
+        ASSERT_TRUE(begin(run, showing));
+        ASSERT_TRUE(run.watchUntil(scene::isLoading));
+        EXPECT_GE(Time::sinceSceneStart(), showing.leastSeconds);
+        expectWholeSentences(run.child());
+        EXPECT_EQ(nextScene(run), showing.next);
+    }
+    EXPECT_EQ(Prefs::GetInt("BookPrinted.25"), 1);
+    EXPECT_FALSE(Teaching::working);
+    EXPECT_TRUE(RewardRoomFlags::playDVDAfterReading && AwardFilmFlags::afterGraduation);
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(In, Films, testing::Values("en", "es"), [](const auto& row) { return row.param; });
+
+TEST(Film, TheArrowSkipsEachOfThem) {
+    autoplay::Run run({.scene = "ActivityBoard", .name = "Tess*", .prepare = withoutHero});
+    ASSERT_TRUE(run.enterScene());
+    for (const Showing& showing : kShowings) {
+        ASSERT_TRUE(begin(run, showing));
+        run.watch(1);
+        run.child().tapButton("next");
+        EXPECT_EQ(nextScene(run, 1), showing.film == "movie_arrive" ? "ActivityBoard" : showing.next) << showing.film;
+        if (showing.film == "movie_trans_sublesson") { EXPECT_EQ(Curriculum::GetSublesson(), 1); }
+    }
+    int skipped = 0;
+    for (const accounts::Event& event : run.events()) skipped += event.SKIPCHECK;
+    EXPECT_EQ(skipped, 6);
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+TEST(Film, ThePreviewShowsTheNextStory) {
+    autoplay::Run run({.lesson = 3, .scene = "movie_preview_next"});
+    ASSERT_TRUE(run.enterScene());
+    ASSERT_TRUE(run.watchUntil([] { return AB::wasLastMovieShown(); }, 200));
+    EXPECT_TRUE(run.play());
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+TEST(Film, TheLessonIntroNamesTheSoundsAndTheArrowSkipsToThePagesAndThenPastThem) {
+    autoplay::Run run({.lesson = 3, .scene = "movie_lesson_intro", .prepare = withoutHero});
+    ASSERT_TRUE(run.enterScene());
+    ASSERT_TRUE(run.watchUntil([&] { return run.child().lastHeard("lettersounds/c_"); }, 13));
+    EXPECT_TRUE(run.child().lastHeard("/words/"));
+    tap(run, "next", 3);
+    EXPECT_TRUE(Teaching::working);
+    run.child().tapButton("next");
+    EXPECT_EQ(nextScene(run, 1), "ActivityBoard");
+    EXPECT_FALSE(Teaching::working);
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+TEST(Film, ASignInResumesTheFilmButNoOtherStoredScene) {
+    autoplay::Run run({.lesson = 3, .mode = 5, .scene = "movie_trans_from_wordbuilding", .prepare = withoutHero});
+    ASSERT_TRUE(run.enterScene());
+    const auto signInAgain = [&] {
+        run.watch(2);
+        run.restartGame();
+        run.playUntil([] { return Duvazuz::loginOK && scene::name() != "StartScreen" && scene::name() != "LoaderScene"; });
+        return scene::name();
+    };
+    EXPECT_EQ(signInAgain(), "movie_trans_from_wordbuilding");
+    run.watch(1);
+    Prefs::SetString("curanimscene", "movie_graduation");
+    Duvazuz::SaveAssetNow();
+    EXPECT_EQ(signInAgain(), "ActivityBoard");
+}
+
+TEST(NewLearner, MeetsTheCoachAndChoosesADog) {
+    autoplay::Run run({.untilLesson = 1, .accuracy = 0});
+    ASSERT_TRUE(run.playUntilScene("movie_gameintro"));
+    ASSERT_TRUE(run.watchUntil([&] { return run.child().button("next").has_value(); }));
+    EXPECT_NEAR(Time::sinceSceneStart(), 43.33, 0.1);
+    tap(run, "next", 3);
+    ASSERT_EQ(scene::name(), "movie_select_dog");
+    EXPECT_EQ(Prefs::GetInt("introstate"), 10);
+
+    run.child().tap(run.child().placeOf(*scene::find("dog3"))); // too early
+    run.watchUntil([&] { return run.child().silence() > 1; });
+    run.child().tap(run.child().placeOf(*scene::find("dog2")));
+    ASSERT_TRUE(run.watchUntil(scene::isLoading));
+    EXPECT_EQ(Prefs::GetInt("dogColor"), 2);
+    EXPECT_EQ(Prefs::GetInt("introstate"), 20);
+    EXPECT_EQ(LoaderSceneFlags::mTargetScene, "assessment");
+    EXPECT_TRUE(PoolFlags::IsAssessment);
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+} // namespace
+} // namespace blorvy::autoplay
