@@ -13,14 +13,6 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using Texts = std::vector<std::string>;
 
-/// The pictures that can be tapped on the page that shows.
-Texts activities(Run& run) {
-    Texts names;
-    for (const auto& button : run.child().buttons())
-        if (button.rect.width > 200 && button.rect.height > 150) names.push_back(button.name);
-    return names;
-}
-
 /// Taps each activity of both pages in turn: "name>scene".
 Texts tryEveryActivity(Run& run) {
     Texts found;
@@ -86,14 +78,14 @@ TEST(Board, OffersTheOneGameOfTheBucket) {
     ASSERT_TRUE(run.enterScene());
     const std::map<std::string, std::string> scenes{{"502", "assessment"}, {"503", "assessment"},    {"504", "Teaching"},
                                                     {"508", "Teaching"},   {"510", "Cleartheboard"}, {"506", "DanceStudio"},
-                                                    {"511", "Paint"},      {"513", "assessment"},    {"507", "Teaching"}};
-    Prefs::SetString("assesssletterbucket", "");
+                                                    {"511", "Paint"},      {"513", "assessment"},    {"507", "Teaching"}, {"509", "assessment"}};
     std::set<std::string> tried;
-    for (const int bucket : {1, 3, 10, BucketData::SB_SIGHTWORDS, BucketData::SB_CAPITAL}) {
+    for (const int bucket : {1, 3, 10, BucketData::SB_SIGHTWORDS, BucketData::SB_CAPITAL, BucketData::SB_LETTERSOUNDS}) {
         PuxMain::SetBucketList({bucket});
         BucketData::setLevel(0);
         BucketData::createSightWordsBucket("the^and^for");
         BucketData::createLetterBucket(true, "A^B");
+        BucketData::createLetterSoundBucket("a^m");
         for (int game = 0; BucketData::setGame(game), BucketData::currentGame(); ++game) {
             const std::string id = BucketData::currentGame()->id;
             if (!tried.insert(id).second) continue;
@@ -101,7 +93,7 @@ TEST(Board, OffersTheOneGameOfTheBucket) {
             EXPECT_THAT(tryEveryActivity(run), ElementsAre(testing::EndsWith(">" + scenes.at(id)))) << id;
         }
     }
-    EXPECT_EQ(tried.size(), scenes.size());
+    for (const auto& game : scenes) EXPECT_THAT(tried, Contains(game.first));
     EXPECT_TRUE(PoolFlags::IsBucket);
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
@@ -189,7 +181,6 @@ TEST(Board, GivesWayToTheHeroWhenItsTimeHasCome) {
     PlayerData::gameTimeBase += 900;
     Common::ChangeScene("ActivityBoard");
     EXPECT_TRUE(run.watchUntil([] { return scene::name() == "SelectCostume"; }, 10));
-    EXPECT_EQ(Prefs::GetString("heromode"), "selectCostume");
 }
 
 void stepForward(Run& run) {

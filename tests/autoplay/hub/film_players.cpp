@@ -2,6 +2,7 @@
 #include "engine/scene.h"
 
 #include <optional>
+#include <utility>
 
 namespace blorvy::autoplay {
 namespace {
@@ -23,9 +24,14 @@ private:
 class DogChooser final : public Player {
 public:
     void play(Child& child) override {
-        child.wait(3);
+        if (!std::exchange(mHasWaited, true)) return child.wait(3);
+        if (std::exchange(mHasPetted, true) && child.silence() < 2) return;
+        if (child.silence() >= 2) child.snapshot("choosing");
         if (const Node* dog = scene::find("dog" + std::to_string(child.pick(4)))) child.tap(child.placeOf(*dog));
     }
+
+private:
+    bool mHasWaited = false, mHasPetted = false;
 };
 
 const Plays kIntro{{.scenes = {"movie_gameintro"}, .player = make<FilmWatcher>, .lesson = 0}};

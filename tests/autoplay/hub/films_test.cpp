@@ -1,8 +1,8 @@
 #include "autoplay/hub/hub_scenario.h"
 #include "curriculum/curriculum.h"
 #include "engine/clock.h"
+#include "engine/text.h"
 #include "hub/film.h"
-#include "profile/qz_event.h"
 #include "server/session.h"
 #include "teaching/movies.h"
 #include "teaching/teaching.h"
@@ -42,6 +42,7 @@ const Showing kShowings[] = {
 
 bool begin(Run& run, const Showing& showing) {
     if (Prefs::GetInt("lvl_actual") != showing.lesson) placeInLesson(showing.lesson);
+    Duvazuz::ResetAFKTime();
     return open(run, showing.film);
 }
 
@@ -87,7 +88,7 @@ TEST(Film, TheArrowSkipsEachOfThem) {
         if (showing.film == "movie_trans_sublesson") { EXPECT_EQ(Curriculum::GetSublesson(), 1); }
     }
     int skipped = 0;
-    for (const accounts::Event& event : run.events()) skipped += event.SKIPCHECK;
+    for (const accounts::Event& event : run.events()) skipped += event.type == "PUX_WATCHED_VIDEO" && text::contains(event.details, R"("Completed":"0")");
     EXPECT_EQ(skipped, 6);
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
@@ -129,7 +130,7 @@ TEST(Film, ASignInResumesTheFilmButNoOtherStoredScene) {
     EXPECT_EQ(signInAgain(), "ActivityBoard");
 }
 
-TEST(NewLearner, MeetsTheCoachAndChoosesADog) {
+TEST(NewLearner, MeetsTheCoachChoosesADogAndBeginsWithTheGameShow) {
     autoplay::Run run({.untilLesson = 1, .accuracy = 0});
     ASSERT_TRUE(run.playUntilScene("movie_gameintro"));
     ASSERT_TRUE(run.watchUntil([&] { return run.child().button("next").has_value(); }));
@@ -144,8 +145,14 @@ TEST(NewLearner, MeetsTheCoachAndChoosesADog) {
     ASSERT_TRUE(run.watchUntil(scene::isLoading));
     EXPECT_EQ(Prefs::GetInt("dogColor"), 2);
     EXPECT_EQ(Prefs::GetInt("introstate"), 20);
-    EXPECT_EQ(LoaderSceneFlags::mTargetScene, "assessment");
-    EXPECT_TRUE(PoolFlags::IsAssessment);
+
+    withoutHero();
+    ASSERT_TRUE(run.playUntilScene("ActivityBoard"));
+    run.watch(0.1f);
+    EXPECT_EQ(Prefs::GetInt("introstate"), 30);
+    EXPECT_EQ(Prefs::GetInt("asmlesson"), 1);
+    EXPECT_THAT(activities(run), testing::ElementsAre("game show"));
+    EXPECT_THAT(run.report().scenes, testing::IsSupersetOf({"assessment", "movie_lesson_intro"}));
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 

@@ -18,6 +18,14 @@ inline void withoutHero() {
     LocaleSettings::animalRescueEnabled = false;
 }
 
+/// The pictures that can be tapped on the page that shows.
+inline std::vector<std::string> activities(Run& run) {
+    std::vector<std::string> names;
+    for (const auto& button : run.child().buttons())
+        if (button.rect.width > 200 && button.rect.height > 150) names.push_back(button.name);
+    return names;
+}
+
 inline bool open(Run& run, const std::string& name) {
     const int visit = scene::visit();
     Common::ChangeScene(name);
