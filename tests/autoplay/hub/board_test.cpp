@@ -80,7 +80,7 @@ TEST(Board, OffersTheOneGameOfTheBucket) {
                                                     {"508", "Teaching"},   {"510", "Cleartheboard"}, {"506", "DanceStudio"},
                                                     {"511", "Paint"},      {"513", "assessment"},    {"507", "Teaching"}, {"509", "assessment"}};
     std::set<std::string> tried;
-    for (const int bucket : {1, 3, 10, BucketData::SB_SIGHTWORDS, BucketData::SB_CAPITAL, BucketData::SB_LETTERSOUNDS}) {
+    for (const int bucket : {1, 10, 6, BucketData::SB_SIGHTWORDS, BucketData::SB_CAPITAL, BucketData::SB_LETTERSOUNDS}) {
         PuxMain::SetBucketList({bucket});
         BucketData::setLevel(0);
         BucketData::createSightWordsBucket("the^and^for");

@@ -26,7 +26,7 @@ public:
     void play(Child& child) override {
         if (!std::exchange(mHasWaited, true)) return child.wait(3);
         if (std::exchange(mHasPetted, true) && child.silence() < 2) return;
-        if (child.silence() >= 2) child.snapshot("choosing");
+        child.wait(0.5f);
         if (const Node* dog = scene::find("dog" + std::to_string(child.pick(4)))) child.tap(child.placeOf(*dog));
     }
 
