@@ -127,7 +127,9 @@ void playDogChoice() {
         FilmScript{.set = "films/yard",
                    .cast = {{"camera", "cam_wide"}, {"coach", "coach_back"}, {"pux", "pux_back"}},
                    .seconds = 1,
-                   .cues = {{.who = "camera", .to = "cam_dogs", .seconds = 2}, {.who = "cushions", .visible = true}, {.who = "flowers", .visible = false}},
+                   .cues = {{.who = "camera", .to = "cam_dogs", .seconds = 2},
+                            {.who = "cushions", .visible = true},
+                            {.who = "flowers", .visible = false}},
                    .next = "assessment",
                    .atEnd =
                        [] {

@@ -76,11 +76,13 @@ TEST(Board, OffersEachModesActivitiesAndOpensTheirScenes) {
 TEST(Board, OffersTheOneGameOfTheBucket) {
     autoplay::Run run({.scene = "ActivityBoard", .prepare = withoutHero});
     ASSERT_TRUE(run.enterScene());
-    const std::map<std::string, std::string> scenes{{"502", "assessment"}, {"503", "assessment"},    {"504", "Teaching"},
-                                                    {"508", "Teaching"},   {"510", "Cleartheboard"}, {"506", "DanceStudio"},
-                                                    {"511", "Paint"},      {"513", "assessment"},    {"507", "Teaching"}, {"509", "assessment"}};
+    const std::map<std::string, std::string> scenes{
+        {"502", "assessment"},    {"503", "assessment"},  {"504", "Teaching"}, {"508", "Teaching"},
+        {"510", "Cleartheboard"}, {"506", "DanceStudio"}, {"511", "Paint"},    {"513", "assessment"},
+        {"507", "Teaching"},      {"509", "assessment"}};
     std::set<std::string> tried;
-    for (const int bucket : {1, 10, 6, BucketData::SB_SIGHTWORDS, BucketData::SB_CAPITAL, BucketData::SB_LETTERSOUNDS}) {
+    for (const int bucket :
+         {1, 10, 6, BucketData::SB_SIGHTWORDS, BucketData::SB_CAPITAL, BucketData::SB_LETTERSOUNDS}) {
         PuxMain::SetBucketList({bucket});
         BucketData::setLevel(0);
         BucketData::createSightWordsBucket("the^and^for");

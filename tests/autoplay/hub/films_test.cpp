@@ -85,10 +85,13 @@ TEST(Film, TheArrowSkipsEachOfThem) {
         run.watch(1);
         run.child().tapButton("next");
         EXPECT_EQ(nextScene(run, 1), showing.film == "movie_arrive" ? "ActivityBoard" : showing.next) << showing.film;
-        if (showing.film == "movie_trans_sublesson") { EXPECT_EQ(Curriculum::GetSublesson(), 1); }
+        if (showing.film == "movie_trans_sublesson") {
+            EXPECT_EQ(Curriculum::GetSublesson(), 1);
+        }
     }
     int skipped = 0;
-    for (const accounts::Event& event : run.events()) skipped += event.type == "PUX_WATCHED_VIDEO" && text::contains(event.details, R"("Completed":"0")");
+    for (const accounts::Event& event : run.events())
+        skipped += event.type == "PUX_WATCHED_VIDEO" && text::contains(event.details, R"("Completed":"0")");
     EXPECT_EQ(skipped, 6);
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
@@ -120,7 +123,8 @@ TEST(Film, ASignInResumesTheFilmButNoOtherStoredScene) {
     const auto signInAgain = [&] {
         run.watch(2);
         run.restartGame();
-        run.playUntil([] { return Duvazuz::loginOK && scene::name() != "StartScreen" && scene::name() != "LoaderScene"; });
+        run.playUntil(
+            [] { return Duvazuz::loginOK && scene::name() != "StartScreen" && scene::name() != "LoaderScene"; });
         return scene::name();
     };
     EXPECT_EQ(signInAgain(), "movie_trans_from_wordbuilding");

@@ -263,7 +263,8 @@ void stadium(Model& m) {
               balloons(0).at(-3.2f, 0.4f, 2) + balloons(1).at(3.2f, 0.4f, 2) +
               kit::bunting({-5, 6.6f, 4}, {5, 6.6f, 4}, 0.9f) + rod({5, 0, 4}, {5, 6.7f, 4}, 0.09f, kPaper).pair();
     addStands(m, ground);
-    m += cylinder(3.7f, 0.3f, kViolet, 32, 0.08f).at(0, -0.1f, 0.4f) + kit::rug(3.4f, 0xFFD98A, kPaper).at(0, 0.2f, 0.4f) +
+    m += cylinder(3.7f, 0.3f, kViolet, 32, 0.08f).at(0, -0.1f, 0.4f) +
+         kit::rug(3.4f, 0xFFD98A, kPaper).at(0, 0.2f, 0.4f) +
          cylinder(0.85f, 0.7f, kWater, 20, 0.06f).at(-0.5f, 0.2f, 0.6f) +
          thickStar(0.26f, kSun).at(-0.5f, 0.56f, -0.27f);
 
