@@ -9,6 +9,7 @@
 #include "hub/scenes.h"
 #include "letters/overlay/overlay.h"
 #include "letters/scenes.h"
+#include "rewards/scenes.h"
 #include "rounds/quest_manager.h"
 #include "server/content_loader.h"
 #include "startup/scenes.h"
@@ -25,6 +26,7 @@ void connectAllHooks() {
     connectStoryHooks();
     connectLearnerCalls();
     connectHub();
+    connectRewardBook();
     connectLetterOverlay();
     connectRounds();
     connectTeachingHooks();

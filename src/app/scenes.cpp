@@ -6,6 +6,7 @@
 #include "gameshow/scenes.h"
 #include "hub/scenes.h"
 #include "letters/scenes.h"
+#include "rewards/scenes.h"
 #include "stories/scenes.h"
 #include "teaching/scenes.h"
 
@@ -16,6 +17,7 @@ void addAllScenes() {
     addStartupScenes();
     addStoryScenes();
     addHubScenes();
+    addRewardScenes();
     addWordGameScenes();
     addRaceScenes();
     addGameShowScenes();

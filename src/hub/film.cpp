@@ -92,7 +92,7 @@ void putOnBackpack(Node& pux) {
 void putOnBookCover(Node& book) {
     putOn(book, "cover", AB::Load<Texture>("viru/" + StoryFolders::GetStoryPath() + "/rewardbook_cover"));
     const TextStyle style{.size = 40, .anchor = Anchor::MiddleCenter, .bold = true, .fit = true, .outline = 3};
-    putOn(book, "name", font::picture(PuxMain::GetPuxName(), style, {220, 50}));
+    putOn(book, "name", font::picture(PuxMain::GetPuxName() + " Pux", style, {220, 50}));
 }
 
 void putOnDvdCover(Node& dvd) {

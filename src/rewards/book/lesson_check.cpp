@@ -1,0 +1,99 @@
+#include "rewards/book/reward_book.h"
+
+#include "curriculum/curriculum.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/text.h"
+#include "foundation/basics.h"
+#include "profile/player_data.h"
+#include "profile/prefs.h"
+#include "profile/pux_main.h"
+#include "server/session.h"
+#include "stories/recording/mic_recorder.h"
+
+#include <algorithm>
+
+namespace blorvy {
+
+void RRBook::waitForChildToRead() {
+    if (const auto tap = tapOnPage()) highlightWordAt(*tap);
+    if (sayRead == Prompt::NotGiven) {
+        SetCamera(kPageView, 1);
+        Say(mActPage == 1 ? "bookuserread1" : "bookuserread2");
+        flashCount = 0;
+        sayRead = Prompt::Given;
+    } else if (sayRead == Prompt::Answered) {
+        sayRead = Prompt::NotGiven;
+        enter(State_StartPlay);
+    }
+}
+
+void RRBook::askQuestion() {
+    const std::optional<Ask> ask = GetAsk(PuxMain::GetLesson(), mActPage);
+    mTargetWord = ask ? ask->targets.front() : chooseTarget();
+    mHasTargetList = ask && !ask->clip.empty();
+    if (mTargetWord.empty()) {
+        log::warning("Page {} of the book has no word to ask for", mActPage);
+        turnPageEnabled = true;
+        return;
+    }
+    if (mHasTargetList) {
+        cQuestions = ask->targets;
+        question = ask->clip;
+        questionPath = "sfx/";
+    } else {
+        question = Word::isName(mTargetWord)        ? "general-instruction-name"
+                   : Common::IsNumeric(mTargetWord) ? "find_the_number"
+                                                    : "general-instruction-word";
+        questionPath = "sfx/coach/";
+        questionTarget = mTargetWord;
+        mSayTarget = true;
+    }
+    mBook.mSfxPlayer.PlaySfx(question, questionPath);
+}
+
+/// For a page that the question table leaves out: a word that the lesson practises, or else one that the course knows.
+std::string RRBook::chooseTarget() {
+    const DataSet::List& practised = DataSet::ofLesson(PuxMain::GetLesson()).WordsWordRecognition;
+    std::vector<std::string> all, ofLesson, ofCourse;
+    for (const NWord& word : pageWords()) {
+        if (word.isPunctuation()) continue;
+        all.push_back(word.mWord);
+        if (word.mWord.size() >= 2 && std::count(practised.begin(), practised.end(), word.mWord) > 0)
+            ofLesson.push_back(word.mWord);
+        if (DataSet::Words.contains(word.mWord)) ofCourse.push_back(word.mWord);
+    }
+    if (!ofLesson.empty()) return Random::pick(ofLesson);
+    if (!ofCourse.empty()) return Random::pick(ofCourse);
+    return all.empty() ? "" : all.front();
+}
+
+void RRBook::judge(const std::string& tapped) {
+    const auto isTapped = [&](const std::string& target) { return text::lower(target) == text::lower(tapped); };
+    std::string target = mTargetWord;
+    bool isRight = isTapped(target);
+    if (mHasTargetList) {
+        const auto found = std::find_if(cQuestions.begin(), cQuestions.end(), isTapped);
+        isRight = found != cQuestions.end();
+        if (isRight) {
+            target = *found;
+            cQuestions.erase(found);
+        }
+    }
+    Duvazuz::SendReport(QZevent::EVENT_GOTCONTENT, fmt::format("PAGE_{}_{}", mActPage, target), isRight ? "1" : "0",
+                        tapped);
+    if (!isRight) return;
+    clearQuestion();
+    turnPageEnabled = true;
+}
+
+void RRBook::finishCheck() {
+    Prefs::SetString("lcrec", "0.0");
+    const bool mayRecord = PlayerData::selectedPuxData && PlayerData::selectedPuxData->recordingEnabled;
+    if (PuxMain::GetLesson() >= 3 && mayRecord && MicRecorder::HasMicrophone())
+        return Common::ChangeScene("Recording_fgc");
+    Curriculum::The->Increase("", "lessoncheck");
+    enter(State_ListDone);
+}
+
+} // namespace blorvy

@@ -1,0 +1,185 @@
+#include "rewards/room/earned_show.h"
+
+#include "curriculum/curriculum.h"
+#include "curriculum/story_folders.h"
+#include "engine/animation.h"
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/text.h"
+#include "foundation/basics.h"
+#include "profile/prefs.h"
+#include "profile/pux_main.h"
+
+#include <algorithm>
+
+namespace blorvy {
+namespace {
+
+constexpr float kBeat = 0.5f;   ///< from one word of a page to the next
+constexpr float kLinger = 0.8f; ///< a finished page stays in view
+const std::string kSoundFolder = "sfx/coach/lettersounds/";
+
+const char* introClip() {
+    const int lesson = PuxMain::GetLesson();
+    const std::string mode = PuxMain::GetActualLessonModeString(lesson);
+    if (mode == "capital" || mode == "lowercase") return "Rbookintro_m1";
+    if (mode == "phoneme" && lesson >= 3) return "Rbookintro_m3";
+    return mode == "wordbuilding" ? "Rbookintro_m4" : "Rbookintro_m5";
+}
+
+bool isPastFirstHalf(int page) {
+    const int lesson = PuxMain::GetLesson();
+    return lesson >= 3 && Curriculum::bookHalf == 1 && page > Prefs::GetInt("targetPageNum") / 2 &&
+           PuxMain::GetActualLessonModeString(lesson) != "phoneme";
+}
+
+/// Of the letters that write one sound together, only the first is sounded out.
+bool beginsItsSound(const NWord& letter) {
+    if (!letter.phoneme()) return false;
+    const std::string& links = DataSet::Words.at(letter.mRealWord).Links;
+    return links.find(links.at(letter.mLinkIndex)) == static_cast<size_t>(letter.mLinkIndex);
+}
+
+} // namespace
+
+std::vector<std::string> EarnedShow::inBackPack() {
+    const int lesson = PuxMain::GetLesson(), mode = PuxMain::GetModeI();
+    if (mode == Curriculum::eRhyme || mode == Curriculum::eSentenceBuilding) return {};
+    if (lesson == 1 || lesson == 2) return Curriculum::The->GetPainted(lesson == 1 ? "capital" : "lowercase");
+    return Curriculum::The->GetRewarded();
+}
+
+EarnedShow::EarnedShow(const std::vector<std::string>& items, RRBook& book, Node& pux)
+    : mBook(book), mPux(pux), sPos(pux.toWorld({0, 1.2f, 0.8f})),
+      mWordFolder("viru/" + StoryFolders::GetStoryPath(0) + "/words/") {
+    for (const std::string& item : items) AddWord(item);
+    mSniffMan.Init(0.95f, 1.8f, 3, 3);
+    book.SetMode(RRBook::kEarnedWords);
+    book.ToTable();
+}
+
+void EarnedShow::AddWord(const std::string& item) {
+    if (mBook->mPhonemeMode != 1)
+        return words.push_back({"gfx/words/word_" + item + ".picture", item, item, mWordFolder});
+
+    const int lesson = PuxMain::GetLesson();
+    const auto phoneme = DataSet::Phonemes.find(item);
+    if (phoneme == DataSet::Phonemes.end()) return log::warning("The earned sound {} is unknown", item);
+    const auto pictureOf = [](const std::string& text) {
+        const std::string small = text::lower(text);
+        return "gfx/phonemes/" + small + (small[0] == text[0] ? "" : "_big");
+    };
+    const DataSet::List& sightWords = DataSet::ofLesson(lesson).StorySightWords;
+    if (lesson < 3) {
+        const std::string letter = lesson == 1 ? text::upper(item) : text::lower(item);
+        words.push_back({pictureOf(letter), letter, "c_" + text::lower(item), "sfx/coach/letternames/"});
+    } else if (std::count(sightWords.begin(), sightWords.end(), item) == 0) {
+        const Phoneme& row = phoneme->second;
+        words.push_back({pictureOf(row.PostFixGfx), item, "c_" + row.PostFixSfx, kSoundFolder});
+    }
+}
+
+void EarnedShow::update() {
+    mSniffMan.mSfxPlayer.CheckPause();
+    if (!Common::IsPaused()) {
+        animatePux();
+        if (mBook->IsPageOk()) startPage();
+        mSniffMan.Execute(Time::delta());
+    }
+    mSniffMan.RenderIt();
+}
+
+void EarnedShow::animatePux() {
+    Animation& animation = mPux->animation();
+    if (mNeedBackpack && mBook->IsBookOpening()) {
+        mNeedBackpack = false;
+        animation.crossFade("backpacktake");
+    } else if (!animation.isPlaying()) {
+        animation["backpackshake"].speed = 0.5f;
+        animation.play("backpackshake");
+    }
+}
+
+void EarnedShow::startPage() {
+    switch (mPhase) {
+    case Phase::Intro:
+        mBook->Say(introClip());
+        RRBook::SetCamera(RRBook::kShowView, 1);
+        mPhase = Phase::Introducing;
+        return;
+    case Phase::Introducing:
+        if (!mBook->IsPlayingAny()) mPhase = Phase::WaitForPage;
+        return;
+    case Phase::WaitForPage:
+        if (scanPage()) {
+            mBook->SetTurnPageSpeed(2);
+            mLinger = kLinger;
+            mPhase = Phase::Flying;
+            return;
+        }
+        mSniffMan.Clear();
+        mBook->SetTurnPageSpeed(4);
+        return isPastFirstHalf(mBook->GetActPage()) ? mBook->CloseBook() : mBook->GoNextPage();
+    case Phase::Flying:
+        if (!mSniffMan.IsEmpty() || (mLinger -= Time::delta()) > 0) return;
+        mBook->GoNextPage();
+        mPhase = Phase::WaitForPage;
+    }
+}
+
+/// Schedules the page's flights and sounds; false when nothing flies.
+bool EarnedShow::scanPage() {
+    const bool knowsSightWords = PuxMain::GetModeI() <= Curriculum::eWordBuilding;
+    const std::vector<NWord>& page = mBook->pageWords();
+    bool flies = false;
+    float delay = 0.1f;
+    for (int index = 0; index < std::ssize(page); ++index) {
+        const NWord& word = page[index];
+        const bool isLetter = word.mLinkIndex != -1;
+        delay += kBeat;
+        if (word.isPunctuation()) continue;
+        if (knowsSightWords && word.has(NWord::NWord_Flag_SightWord)) {
+            if (word.mLinkIndex <= 0) sound(delay, isLetter ? word.mRealWord : word.mWord, mWordFolder);
+            continue;
+        }
+        if (word.mUserCnt == 0) {
+            if (flyOnto(index, delay))
+                flies = true;
+            else if (!isLetter)
+                sound(delay, word.mWord, mWordFolder);
+            else if (beginsItsSound(word))
+                sound(delay, "c_" + word.mPhonemeSfx, kSoundFolder);
+        }
+        if (isLetter && word.mLinkIndex + 1 == std::ssize(word.mRealWord))
+            sound(delay += kBeat, word.mRealWord, mWordFolder);
+    }
+    return flies;
+}
+
+bool EarnedShow::flyOnto(int index, float delay) {
+    const NWord& word = mBook->pageWords()[index];
+    const std::string key = text::lower(RRBook::soundOf(word)), name = text::lower(word.GetRealPhoneme());
+    bool flies = false;
+    for (const Icon& icon : words) {
+        if (const std::string item = text::lower(icon.text); item != key && item != name) continue;
+        mBook->claim(index, icon.text);
+        mSniffMan.AddIcon(delay, sPos, mBook->GetWordPos(index), icon.picture, icon.sound, icon.folder, index, true);
+        flies = true;
+    }
+    return flies;
+}
+
+void EarnedShow::sound(float delay, const std::string& name, const std::string& folder) {
+    mSniffMan.AddIcon(delay, sPos, sPos, "", name, folder, -1, true);
+}
+
+void EarnedShow::EndSniff() {
+    mBook->CloseBook();
+    mBook->SetMode(RRBook::kReading);
+    RRBook::SetCamera(RRBook::kRoomView, 1.5f);
+    mPux->animation().crossFade("idle");
+    const std::string& mode = Curriculum::The->Mode;
+    Curriculum::The->SetTrophied(mode == "vocabulary" || mode == "vocabularyexam" ? mode : mBook->GetModeName());
+}
+
+} // namespace blorvy
