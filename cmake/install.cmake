@@ -1,0 +1,21 @@
+# What is installed is enough to play: no compiler, voice or picture set is needed any more. Bake before installing.
+install(TARGETS blorvy blorvy-server RUNTIME DESTINATION bin)
+install(TARGETS blorvy-web LIBRARY DESTINATION lib/blorvy)
+install(CODE "if(NOT EXISTS \"${CMAKE_BINARY_DIR}/content/boot.txt\")
+    message(FATAL_ERROR \"There is no baked content. Build the target 'content' first.\")
+endif()")
+install(DIRECTORY ${CMAKE_BINARY_DIR}/content DESTINATION share/blorvy)
+install(FILES ${CMAKE_BINARY_DIR}/content/app_icon.png DESTINATION share/icons/hicolor/256x256/apps RENAME blorvy.png)
+install(FILES packaging/blorvy.desktop DESTINATION share/applications)
+install(FILES README.md NOTICE DESTINATION share/doc/blorvy)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_CONTACT "The Blorvy Puxes developers")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION education)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# These are found while the game runs, so the linker does not know of them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-sil-andika, fonts-nanum, libegl1, libgl1, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ca-certificates, xdg-utils")
+include(CPack)
