@@ -175,7 +175,7 @@ TEST_F(SignIn, TheFirstSceneFollowsWhereTheLearnerLeftOff) {
                           {30, "drilldown", "2", "ActivityBoard"},
                           {30, "drilldown", "0", "assessment", true},
                           {30, "eoystartlevel", "4", "assessment", false, true},
-                          {30, "curanimscene", "Quiet", "Quiet"},
+                          {30, "curanimscene", "movie_lesson_intro", "movie_lesson_intro"},
                           {30, "curanimscene", "no_such_film", "ActivityBoard"},
                           {30, "curanimscene", "movie_trans_sublesson", "ActivityBoard"}};
     for (const Case& each : cases) {
