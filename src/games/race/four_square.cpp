@@ -2,6 +2,7 @@
 
 #include "avatar/avatar.h"
 #include "avatar/figure.h"
+#include "avatar/pux_name.h"
 #include "coach/score_board.h"
 #include "curriculum/curriculum.h"
 #include "curriculum/qz_consts.h"
@@ -105,6 +106,8 @@ void foursquare::SetPuxPos(int position) {
         return position == 0 ? *hopper.start : hopper.court->require("jumppos_" + std::string(kSquares[position - 1]));
     };
     for (const Hopper& hopper : mHoppers) {
+        // On a square the name would cover the answer behind it.
+        if (auto* label = hopper.mover ? hopper.mover->node().get<PuxName>() : nullptr) label->visible = position == 0;
         Node* stand = hopper.mover ? hopper.mover->node().parent() : nullptr;
         if (stand && glm::distance(stand->position(), goalOf(hopper).position()) > 1)
             hopper.mover->MovePux(stand, goalOf(hopper), kHopSeconds, hopper.clip);

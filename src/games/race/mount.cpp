@@ -117,7 +117,7 @@ Mount& Mount::create(Vehicle vehicle, Node& parent, int rival) {
     Node& node = kind.model ? scene::instantiate(kind.model, &parent) : saddledDog(parent, rival);
     node.localScale = Vec3(kind.scale);
     constexpr Color kPaints[] = {Color::hex(0xF0504F), ui::kWater, ui::kGo};
-    node.forEachMaterial([&](Material& paint) { paint.color = kPaints[rival]; }, "paint");
+    node.forEachMaterial([&](Material& paint) { paint.color = kPaints[rival]; }, "bodywork");
 
     auto& mount = node.add<Mount>();
     mount.mClips = kind.clips;

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kBubbleSpacing = 5;
 /// From the camera, at the bubbles' own size: three of them fill the width of the screen below the score board.
-const Vec3 kInFrontOfCamera{0, 2.5f, 20.4f};
+const Vec3 kInFrontOfCamera{0, 3, 20.4f};
 /// From the ramps, for lanes as wide as the bubbles' spacing.
 const Vec3 kOverRamps{0, 8, 4};
 constexpr float kParkedSize = 1.75f, kParkDistance = 22, kParkSeconds = 0.6f;

@@ -56,7 +56,7 @@ void Rival::race() {
     const RaceRules& rules = mRace->rules;
     const Vec3 here = mSelf.traveler->node().position(), ramps = mRace->obstacles->rampsPosition();
     const float toRamp = mRace->obstacles->isVisible() && here.z <= ramps.z ? glm::distance(here, ramps) : kFarFromRamp;
-    const float toChild = glm::distance(here, mRace->player.lanes->node().position());
+    const float toChild = glm::distance(mSelf.lanes->node().position(), mRace->player.lanes->node().position());
     const bool childMoves = mRace->player.traveler->isMoving(), choosing = mRace->GetGameState() == State::Interactive;
     const bool roundBegins = choosing && mSeenState == State::RoundInit;
 
@@ -108,6 +108,7 @@ void Rival::finish() {
 
 void Rival::changePath() {
     const int next = (lane() + 2) % 3 - 1;
+    if (next == mRace->GetPuxPath() && std::abs(lead()) < kLongestLag) return;
     if (!mSelf.lanes->isSettled() || mOther.lanes->mLane == next || mSelf.mount->isPlaying(mRace->rules.stumble))
         return;
     mSelf.lanes->SetLane(next);

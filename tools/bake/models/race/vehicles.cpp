@@ -85,7 +85,7 @@ void kart(Model& m) {
     body += (box({1.9f, 0.45f, 2}, kWhite, 0.2f).at(0, 0.42f, -0.1f) +
              dome({0.85f, 0.45f, 0.85f}, kWhite, 10).at(0, 0.45f, 0.85f) +
              box({2, 0.1f, 0.42f}, kWhite).turn(-12, 0, 0).at(0, 0.98f, -1.2f))
-                .slot("paint", kRed);
+                .slot("bodywork", kRed);
     body += box({1.6f, 0.5f, 0.16f}, kTyre).at(0, 0.75f, -0.62f) +
             box({0.08f, 0.4f, 0.2f}, kPaper).at(0.6f, 0.78f, -1.1f).pair();
     body += rod({0.38f, 0.45f, -1}, {0.38f, 0.5f, -1.4f}, 0.13f, kStone, 6).pair() +

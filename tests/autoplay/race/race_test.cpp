@@ -1,0 +1,139 @@
+#include "autoplay/race/round_scenario.h"
+#include "engine/clock.h"
+#include "games/race/race_game.h"
+#include "profile/pux_main.h"
+
+namespace blorvy::autoplay {
+namespace {
+
+class Race : public RoundScenario {
+protected:
+    static RaceGame& race() { return *scene::findComponent<RaceGame>(); }
+    static bool plays(std::string_view clip) { return race().player.mount->isPlaying(clip); }
+    static float speed() { return race().player.traveler->mSpeed; }
+
+    void steerTo(int lane) {
+        while (race().GetPuxPath() != lane && child().tapButton(lane < race().GetPuxPath() ? "left" : "right"))
+            run->watchUntil([&] { return !child().isBusy() && race().player.lanes->isSettled(); });
+    }
+
+    template <class Has>
+    static int laneWhere(Has has) {
+        return has(-1) ? -1 : has(0) ? 0 : 1;
+    }
+    static int obstacleLane() {
+        return laneWhere([](int lane) { return race().obstacles->obstacleIn(lane) != nullptr; });
+    }
+
+    std::vector<std::string> printed() {
+        std::vector<std::string> texts;
+        for (const Answer& offered : waitForAnswers()) texts.push_back(offered.shown);
+        return texts;
+    }
+};
+
+TEST_F(Race, TheDogRunPaysForThePlaceThatItNames) {
+    open({.lesson = 1, .mode = 1, .scene = "dogrun"});
+    for (int round = 1; round <= 9; ++round) {
+        waitForAnswers();
+        EXPECT_TRUE(child().button("left"));
+        answer(true);
+        EXPECT_FALSE(child().button("left"));
+        ASSERT_TRUE(run->watchUntil([&] { return QuestManager::RigthSolusions == round; }));
+    }
+    ASSERT_TRUE(run->watchUntil([] { return scene::find("Finishline") != nullptr; }));
+    const int coins = PuxMain::mCoinNum;
+    EXPECT_TRUE(run->play());
+    const long promised = 3 * timesHeard("coins_first") + 2 * timesHeard("coins_second") + timesHeard("coins_third");
+    EXPECT_GE(promised, 1);
+    EXPECT_EQ(PuxMain::mCoinNum, coins + promised);
+    EXPECT_EQ(timesSent("QuitButtonPushed"), 1);
+}
+
+TEST_F(Race, TheKartSpinsAtAnObstacleUnlessItIsTapped) {
+    open({.lesson = 1, .mode = 1, .scene = "gokart_02"});
+    waitForAnswers();
+    steerTo(obstacleLane());
+    ASSERT_TRUE(run->watchUntil([] { return plays("spin"); }, 10));
+    run->watch(0.1f);
+    EXPECT_EQ(speed(), 0);
+    EXPECT_EQ(QuestManager::AllInRow, true) << "it was not the ramp";
+
+    ASSERT_TRUE(run->watchUntil([&] { return answersOnShow(child()).empty(); }));
+    waitForAnswers();
+    Node& obstacle = race().obstacles->obstacleIn(obstacleLane())->node();
+    const auto ahead = [&] { return obstacle.position().z - race().GetPuxZ(); };
+    ASSERT_TRUE(run->watchUntil([&] { return ahead() < 25; }));
+    child().tap(child().placeOf(obstacle.position() + kUp));
+    ASSERT_TRUE(run->watchUntil([&] { return ahead() < 0; }, 10));
+    EXPECT_TRUE(plays("jump"));
+}
+
+TEST_F(Race, APowerUpLightsTheFlameForTwoSeconds) {
+    open({.lesson = 1, .mode = 1, .scene = "gokart_02"});
+    const auto isFlaming = [] { return race().player.mount->node().require("Flame_particle").isActive(); };
+    ASSERT_TRUE(run->watchUntil([] { return race().obstacles->isVisible(); }));
+    const int lane = laneWhere([](int each) { return race().obstacles->powerUpIn(each) != nullptr; });
+    if (!isFlaming() && race().obstacles->powerUpIn(lane)) child().tapButton(lane < 0 ? "left" : lane > 0 ? "right" : "none");
+    ASSERT_TRUE(run->watchUntil(isFlaming, 3));
+    const float lit = Time::now();
+    ASSERT_TRUE(run->watchUntil([&] { return !isFlaming(); }));
+    EXPECT_NEAR(Time::now() - lit, 2, 0.05f);
+    EXPECT_EQ(timesHeard("carengine2"), 1);
+    run->watch(0.1f);
+    EXPECT_EQ(run->clips().back(), "sfx/carengine");
+}
+
+struct Stumble {
+    const char *scene, *clip;
+};
+void PrintTo(const Stumble& stumble, std::ostream* out) {
+    *out << stumble.scene;
+}
+
+class EveryRace : public Race, public testing::WithParamInterface<Stumble> {};
+
+TEST_P(EveryRace, AWrongLaneIsTriedAgainOnAnEndlessTrack) {
+    open({.lesson = 13, .mode = 6, .scene = GetParam().scene});
+    float longestStep = 0, shortestRoad = 1e9f;
+    Vec3 eye = Camera::main()->node().position();
+    run->afterStep = [&](double) {
+        const Vec3 now = Camera::main()->node().position();
+        longestStep = std::max(longestStep, glm::distance(now, std::exchange(eye, now)));
+        float first = 1e9f, last = -1e9f;
+        for (const auto& point : race().player.traveler->mPath->mCtrlPoints) {
+            first = std::min(first, point->position().z);
+            last = std::max(last, point->position().z);
+        }
+        shortestRoad = std::min(shortestRoad, first < now.z ? last - now.z : 0);
+    };
+
+    const auto asked = printed();
+    steerTo(laneWhere([](int lane) { return !race().pack.isRight(lane + 1); }));
+    ASSERT_TRUE(run->watchUntil([] { return !QuestManager::AllInRow; }));
+    const long prompts = timesHeard("general-instruction-word") + timesHeard("general-instruction-name");
+    EXPECT_TRUE(run->watchUntil([] { return plays(GetParam().clip); }, 3));
+    EXPECT_EQ(printed(), asked);
+    EXPECT_EQ(timesHeard("general-instruction-word") + timesHeard("general-instruction-name"), prompts + 1);
+
+    ASSERT_TRUE(child().tapButton("cloud"));
+    run->watch(2);
+    EXPECT_TRUE(IAFlags::IsWorking());
+    EXPECT_EQ(speed(), 0);
+    EXPECT_EQ(printed(), asked);
+    EXPECT_GT(speed(), 0);
+
+    // With nobody steering, the lane at the ramp is still the answer.
+    EXPECT_TRUE(run->watchUntil([] { return race().GetPuxZ() > 1100 || QuestManager::isClosed(); }, 300));
+    run->afterStep = nullptr;
+    EXPECT_GT(race().GetPuxZ(), 700);
+    EXPECT_LT(longestStep, 0.6f);
+    EXPECT_GT(shortestRoad, Track::kSightAhead);
+}
+
+INSTANTIATE_TEST_SUITE_P(Race, EveryRace,
+                         testing::Values(Stumble{"dogrun", "sudden_stop_turn"}, Stumble{"Snowboard", "snowoff"},
+                                         Stumble{"gokart_02", "spin"}, Stumble{"bicyclegame", "falldown"}));
+
+} // namespace
+} // namespace blorvy::autoplay
