@@ -9,7 +9,9 @@ using testing::ElementsAre;
 /// A puzzle whose current target is built by hand. A clip is named after its item, in angle brackets.
 class Prompts : public test::LearnerTest {
 protected:
-    static RoundItem item(const std::string& name) { return std::make_shared<PhonemeObject>(name, name, "<" + name + ">"); }
+    static RoundItem item(const std::string& name) {
+        return std::make_shared<PhonemeObject>(name, name, "<" + name + ">");
+    }
 
     void ask(int mode, const std::string& word, const std::string& parts = "", int index = 0, const char* wrong = "b") {
         begin(3);
@@ -36,7 +38,8 @@ TEST_F(Prompts, IntroductionsFollowGameAndMode) {
         {"racecars", 61, 4,
          "wordbuildingintrospecial | dr_inst_lettersound_2 | new_scaff_wordbuilding_14 | cch_pickups_10_07_09_1 | "
          "@flashclock: | clock_intro_words"},
-        {"biking", 5, 9, "vocab_modul_exam_1 | coach_exam_1 | cch_pickups_10_07_09_1 | @flashclock: | clock_intro_words"},
+        {"biking", 5, 9,
+         "vocab_modul_exam_1 | coach_exam_1 | cch_pickups_10_07_09_1 | @flashclock: | clock_intro_words"},
         {"foursquare", 5, 12, "cch_pickups_10_07_09_1 | @flashclock:"},
         {"dogrun", 5, 5,
          "modec_12_7_1 | modec_11_20_09 1 | @extra_volume:1 | @display_visible:0 | pause300 | "

@@ -1,5 +1,5 @@
-#include "rounds/quest_manager.h"
 #include "engine/camera.h"
+#include "rounds/quest_manager.h"
 #include "rounds/target_pack.h"
 #include "support/small_course.h"
 
@@ -85,7 +85,8 @@ TEST_F(Rounds, AGivenAwayPartEndsTheHintsPause) {
 
 TEST_F(Rounds, ACommandThatStartsNothingDoesNotHoldTheQueue) {
     start(3, Curriculum::eWordBuilding);
-    QuestManager::voiceSayList({"@warmupmode:4", "@bubble:cat", "@swf:x/Interactive^a^scafflvl=3", "@megajump", "@pause:1"});
+    QuestManager::voiceSayList(
+        {"@warmupmode:4", "@bubble:cat", "@swf:x/Interactive^a^scafflvl=3", "@megajump", "@pause:1"});
     engine::stepFor(1);
     EXPECT_EQ(game->events.back(), "pauseon");
     EXPECT_FALSE(QuestManager::WarmupMode);

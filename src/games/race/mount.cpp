@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "foundation/assets.h"
 #include "foundation/palette.h"
 #include "profile/player_data.h"
 #include "profile/prefs.h"
@@ -79,9 +80,11 @@ Node& seatPux(Node& seat, int rival) {
     const bool boy = isBoy(rival);
     Node& pux = Figure::spawn(boy ? Cast::Boy : Cast::Girl, nullptr, false).node();
     pux.name = "playerAI" + std::to_string(rival);
-    // A friend wears the everyday outfit in place of one that is not installed.
-    if (!Avatar::wear(pux, boy ? "tshirt02" : "TrikoHeart")) Avatar::wear(pux, boy ? "tshirt01" : "TrikoBall");
-    if (!Avatar::wear(pux, boy ? "pants01" : "SkirtOrange")) Avatar::wear(pux, "SkirtWhite");
+    const auto wear = [&](const std::string& item, const char* everyday) {
+        Avatar::wear(pux, AB::Find<Model>(item + "/" + item) ? item : everyday);
+    };
+    wear(boy ? "tshirt02" : "TrikoHeart", boy ? "tshirt01" : "TrikoBall");
+    wear(boy ? "pants01" : "SkirtOrange", boy ? "pants01" : "SkirtWhite");
     return makeCrew(pux, seat, "shadow");
 }
 

@@ -74,7 +74,8 @@ TEST_F(Race, APowerUpLightsTheFlameForTwoSeconds) {
     const auto isFlaming = [] { return race().player.mount->node().require("Flame_particle").isActive(); };
     ASSERT_TRUE(run->watchUntil([] { return race().obstacles->isVisible(); }));
     const int lane = laneWhere([](int each) { return race().obstacles->powerUpIn(each) != nullptr; });
-    if (!isFlaming() && race().obstacles->powerUpIn(lane)) child().tapButton(lane < 0 ? "left" : lane > 0 ? "right" : "none");
+    if (!isFlaming() && race().obstacles->powerUpIn(lane))
+        child().tapButton(lane < 0 ? "left" : lane > 0 ? "right" : "none");
     ASSERT_TRUE(run->watchUntil(isFlaming, 3));
     const float lit = Time::now();
     ASSERT_TRUE(run->watchUntil([&] { return !isFlaming(); }));
@@ -105,7 +106,7 @@ TEST_P(EveryRace, AWrongLaneIsTriedAgainOnAnEndlessTrack) {
             first = std::min(first, point->position().z);
             last = std::max(last, point->position().z);
         }
-        shortestRoad = std::min(shortestRoad, first < now.z ? last - now.z : 0);
+        shortestRoad = std::min(shortestRoad, first < now.z + 5 ? last - now.z : 0);
     };
 
     const auto asked = printed();

@@ -9,7 +9,8 @@ namespace {
 class Travel : public test::EngineTest {
 protected:
     Travel() {
-        for (int i = 0; i < 8; ++i) path->mCtrlPoints.emplace_back(scene::create("p" + std::to_string(i)))->localPosition.z = 5.f * i;
+        for (int i = 0; i < 8; ++i)
+            path->mCtrlPoints.emplace_back(scene::create("p" + std::to_string(i)))->localPosition.z = 5.f * i;
     }
 
     std::shared_ptr<TravelPath> path = std::make_shared<TravelPath>();
