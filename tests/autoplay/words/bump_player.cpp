@@ -38,8 +38,8 @@ bool isNextPart(const Child& child, Text word, Text item) {
     for (const Word* record : recordsOf(word))
         for (int part = 0; part < std::ssize(record->Phonemes); ++part)
             if (record->Phonemes[part] == item &&
-                std::count_if(record->Links.begin(), record->Links.end(), [part](char link) { return link - '0' >= part; }) ==
-                    blanks)
+                std::count_if(record->Links.begin(), record->Links.end(),
+                              [part](char link) { return link - '0' >= part; }) == blanks)
                 return true;
     return false;
 }

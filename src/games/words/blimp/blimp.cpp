@@ -182,7 +182,8 @@ void Blimp::onGui() {
     drawWords();
     DrawCoinDisplay();
     if (!SkipButton::visible) drawStars();
-    if (gui::button({550, 870, 80, 80}, assets::texture("questionmark_n")) && !SoundManager::IsPlayingAny()) SayPrompt();
+    if (gui::button({550, 870, 80, 80}, assets::texture("questionmark_n")) && !SoundManager::IsPlayingAny())
+        SayPrompt();
     if (!gui::button(kScreen, "ground")) return;
     fleaLastPos = fleaX;
     fleaTargetPos = flat_set::toWorld(gui::pointer()).x;

@@ -4,8 +4,8 @@
 
 namespace blorvy {
 
-/// The sight-word game. The pux flies to and fro and throws words overboard; the child sends the flea under the one that
-/// is asked for. Three catches finish a word and earn a coin. Places are in the units of `flat_set`.
+/// The sight-word game. The pux flies to and fro and throws words overboard; the child sends the flea under the one
+/// that is asked for. Three catches finish a word and earn a coin. Places are in the units of `flat_set`.
 class Blimp final : public Component {
 public:
     /// Makes the scene.

@@ -133,7 +133,8 @@ Vec2 BallLogic3D::flyToTap() {
 
 Vec2 BallLogic3D::followTilt() {
     const float share = Time::delta() / kFrame, tilt = Common::GetAccX();
-    const Vec2 pull = unit({std::copysign(std::pow(std::abs(4 * tilt), 1.5f), tilt), std::min(Common::GetAccY(), 0.2f)});
+    const Vec2 pull =
+        unit({std::copysign(std::pow(std::abs(4 * tilt), 1.5f), tilt), std::min(Common::GetAccY(), 0.2f)});
     if (mTargetX) mSpeed.x = 0;
     mSpeed += pull * mGravity * (mLittleBox ? 3 * share : share);
     mSpeed.y = std::max(mSpeed.y, -kFastestFall);

@@ -134,10 +134,12 @@ void MotionManager::PlayTeachingMovies() {
         if (Coach::isBusy()) return;
         if (!unseen.empty()) {
             board.needRepeat = true;
-            IA::The->StartWithLetters(text::join(unseen, " "), curriculum.Mode, paints ? IA::kPaintOnly : IA::kPumpOnly);
+            IA::The->StartWithLetters(text::join(unseen, " "), curriculum.Mode,
+                                      paints ? IA::kPaintOnly : IA::kPumpOnly);
         }
     } else if (mField->level == Level::WordRecognition && !unseen.empty() &&
-               unseen.front() == curriculum.CurrentDataSet.Right.front() && curriculum.IsNotYetDecodable(unseen.front())) {
+               unseen.front() == curriculum.CurrentDataSet.Right.front() &&
+               curriculum.IsNotYetDecodable(unseen.front())) {
         board.SetText(unseen.front(), 1, 1, 1);
         board.needRepeat = false;
         Coach::The->Welding(true);
@@ -149,7 +151,8 @@ void MotionManager::PlayTeachingMovies() {
 
 void MotionManager::repeatPromptAfterBreak() {
     const bool interrupted = Common::IsPaused() || IA::IsWorking();
-    if (std::exchange(mWasInterrupted, interrupted) && !interrupted && std::exchange(ScoreBoard::The->needRepeat, false))
+    if (std::exchange(mWasInterrupted, interrupted) && !interrupted &&
+        std::exchange(ScoreBoard::The->needRepeat, false))
         Coach::The->Repeat();
 }
 

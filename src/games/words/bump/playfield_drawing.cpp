@@ -22,8 +22,9 @@ void picture(Rect rect, std::string_view name, float alpha = 1) {
 }
 
 void write(Rect rect, std::string_view text, float size, float alpha = 1) {
-    gui::label(rect, text,
-               {.size = size, .color = ui::kInk.withAlpha(alpha), .anchor = Anchor::MiddleCenter, .bold = true, .fit = true});
+    gui::label(
+        rect, text,
+        {.size = size, .color = ui::kInk.withAlpha(alpha), .anchor = Anchor::MiddleCenter, .bold = true, .fit = true});
 }
 
 /// Steering answers the press and not the release, since the ball does not wait.
@@ -75,7 +76,8 @@ Playfield::Taps Playfield::draw() const {
 void Playfield::drawTarget(int index, Taps& taps) const {
     const Target& target = targets[index];
     const bool rhymes = level == Level::Rhyme;
-    const Rect rect = Rect::around(toScreen({kTargetX[index], mTargetY + target.bob.offset()}), {162, rhymes ? 196 : 138});
+    const Rect rect =
+        Rect::around(toScreen({kTargetX[index], mTargetY + target.bob.offset()}), {162, rhymes ? 196 : 138});
     picture({rect.center().x - 40, rect.bottom() - 20, 80, 130}, "bump/post");
     const Rect room = ui::card(rect, target.item.empty() ? ui::Mark::Inactive : ui::Mark::Plain);
     if (target.item.empty()) return;
@@ -146,7 +148,8 @@ void Playfield::drawBlimps(Taps& taps) const {
         if (!blimp.visible) continue;
         const Vec2 center = toScreen(blimp.position);
         picture(Rect::around(center, {blimp.direction < 0 ? 290 : -290, 124}), fmt::format("bump/blimp{}", i));
-        if (!blimp.ball.mInGame) drawBall(blimp.ball, 0, 120);
+        // The balls swell gently, as the things to touch.
+        if (!blimp.ball.mInGame) drawBall(blimp.ball, 0, 120 + 5 * std::sin(4 * Time::now() + 2 * i));
         if (!mBlimpsLeaving && gui::button(Rect::around(center, {270, 120}), "blimp " + blimp.ball.mLetter))
             taps.blimp = i;
     }

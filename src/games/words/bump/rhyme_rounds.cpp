@@ -56,7 +56,8 @@ private:
         if (words.size() < field.targets.size()) words.insert(words.begin() + words.size() / 2, "");
         words.resize(field.targets.size());
         for (size_t i = 0; i < words.size(); ++i)
-            field.targets[i] = {words[i], Common::getWordTexture(words[i], true), words[i].empty() ? "" : rimeOf(words[i])};
+            field.targets[i] = {words[i], Common::getWordTexture(words[i], true),
+                                words[i].empty() ? "" : rimeOf(words[i])};
         field.ShowTargets();
     }
 

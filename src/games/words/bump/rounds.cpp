@@ -152,8 +152,8 @@ std::optional<int> Rounds::landedOn() {
     if (ball().position.y >= BallLogic3D::kLandingHeight) return std::nullopt;
     const int hit = field.GetHitIndex();
     if (hit < std::ssize(field.targets)) return hit;
-    // A bounce does not talk over the coach's help.
-    if (isSilent()) sayItem(ball().mLetter);
+    coach().Stop();
+    sayItem(ball().mLetter);
     bounceBack(hit);
     return std::nullopt;
 }

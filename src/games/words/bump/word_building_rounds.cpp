@@ -174,7 +174,8 @@ private:
             return pumps ? practise(part()) : weld();
         }
         const bool isContraction = Curriculum::IsContraction(word());
-        say({isContraction || Curriculum::IsCompound(word()) ? "dataset_coach_8_27_09 31" : "dataset_coach_8_27_09 29"});
+        say({isContraction || Curriculum::IsCompound(word()) ? "dataset_coach_8_27_09 31"
+                                                             : "dataset_coach_8_27_09 29"});
         saySound(wrong);
         if (isContraction || isKnown()) return askForPart(board().CloudText.size() >= 2);
         if (Common::ItIsAName(word()) && mIndex == 0 && !holds(Curriculum::wordsSeen, word())) {
