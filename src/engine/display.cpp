@@ -9,6 +9,7 @@
 #include "engine/web_view.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -62,13 +63,20 @@ struct Display::Parts {
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<void, void (*)(SDL_GLContext)> context{nullptr, SDL_GL_DeleteContext};
     std::optional<Renderer> renderer;
-    int width = 0, height = 0;
+    int width = 0, height = 0, slowFrames = 0;
     bool minimised = false;
 
     void drawFrame() {
         SDL_GL_GetDrawableSize(window.get(), &width, &height);
         WebView::setResolution(Renderer::letterbox(width, height).height / kScreenHeight);
         renderer->drawFrame(width, height);
+    }
+
+    /// A slow computer, or a large window without a graphics card, gets hard edges rather than a stutter.
+    void noteFrame(bool slow) {
+        constexpr int kPatience = 90;
+        slowFrames = std::max(0, slowFrames + (slow ? 1 : -1));
+        if (slowFrames > kPatience) renderer->smoothsEdges = false;
     }
 
     Vec2 toLogical(int x, int y) const {
@@ -108,6 +116,10 @@ struct Display::Parts {
 };
 
 Display::Display(Kind kind, int width, int height) : mParts(std::make_unique<Parts>(kind)) {
+    // Otherwise each of the driver's threads keeps a heap of its own, and the memory of decoded pictures is never
+    // returned.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -182,6 +194,7 @@ void Display::run() {
         if (speakers) speakers->follow();
         mParts->drawFrame();
         SDL_GL_SwapWindow(mParts->window.get());
+        mParts->noteFrame(Clock::now() - now > 2 * kStep);
         if (speakers) continue;
         log::info("The first picture is on the screen.");
         speakers.emplace();

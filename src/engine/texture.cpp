@@ -9,9 +9,9 @@ namespace blorvy {
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
 std::optional<Image> inner::takeSurface(SDL_Surface* surface) {
-    const SurfacePtr original(surface, SDL_FreeSurface);
-    const SurfacePtr rgba(surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0) : nullptr,
-                          SDL_FreeSurface);
+    SurfacePtr rgba(surface, SDL_FreeSurface);
+    if (rgba && rgba->format->format != SDL_PIXELFORMAT_RGBA32)
+        rgba.reset(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return std::nullopt;
     Image image(rgba->w, rgba->h);
     for (int y = 0; y < image.height; ++y)

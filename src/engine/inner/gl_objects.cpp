@@ -1,28 +1,94 @@
 #include "engine/inner/gl_objects.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace blorvy::gl {
 
+namespace {
+
+constexpr long kPixelsToKeep = 3'000'000, kPixelsWorthHalving = 60'000;
+/// A picture may be drawn this much larger than it is before it looks soft.
+constexpr float kStretch = 1.12f;
+
+void halve(Image& image) {
+    const int width = std::max(image.width / 2, 1), height = std::max(image.height / 2, 1);
+    const int right = image.width > 1, below = image.height > 1 ? image.width : 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Pixel* p = &image.pixels[2 * y * below + 2 * x * right];
+            const auto mean = [&](GLubyte Pixel::*part) {
+                return GLubyte((p[0].*part + p[right].*part + p[below].*part + p[below + right].*part + 2) / 4);
+            };
+            image.pixels[y * width + x] = {mean(&Pixel::r), mean(&Pixel::g), mean(&Pixel::b), mean(&Pixel::a)};
+        }
+    image.width = width;
+    image.height = height;
+    image.pixels.resize(width * height);
+}
+
+} // namespace
+
+std::vector<Picture*>& Picture::all() {
+    static auto& pictures = *std::make_unique<std::vector<Picture*>>().release(); // outlives static textures
+    return pictures;
+}
+
 Picture::Picture() {
     glGenTextures(1, &mTexture);
+    all().push_back(this);
 }
 
 Picture::~Picture() {
+    std::erase(all(), this);
     if (!isUsable()) return;
     glDeleteTextures(1, &mTexture);
     glDeleteFramebuffers(2, mFramebuffers);
     glDeleteRenderbuffers(2, mRenderbuffers);
 }
 
-void Picture::upload(Image image, bool mipmaps) {
+void Picture::upload(Image image, bool mipmaps, Vec2 wanted) {
     for (Pixel& p : image.pixels)
         if (p.a < 255) p = {GLubyte(p.r * p.a / 255), GLubyte(p.g * p.a / 255), GLubyte(p.b * p.a / 255), p.a};
+    mHalved = std::ssize(image.pixels) > kPixelsWorthHalving && wanted.x <= kStretch * image.width / 2 &&
+              wanted.y <= kStretch * image.height / 2;
+    if (mHalved) halve(image);
+    mWidth = image.width;
+    mHeight = image.height;
+
     glBindTexture(GL_TEXTURE_2D, mTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+    for (int level = 0;; ++level, halve(image)) {
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels.data());
+        if (!mipmaps || image.pixels.size() <= 1) break;
+    }
+}
+
+bool Picture::serves(Vec2 wanted) {
+    mLastFrame = sFrame;
+    return mWidth > 0 && !(mHalved && (wanted.x > kStretch * mWidth || wanted.y > kStretch * mHeight));
+}
+
+void Picture::trim() {
+    ++sFrame;
+    long pixels = 0;
+    std::vector<Picture*> idle;
+    for (Picture* picture : all()) {
+        if (!picture->isUsable() || picture->mFramebuffers[0] || picture->mWidth == 0) continue;
+        pixels += picture->mWidth * picture->mHeight;
+        if (picture->mLastFrame < sFrame - 2) idle.push_back(picture);
+    }
+    if (pixels <= kPixelsToKeep) return;
+    std::ranges::sort(idle, {}, &Picture::mLastFrame);
+    for (Picture* picture : idle) {
+        if (pixels <= kPixelsToKeep) return;
+        pixels -= picture->mWidth * picture->mHeight;
+        glDeleteTextures(1, &picture->mTexture);
+        glGenTextures(1, &picture->mTexture);
+        picture->mWidth = picture->mHeight = 0;
+        picture->mTiled = true;
+    }
 }
 
 void Picture::bind(bool tiled) {
@@ -33,22 +99,22 @@ void Picture::bind(bool tiled) {
         glTexParameteri(GL_TEXTURE_2D, axis, tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE);
 }
 
-void Picture::beginDrawing(int width, int height) {
-    if (!mFramebuffers[0]) {
+void Picture::beginDrawing(int width, int height, bool smooth) {
+    const bool first = !mFramebuffers[0];
+    if (first) {
         glGenFramebuffers(2, mFramebuffers);
         glGenRenderbuffers(2, mRenderbuffers);
     }
-    if (width != mWidth || height != mHeight) {
-        mWidth = width;
-        mHeight = height;
-        upload(Image(width, height), false);
+    if (first || width != mWidth || height != mHeight || smooth != mSmooth) {
+        mSmooth = smooth;
+        upload(Image(width, height), false, Vec2(width, height));
         glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[1]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[0]);
         for (const int depth : {0, 1}) {
             glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[depth]);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, 4, depth ? GL_DEPTH_COMPONENT24 : GL_RGBA8, width,
-                                             height);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, smooth ? 4 : 0, depth ? GL_DEPTH_COMPONENT24 : GL_RGBA8,
+                                             width, height);
             glFramebufferRenderbuffer(GL_FRAMEBUFFER, depth ? GL_DEPTH_ATTACHMENT : GL_COLOR_ATTACHMENT0,
                                       GL_RENDERBUFFER, mRenderbuffers[depth]);
         }

@@ -27,18 +27,28 @@ public:
     Picture();
     ~Picture();
 
-    void upload(Image image, bool mipmaps);
+    /// A large picture is halved when that still leaves it `wanted` pixels each way, as a baked one drawn in a small
+    /// window.
+    void upload(Image image, bool mipmaps, Vec2 wanted);
+    /// Whether it holds pixels, and enough of them. Asking counts as using it in this frame.
+    bool serves(Vec2 wanted);
+    /// Once a frame. While the pictures take more than their share of memory, those unused for longest give theirs up.
+    static void trim();
     void bind(bool tiled);
 
-    void beginDrawing(int width, int height);
+    void beginDrawing(int width, int height, bool smooth);
     void endDrawing();
     /// After `endDrawing`.
     Image read();
 
 private:
+    static std::vector<Picture*>& all();
+    static inline long sFrame = 0;
+
     GLuint mTexture = 0, mFramebuffers[2] = {}, mRenderbuffers[2] = {};
     int mWidth = 0, mHeight = 0;
-    bool mTiled = true;
+    bool mTiled = true, mHalved = false, mSmooth = false;
+    long mLastFrame = 0;
 };
 
 class Geometry : public ContextBound {

@@ -153,18 +153,29 @@ Rect Renderer::letterbox(int width, int height) {
             std::max(1.f, std::round(exact.height))};
 }
 
-gl::Picture& Renderer::pictureOf(Texture& texture) {
+gl::Picture& Renderer::pictureOf(Texture& texture, Vec2 wanted) {
     auto* picture = static_cast<gl::Picture*>(texture.mOnGpu.get());
-    const bool fresh = !picture || !picture->isUsable();
-    if (fresh) {
+    if (!picture || !picture->isUsable()) {
         texture.mOnGpu = std::make_shared<gl::Picture>();
         picture = static_cast<gl::Picture*>(texture.mOnGpu.get());
     }
+    const bool serves = picture->serves(wanted);
     // A picture that keeps changing is not worth its mipmaps.
-    if (fresh || texture.mEdited)
-        picture->upload(texture.mImage ? *texture.mImage : texture.mSource(), fresh && !texture.mIsTarget);
+    if (!serves || texture.mEdited) {
+        flushSprites();
+        picture->upload(texture.mImage ? *texture.mImage : texture.mSource(), !serves && !texture.mIsTarget, wanted);
+    }
     texture.mEdited = false;
     return *picture;
+}
+
+Vec2 Renderer::pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const {
+    const auto onScreen = [&](int corner) {
+        const Vec4 clip = toClip * Vec4(quad.corners[corner], 1);
+        return Vec2(clip) / std::max(clip.w, 1e-3f) * glm::max(mViewport.size(), kScreen.size()) / 2.f;
+    };
+    return Vec2(glm::distance(onScreen(0), onScreen(1)), glm::distance(onScreen(0), onScreen(3))) /
+           glm::max(glm::abs(quad.uv.size()), 1e-3f);
 }
 
 void Renderer::drawPendingPass(Texture& target) {
@@ -184,7 +195,7 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
         for (const draw::Quad& quad : pass.quads) drawPendingPass(*quad.texture);
     }
     glDisable(GL_SCISSOR_TEST);
-    surface.beginDrawing(width, height);
+    surface.beginDrawing(width, height, smoothsEdges);
     if (passes.front().clear == Camera::Clear::DepthOnly) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -226,7 +237,8 @@ void Renderer::drawPass(const RenderPass& pass) {
             onTop = true;
         }
         if (const draw::Quad* quad = entry.quad) {
-            addSprite(pictureOf(*quad->texture), quad->corners, quad->uv, quad->color, quad->color);
+            addSprite(pictureOf(*quad->texture, pixelsCovered(toClip, *quad)), quad->corners, quad->uv, quad->color,
+                      quad->color);
         } else {
             flushSprites();
             drawMesh(pass, toClip, *entry.mesh);
@@ -360,6 +372,7 @@ void Renderer::drawCameras(const std::vector<const Camera*>& cameras, bool opaqu
 
 void Renderer::drawFrame(int width, int height) {
     mTriangles = 0;
+    gl::Picture::trim();
     mViewport = letterbox(width, height);
     const auto& items = gui::recordedFrame().items;
     for (const gui::Item& item : items)
@@ -410,15 +423,16 @@ void Renderer::addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect 
 void Renderer::drawGuiItem(const gui::Item& item) {
     if (item.color.a <= 0) return;
     setClip(item.clip);
+    const float pixelsPerUnit = glm::length(item.matrix.y) * mViewport.height / kScreenHeight;
     if (!item.texture) {
-        const float pixelsPerUnit = glm::length(item.matrix.y) * mViewport.height / kScreenHeight;
         const auto pieces = inner::print(item.text, item.style, item.rect, pixelsPerUnit);
         for (const auto& piece : pieces)
             addGuiQuad(pictureOf(*piece.texture), item.matrix, piece.rect, {0, 0, 1, 1}, piece.color * item.color);
         return flushSprites(); // the next text may push these pictures out of their cache
     }
     if (!item.screenRect().overlaps(item.clip)) return;
-    gl::Picture& picture = pictureOf(*item.texture);
+    const Vec2 shown = item.border == Vec2(0) ? item.rect.size() / item.uv.size() : item.border / item.borderUv;
+    gl::Picture& picture = pictureOf(*item.texture, glm::abs(shown) * pixelsPerUnit);
     if (item.border == Vec2(0)) return addGuiQuad(picture, item.matrix, item.rect, item.uv, item.color);
 
     const Vec2 start = item.rect.position(), end = start + item.rect.size();

@@ -20,6 +20,9 @@ public:
     Image readTarget(Texture& target);
     long triangleCount() const { return mTriangles; }
 
+    /// Smoothing the edges of the world doubles the cost of a frame.
+    bool smoothsEdges = true;
+
 private:
     struct MeshProgram {
         GLuint id = 0;
@@ -31,7 +34,9 @@ private:
         Vec4 color;
     };
 
-    gl::Picture& pictureOf(Texture& texture);
+    /// `wanted` is how many pixels of the screen the whole picture covers.
+    gl::Picture& pictureOf(Texture& texture, Vec2 wanted = Vec2(1e9f));
+    Vec2 pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const;
     void drawPendingPass(Texture& target);
     void drawPasses(gl::Picture& surface, int width, int height, const std::vector<RenderPass>& passes);
     void drawPass(const RenderPass& pass);
