@@ -17,6 +17,7 @@ public:
 
     ~TestFlow() override;
     void step() override;
+    void whilePaused() override { green_button->visible = false; }
     void onGui() override;
     void GreenButtonClicked() override;
 

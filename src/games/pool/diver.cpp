@@ -15,6 +15,8 @@ namespace {
 constexpr float kCrossFade = 0.2f;
 constexpr float cGotoThreshold = 0.9f;
 constexpr float kTapReach = 100;
+/// A dive at the very middle of a board would end out of sight, behind its card.
+constexpr float kInFrontOfCard = 0.8f;
 /// The feet meet the diving board this long before a bounce clip loops.
 constexpr float kLanding = 0.1f;
 /// The plain dive comes first: a raised bounce never ends in it.
@@ -197,6 +199,7 @@ void Diver::startJump() {
     if (PoolTargetObject)
         JumpPosition += PoolTargetObject->node().position() - mSet->landmark("JumpReference").position();
     JumpPosition.y = BounceBase.y;
+    JumpPosition.z -= kInFrontOfCard;
     carrier().setPosition(BounceBase);
     Splashed = false;
 

@@ -161,8 +161,8 @@ void LessonFlow::teach() {
         VocabMode::StartWarmup(targets());
     } else {
         board().needRepeat = true;
-        scene::findComponent<IA>()->StartWithLetters(text::join(newTargets(), " "), mode(),
-                                                     mode() == "phoneme" ? 2 : 1);
+        IA::The->StartWithLetters(text::join(newTargets(), " "), mode(),
+                                  mode() == "phoneme" ? IA::kPumpOnly : IA::kPaintOnly);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/common.h"
 #include "games/pool/bucket_flow.h"
 #include "games/pool/lesson_flow.h"
+#include "profile/player_data.h"
 #include "profile/prefs.h"
 
 #include <algorithm>
@@ -38,6 +39,12 @@ void Pool::ResetVocabExam() {
     Prefs::SetString("vocabexamsave", "0:0:0:0");
 }
 
+int Pool::getStartAssessmentIndex() {
+    constexpr int kByRating[] = {1, 1, 3, 4, 8}, kBeyond = 12;
+    const int rating = PlayerData::selectedPuxData ? PlayerData::selectedPuxData->readingSelfAssessment : 1;
+    return rating >= 0 && rating < std::ssize(kByRating) ? kByRating[rating] : kBeyond;
+}
+
 void Pool::setUp(const TestChooser& chooseTest) {
     guiDepth = kGuiDepth;
     isWarmupMode = false;
@@ -47,9 +54,11 @@ void Pool::setUp(const TestChooser& chooseTest) {
     IsVocabExam = Curriculum::The->Mode == "vocabularyexam";
 
     set = PoolSet::build();
-    addGameHud({.coachFigure = &set->coachFigure(), .pauseMenu = false});
+    mPauseButton = addGameHud({.coachFigure = &set->coachFigure()}).pause;
     Pux = Avatar::GetPux("PuxBase").add<PoolPux>(*this);
 
+    const int reached = Prefs::GetInt("assesslevel");
+    Common::Log("AssessmentIndex = " + std::to_string(reached >= 1 ? reached : getStartAssessmentIndex()));
     mFlow = chooseTest(*this);
     if (!mFlow && IsBucket) mFlow = std::make_unique<BucketFlow>(*this);
     if (!mFlow) mFlow = std::make_unique<LessonFlow>(*this);
@@ -60,14 +69,11 @@ void Pool::setUp(const TestChooser& chooseTest) {
 
 void Pool::update() {
     if (std::exchange(lastState, State.current()) != State.current()) Common::Log("State: " + std::string(lastState));
-    if (!Common::IsPaused()) mFlow->step();
+    Common::IsPaused() ? mFlow->whilePaused() : mFlow->step();
+    mPauseButton->enabled = Common::IsPaused() || !State.is("wantplayagain");
 }
 
 void Pool::onGui() {
-    if (!VocabModeFlags::isPlaying && (Common::IsPaused() || !State.is("wantplayagain")))
-        PauseMenu::PauseButton(PauseMenu::kBottomLeft);
-    // The pause board must take its touches before the score board's buttons can.
-    guiDepth = Common::IsPaused() ? 1 : kGuiDepth;
     if (!Common::IsPaused()) mFlow->onGui();
     repeatAfterInterruption();
 }
@@ -136,10 +142,6 @@ void Pool::sayChoice() const {
 
 bool Pool::IsTimeout() const {
     return ScoreBoard::The->IsTimeout() && (Curriculum::The->Mode != "wordbuilding" || WordIndex == 0);
-}
-
-int Pool::PreviousTarget(const std::string& item) const {
-    return static_cast<int>(std::ranges::count(pastTargets, item));
 }
 
 } // namespace blorvy

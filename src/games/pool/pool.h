@@ -19,6 +19,8 @@ public:
     static Pool& build(const TestChooser& chooseTest);
     /// Forgets a vocabulary exam that was left unfinished.
     static void ResetVocabExam();
+    /// The level index that the parent's rating of the child's reading stands for. A test chooses its own start.
+    static int getStartAssessmentIndex();
 
     Handle<PoolSet> set;
     Handle<PoolPux> Pux;
@@ -41,7 +43,6 @@ public:
     void choose(FloatingLetter& board);
     /// A word that has been begun is finished first.
     bool IsTimeout() const;
-    int PreviousTarget(const std::string& item) const;
     void ResetTargets() { mFlow->ResetTargets(); }
 
     void update() override;
@@ -56,6 +57,7 @@ private:
     void repeatAfterInterruption();
 
     std::unique_ptr<PoolFlow> mFlow;
+    Handle<Component> mPauseButton;
     StateQueue::Name lastState;
     bool mWasPaused = false, lastIAIsWorking = false;
 };

@@ -24,6 +24,7 @@ public:
 
     /// Runs the handler of the current state, if it has one.
     virtual void step();
+    virtual void whilePaused() {}
     virtual void onGui() {}
 
     /// At the tap.

@@ -21,7 +21,8 @@ namespace {
 
 constexpr size_t kMostBoards = 4;
 constexpr Color kRims[kMostBoards] = {ui::kAgain, ui::kPurple, ui::kSun, ui::kPink};
-constexpr float kCameraEase = 0.07f;
+/// For each view. The choices are in the second only, so the camera hurries there.
+constexpr float kCameraEase[] = {0.05f, 0.13f};
 constexpr float kDivingBoardSpeed = 1.5f;
 
 /// The order of what is drawn see-through, from the water up.
@@ -117,7 +118,7 @@ void PoolSet::onCreate() {
 
 void PoolSet::update() {
     if (Common::IsPaused()) return;
-    moveCamera(kCameraEase);
+    moveCamera(kCameraEase[mView]);
     moveWater();
     std::erase_if(mBoards, [](const auto& board) { return !board; });
 }

@@ -3,7 +3,6 @@
 #include "coach/score_board.h"
 #include "curriculum/curriculum.h"
 #include "curriculum/tables.h"
-#include "engine/scene.h"
 #include "engine/text.h"
 #include "foundation/basics.h"
 #include "games/pool/practice_flow.h"
@@ -13,7 +12,6 @@
 namespace blorvy {
 namespace {
 
-constexpr int kPaint = 1, kPump = 2;
 /// The first help of the ladder may be skipped, the second may not.
 constexpr int kSkippableRung = 3;
 /// From this lesson on a missed sound is taught by welding its whole word.
@@ -111,7 +109,7 @@ void PracticeFlow::act(std::string_view action) {
         if (FloatingLetter* chosen = pool.set->boardOf(pool.ChosenOne))
             coach().Message(chosen->node(), "FloatingLetter.flashletter");
     } else if (action == "paint" || action == "pump") {
-        startOverlay(pool.Target, action == "paint" ? kPaint : kPump);
+        startOverlay(pool.Target, action == "paint" ? IA::kPaintOnly : IA::kPumpOnly);
     } else if (action == "weld") {
         if (IAFlags::IsWorking()) return;
         board().needRepeat = true;
@@ -134,7 +132,7 @@ void PracticeFlow::act(std::string_view action) {
 void PracticeFlow::startOverlay(const std::string& letters, int paintPumpMode) const {
     if (IAFlags::IsWorking()) return;
     board().needRepeat = true;
-    scene::findComponent<IA>()->StartWithLetters(letters, mode(), paintPumpMode, Scaffolding == kSkippableRung);
+    IA::The->StartWithLetters(letters, mode(), paintPumpMode, Scaffolding == kSkippableRung);
 }
 
 void PracticeFlow::weld() {
@@ -147,7 +145,7 @@ void PracticeFlow::teachSound() {
     pool.set->sinkBoards();
     const std::string sound = pool.rightChoice();
     if (!IAFlags::IsWorking() && PuxMain::GetLesson() < kFirstWholeWordLesson && IA::CanPumpLetter(mode(), sound))
-        return startOverlay(sound, kPump);
+        return startOverlay(sound, IA::kPumpOnly);
     weld();
     board().SetImage(pool.Target, 1, -1, 1);
 }

@@ -28,7 +28,7 @@ void addFloat(Model& m, const Outline& outline, Vec2 size, Vec2 print) {
 
     const Vec3 oval{size.x / 2, 1, reach + 0.14f};
     Node& raft = m.child("raft", {0, kSurface, -0.05f});
-    raft += torus(1, 0.16f, kWhite, 24, 8).deform([=](Vec3 p) {
+    raft += torus(1, 0.16f, 0xD5E4F0, 24, 8).deform([=](Vec3 p) {
         const Vec3 onRing = glm::normalize(Vec3(p.x, 0, p.z));
         return onRing * oval + (p - onRing) + Vec3(0, 0.05f, 0);
     });

@@ -11,7 +11,7 @@
 namespace blorvy::models::pool {
 namespace {
 
-constexpr float kCapitalEm = 1.2f, kLowerCaseEm = 1.32f, kDepth = 0.09f;
+constexpr float kCapitalEm = 1.15f, kLowerCaseEm = 1.2f, kDepth = 0.09f;
 constexpr Color kWall = 0x8F8FA8;
 
 std::vector<Outline> contoursOf(char letter, float em) {
@@ -87,7 +87,7 @@ Shape letterShape(char letter, float em) {
     }
     Shape shape;
     shape.meshes.push_back(std::move(mesh));
-    return shape.slot("paint").unlit().twoSided();
+    return shape.at(0, -0.04f, 0).slot("paint").unlit().twoSided();
 }
 
 } // namespace

@@ -173,7 +173,7 @@ void addGarden(Model& m) {
         m += kit::farTree(i).size(0.42f).at(x, i % 2 ? -1.15f : -0.75f, 22 + scatter(i, 0, 2));
     }
     m += rainbow(11.5f).at(0, -7.6f, 44);
-    m += kit::sun().size(1.5f).at(11, 7.6f, 46);
+    m += kit::sun().size(1.5f).at(8.6f, 6.3f, 46);
     m.child("clouds") += kit::cloud(1).at(-10.5f, 3.4f, 42) + kit::cloud(2).size(0.85f).at(10.5f, 2, 42) +
                          kit::cloud(3).size(0.9f).at(-2.5f, 8, 46);
 
@@ -195,7 +195,7 @@ void addGarden(Model& m) {
 
 /// "PoolPositions3_0" is the first place of three. The nearer ones are smaller, so that all look alike.
 void addPlaces(Model& m) {
-    constexpr float kBackRow = -1.85f, kFrontRow = -4.45f, kNearSize = 0.84f;
+    constexpr float kBackRow = -1.85f, kFrontRow = -4.45f, kNearSize = 0.79f;
     const Vec2 left{-1.5f, kBackRow}, right{1.5f, kBackRow};
     const std::vector<Outline> layouts{
         {{0, -2.8f}},

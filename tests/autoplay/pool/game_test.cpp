@@ -1,0 +1,177 @@
+#include "autoplay/pool/pool_fixture.h"
+#include "engine/text.h"
+#include "flow/settings.h"
+#include "profile/answer_count.h"
+
+namespace blorvy::autoplay {
+namespace {
+
+using testing::Each;
+using testing::SizeIs;
+using PoolGame = AtThePool;
+
+Options inBucket(int id, const std::string& gameId) {
+    return {.lesson = 69, .prepare = [=] {
+                PuxMain::SetBucketList({id});
+                BucketData::setLevel(0);
+                const auto& games = BucketData::getBucketById(id)->games;
+                BucketData::setGame(std::ranges::find(games, gameId, &BucketGameObject::id) - games.begin());
+                PoolFlags::IsBucket = true;
+            }};
+}
+
+TEST_F(PoolGame, ANewLearnerPaintsTheFirstCapitalsWinsThemAndBeatsTheClock) {
+    enter({.lesson = 1});
+    ASSERT_TRUE(hear("tap_board"));
+    tap("play");
+    ASSERT_TRUE(run->watchUntil([] { return IAFlags::mWorking; }));
+    ASSERT_TRUE(reachQuestion());
+    const auto boards = PoolPlayer::boards();
+    EXPECT_THAT(boards, SizeIs(3));
+    EXPECT_NEAR(ScoreBoard::The->CountdownTimer, 147, 3);
+
+    const std::string letter = child().lastHeard("letternames/c_")->name().substr(2);
+    const Handle<Node> board = std::ranges::find(boards, text::upper(letter), &PoolPlayer::Board::shown)->node;
+    answer(true);
+    EXPECT_TRUE(child().lastHeard("letternames/m_")->path.ends_with(letter));
+    run->watch(0.9f);
+    EXPECT_LT(child().placeOf(*board).y, 250) << "the board has flown up";
+
+    ASSERT_TRUE(run->playUntil([&] { return timesHeard("cwtr_pickups_09_21_09 48") > 0; }));
+    const int coins = PuxMain::mCoinNum;
+    EXPECT_EQ(nextScene(), "movie_award");
+    EXPECT_EQ(timesHeard("times_up_clockbeat"), 1);
+    EXPECT_EQ(PuxMain::mCoinNum, coins + 1);
+}
+
+TEST_F(PoolGame, TheLadderPaintsTwiceWarmsUpAndThenGivesTheLetterAway) {
+    enter({.lesson = 1});
+    for (const auto& [misses, skippable] : {std::pair{3, true}, {2, false}}) {
+        answer(false, misses);
+        ASSERT_TRUE(run->watchUntil([] { return IAFlags::mWorking; }));
+        run->watch(1);
+        EXPECT_EQ(child().button("next").has_value(), skippable);
+    }
+    answer(false);
+    ASSERT_TRUE(hear("clouds-coach-1"));
+
+    const float timeLeft = ScoreBoard::The->CountdownTimer;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(reachQuestion());
+        const auto boards = PoolPlayer::boards();
+        EXPECT_THAT(boards, Each(testing::Field(&PoolPlayer::Board::shown, boards.at(2).shown)));
+        answer(true);
+    }
+    EXPECT_EQ(ScoreBoard::The->CountdownTimer, timeLeft);
+    run->watch(2);
+    for (const char* letter : {"A", "B", "C"}) EXPECT_EQ(Curriculum::The->GetProgressCount(letter), 0);
+
+    answer(false);
+    ASSERT_TRUE(hear("new_scaff_letters_5"));
+    EXPECT_TRUE(scene::find("print")) << "the letter is still there to be looked at";
+}
+
+TEST_F(PoolGame, PlayGoesOnAfterAPauseInAHintAndAfterAWeldingThatNeverStarts) {
+    enter({.lesson = 5, .mode = Curriculum::eWordRecognition});
+    answer(false, 4);
+    tap("pause");
+    tap("play");
+    EXPECT_TRUE(run->watchUntil([] { return ScoreBoard::The->IsWelding(); }));
+    answer(true);
+
+    answer(false, 4);
+    ScoreBoard::The->SkipWelding(); // without a text the board refuses
+    answer(true);
+}
+
+TEST_F(PoolGame, TheCloudHelpsAndTheQuestionIsAskedAgain) {
+    enter({.lesson = 5, .mode = Curriculum::eWordRecognition});
+    ASSERT_TRUE(reachQuestion());
+    tap("cloud");
+    run->watch(1);
+    EXPECT_THAT(PoolPlayer::boards(), SizeIs(0));
+    ASSERT_TRUE(reachQuestion());
+    EXPECT_EQ(timesHeard("tm-instruction-word") + timesHeard("tm-instruction-name"), 2);
+    answer(true);
+}
+
+TEST_F(PoolGame, AWrongRhymeIsTalliedOnceAndTheBoardKeepsItsBeat) {
+    enter({.lesson = 9, .mode = Curriculum::eRhyme});
+    answer(false);
+    answer(true);
+    ASSERT_TRUE(reachQuestion());
+    EXPECT_DOUBLE_EQ(AnswerCount::GetInstance().GetRate(9, Curriculum::eRhyme), 0.5);
+
+    const long before = timesHeard("boing");
+    run->watch(27);
+    EXPECT_EQ(timesHeard("boing") - before, 30);
+}
+
+TEST_F(PoolGame, MasteredSoundsAreFilledInAndASoundMissedSixTimesIsGiven) {
+    enter({.lesson = 9, .mode = Curriculum::eWordBuilding, .half = 2, .prepare = [] {
+               LocaleSettings::autoPopulatingMasteredLetterSounds = true;
+               for (const char* sound : {"o", "t", "p", "d", "g"})
+                   for (int i = 0; i < 3; ++i) Curriculum::SetMastered(sound, "", 0, true);
+           }});
+    ASSERT_TRUE(reachQuestion());
+    ScoreBoard::The->CountDownControl = -1;
+    answer(false, 6);
+    ASSERT_TRUE(run->playUntil([&] { return timesHeard("new_scaff_lettersounds_9") > 0; }, 10));
+    EXPECT_EQ(nextScene(), "movie_award");
+    EXPECT_GT(timesHeard("m_o"), 0);
+}
+
+TEST_F(PoolGame, TheVocabularyExamResumesAndGivesNoCoin) {
+    enter({.lesson = 4, .mode = Curriculum::eL2Exam, .language = "es"});
+    const size_t words = Curriculum::The->CurrentDataSet.Right.size();
+    const int coins = PuxMain::mCoinNum;
+    answer(true);
+    answer(false);
+    ASSERT_TRUE(reachQuestion());
+    tap("pause");
+    tap("quit");
+    EXPECT_EQ(Prefs::GetString("vocabexamsave"), "1:1:" + std::to_string(words) + ":4");
+
+    comeBack();
+    answer(true);
+    ASSERT_TRUE(run->watchUntil([&] { return Prefs::GetString("vocabexamsave").starts_with("2:1:"); }));
+    EXPECT_NE(nextScene(), "");
+    EXPECT_EQ(timesHeard("splash"), words);
+    EXPECT_EQ(Prefs::GetString("vocabexamsave"), "0:0:0:0");
+    EXPECT_EQ(PuxMain::mCoinNum, coins);
+}
+
+TEST_F(PoolGame, AJumpAfterTheTimeOutDoesNotAnswerTheBucketsReplay) {
+    enter(inBucket(88, QZ_Consts::BUCKET_WORDMATCHING));
+    ASSERT_TRUE(reachQuestion());
+    EXPECT_THAT(PoolPlayer::boards(), SizeIs(2));
+    PoolPlayer::answer(child(), true);
+    ASSERT_TRUE(hear("click"));
+    ScoreBoard::The->CountdownTimer = 0;
+    ASSERT_TRUE(hear("splash"));
+    run->watch(4);
+    EXPECT_EQ(timesHeard("replay_1st_words"), 1);
+    ASSERT_TRUE(child().button("quit"));
+
+    tap("play");
+    const long asked = timesHeard("bl19_si_1");
+    const size_t heardBefore = child().heard().size();
+    ASSERT_TRUE(reachQuestion());
+    EXPECT_EQ(timesHeard("bl19_si_1"), asked + 1);
+    const auto firstWords = std::find_if(child().heard().begin() + heardBefore, child().heard().end(),
+                                         [](const Heard& clip) { return !clip.words.empty(); });
+    EXPECT_EQ(firstWords->name(), "bl19_si_1") << "no praise for an answer that was not given";
+
+    child().setAccuracy(0.8f);
+    EXPECT_EQ(nextScene(), "ActivityBoard");
+}
+
+TEST_F(PoolGame, ABucketsWordsAreBuiltToItsEnd) {
+    enter(inBucket(12, QZ_Consts::BUCKET_WORDBUILDING));
+    answer(false, 6);
+    EXPECT_EQ(nextScene(), "ActivityBoard");
+    EXPECT_EQ(timesHeard("times_up_clockbeat"), 1);
+}
+
+} // namespace
+} // namespace blorvy::autoplay
