@@ -9,6 +9,7 @@
 #include "engine/animation.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
+#include "engine/font.h"
 #include "engine/random.h"
 #include "foundation/common.h"
 #include "foundation/movers.h"
@@ -25,6 +26,13 @@ constexpr float kReminderSeconds = 10, kHopSeconds = 0.8f;
 
 bool isWordBuilding() {
     return QuestManager::Puzzle->type == Curriculum::eWordBuilding;
+}
+
+/// A word's own print is made for long words; on the ground a short one needs all the room there is.
+TexturePtr printOf(const TargetPack& pack, int index) {
+    if (QuestManager::Puzzle->offersLetters()) return pack.picture(index);
+    return font::picture(pack.text(index), {.size = 96, .anchor = Anchor::MiddleCenter, .bold = true, .fit = true},
+                         {192, 192});
 }
 
 } // namespace
@@ -90,7 +98,7 @@ void foursquare::SetMatrac(bool items) {
     mGameTargetsPos.assign(squares.begin(), squares.begin() + (items ? TargetPack::kSize : 0));
 
     for (int index = 0; index < 4; ++index) {
-        TexturePtr picture = items ? pack.picture(index) : nullptr;
+        TexturePtr picture = items && pack.has(index) ? printOf(pack, index) : nullptr;
         if (items && index == TargetPack::kSize && QuestManager::Puzzle->type >= Curriculum::eWordBuilding)
             picture = Common::getWordTexture(pack.Target, true);
         for (const Hopper& hopper : mHoppers) {

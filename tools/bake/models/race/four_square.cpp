@@ -74,9 +74,9 @@ void yard(Model& m) {
     });
 
     addCourt(m.child("FS_mat_1", {0, 0, -0.9f}));
-    addCourt(m.child("FS_mat_2", {3.6f, 0, 7.6f}).size(0.62f));
-    addFigurePlaces(m, "Puxpos", "PuxposBegin", {-1.3f, 0, 3.5f}, 1.25f);
-    addFigurePlaces(m, "DogPos", "DogPosBegin", {0.8f, 0, 3.6f}, 1.2f);
+    addCourt(m.child("FS_mat_2", {3.7f, 0, 7.6f}).size(0.62f));
+    addFigurePlaces(m, "Puxpos", "PuxposBegin", {-1.5f, 0, 3.4f}, 1.25f);
+    addFigurePlaces(m, "DogPos", "DogPosBegin", {0.5f, 0, 3.3f}, 1.2f);
     m.child("coach", {-3.9f, 0, 5.6f}, {0, 160, 0}).size(1.25f);
     m.child("camera", {0, 9.8f, -12.4f}).lookAt({0, 0.6f, 3.4f});
 }

@@ -165,8 +165,9 @@ Shape sky() {
     const auto puff = [](float radius, float x, float y) { return flat(circle(radius, 14), kWhite).at(x, y, 0); };
     const Shape cloud = puff(8, 0, 4) + puff(6, -9, 2) + puff(5.5f, 9, 1.5f) + flat(roundedRect(34, 8, 3.9f), kWhite);
     Shape all = (flat(circle(12, 20), kSun.lighter(0.2f)) + flat(circle(16, 20), 0xFFF3C4).at(0, 0, 1)).at(44, 76, 42);
-    for (int i = 0; i < 5; ++i)
-        all += cloud.size(scatter(i, 0.8f, 1.2f)).at(62 * (float(i) - 2.45f), i % 2 ? 62 : 76, 38);
+    // None in the top corners, where the coin and the help cloud are.
+    for (int i = 1; i < 4; ++i)
+        all += cloud.size(scatter(i, 0.8f, 1.2f)).at(48 * (float(i) - 2.1f), i % 2 ? 62 : 78, 38);
     return all.unlit();
 }
 
