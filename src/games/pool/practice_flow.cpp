@@ -20,6 +20,8 @@ namespace {
 
 constexpr float kListeningSeconds = 2;
 constexpr int kLastRung = 7;
+/// Longer parts of words would be too small to read on a round float.
+constexpr size_t kLettersOnRing = 3;
 
 } // namespace
 
@@ -101,9 +103,17 @@ void PracticeFlow::introduce() {
 }
 
 void PracticeFlow::floatChoices(const std::vector<std::string>& choices) {
+    const bool needsRoom =
+        std::ranges::any_of(choices, [](const std::string& part) { return spellingOf(part).size() > kLettersOnRing; });
     std::vector<BoardFace> faces;
-    for (const std::string& choice : choices)
-        faces.push_back(isWordMode() ? BoardFace::ofWord(choice) : BoardFace::ofSound(choice, mode() == "capital"));
+    for (const std::string& choice : choices) {
+        if (isWordMode())
+            faces.push_back(BoardFace::ofWord(choice));
+        else if (needsRoom)
+            faces.push_back({choice, BoardFace::ofWord(spellingOf(choice)).picture});
+        else
+            faces.push_back(BoardFace::ofSound(choice, mode() == "capital"));
+    }
     pool.Pux->PoolTargetObject = nullptr;
     pool.set->Bouncing();
     pool.set->floatBoards(faces);
