@@ -1,6 +1,6 @@
 # What is installed is enough to play: no compiler, voice or picture set is needed any more. Bake before installing.
 install(TARGETS blorvy blorvy-server RUNTIME DESTINATION bin)
-install(TARGETS blorvy-web LIBRARY DESTINATION lib/blorvy)
+install(TARGETS blorvy-web RUNTIME DESTINATION lib/blorvy)
 install(CODE "if(NOT EXISTS \"${CMAKE_BINARY_DIR}/content/boot.txt\")
     message(FATAL_ERROR \"There is no baked content. Build the target 'content' first.\")
 endif()")

@@ -1,12 +1,9 @@
 #include "engine/web_view.h"
 
-#include "engine/files.h"
 #include "engine/gui.h"
 #include "engine/input.h"
 #include "engine/scene.h"
 #include "engine/text.h"
-
-#include <dlfcn.h>
 
 #include <sstream>
 #include <thread>
@@ -20,29 +17,15 @@ using namespace std::chrono_literals;
 constexpr auto kLongestSilence = 45s;
 constexpr Pixel kBlankPage{0xE6, 0xF7, 0xFF, 0xFF};
 
-web::Browser* gBrowser = nullptr;
 float gResolution = 0;
-
-/// The reason when it cannot start.
-std::optional<std::string> startBrowser() {
-    if (gBrowser) return {};
-    auto file = files::programFolder() / "blorvy-web.so";
-    if (!std::filesystem::exists(file)) file = files::programFolder() / "../lib/blorvy/blorvy-web.so";
-    void* module = dlopen(file.c_str(), RTLD_LAZY | RTLD_LOCAL);
-    void* start = module ? dlsym(module, web::kStartName) : nullptr;
-    if (!start) return dlerror();
-    gBrowser = reinterpret_cast<web::Start>(start)();
-    if (!gBrowser) return "the web view needs a display (DISPLAY is not set, or cannot be opened)";
-    return {};
-}
 
 } // namespace
 
 void WebView::load(const std::string& url) {
     mUrl = url;
-    if (const auto reason = startBrowser()) return pageFailed(*reason);
+
     if (!mPage) {
-        mPage = &gBrowser->open(*this);
+        mPage = &web::browser().open(*this);
         mPicture = Texture::fromImage(kPictureName, Image(1, 1, kBlankPage));
     }
     mLoading = true;
@@ -112,11 +95,10 @@ void WebView::pageFailed(std::string reason) {
 
 void WebView::pump() {
     if (!mPage) return;
-    gBrowser->pump();
+    web::browser().pump();
     if (!isBusy() || Clock::now() - mLastSignOfLife < kLongestSilence) return;
-    web::Page& page = *mPage;
+    mPage->kill();
     pageFailed("the page does not answer");
-    page.kill();
 }
 
 void WebView::update() {
@@ -181,7 +163,7 @@ void WebView::finishPainting() {
         auto* view = dynamic_cast<WebView*>(component);
         if (!view || !view->mPainted) continue;
         for (const auto end = Clock::now() + 600ms; Clock::now() < end; std::this_thread::sleep_for(2ms))
-            gBrowser->pump();
+            web::browser().pump();
         view->takePicture();
     }
 }

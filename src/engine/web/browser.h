@@ -2,7 +2,8 @@
 
 #include "engine/texture.h"
 
-/// What passes between the engine and its browser module. All calls, in both directions, are on the main thread.
+/// The browser, as the game and the browser program both see it. WebKit runs in that program, because its libraries
+/// would take a third of the game's memory, stall the game while they load, and take it down with them.
 namespace blorvy::web {
 
 class Listener {
@@ -48,14 +49,14 @@ protected:
 class Browser {
 public:
     virtual Page& open(Listener& listener) = 0;
-    virtual void pump() = 0;
-
-protected:
-    ~Browser() = default;
+    /// Tells the listeners what has happened.
+    virtual void pump() {}
+    virtual ~Browser() = default;
 };
 
-/// The module's one exported function. It gives null when there is no display.
-using Start = Browser* (*)();
-inline constexpr const char* kStartName = "blorvyStartBrowser";
+/// In the game: the link to the browser program.
+Browser& browser();
+/// In the browser program; null when there is no display.
+std::unique_ptr<Browser> startWebKit();
 
 } // namespace blorvy::web

@@ -1,0 +1,142 @@
+#include "engine/files.h"
+#include "engine/web/browser.h"
+#include "engine/web/channel.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <map>
+#include <utility>
+
+namespace blorvy::web {
+namespace {
+
+/// Starts the browser program when a page needs it, and again after it has died.
+class BrowserLink final : public Browser {
+public:
+    Page& open(Listener& listener) override {
+        if (mSocket < 0) start();
+        const int id = ++mPagesOpened;
+        send(mSocket, {Kind::Open, id});
+        return mPages.try_emplace(id, *this, id, listener).first->second;
+    }
+
+    void pump() override {
+        bool ended = mSocket < 0;
+        while (!ended)
+            if (const auto packet = receive(mSocket, ended))
+                deliver(*packet);
+            else
+                break;
+        if (ended) stop();
+        std::erase_if(mPages, [](const auto& entry) { return !entry.second.listener; });
+    }
+
+private:
+    class RemotePage final : public Page {
+    public:
+        RemotePage(BrowserLink& link, int id, Listener& told) : listener(&told), mLink(link), mId(id) {}
+
+        void load(const std::string& url) override { send(mLink.mSocket, {Kind::Load, mId}, url); }
+        void ask(const std::string& script) override { send(mLink.mSocket, {Kind::Ask, mId}, script); }
+        void notify(const std::string& script) override { send(mLink.mSocket, {Kind::Notify, mId}, script); }
+        void point(Pointer action, Vec2 at) override {
+            send(mLink.mSocket, {Kind::Point, mId, static_cast<int>(action), at});
+        }
+        void resize(int width, int height) override {
+            send(mLink.mSocket, {Kind::Resize, mId, 0, Vec2(width, height)});
+        }
+        void setPainted(bool painted) override { send(mLink.mSocket, {Kind::SetPainted, mId, painted}); }
+        bool hasNewPicture() const override { return hasPicture; }
+        void copyPicture(Image& image) override {
+            std::swap(image, picture);
+            hasPicture = false;
+        }
+        void kill() override { send(mLink.mSocket, {Kind::Kill, mId}); }
+        void close() override {
+            listener = nullptr;
+            send(mLink.mSocket, {Kind::Close, mId});
+        }
+
+        Listener* listener;
+        Image picture;
+        bool hasPicture = false;
+
+    private:
+        BrowserLink& mLink;
+        int mId;
+    };
+
+    void start() {
+        if (mPicture.empty() && ftruncate(mMemory, kMostPixels * sizeof(Pixel)) == 0) mPicture = mapPicture(mMemory);
+        int ends[2];
+        if (mPicture.empty() || socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return;
+
+        std::string program = files::programFolder() / "blorvy-web";
+        if (!std::filesystem::exists(program)) program = files::programFolder() / "../lib/blorvy/blorvy-web";
+        // By way of high numbers, in case one of the two already has the number that the other is to get.
+        const int socket = fcntl(ends[1], F_DUPFD_CLOEXEC, 10), memory = fcntl(mMemory, F_DUPFD_CLOEXEC, 10);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, socket, kSocket);
+        posix_spawn_file_actions_adddup2(&actions, memory, kPictureMemory);
+        posix_spawn_file_actions_addclosefrom_np(&actions, kPictureMemory + 1);
+        char* arguments[] = {program.data(), nullptr};
+        if (posix_spawn(&mProcess, program.c_str(), &actions, nullptr, arguments, environ) != 0) mProcess = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        for (const int descriptor : {socket, memory, ends[1]}) ::close(descriptor);
+        mSocket = ends[0];
+    }
+
+    void stop() {
+        if (mSocket >= 0) ::close(std::exchange(mSocket, -1));
+        if (mProcess > 0 && kill(mProcess, SIGKILL) == 0) waitpid(mProcess, nullptr, 0);
+        mProcess = 0;
+        for (auto& [id, page] : mPages)
+            if (page.listener) page.listener->pageFailed("the browser has ended or could not be started");
+    }
+
+    void deliver(const Packet& packet) {
+        const auto found = mPages.find(packet.page);
+        Listener* listener = found == mPages.end() ? nullptr : found->second.listener;
+        if (packet.kind == Kind::Picture) {
+            if (listener) takePicture(found->second, packet.place);
+            send(mSocket, {Kind::PictureTaken});
+        }
+        if (!listener) return;
+        switch (packet.kind) {
+        case Kind::Loaded: return listener->pageLoaded(packet.text);
+        case Kind::Sent: return listener->pageSent(packet.text);
+        case Kind::Answered: return listener->pageAnswered(packet.text);
+        case Kind::Noticed: return listener->pageNoticed();
+        case Kind::Failed: return listener->pageFailed(packet.text);
+        default: return;
+        }
+    }
+
+    void takePicture(RemotePage& page, Vec2 size) const {
+        if (!(size.x >= 1 && size.y >= 1 && size.x * size.y <= mPicture.size())) return;
+        page.picture.width = static_cast<int>(size.x);
+        page.picture.height = static_cast<int>(size.y);
+        page.picture.pixels.assign(mPicture.begin(), mPicture.begin() + page.picture.width * page.picture.height);
+        page.hasPicture = true;
+    }
+
+    int mSocket = -1, mMemory = memfd_create("blorvy-page", MFD_CLOEXEC);
+    pid_t mProcess = 0;
+    std::span<Pixel> mPicture;
+    std::map<int, RemotePage> mPages;
+    int mPagesOpened = 0;
+};
+
+} // namespace
+
+Browser& browser() {
+    static BrowserLink link;
+    return link;
+}
+
+} // namespace blorvy::web
