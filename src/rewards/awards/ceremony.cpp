@@ -91,10 +91,9 @@ void Award_triggers::addPuxAward(int start, size_t index) {
     mScript.add(
         {{.frame = start, .who = kMedal, .to = "medal_waits", .call = [=, this](Film&) { SetupNextOneForPux(index); }},
          {.frame = start + 1, .who = kMedal, .to = "medal_shown", .seconds = 0.7f},
-         {.frame = start + 22, .call = hub::starsAt("medal_shown")},
          {start + 25, "coach", GetSayAward(mWonFull[index])},
          {.frame = start + 62, .who = kMedal, .to = "medal_worn", .seconds = 0.5f},
-         {.frame = start + 76, .who = "pux", .act = "happy"}});
+         {.frame = start + 76, .who = "pux", .act = "happy", .call = hub::starsAt("medal_worn")}});
     if (index + 1 == mWonFull.size()) mScript.add({{start + 70, "pux", "sfx/pux/thanks_coach"}});
 }
 

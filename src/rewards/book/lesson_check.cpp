@@ -93,7 +93,7 @@ void RRBook::finishCheck() {
     if (PuxMain::GetLesson() >= 3 && mayRecord && MicRecorder::HasMicrophone())
         return Common::ChangeScene("Recording_fgc");
     Curriculum::The->Increase("", "lessoncheck");
-    enter(State_ListDone);
+    enter(State_ListDone, 0.5f);
 }
 
 } // namespace blorvy

@@ -20,6 +20,14 @@ TexturePtr pageImage(std::string name) {
                                  roundToInt(kShown.height * kPixelsPerUnit));
 }
 
+/// All that can make a page look different from one step to the next.
+std::vector<float> lookOf(BookV& viewer) {
+    std::vector<float> look{BookV::showBackground ? 1.f : 0.f};
+    for (const NWord& word : viewer.GetActNT().mWords)
+        look.insert(look.end(), {static_cast<float>(word.mFlag), word.mDY, word.mActScale});
+    return look;
+}
+
 } // namespace
 
 void PageSurface::attach(Node& bookModel) {
@@ -40,8 +48,13 @@ void PageSurface::attach(Node& bookModel) {
 }
 
 void PageSurface::draw(BookV& viewer, bool isOpen) {
-    mCamera->enabled = isOpen;
-    if (!isOpen) return;
+    // The image keeps, and filming it costs as much as the room: a page at rest is left alone.
+    std::vector<float> look = lookOf(viewer);
+    if (!isOpen) mFilmedLook.clear();
+    mCamera->enabled = isOpen && (look != mFilmedLook || mSparkle);
+    if (!mCamera->enabled) return;
+    mFilmedLook = mSparkle ? std::vector<float>() : std::move(look);
+
     // The flying words draw on the same kit's layer, and belong in the room.
     const int roomLayer = std::exchange(BookV::mDrawLayer, kLayer);
     viewer.RenderText(compose(mBasePos));
@@ -59,19 +72,19 @@ Vec3 PageSurface::toWorld(Vec2 textPoint) const {
     return mPlain->toWorld(Text2Page({textPoint, 0}));
 }
 
-void PageSurface::sparkle(const NWord& word) const {
-    burst(mBasePos + Vec3((word.mX0 + word.mX1) / 2, (word.mY0 + word.mY1) / 2, 1.1f),
+void PageSurface::sparkle(const NWord& word) {
+    mSparkle = burst(mBasePos + Vec3((word.mX0 + word.mX1) / 2, (word.mY0 + word.mY1) / 2, 1.1f),
           {.count = 14,
            .life = 0.6f,
            .size = 0.016f,
            .speed = 0.2f,
            .gravity = {0, -0.2f, 0},
            .colors = {ui::kSun, ui::kPink, ui::kWater},
-           .layer = kLayer})
-        .name = "ViruGFX";
+           .layer = kLayer});
 }
 
 void PageSurface::filmInto(const TexturePtr& target) {
+    if (mCamera->target != target) mFilmedLook.clear();
     mCamera->target = mPage->materials.at(0).texture = target;
 }
 

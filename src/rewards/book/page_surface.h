@@ -28,7 +28,7 @@ public:
     /// The point of the plane under a screen position; none when the ray misses the plane.
     std::optional<Vec3> locate(Vec2 screenPosition) const;
     Vec3 toWorld(Vec2 textPoint) const;
-    void sparkle(const NWord& word) const;
+    void sparkle(const NWord& word);
 
     /// The leaf keeps the old page's last image while the new page appears beneath it.
     void beginTurn();
@@ -42,6 +42,8 @@ private:
     TexturePtr mTargetA, mTargetB;
     Handle<Camera> mCamera;
     Handle<Node> mPlain, mPage, mLeaf;
+    Handle<Node> mSparkle; ///< the last one, while it lasts
+    std::vector<float> mFilmedLook;
 };
 
 } // namespace blorvy

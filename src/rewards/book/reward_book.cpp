@@ -24,8 +24,8 @@ namespace {
 using Room = RewardRoomFlags;
 
 /// Large print in up to three lines; the viewer sets a longer page smaller.
-const Vec2 kFontScale(0.00062f);
-constexpr MyRect mTextRect{-0.23f, -0.30f, 0.46f, 0.15f};
+const Vec2 kFontScale(0.0008f);
+constexpr MyRect mTextRect{-0.23f, -0.30f, 0.46f, 0.13f};
 constexpr float kLeafShowsItsBack = 1.4f, kJudgementDelay = 0.2f;
 
 int phonemeModeNow() {
@@ -194,8 +194,8 @@ void RRBook::runState() {
     case State_Pageing: return turnPage();
     case State_CloseBook: return waitUntilClosed();
     case State_ToOrigin: return moveToOrigin();
-    case State_WaitforStart:
-    case State_ListDone: return;
+    case State_ListDone: countDown(); return;
+    case State_WaitforStart: return;
     }
 }
 

@@ -53,6 +53,8 @@ public:
     static void SetCamera(Viewpoint viewpoint, float seconds);
     /// A clip of "sfx/coach/".
     void Say(const std::string& clip) { mBook.mSfxPlayer.PlaySfx(clip, "sfx/coach/"); }
+    /// The lesson check is recorded, and the book has had a moment to begin closing.
+    bool isCheckOver() const { return mState == State_ListDone && mCnt <= 0; }
     bool IsBookClosing() const { return mState == State_CloseBook || mState == State_ToOrigin; }
 
     // For the show of earned words
@@ -69,7 +71,7 @@ public:
     /// Where in the room that word is drawn.
     Vec3 GetWordPos(int index);
     void WordHasArrived(int index);
-    void AddParticles(const NWord& word) const { mSurface.sparkle(word); }
+    void AddParticles(const NWord& word) { mSurface.sparkle(word); }
     /// The name of the sound that a page word stands for, as the earned lists spell it.
     static std::string soundOf(const NWord& word);
     /// Marks the word, and the letters that write `sound` with it, as taken by a flying item.

@@ -6,7 +6,9 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/text.h"
+#include "foundation/assets.h"
 #include "foundation/basics.h"
+#include "foundation/locale.h"
 #include "profile/prefs.h"
 #include "profile/pux_main.h"
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr float kBeat = 0.5f;   ///< from one word of a page to the next
 constexpr float kLinger = 0.8f; ///< a finished page stays in view
+const Vec3 kArc{0.6f, 0.9f, -1.9f}; ///< in mid-flight an item is in front of the pux, not behind its head
 const std::string kSoundFolder = "sfx/coach/lettersounds/";
 
 const char* introClip() {
@@ -50,10 +53,10 @@ std::vector<std::string> EarnedShow::inBackPack() {
 }
 
 EarnedShow::EarnedShow(const std::vector<std::string>& items, RRBook& book, Node& pux)
-    : mBook(book), mPux(pux), sPos(pux.toWorld({0, 1.2f, 0.8f})),
+    : mBook(book), mPux(pux), sPos(pux.toWorld({0, 0.9f, 0.8f})),
       mWordFolder("viru/" + StoryFolders::GetStoryPath(0) + "/words/") {
     for (const std::string& item : items) AddWord(item);
-    mSniffMan.Init(0.95f, 1.8f, 3, 3);
+    mSniffMan.Init(0.95f, 0.8f, 3, 3);
     book.SetMode(RRBook::kEarnedWords);
     book.ToTable();
 }
@@ -83,7 +86,7 @@ void EarnedShow::update() {
     mSniffMan.mSfxPlayer.CheckPause();
     if (!Common::IsPaused()) {
         animatePux();
-        if (mBook->IsPageOk()) startPage();
+        if (mBook->IsPageOk()) runPage();
         mSniffMan.Execute(Time::delta());
     }
     mSniffMan.RenderIt();
@@ -100,7 +103,7 @@ void EarnedShow::animatePux() {
     }
 }
 
-void EarnedShow::startPage() {
+void EarnedShow::runPage() {
     switch (mPhase) {
     case Phase::Intro:
         mBook->Say(introClip());
@@ -132,45 +135,43 @@ bool EarnedShow::scanPage() {
     const bool knowsSightWords = PuxMain::GetModeI() <= Curriculum::eWordBuilding;
     const std::vector<NWord>& page = mBook->pageWords();
     bool flies = false;
-    float delay = 0.1f;
+    mDelay = 0.1f + kBeat;
     for (int index = 0; index < std::ssize(page); ++index) {
         const NWord& word = page[index];
         const bool isLetter = word.mLinkIndex != -1;
-        delay += kBeat;
-        if (word.isPunctuation()) continue;
-        if (knowsSightWords && word.has(NWord::NWord_Flag_SightWord)) {
-            if (word.mLinkIndex <= 0) sound(delay, isLetter ? word.mRealWord : word.mWord, mWordFolder);
-            continue;
+        if (word.isPunctuation()) {
+            mDelay += kBeat;
+        } else if (knowsSightWords && word.has(NWord::NWord_Flag_SightWord)) {
+            if (word.mLinkIndex <= 0) sayWord(isLetter ? word.mRealWord : word.mWord);
+        } else {
+            if (word.mUserCnt == 0) flies |= flyOnto(index);
+            if (word.mUserCnt == 0 && !isLetter) sayWord(word.mWord);
+            if (word.mUserCnt == 0 && beginsItsSound(word))
+                schedule({.sound = "c_" + word.mPhonemeSfx, .folder = kSoundFolder}, -1);
+            if (isLetter && word.mLinkIndex + 1 == std::ssize(word.mRealWord)) sayWord(word.mRealWord);
         }
-        if (word.mUserCnt == 0) {
-            if (flyOnto(index, delay))
-                flies = true;
-            else if (!isLetter)
-                sound(delay, word.mWord, mWordFolder);
-            else if (beginsItsSound(word))
-                sound(delay, "c_" + word.mPhonemeSfx, kSoundFolder);
-        }
-        if (isLetter && word.mLinkIndex + 1 == std::ssize(word.mRealWord))
-            sound(delay += kBeat, word.mRealWord, mWordFolder);
     }
     return flies;
 }
 
-bool EarnedShow::flyOnto(int index, float delay) {
+bool EarnedShow::flyOnto(int index) {
     const NWord& word = mBook->pageWords()[index];
     const std::string key = text::lower(RRBook::soundOf(word)), name = text::lower(word.GetRealPhoneme());
-    bool flies = false;
     for (const Icon& icon : words) {
         if (const std::string item = text::lower(icon.text); item != key && item != name) continue;
         mBook->claim(index, icon.text);
-        mSniffMan.AddIcon(delay, sPos, mBook->GetWordPos(index), icon.picture, icon.sound, icon.folder, index, true);
-        flies = true;
+        schedule(icon, index);
     }
-    return flies;
+    return word.mUserCnt != 0;
 }
 
-void EarnedShow::sound(float delay, const std::string& name, const std::string& folder) {
-    mSniffMan.AddIcon(delay, sPos, sPos, "", name, folder, -1, true);
+/// Each sound has its beat, or as much longer as it needs not to run into the next.
+void EarnedShow::schedule(const Icon& icon, int wordIndex) {
+    const Vec3 end = wordIndex < 0 ? sPos : mBook->GetWordPos(wordIndex);
+    mSniffMan.AddIcon(mDelay, sPos, end, icon.picture, icon.sound, icon.folder, wordIndex, true);
+    mSniffMan.mIcons.back().mDiff += kArc;
+    const ClipPtr clip = AB::Find<AudioClip>(Locale::GetSfxPath(icon.folder + icon.sound));
+    mDelay += std::max(kBeat, clip ? clip->length() + 0.05f : 0);
 }
 
 void EarnedShow::EndSniff() {

@@ -23,16 +23,17 @@ public:
 
 private:
     struct Icon {
-        std::string picture, text, sound, folder;
+        std::string picture = {}, text = {}, sound, folder;
     };
     enum class Phase { Intro, Introducing, WaitForPage, Flying };
 
     void AddWord(const std::string& item);
     void animatePux();
-    void startPage();
+    void runPage();
     bool scanPage();
-    bool flyOnto(int index, float delay);
-    void sound(float delay, const std::string& name, const std::string& folder);
+    bool flyOnto(int index);
+    void sayWord(const std::string& word) { schedule({.sound = word, .folder = mWordFolder}, -1); }
+    void schedule(const Icon& icon, int wordIndex);
 
     Handle<RRBook> mBook;
     Handle<Node> mPux;
@@ -41,6 +42,7 @@ private:
     Vec3 sPos;
     std::string mWordFolder;
     Phase mPhase = Phase::Intro;
+    float mDelay = 0; ///< until the next sound that is scheduled
     float mLinger = 0;
     bool mNeedBackpack = true;
 };

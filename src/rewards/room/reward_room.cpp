@@ -67,6 +67,7 @@ void rewardroom::start() {
         scene::instantiate(Prefs::GetInt("PuxSex") == 2 ? "backpacks/girl" : "backpacks/boy",
                            Avatar::Find("mount15", *mPux));
 
+    mDVDSensor = scene::find("DVDSensor");
     removeDVD = !isDvdEarned();
     for (const char* prize : {"DVDSensor", "trophy"})
         if (Node* found = scene::find(prize)) found->setActive(!removeDVD);
@@ -108,10 +109,13 @@ bool rewardroom::CanLeave() const {
 void rewardroom::update() {
     if (mHasLeft) return;
     const bool timeIsUp = cameFromRewardBoard && CanLeave() && mMovieMode == DogShow::None;
-    if (timeIsUp || mQuitAsked || mBook->state() == RRBook::State_ListDone) return leave();
+    if (timeIsUp || mQuitAsked || mBook->isCheckOver()) return leave();
 
-    // The labels would stand over the page or the film.
-    showNameTags(mBook->state() == RRBook::State_WaitforStart && !Teaching::working);
+    // One thing at a time: no label over the page or the film, and no film over the open book.
+    const bool isIdle = mBook->state() == RRBook::State_WaitforStart && !Teaching::working;
+    showNameTags(isIdle);
+    showMovie(Teaching::working); // a story video announces only its end
+    mDVDSensor->collider->enabled = isIdle && !Common::IsPaused();
     if (!mEarnedShow) return runDogShow();
     mEarnedShow->update();
     if (mEarnedShow->isOver()) GreenButtonClicked();
@@ -175,7 +179,6 @@ void rewardroom::PlayDVD() {
 void rewardroom::showMovie(bool isShowing) {
     if (sunlight) sunlight->intensity = isShowing ? 0 : kDaylight;
     if (canvas) canvas->setActive(isShowing);
-    if (!isShowing) playMovieEnabled = true;
 }
 
 void rewardroom::showNameTags(bool areShown) {
@@ -185,8 +188,7 @@ void rewardroom::showNameTags(bool areShown) {
 
 void rewardroom::onMessage(const Message& message) {
     if (message.name == "GreenButtonClicked") GreenButtonClicked();
-    if (message.name == "StartMovie") showMovie(true);
-    if (message.name == "StopMovie") showMovie(false);
+    if (message.name == "StopMovie") playMovieEnabled = true;
     // Only in the lesson check does the pause menu leave the exit to the room.
     if (message.name == "QuitButtonPushed") (isLessoncheck ? mQuitAsked : mHasLeft) = true;
 }

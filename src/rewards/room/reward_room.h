@@ -32,7 +32,7 @@ private:
     void leave();
 
     Handle<RRBook> mBook;
-    Handle<Node> mPux, dog, canvas;
+    Handle<Node> mPux, dog, canvas, mDVDSensor;
     Handle<Light> sunlight;
     Handle<GreenButton> mArrow;
     std::optional<EarnedShow> mEarnedShow;

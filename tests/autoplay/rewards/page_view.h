@@ -8,6 +8,7 @@ namespace blorvy::autoplay {
 struct PrintedWord {
     std::string text; ///< lower case
     Vec2 place;
+    float height; ///< of its line
 };
 
 /// Follows each word from where it is printed, through the page's camera and picture, to the screen.

@@ -4,10 +4,12 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "flow/flags.h"
+#include "hub/film.h"
 #include "profile/pux_main.h"
 #include "rewards/book/reward_book.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace blorvy::autoplay {
 
@@ -15,12 +17,15 @@ std::vector<PrintedWord> wordsOnPage(const Child& child) {
     const Camera& camera = *scene::find("text camera")->get<Camera>();
     const Node& page = *scene::find("page");
     const Vec2 size = page.mesh->bounds().size();
+    const auto onScreen = [&](float x, float y) {
+        const Vec2 onPicture = Vec2(camera.worldToViewport(Vec3(MyIcon::mIconMtx[3]) + Vec3(x, y, 1))) - 0.5f;
+        return child.placeOf(page.toWorld({onPicture * size, 0}));
+    };
     std::vector<PrintedWord> words;
     for (const NWord& word : RRBook::mInstance->pageWords()) {
         if (word.isPunctuation()) continue;
-        const Vec3 printed = Vec3(MyIcon::mIconMtx[3]) + Vec3(word.mX0 + word.mX1, word.mY0 + word.mY1, 2) / 2.f;
-        const Vec2 onPicture = Vec2(camera.worldToViewport(printed)) - 0.5f;
-        words.push_back({text::lower(word.mWord), child.placeOf(page.toWorld({onPicture * size, 0}))});
+        const Vec2 topLeft = onScreen(word.mX0, word.mY1), bottomRight = onScreen(word.mX1, word.mY0);
+        words.push_back({text::lower(word.mWord), (topLeft + bottomRight) / 2.f, bottomRight.y - topLeft.y});
     }
     return words;
 }
@@ -76,6 +81,8 @@ private:
     /// The book, then the disc if it is there, then the way out.
     void chooseSomething(Child& child) {
         if (child.tapButton("quit")) return child.wait(1);
+        if (!std::exchange(mHasLooked, true)) return child.wait(1);
+        mHasLooked = false;
         const Node* thing = mChoices == 0 ? scene::find("BookPos") : mChoices == 1 ? scene::find("DVDSensor") : nullptr;
         ++mChoices;
         child.snapshot("room");
@@ -89,6 +96,7 @@ private:
     std::vector<std::string> mTried;
     std::string mAsked;
     int mChoices = 0;
+    bool mHasLooked = false;
 };
 
 class Watcher final : public Player {
@@ -109,7 +117,9 @@ void prepareRoom() {
 
 const Plays kRoom{{.scenes = {"Rewardroom"}, .player = make<RoomPlayer>, .prepare = prepareRoom}};
 const Plays kAward{{.scenes = {"movie_award"}, .player = make<Watcher>, .prepare = [] { earnItems(3); }}};
-const Plays kLevelAward{{.scenes = {"movie_RewardRoomGetDVD"}, .player = make<Watcher>, .mode = 7}};
+// A graduate in the level check, else a reader of the story.
+const Plays kLevelAward{{.scenes = {"movie_RewardRoomGetDVD"}, .player = make<Watcher>, .mode = 7, .prepare = [] {
+    AwardFilmFlags::afterGraduation = PuxMain::GetModeI() == Curriculum::eLevelTest; }}};
 
 } // namespace
 } // namespace blorvy::autoplay

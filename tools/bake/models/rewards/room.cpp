@@ -73,9 +73,11 @@ void room(Model& m) {
     m += kit::room({12, 11, 15}, 0xFFDDB0).at(0, 0, -3) + kit::rug(2.9f, kWater).at(0, 0, -0.6f) + furniture();
     m += kit::window(1.5f, 1.3f).at(2.4f, 7.3f, 4.45f).pair() +
          kit::bunting({-4.5f, 8.6f, 3.9f}, {4.5f, 8.6f, 3.9f}, 0.6f);
+    for (int i = -2; i <= 2; ++i)
+        m += extrude(star(0.26f), 0.05f, festive(i)).turn(0, 0, -12.f * float(i)).at(0.62f * float(i), 6.15f - 0.11f * float(i * i), 4.46f);
     m.child("sunlight", {0, 9, -4}, {42, 22, 0});
-    m.child("PuxPos", {-1.3f, 0, -0.4f}, {0, 155, 0});
-    m.child("dog_dummy", {1.35f, 0, -0.5f}, {0, 205, 0});
+    m.child("PuxPos", {-1.25f, 0, -0.4f}, {0, 155, 0});
+    m.child("dog_dummy", {1.2f, 0, -0.4f}, {0, 205, 0});
 
     m.child("BookPos", {0, 5.5f, 3.85f}, {6, 0, 0}).size(0.72f).collider(Vec3(3, 3.6f, 0.6f));
     m.child("DVDSensor", {2.1f, 5.08f, 3.9f}, {6, 8, 0}).size(1.5f).collider(Vec3(1.3f, 1.2f, 0.4f));
@@ -86,7 +88,7 @@ void room(Model& m) {
     m.child("BaseTarget", {0, 4.2f, -9.6f}).lookAt({0, 3, 2});
     m.child("BookTarget", page + facing * 5.15f, lean);
     m.child("PageingTarget", page + facing * 6.6f + Vec3(-0.35f, 0, 0), lean);
-    m.child("SniffTarget", {-0.1f, 3.7f, -7}).lookAt({-0.1f, 2.35f, 2});
+    m.child("SniffTarget", {-0.05f, 3.7f, -7.2f}).lookAt({-0.05f, 2.4f, 2});
 }
 
 /// Hangs before the camera, above the heads of the pux and the dog.
