@@ -74,13 +74,13 @@ Vec3 PageSurface::toWorld(Vec2 textPoint) const {
 
 void PageSurface::sparkle(const NWord& word) {
     mSparkle = burst(mBasePos + Vec3((word.mX0 + word.mX1) / 2, (word.mY0 + word.mY1) / 2, 1.1f),
-          {.count = 14,
-           .life = 0.6f,
-           .size = 0.016f,
-           .speed = 0.2f,
-           .gravity = {0, -0.2f, 0},
-           .colors = {ui::kSun, ui::kPink, ui::kWater},
-           .layer = kLayer});
+                     {.count = 14,
+                      .life = 0.6f,
+                      .size = 0.016f,
+                      .speed = 0.2f,
+                      .gravity = {0, -0.2f, 0},
+                      .colors = {ui::kSun, ui::kPink, ui::kWater},
+                      .layer = kLayer});
 }
 
 void PageSurface::filmInto(const TexturePtr& target) {

@@ -17,8 +17,8 @@
 namespace blorvy {
 namespace {
 
-constexpr float kBeat = 0.5f;   ///< from one word of a page to the next
-constexpr float kLinger = 0.8f; ///< a finished page stays in view
+constexpr float kBeat = 0.5f;       ///< from one word of a page to the next
+constexpr float kLinger = 0.8f;     ///< a finished page stays in view
 const Vec3 kArc{0.6f, 0.9f, -1.9f}; ///< in mid-flight an item is in front of the pux, not behind its head
 const std::string kSoundFolder = "sfx/coach/lettersounds/";
 

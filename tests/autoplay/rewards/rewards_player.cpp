@@ -119,7 +119,8 @@ const Plays kRoom{{.scenes = {"Rewardroom"}, .player = make<RoomPlayer>, .prepar
 const Plays kAward{{.scenes = {"movie_award"}, .player = make<Watcher>, .prepare = [] { earnItems(3); }}};
 // A graduate in the level check, else a reader of the story.
 const Plays kLevelAward{{.scenes = {"movie_RewardRoomGetDVD"}, .player = make<Watcher>, .mode = 7, .prepare = [] {
-    AwardFilmFlags::afterGraduation = PuxMain::GetModeI() == Curriculum::eLevelTest; }}};
+                             AwardFilmFlags::afterGraduation = PuxMain::GetModeI() == Curriculum::eLevelTest;
+                         }}};
 
 } // namespace
 } // namespace blorvy::autoplay

@@ -256,8 +256,7 @@ TEST(DogShow, GoesOnWithoutADisc) {
 }
 
 TEST(LevelAward, AGraduateGetsTheLevelsBadgeAndReturnsToTheBoard) {
-    autoplay::Run run(
-        {.lesson = 28, .mode = 18, .scene = "movie_RewardRoomGetDVD"});
+    autoplay::Run run({.lesson = 28, .mode = 18, .scene = "movie_RewardRoomGetDVD"});
     ASSERT_TRUE(run.enterScene());
     EXPECT_EQ(scene::find("XXkokarda2")->materials.at(0).texture->name(), "cup_kokarda_lvl4");
     ASSERT_TRUE(run.watchUntil(scene::isLoading, 7));

@@ -123,7 +123,8 @@ void levelAward(Model& m) {
     m.child("cup_shown", {0, 3.25f, -0.4f}).size(1.55f);
     Node& cup = m.child("cup_waits", {0, 8, -0.4f}).child("cup_lvl3");
     cup += rewards::cup();
-    cup += flat({{0, 0}, {0.2f, 0}, {0.3f, -0.55f}, {0.19f, -0.47f}, {0.11f, -0.58f}}, kRed).at(0, 0.88f, -0.48f).pair();
+    cup +=
+        flat({{0, 0}, {0.2f, 0}, {0.3f, -0.55f}, {0.19f, -0.47f}, {0.11f, -0.58f}}, kRed).at(0, 0.88f, -0.48f).pair();
     cup.child("XXkokarda2", {0, 0.88f, -0.5f}) += picture("cup_kokarda_lvl1", 0.7f, 0.7f);
 }
 

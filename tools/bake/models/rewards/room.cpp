@@ -74,7 +74,9 @@ void room(Model& m) {
     m += kit::window(1.5f, 1.3f).at(2.4f, 7.3f, 4.45f).pair() +
          kit::bunting({-4.5f, 8.6f, 3.9f}, {4.5f, 8.6f, 3.9f}, 0.6f);
     for (int i = -2; i <= 2; ++i)
-        m += extrude(star(0.26f), 0.05f, festive(i)).turn(0, 0, -12.f * float(i)).at(0.62f * float(i), 6.15f - 0.11f * float(i * i), 4.46f);
+        m += extrude(star(0.26f), 0.05f, festive(i))
+                 .turn(0, 0, -12.f * float(i))
+                 .at(0.62f * float(i), 6.15f - 0.11f * float(i * i), 4.46f);
     m.child("sunlight", {0, 9, -4}, {42, 22, 0});
     m.child("PuxPos", {-1.25f, 0, -0.4f}, {0, 155, 0});
     m.child("dog_dummy", {1.2f, 0, -0.4f}, {0, 205, 0});
