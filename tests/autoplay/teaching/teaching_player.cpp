@@ -2,6 +2,8 @@
 #include "engine/text.h"
 #include "engine/web_view.h"
 #include "flow/flags.h"
+#include "buckets/bucket_data.h"
+#include "profile/pux_main.h"
 #include "teaching/web/page_driver.h"
 
 #include <algorithm>
@@ -57,6 +59,12 @@ const PlaysOverlay kPages{{.isShowing = isPageRunning, .player = make<PagePlayer
 const PlaysOverlay kBoard{
     {.isShowing = [](const Child&) { return IA2Flags::mWorking; }, .player = make<BoardPlayer>, .rank = 5}};
 const Plays kWorkbook{{.scenes = {"Workbook"}, .lesson = 5, .mode = 10}};
+const Plays kBucketPage{{.scenes = {"Teaching"}, .prepare = [] {
+                             constexpr int kAntonyms = 102, kInteractiveGame = 1;
+                             PuxMain::SetBucketList({kAntonyms});
+                             BucketData::setLevel(0);
+                             BucketData::setGame(kInteractiveGame);
+                         }}};
 
 } // namespace
 } // namespace blorvy::autoplay

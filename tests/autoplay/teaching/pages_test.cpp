@@ -1,0 +1,183 @@
+#include "autoplay/teaching/stage.h"
+#include "buckets/bucket_data.h"
+#include "engine/clock.h"
+#include "engine/files.h"
+#include "engine/full_screen.h"
+#include "engine/text.h"
+#include "engine/web_view.h"
+#include "profile/pux_main.h"
+#include "teaching/level_names.h"
+#include "teaching/movies.h"
+#include "teaching/story_video.h"
+#include "teaching/web/html_movie_player.h"
+#include "teaching/web/page_driver.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+#include <set>
+
+namespace blorvy::autoplay {
+namespace {
+
+using namespace testing;
+
+bool pagesAreOver() {
+    return !Teaching::working;
+}
+
+std::vector<std::string> clipsWith(Run& run, const std::string& part) {
+    std::vector<std::string> found = run.clips();
+    std::erase_if(found, [&](const std::string& path) { return !text::contains(path, part); });
+    return found;
+}
+
+/// The one among this program's own children.
+std::optional<int> webProcess() {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const auto fields = text::words(files::read(entry.path() / "stat").value_or(""));
+        if (fields.size() > 3 && fields[1].starts_with("(WebKitWebProc") && text::toInt(fields[3]) == getpid())
+            return text::toInt(fields[0]);
+    }
+    return {};
+}
+
+TEST(Pages, TheLessonIntroPlaysItsTwoSegmentsThroughAPause) {
+    autoplay::Run run(withPictures({.lesson = 32, .scene = "movie_lesson_intro", .accuracy = 0.5f}));
+    ASSERT_TRUE(run.enterScene());
+    EXPECT_FALSE(webProcess());
+    ASSERT_TRUE(run.playUntil([&] { return run.child().lastHeard("page_listen"); }, 200));
+
+    run.child().pressKey(Key::Back);
+    run.watch(0.5f);
+    const size_t clips = run.clips().size();
+    run.watch(10);
+    EXPECT_FALSE(run.child().picture(WebView::kPictureName));
+    EXPECT_EQ(run.clips().size(), clips);
+
+    ASSERT_TRUE(run.child().tapButton("play"));
+    run.watch(0.5f);
+    ASSERT_TRUE(run.playUntilScene("ActivityBoard"));
+    const auto seen = [](const char* id) { return AllOf(HasSubstr(id), ContainsRegex(R"(Completed": ?"1")")); };
+    EXPECT_THAT(watched(run), ElementsAre(seen("11_bd/teaching^sh^noskip"), seen("11_bd/interactive^sh^noskip")));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+TEST(Pages, EveryTeachingIdEnds) {
+    autoplay::Run run({.lesson = 5, .scene = "ActivityBoard", .accuracy = 0.8f});
+    openStage(run);
+    BucketData::init();
+    Teaching::Names entries;
+    for (const auto& [number, lesson] : DataSet::DataSets)
+        entries.insert(entries.end(), lesson.TeachingLessons.begin(), lesson.TeachingLessons.end());
+    for (const auto& [id, bucket] : BucketData::Buckets)
+        for (const BucketGameObject& game : bucket.games) entries.push_back(game.moviePath());
+    for (const std::string& option : LevelNames::names()) entries.push_back(option.substr(0, option.find('>')));
+
+    std::set<std::string> played;
+    for (const std::string& id : Teaching::GetMovieNames(entries)) {
+        if (!played.insert(text::replace(id, "^", "_")).second) continue;
+        const size_t heard = run.child().heard().size();
+        startPages({id});
+        ASSERT_TRUE(run.playUntil(pagesAreOver, 150)) << id;
+        EXPECT_GT(run.child().heard().size(), heard + 10) << id;
+        // A child who only watches pages makes no progress, which the run would take for a stall.
+        PuxMain::SetBucketDataSet(static_cast<int>(played.size()));
+    }
+    EXPECT_GT(played.size(), 290u);
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+TEST(Pages, AKilledWebProcessOrAnUnknownIdReleasesTheCallerUnreported) {
+    autoplay::Run run({.lesson = 5, .scene = "ActivityBoard"});
+    openStage(run);
+    startPages({"11_bd/teaching^ch"});
+    ASSERT_TRUE(run.playUntil([&] { return run.child().lastHeard("page_listen"); }, 60));
+    ASSERT_TRUE(webProcess());
+    kill(*webProcess(), SIGKILL);
+    ASSERT_TRUE(run.playUntil(pagesAreOver, 10));
+
+    startPages({"99_nothing/teaching\");//", "13_cvee/interactive"});
+    ASSERT_TRUE(run.playUntil(pagesAreOver, 150));
+    EXPECT_THAT(watched(run), ElementsAre(HasSubstr("13_cvee/interactive")));
+    EXPECT_THAT(run.report().errors, Contains(HasSubstr("failed: Error: there is no segments/99_nothing")));
+    EXPECT_THAT(run.report().errors, Contains(HasSubstr("The lesson page")).Times(2));
+}
+
+TEST(Pages, AStoryVideoReadsItsHalfAndCanBePlayedAgain) {
+    autoplay::Run run(withPictures({.lesson = 5, .scene = "ActivityBoard", .shotEvery = 3}));
+    Node& dvd = openStage(run).node();
+    startPages({Teaching::GetStoryName()}, 2);
+    ASSERT_TRUE(run.playUntil(pagesAreOver, 100));
+    const std::string clip = "viru/dip/words/dt_dip_";
+    EXPECT_THAT(clipsWith(run, "viru/"), ElementsAre(clip + "1", clip + "6", clip + "7", clip + "8", clip + "9"));
+    run.watch(0.1f);
+    EXPECT_FALSE(run.child().picture(WebView::kPictureName));
+
+    dvd.add<playMP4>().mMovieName = "abclower";
+    dvd.send("GetClicked", 0);
+    EXPECT_FALSE(Teaching::working) << "the first video has switched the player off";
+    RewardRoomFlags::playMovieEnabled = true;
+    dvd.send("GetClicked", 0);
+    ASSERT_TRUE(run.playUntil(pagesAreOver, 150));
+    EXPECT_THAT(clipsWith(run, "viru/abclower"), SizeIs(27));
+    EXPECT_EQ(scene::name(), "stage");
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+TEST(Pages, TheSceneStandsStillForAFullScreenMovie) {
+    autoplay::Run run(withPictures({.lesson = 5, .scene = "ActivityBoard", .language = "es"}));
+    bool timerFired = false;
+    openStage(run).after(1, [&] { timerFired = true; });
+    AB::PlayMovieSafe("no_such_movie.mp4");
+    EXPECT_FALSE(fullScreen::isTaken());
+
+    AB::PlayMovieSafe("08_cvce_teaching_a.mp4");
+    AB::PlayMovieSafe("gift.mp4", true);
+    run.watch(2);
+    run.child().tap({320, 480});
+    ASSERT_TRUE(run.watchUntil([&] { return run.child().lastHeard("viru/gift"); }));
+    EXPECT_THAT(run.clips(), Contains("sfx_es/page_done")) << "a tap does not end the first";
+    EXPECT_FALSE(timerFired);
+    run.watch(6);
+    run.child().tap({320, 480});
+    run.watch(1.2f);
+    EXPECT_TRUE(timerFired);
+    EXPECT_EQ(Time::scale(), 1);
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+TEST(Pages, ABucketsPageEndsItsGame) {
+    autoplay::Run run(withPictures({.lesson = 5, .scene = "Teaching", .accuracy = 0.5f}));
+    ASSERT_TRUE(run.play());
+    EXPECT_THAT(watched(run), ElementsAre(HasSubstr("39_antonyms/interactive^noskip")));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+TEST(Pages, ThoseWithoutADriverLoadAndStayOnTheLocalServer) {
+    autoplay::Run run(withPictures({.lesson = 5, .scene = "ActivityBoard"}));
+    openStage(run);
+    using Player = HtmlMoviePlayer;
+    const std::function<void(Player::MyDelegate)> pages[] = {
+        [](auto loaded) { Player::PlayHtml("11_bd/teaching^th", "a&b", loaded); },
+        [](auto loaded) { Player::PlayOutlineHtml(true, 40, 0, loaded); },
+        [](auto loaded) { Player::PlayShowtimeHtml(12, "wave", loaded); },
+        [](auto loaded) { Player::PlayPicturewalkHtml(12, loaded); }};
+    for (const auto& play : pages) {
+        bool loaded = false;
+        play([&] { loaded = true; });
+        ASSERT_TRUE(run.watchUntil([&] { return loaded; }, 1));
+        Player::SendCommand("location = 'http://127.0.0.1:9/elsewhere';");
+        run.watch(1);
+        Player::SendCommand("");
+        run.watch(0.1f);
+        run.shot("page");
+        EXPECT_TRUE(run.child().button("page:next"));
+        Player::DestroyrHtml();
+        run.watch(0.1f);
+    }
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+} // namespace
+} // namespace blorvy::autoplay
