@@ -75,9 +75,9 @@ function appCoachLip(level) {
 function appMovieProgressUpdate() {}
 function appSoundLength() {}
 
-function AppPause() {
-  document.documentElement.classList.toggle("paused");
-}
+// The game hides a page that it pauses, and that is all a page needs to know.
+function AppPause() {}
 
-// The game pauses a page by hiding it.
-document.addEventListener("visibilitychange", () => document.documentElement.classList.toggle("hidden", document.hidden));
+document.addEventListener("visibilitychange", () => {
+  for (const animation of document.getAnimations()) document.hidden ? animation.pause() : animation.play();
+});

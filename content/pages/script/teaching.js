@@ -14,9 +14,14 @@ function figure(word, size, width, kind = ".figure") {
   return make(kind, word.picture && picture(word.picture), printed(word, size, width));
 }
 
+function example({ parts, link, word }) {
+  if (!link) return figure(word, 8, 42, ".figure.large.pop");
+  return make(".row", figure(parts[0], 7, 18), make(".sign", "–"), figure(word, 7, 18));
+}
+
 async function explain(topic, isOnlyTopic) {
   stage.header.replaceChildren();
-  const large = topic.pattern ? make(".pattern.pop", patternOf(topic, 22, 36)) : figure(topic.cards[0].word, 8, 42, ".figure.large.pop");
+  const large = topic.pattern ? make(".pattern.pop", patternOf(topic, 22, 36)) : example(topic.cards[0]);
   stage.show(large);
   await sound.play(topic.explanation);
   await sound.breath();
@@ -68,7 +73,7 @@ async function addUp({ parts, word }) {
 }
 
 async function compare({ parts: [first], link, word }) {
-  const [left, right] = [first, word].map((one) => figure(one, 7, 19, ".figure.pop"));
+  const [left, right] = [first, word].map((one) => figure(one, 7, 18, ".figure.pop"));
   const row = make(".row.sum", left);
   stage.show(row);
   await sayWith(left, first.clip);

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "foundation/assets.h"
+#include "foundation/ui.h"
 #include "teaching/board/sound_out.h"
 
 namespace blorvy::teaching {
@@ -17,6 +18,10 @@ ZoomParams AddZoomLetter(const std::string& cmd) {
 
 TexturePtr boardPicture(const std::string& name) {
     return AB::Find<Texture>("Interactive2/images/" + name + "_img");
+}
+
+void beckon(Rect rect) {
+    ui::glow(rect.scaled(1.5f + 0.1f * std::sin(4 * Time::now())));
 }
 
 bool IsTapped(Rect rect, const std::string& name) {

@@ -21,6 +21,8 @@ ZoomParams AddZoomLetter(const std::string& cmd);
 
 /// The picture "Interactive2/images/NAME_img"; null when there is none.
 TexturePtr boardPicture(const std::string& name);
+/// From a GUI pass: a gentle glow, to put behind what the child is to tap.
+void beckon(Rect rect);
 /// From a GUI pass: whether a touch is down on something that may be tapped.
 bool IsTapped(Rect rect, const std::string& name);
 

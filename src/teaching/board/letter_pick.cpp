@@ -18,8 +18,11 @@ constexpr size_t kMostWords = 12, kMostLetters = 6;
 constexpr Rect bubblesRect{0.25f * kScreenWidth, 0.45f * kScreenHeight, 0.7f * kScreenWidth, 0.25f * kScreenHeight};
 constexpr float kBubbleFrameSeconds = 0.05f;
 
-Rect cellOf(size_t index) {
-    return Rect::around({0.12f * kScreenWidth * (index + 2), 0.38f * kScreenHeight}, {75, 104});
+/// The offered letters stand in a row above the bubbles, clear of the puppet.
+Rect cellOf(size_t index, size_t count) {
+    const float pitch = std::min(112.f, bubblesRect.width / count);
+    const float x = bubblesRect.center().x + pitch * (index + 0.5f - count / 2.f);
+    return Rect::around({x, 0.36f * kScreenHeight}, {0.92f * pitch, 132});
 }
 
 class LetterPick final : public Exercise {
@@ -124,12 +127,13 @@ private:
 
     void drawContent() override {
         DrawBubbles();
+        for (size_t i = 0; i < mOffered.size() && !mPicked; ++i) beckon(cellOf(i, mOffered.size()));
         for (size_t i = 0; i < mOffered.size(); ++i) {
             const std::string letter(1, mOffered[i]);
+            const Rect cell = cellOf(i, mOffered.size());
             const bool picked = mPicked == mOffered[i];
-            if (!mPicked) ui::glow(cellOf(i).scaled(1.5f + 0.1f * std::sin(4 * Time::now())));
-            ui::card(cellOf(i), letter, picked ? ui::Mark::Chosen : ui::Mark::Plain, 76);
-            if (picked || !IsTapped(cellOf(i), letter)) continue;
+            ui::card(cell, letter, picked ? ui::Mark::Chosen : ui::Mark::Plain, 96);
+            if (picked || !IsTapped(cell, letter)) continue;
             mPicked = mOffered[i];
             Common::PlaySFX("click");
         }

@@ -18,7 +18,7 @@ namespace {
 constexpr int kBesideLetter = 11;
 constexpr size_t kMostPictures = 3;
 constexpr float kFrameScale = 0.94f, kLabelScale = 0.55f;
-const Vec2 mSelectablesPos[] = {{250, 155}, {450, 155}, {350, 320}};
+const Vec2 mSelectablesPos[] = {{250, 155}, {450, 155}, {350, 370}};
 const Vec2 mSelectablesPos11[] = {{405, -150}, {415, 0}, {405, 150}};
 
 struct Selectable {
@@ -86,7 +86,7 @@ private:
         const TexturePtr frame = AB::Load<Texture>("Interactive2/n_selectionframe");
         const Rect box = Rect::around(choice.center, frame ? frame->size() : Vec2(150));
         const bool tappable = mEnableSelect && !choice.mClicked;
-        if (tappable) ui::glow(box.scaled(1.45f + 0.08f * std::sin(4 * Time::now())));
+        if (tappable) beckon(box);
         if (tappable && IsTapped(box, choice.word)) take(choice);
 
         const Rect shown = box.scaled(kFrameScale + 0.1f * std::sin(choice.mSinAngle.value_or(0)));

@@ -3,7 +3,6 @@
 #include "coach/coach.h"
 #include "engine/clock.h"
 #include "engine/log.h"
-#include "foundation/ui.h"
 #include "teaching/board/lettering.h"
 
 #include <utility>
@@ -120,7 +119,7 @@ private:
         const bool isFrame = target == WordRules::kFrame;
         const Rect box = isFrame ? mBoard.pictures[1].box : mBoard.parts[target].box;
         const Rect reach = Rect::around(box.center(), glm::max(box.size(), kSmallestTarget));
-        ui::glow(reach.scaled(1.5f + 0.1f * std::sin(4 * Time::now())));
+        beckon(reach);
         if (!IsTapped(reach, isFrame ? "picture" : mBoard.parts[target].text)) return;
         if (Coach::The) Coach::The->StopTalking();
         textClicked = true;

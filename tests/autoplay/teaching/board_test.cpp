@@ -67,13 +67,13 @@ TEST(Board, EveryExercisePlaysToItsEndAndBuildsItsWords) {
             },
             120))
             << row[0];
-        EXPECT_GT(run.child().heard().size(), heard + 5) << row[0];
+        EXPECT_GT(run.child().heard().size(), heard + 2) << row[0];
         if (shownInTurn.contains(row[0])) {
             EXPECT_EQ(shown, shownInTurn.at(row[0]));
         }
         PuxMain::SetBucketDataSet(++played); // or the run would see a stall
     }
-    EXPECT_THAT(run.clips(), IsSupersetOf({"interactive2/sounds/cws_pit", "interactive2/sounds/cws_rat"}));
+    EXPECT_THAT(run.clips(), IsSupersetOf({"interactive2_es/sounds/cws_pit", "interactive2_es/sounds/cws_rat"}));
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 

@@ -43,7 +43,7 @@ std::optional<int> webProcess() {
 }
 
 TEST(Pages, TheLessonIntroPlaysItsTwoSegmentsThroughAPause) {
-    autoplay::Run run(withPictures({.lesson = 32, .scene = "movie_lesson_intro", .accuracy = 0.5f}));
+    autoplay::Run run(withPictures({.lesson = 32, .scene = "movie_lesson_intro"}));
     ASSERT_TRUE(run.enterScene());
     EXPECT_FALSE(webProcess());
     ASSERT_TRUE(run.playUntil([&] { return run.child().lastHeard("page_listen"); }, 200));

@@ -43,6 +43,8 @@ inline void startPages(const Teaching::Names& ids, int half = 1) {
 
 /// The details of the "watched" reports so far.
 inline std::vector<std::string> watched(Run& run) {
+    constexpr float kReportInterval = 21;
+    run.watch(kReportInterval);
     std::vector<std::string> details;
     for (const auto& event : run.events())
         if (event.type == "PUX_WATCHED_VIDEO" && event.details.find("TeachingLesson") != std::string::npos)

@@ -43,7 +43,7 @@ public:
     void play(Child& child) override {
         const auto targets = child.buttons("board:");
         if (targets.empty() || child.silence() < kSilenceBeforeAnswer) return;
-        child.snapshot("board");
+        child.snapshot(text::replace(targets[0].name, ":", "-"));
         child.tap(targets[child.pick(targets.size())].rect.center());
         child.wait(0.3f);
     }

@@ -10,7 +10,7 @@
 namespace blorvy::bake::teaching {
 namespace {
 
-const std::string kFolder = "Interactive2/";
+const std::string kFolder = "Interactive2/", kSpanishFolder = "Interactive2_es/";
 constexpr size_t kMostPictures = 3, kMostPickedWords = 4;
 constexpr int kLetterPick = 2, kBesideLetter = 11;
 
@@ -143,12 +143,10 @@ private:
         const std::string name = "line_" + digest(english.text + field[5]).substr(0, 8);
         if (mLibrary->contains(name)) return name;
 
-        const ScriptLine line{{kFolder + "sounds/" + name},
-                              english,
-                              spanish.language == Language::Spanish ? spanish.text : "",
+        const ScriptLine line{{kFolder + "sounds/" + name}, english, "",
                               filled(field[4], &Sentence::english)};
         (*mLibrary)[name] = {Recording{addLine(mBake, line, mWhere), shownText(english.text)},
-                             Recording{addSpeech(mBake, {}, spanish, mWhere), shownText(spanish.text)}};
+                             Recording{addSpeech(mBake, {kSpanishFolder + "sounds/" + name}, spanish, mWhere), shownText(spanish.text)}};
         return name;
     }
 
@@ -160,7 +158,7 @@ private:
         }
         if (!card.parts.empty()) return;
         const std::string word = upper(card.word.text), name = "CWS_" + word;
-        const Recording clip{addSpeech(mBake, {kFolder + "sounds/" + name}, {.text = card.word.speech}, mWhere), word};
+        const Recording clip{addSpeech(mBake, {kFolder + "sounds/" + name, kSpanishFolder + "sounds/" + name}, {.text = card.word.speech}, mWhere), word};
         (*mLibrary)[name] = {clip, clip};
         mList += word + "\n";
     }
@@ -206,7 +204,7 @@ void bakeExercises(Bake& bake) {
     bake.later([&bake, libraries = std::move(writer.libraries)] {
         for (const auto& [name, library] : libraries) {
             addLibrary(bake, kFolder + name, library, 0);
-            addLibrary(bake, "Interactive2_es/" + name, library, 1);
+            addLibrary(bake, kSpanishFolder + name, library, 1);
         }
     });
 }
