@@ -15,7 +15,8 @@ using namespace testing;
 
 TEST(DialogLibrary, LeavesOutWhatItCannotRead) {
     const test::LogCapture logged;
-    const auto library = ProcessDialogLib("@\r\nhello\nx/y/hi.wav\n0\nCoach_mouth_E\nsoon\nCoach_mouth_A\n5\nCoach_mouth_S\n12\nnose");
+    const auto library =
+        ProcessDialogLib("@\r\nhello\nx/y/hi.wav\n0\nCoach_mouth_E\nsoon\nCoach_mouth_A\n5\nCoach_mouth_S\n12\nnose");
     ASSERT_THAT(library, SizeIs(2));
     Dialog dialog = library[1];
     EXPECT_EQ(dialog.mSoundFile, "hi.wav");
@@ -29,10 +30,12 @@ TEST(DialogLibrary, LeavesOutWhatItCannotRead) {
 
 TEST(DialogList, FindsKeywordsClipsAndWords) {
     const std::vector<Dialog> library = {{"hello"}, {"WS_CAT"}, {"CWS_DOG"}};
-    const char* list = "TEACHINGLETTER\nTEACHINGLETTER m\nhello\nCAT\nDOG\nINTERRUPTION hello\nANIM JIGGLE_LETTER POINT_HERE\n PACTION 1\n@\nDOG\nING";
+    const char* list = "TEACHINGLETTER\nTEACHINGLETTER m\nhello\nCAT\nDOG\nINTERRUPTION hello\nANIM JIGGLE_LETTER "
+                       "POINT_HERE\n PACTION 1\n@\nDOG\nING";
     const auto named = [](const char* name) { return Field(&Dialog::mDialogName, name); };
     const Script script = ProcessDialogList(list, library, 5);
-    EXPECT_THAT(script.mDialogList, ElementsAre(named("hello"), named("WS_CAT"), named("POINT_HERE"), named("JIGGLE_LETTER"), named("PACTION")));
+    EXPECT_THAT(script.mDialogList, ElementsAre(named("hello"), named("WS_CAT"), named("POINT_HERE"),
+                                                named("JIGGLE_LETTER"), named("PACTION")));
     EXPECT_THAT(script.mWordList, ElementsAre(named("CWS_DOG")));
     EXPECT_THAT(script.wordList, ElementsAre("dog", "ing"));
     EXPECT_EQ(IA2::letterTeaching, "m");
@@ -50,10 +53,13 @@ TEST(TeachingTables, AnswerForListsMoviesAndLevels) {
     test::useSourceTables();
     EXPECT_EQ(IA2::FindLib("07_cvc_list_a1"), "07a_CVCe_LIB");
     EXPECT_EQ(IA2::FindType("07_CVC_LIST_teachingA"), "99");
-    const std::tuple<const char*, const char*, bool> cases[] = {
-        {"17_cvoa_teaching.mp4", "phoneme", true}, {"17_cvoa_teaching.mp4", "rhyme", false}, {"panvid.mp4", "story", true},
-        {"ml1_teaching.mp4", "vocabulary", false}, {"07_cvc_interactive_a1.mp4", "phoneme", false}};
-    for (const auto& [movie, mode, plays] : cases) EXPECT_EQ(IA2::IsPlayable(movie, mode), plays) << movie << " " << mode;
+    const std::tuple<const char*, const char*, bool> cases[] = {{"17_cvoa_teaching.mp4", "phoneme", true},
+                                                                {"17_cvoa_teaching.mp4", "rhyme", false},
+                                                                {"panvid.mp4", "story", true},
+                                                                {"ml1_teaching.mp4", "vocabulary", false},
+                                                                {"07_cvc_interactive_a1.mp4", "phoneme", false}};
+    for (const auto& [movie, mode, plays] : cases)
+        EXPECT_EQ(IA2::IsPlayable(movie, mode), plays) << movie << " " << mode;
     ASSERT_THAT(LevelNames::names(), SizeIs(263));
     EXPECT_EQ(LevelNames::names().front(), "07_cvc/interactive^a1>07_cvc/interactive^a1</option>");
     EXPECT_EQ(LevelNames::names().back(), "47_aught/teach>");
@@ -90,7 +96,8 @@ protected:
 
 TEST_F(Board, OffersOnlyLettersThatContinueAWord) {
     ASSERT_TRUE(begin(2, "PACTION\nPACTION\nPACTION\nPACTION\nPACTION\nPACTION\nPACTION\nPACTION\n@\nPIT\nTAP\nTO"));
-    const std::pair<const char*, const char*> turns[] = {{"pt", "t"}, {"ao", "a"}, {"p", "p"}, {"pt", "t"}, {"o", "o"}, {"p", "p"}};
+    const std::pair<const char*, const char*> turns[] = {{"pt", "t"}, {"ao", "a"}, {"p", "p"},
+                                                         {"pt", "t"}, {"o", "o"},  {"p", "p"}};
     for (const auto& [letters, picked] : turns) {
         ASSERT_EQ(offered(), letters);
         tap(picked);
@@ -107,8 +114,12 @@ TEST_F(Board, TakesTapsAfterAGesture) {
 }
 
 TEST_F(Board, RefusesScriptsThatDoNotFit) {
-    const std::pair<int, const char*> cases[] = {{1, "@\nA"},          {1, "PACTION\n@\nA\nB\nA\nB"}, {2, "PACTION"},
-                                                 {2, "PACTION\n@\nTOOLONG"}, {8, "PACTION\n@\nHOP\nP"},     {99, "PACTION\n@\nA\nB"}};
+    const std::pair<int, const char*> cases[] = {{1, "@\nA"},
+                                                 {1, "PACTION\n@\nA\nB\nA\nB"},
+                                                 {2, "PACTION"},
+                                                 {2, "PACTION\n@\nTOOLONG"},
+                                                 {8, "PACTION\n@\nHOP\nP"},
+                                                 {99, "PACTION\n@\nA\nB"}};
     for (const auto& [type, list] : cases) EXPECT_FALSE(begin(type, list)) << list;
     EXPECT_THAT(logged.warnings, SizeIs(std::size(cases)));
 }

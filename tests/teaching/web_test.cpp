@@ -17,7 +17,8 @@ using namespace testing;
 
 TEST(PageServer, ServesItsRootAndNothingElse) {
     const test::TemporaryFolder folder;
-    for (const char* name : {"secret.txt", "root/index.htm", "root/a.JS", "root/a.mp3", "root/a.MP3", "root/a.odd", "root/workbook/can@t.png"})
+    for (const char* name : {"secret.txt", "root/index.htm", "root/a.JS", "root/a.mp3", "root/a.MP3", "root/a.odd",
+                             "root/workbook/can@t.png"})
         files::write(folder.path() / name, name);
     SimpleHTTPServerComponent server;
     server.SimpleHTTPServer(folder.path() / "root");
@@ -57,8 +58,9 @@ TEST(Bridge, ReadsBatchesAndEscapesStrings) {
 }
 
 TEST(Teaching, TurnsEntriesIntoPageIds) {
-    EXPECT_THAT(Teaching::GetMovieNames({"07_CVC/Teaching_a.swf", "07_cvc/interactive_ab.mp4", "ML1/Teaching.swf", "x"}),
-                ElementsAre("07_cvc/teaching^a", "07_cvc/interactive_ab", "ml1/teaching"));
+    EXPECT_THAT(
+        Teaching::GetMovieNames({"07_CVC/Teaching_a.swf", "07_cvc/interactive_ab.mp4", "ML1/Teaching.swf", "x"}),
+        ElementsAre("07_cvc/teaching^a", "07_cvc/interactive_ab", "ml1/teaching"));
 }
 
 /// A driver whose view loads nothing, and clips of half a second.
@@ -74,7 +76,9 @@ protected:
         driver.state = GameSelector::State::running;
     }
 
-    void receive(const std::string& messages) { HtmlCommunication::OnReceivedMessage(driver.view(), "x://" + messages); }
+    void receive(const std::string& messages) {
+        HtmlCommunication::OnReceivedMessage(driver.view(), "x://" + messages);
+    }
     bool isPlaying() const { return driver.node().get<SoundPlayer>()->IsPlayingAny(); }
 
     GameSelector& driver = GameSelector::create(0);
@@ -83,9 +87,12 @@ protected:
 TEST_F(PageSounds, AreLookedUpByCategoryAndLanguage) {
     using enum PageCategory;
     const std::tuple<PageCategory, const char*, const char*, const char*> cases[] = {
-        {teaching, "en", "p/f/a.mp3", "soundfix/f/a"}, {teaching, "en", "g/a.mp3", "sfx/a"},
-        {teaching, "es", "g/a.mp3", "sfx_es/a"},       {teaching, "es", "b", "sfx/coach/b"},
-        {storybot, "es", "viru/x/a.mp3", "viru/x/a"},  {storybot, "en", "../outside.mp3", ""},
+        {teaching, "en", "p/f/a.mp3", "soundfix/f/a"},
+        {teaching, "en", "g/a.mp3", "sfx/a"},
+        {teaching, "es", "g/a.mp3", "sfx_es/a"},
+        {teaching, "es", "b", "sfx/coach/b"},
+        {storybot, "es", "viru/x/a.mp3", "viru/x/a"},
+        {storybot, "en", "../outside.mp3", ""},
         {workbook, "en", "resource/workbook/sfx/a.mp3", "sfx/a"}};
     for (const auto& [category, language, path, expected] : cases) {
         HtmlCommunication::pageCategory = category;
@@ -93,11 +100,13 @@ TEST_F(PageSounds, AreLookedUpByCategoryAndLanguage) {
         const ClipPtr clip = SoundPlayer::HtmlPathToAudioClip(path);
         EXPECT_STRCASEEQ(clip ? clip->path().c_str() : "", expected) << path;
     }
-    EXPECT_EQ(SoundPlayer::SoundLegnth({{"0fileName", "a.mp3"}, {"1fileName", "none"}, {"3fileName", "a"}}), "a.mp3&0.5&1&none&1&1");
+    EXPECT_EQ(SoundPlayer::SoundLegnth({{"0fileName", "a.mp3"}, {"1fileName", "none"}, {"3fileName", "a"}}),
+              "a.mp3&0.5&1&none&1&1");
 }
 
 TEST_F(PageSounds, HoldBackTheCoinCountAndStandStillInAPause) {
-    receive("playSound?0fileName=a&0category=coach&0volume=1*SayCoin?amount=4*coins?amount=2*coins?amount=3*coins?amount=x");
+    receive("playSound?0fileName=a&0category=coach&0volume=1*SayCoin?amount=4*coins?amount=2*coins?amount=3*coins?"
+            "amount=x");
     EXPECT_EQ(HtmlCommunication::coinsGiven, 5);
     EXPECT_EQ(HtmlCommunication::coinsToSay, 0);
     driver.Pause(true);

@@ -77,7 +77,3 @@ function appSoundLength() {}
 
 // The game hides a page that it pauses, and that is all a page needs to know.
 function AppPause() {}
-
-document.addEventListener("visibilitychange", () => {
-  for (const animation of document.getAnimations()) document.hidden ? animation.pause() : animation.play();
-});

@@ -15,13 +15,23 @@ async function loadTimes(story) {
   return new Map(rows.map(([clip, ...tenths]) => [clip, tenths.map((time) => time / 10)]));
 }
 
-/** The light is only an animation: the page still turns when the sound ends. */
-function caption(text, starts = []) {
-  const words = text.split(" ").filter(Boolean).map((word, i) => {
-    const span = make("span", word);
-    if (i < starts.length) span.style.animation = `spoken ${(starts[i + 1] ?? starts[i] + 0.7) - starts[i]}s ${starts[i]}s`;
-    return span;
+/** Moves the light along the words. It counts painted frames, so it stands still while the game hides the page. */
+function followReading(words, starts) {
+  const LAST_WORD = 0.7, LONGEST_FRAME = 0.3;
+  const end = starts.at(-1) + LAST_WORD;
+  let time = 0, before = performance.now();
+  requestAnimationFrame(function frame() {
+    const passed = (performance.now() - before) / 1000;
+    before = performance.now();
+    if (passed < LONGEST_FRAME) time += passed;
+    words.forEach((word, i) => word.classList.toggle("spoken", time >= starts[i] && time < (starts[i + 1] ?? end)));
+    if (time < end && words[0].isConnected) requestAnimationFrame(frame);
   });
+}
+
+function caption(text, starts = []) {
+  const words = text.split(" ").filter(Boolean).map((word) => make("span", word));
+  followReading(words, starts);
   const line = make("p.caption", ...words.flatMap((word) => [word, " "]));
   line.style.fontSize = `${text.length < 26 ? 4.8 : text.length < 60 ? 3.8 : 3.1}rem`;
   return line;

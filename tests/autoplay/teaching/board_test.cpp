@@ -41,7 +41,7 @@ void finishLowerCaseAlphabet() {
     Curriculum::The->Increase("", "levelcheck");
 }
 
-TEST(Board, EveryExercisePlaysToItsEndAndBuildsItsWords) {
+TEST(Puppet, EveryExercisePlaysToItsEndAndBuildsItsWords) {
     autoplay::Run run(withPictures({.lesson = 2, .scene = "ActivityBoard", .language = "es", .shotEvery = 1e6f}));
     IA2& engine = openStage(run);
     const std::map<std::string, std::vector<std::string>> shownInTurn = {
@@ -77,11 +77,12 @@ TEST(Board, EveryExercisePlaysToItsEndAndBuildsItsWords) {
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
-TEST(Board, AfterTracingBThePuppetWaitsForAllThreePictures) {
+TEST(Puppet, AfterTracingBThePuppetWaitsForAllThreePictures) {
     autoplay::Run run(withPictures({.lesson = 2, .scene = "draw_letter", .prepare = [] {
                                         Curriculum::Start();
                                         for (const char* letter : {"a", "b", "c"})
-                                            for (int answer = 0; answer < 3; ++answer) Curriculum::The->Increase(letter);
+                                            for (int answer = 0; answer < 3; ++answer)
+                                                Curriculum::The->Increase(letter);
                                         Curriculum::The->SetRewarded();
                                         Curriculum::The->Store();
                                     }}));
@@ -91,7 +92,8 @@ TEST(Board, AfterTracingBThePuppetWaitsForAllThreePictures) {
     std::set<float> letterSizes;
     ASSERT_TRUE(run.watchUntil([&] {
         for (const gui::Item& item : child.screen().items) {
-            if (item.texture && text::contains(item.texture->name(), "coach_mouth_")) mouths.insert(item.texture->name());
+            if (item.texture && text::contains(item.texture->name(), "coach_mouth_"))
+                mouths.insert(item.texture->name());
             if (item.text == "b" && item.depth == IA2::kGuiDepth) letterSizes.insert(item.screenRect().width);
         }
         return child.buttons("board:").size() == 3;
@@ -110,10 +112,11 @@ TEST(Board, AfterTracingBThePuppetWaitsForAllThreePictures) {
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
-TEST(Board, ARunPlaysAndReportsTheMoviesAmongItsEntries) {
+TEST(Puppet, ARunPlaysAndReportsTheMoviesAmongItsEntries) {
     autoplay::Run run({.lesson = 3, .mode = 3, .scene = "ActivityBoard"});
     IA2& engine = openStage(run);
-    IA2::alternateTeachingVideos = "nothing.swf 07_cvc/teaching_A.swf 07_cvc/Interactive_A1.swf 07_cvc/Interactive_A1.swf";
+    IA2::alternateTeachingVideos =
+        "nothing.swf 07_cvc/teaching_A.swf 07_cvc/Interactive_A1.swf 07_cvc/Interactive_A1.swf";
     ASSERT_TRUE(engine.StartInteractive());
     ASSERT_TRUE(run.playUntil(runIsOver, 300));
     EXPECT_THAT(watched(run), ElementsAre(HasSubstr("07_cvc/teaching_A.swf")));
@@ -122,7 +125,8 @@ TEST(Board, ARunPlaysAndReportsTheMoviesAmongItsEntries) {
 }
 
 TEST(Workbook, ItsSixStepsEndLessonTwo) {
-    autoplay::Run run(withPictures({.lesson = 2, .scene = "ActivityBoard", .shotEvery = 15, .prepare = finishLowerCaseAlphabet}));
+    autoplay::Run run(
+        withPictures({.lesson = 2, .scene = "ActivityBoard", .shotEvery = 15, .prepare = finishLowerCaseAlphabet}));
     ASSERT_TRUE(run.enterScene());
     const int coins = Prefs::GetInt("Coins");
     for (const int reached : {5, 9, 13, 17, 21, 22}) {

@@ -1,8 +1,8 @@
 #include "autoplay/frame/player.h"
+#include "buckets/bucket_data.h"
 #include "engine/text.h"
 #include "engine/web_view.h"
 #include "flow/flags.h"
-#include "buckets/bucket_data.h"
 #include "profile/pux_main.h"
 #include "teaching/web/page_driver.h"
 

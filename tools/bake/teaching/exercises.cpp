@@ -143,10 +143,10 @@ private:
         const std::string name = "line_" + digest(english.text + field[5]).substr(0, 8);
         if (mLibrary->contains(name)) return name;
 
-        const ScriptLine line{{kFolder + "sounds/" + name}, english, "",
-                              filled(field[4], &Sentence::english)};
-        (*mLibrary)[name] = {Recording{addLine(mBake, line, mWhere), shownText(english.text)},
-                             Recording{addSpeech(mBake, {kSpanishFolder + "sounds/" + name}, spanish, mWhere), shownText(spanish.text)}};
+        const ScriptLine line{{kFolder + "sounds/" + name}, english, "", filled(field[4], &Sentence::english)};
+        (*mLibrary)[name] = {
+            Recording{addLine(mBake, line, mWhere), shownText(english.text)},
+            Recording{addSpeech(mBake, {kSpanishFolder + "sounds/" + name}, spanish, mWhere), shownText(spanish.text)}};
         return name;
     }
 
@@ -158,7 +158,9 @@ private:
         }
         if (!card.parts.empty()) return;
         const std::string word = upper(card.word.text), name = "CWS_" + word;
-        const Recording clip{addSpeech(mBake, {kFolder + "sounds/" + name, kSpanishFolder + "sounds/" + name}, {.text = card.word.speech}, mWhere), word};
+        const Recording clip{addSpeech(mBake, {kFolder + "sounds/" + name, kSpanishFolder + "sounds/" + name},
+                                       {.text = card.word.speech}, mWhere),
+                             word};
         (*mLibrary)[name] = {clip, clip};
         mList += word + "\n";
     }
