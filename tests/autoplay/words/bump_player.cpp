@@ -49,7 +49,7 @@ class BumpPlayer final : public Player {
 public:
     void play(Child& child) override {
         child.wait(0.1f);
-        if (child.button("play")) return startGame(child);
+        if (child.picture("gfx/pause_play")) return startGame(child);
         if (!child.buttons("blimp ").empty()) return chooseBlimp(child);
         if (child.picture("bump/crate_back")) return listenToCrate(child);
         const auto ball = child.picture("bump/ball");
@@ -59,8 +59,8 @@ public:
 private:
     void startGame(Child& child) {
         if (child.silence() < 0.5f) return;
-        child.snapshot(child.button("quit") ? "again" : "start");
-        child.tapButton(child.button("quit") ? "quit" : "play");
+        child.snapshot(child.picture("board_n") ? "again" : "start");
+        child.tapButton(child.picture("board_n") ? "quit" : "play");
         child.wait(1);
     }
 

@@ -61,7 +61,7 @@ private:
 };
 
 bool showsOverlay(const Child& child) {
-    return child.picture("vocab/back").has_value() && !child.button("quit");
+    return child.picture("vocab/back").has_value() && !child.picture("paused_board");
 }
 
 void grantRewardTime() {

@@ -140,7 +140,7 @@ void Playfield::MoveCrate(int axis, float side) {
 
 void Playfield::sparkle(Vec2 place) {
     mSparklePlace = place;
-    mSparkleAge = 0;
+    mSparkleSince = Time::now();
 }
 
 void Playfield::update() {
@@ -148,7 +148,6 @@ void Playfield::update() {
     flyBlimps();
     UpdateTargets();
     if (mGapGame) UpdateGap();
-    mSparkleAge += dt;
     mCrateBrokenFor = crateKnocks < kKnocksToBreak ? 0 : mCrateBrokenFor + dt;
     mRhymeFadeTimer += dt;
     if (mRhymeFadeTimer > kRhymeFadeSeconds) mRhymeFadeIndex = -1;

@@ -123,7 +123,7 @@ private:
     int mRhymeFadeIndex = -1;
     float mRhymeFadeTimer = 0;
     Vec2 mSparklePlace{0};
-    float mSparkleAge = 9;
+    float mSparkleSince = -9;
 };
 
 } // namespace blorvy::bump

@@ -179,7 +179,7 @@ void Playfield::drawCrate(bool front) const {
 void Playfield::drawSparkle() const {
     constexpr Color kColors[] = {ui::kSun, ui::kPink, ui::kGo, ui::kPurple};
     constexpr int kStars = 14;
-    const float t = mSparkleAge / 1.2f;
+    const float t = (Time::now() - mSparkleSince) / 1.2f;
     if (t >= 1) return;
     for (int i = 0; i < kStars; ++i) {
         const float angle = 2 * kPi * i / kStars, reach = (i % 2 ? 190 : 130) * std::sqrt(t);
