@@ -95,8 +95,9 @@ protected:
 };
 
 TEST_P(BumpMode, AChildWhoOnlyErrsIsGivenTheAnswerWithoutCreditAndThenOneRightAnswerCounts) {
-    constexpr const char* kGiveAway[] = {"new_scaff_letters_6",      "new_scaff_letters_6",      "new_scaff_lettersounds_9",
-                                         "new_scaff_lettersounds_9", "new_scaff_lettersounds_9", "new_scaff_wordmatch_2"};
+    constexpr const char* kGiveAway[] = {"new_scaff_letters_6",      "new_scaff_letters_6",
+                                         "new_scaff_lettersounds_9", "new_scaff_lettersounds_9",
+                                         "new_scaff_lettersounds_9", "new_scaff_wordmatch_2"};
     autoplay::Run run(options(0));
     ASSERT_TRUE(run.enterScene());
     run.watch(1);
@@ -233,7 +234,8 @@ TEST(WordPop, AWordIsPoppedPiecedTogetherAndReadUntilTheRewardTimeEnds) {
 
     const auto printed = run.child().buttons("balloon printed ");
     const std::string word = text::words(printed[0].name).back();
-    for (const std::string& balloon : {printed[0].name, printed[1].name, "balloon translated " + word}) tap(run, balloon);
+    for (const std::string& balloon : {printed[0].name, printed[1].name, "balloon translated " + word})
+        tap(run, balloon);
     EXPECT_FALSE(run.child().picture("piece ")) << "another word came in between";
     EXPECT_THAT(run.clips(), Contains(text::lower("sfx_es/coach/coachwords/cwords_" + word)));
     tap(run, printed[0].name);

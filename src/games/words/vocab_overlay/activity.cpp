@@ -2,6 +2,7 @@
 
 #include "coach/coach.h"
 #include "coach/score_board.h"
+#include "coach/subtitle.h"
 #include "curriculum/curriculum.h"
 #include "engine/assets.h"
 #include "engine/clock.h"
@@ -138,6 +139,7 @@ void Activity::BaloonRowSelected(const std::string& word) {
         cells.push_back(balloon.piece);
     }
     mMachine.OpenUpperArms(mode == Mode::Warmup ? 4 : 8);
+    Subtitle::HideSubtitles(); // they lie over the picture
     mPuzzle.emplace(word, cells);
     state = State::Puzzle;
 }
