@@ -32,14 +32,19 @@ std::vector<std::string> clipsWith(Run& run, const std::string& part) {
     return found;
 }
 
-/// The one among this program's own children.
-std::optional<int> webProcess() {
+std::optional<int> childOf(int parent, const std::string& name) {
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         const auto fields = text::words(files::read(entry.path() / "stat").value_or(""));
-        if (fields.size() > 3 && fields[1].starts_with("(WebKitWebProc") && text::toInt(fields[3]) == getpid())
+        if (fields.size() > 3 && fields[1].starts_with("(" + name) && text::toInt(fields[3]) == parent)
             return text::toInt(fields[0]);
     }
     return {};
+}
+
+/// The one that this program's own browser has started.
+std::optional<int> webProcess() {
+    const auto browser = childOf(getpid(), "blorvy-web");
+    return browser ? childOf(*browser, "WebKitWebProc") : std::nullopt;
 }
 
 TEST(Pages, TheLessonIntroPlaysItsTwoSegmentsThroughAPause) {
