@@ -276,5 +276,12 @@ TEST(VocabularyWarmup, PlaysThreeDifferentWordsOfItsLastListAndDoesNotOutliveIts
     EXPECT_FALSE(VocabMode::isPlaying);
 }
 
+TEST(VocabularyWarmup, RunsOverThePoolForAWordThatCannotBeSoundedOutYet) {
+    autoplay::Run run({.lesson = 63, .mode = 8, .half = 2, .scene = "assessment", .language = "es"});
+    ASSERT_TRUE(run.play());
+    EXPECT_THAT(run.clips(), Contains("sfx_es/coach/kb-coach-reward-1"));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
 } // namespace
 } // namespace blorvy::autoplay
