@@ -6,6 +6,7 @@
 #include "curriculum/learner_calls.h"
 #include "gameshow/story_selection.h"
 #include "hub/activity_board.h"
+#include "games/rescue_dance/dance/dance_studio.h"
 #include "hub/scenes.h"
 #include "letters/overlay/overlay.h"
 #include "letters/scenes.h"
@@ -26,6 +27,7 @@ void connectAllHooks() {
     connectStoryHooks();
     connectLearnerCalls();
     connectHub();
+    connectDanceStudio();
     connectRewardBook();
     connectLetterOverlay();
     connectRounds();

@@ -2,6 +2,7 @@
 #include "app/game.h"
 #include "assessment/scenes.h"
 #include "games/race/scenes.h"
+#include "games/rescue_dance/dance/dance_studio.h"
 #include "games/words/scenes.h"
 #include "gameshow/scenes.h"
 #include "hub/scenes.h"
@@ -20,6 +21,7 @@ void addAllScenes() {
     addRewardScenes();
     addWordGameScenes();
     addRaceScenes();
+    addDanceScenes();
     addGameShowScenes();
     addLetterScenes();
     addTeachingScenes();

@@ -148,13 +148,13 @@ float Audio::peak() const {
 }
 
 // libsndfile would do, but it gives each stream a random serial number.
-std::string encodeOgg(const Audio& audio) {
+std::string encodeOgg(const Audio& audio, float quality) {
     // Setting up the code books costs more than encoding a word, so each rate's are kept.
-    static std::map<int, vorbis_info> setups;
-    const auto [setup, isNew] = setups.try_emplace(audio.rate);
+    static std::map<std::pair<int, float>, vorbis_info> setups;
+    const auto [setup, isNew] = setups.try_emplace({audio.rate, quality});
     if (isNew) {
         vorbis_info_init(&setup->second);
-        if (vorbis_encode_init_vbr(&setup->second, 1, audio.rate, 0.3f) != 0) {
+        if (vorbis_encode_init_vbr(&setup->second, 1, audio.rate, quality) != 0) {
             setups.erase(setup);
             throw Error("cannot encode sound at this sample rate");
         }

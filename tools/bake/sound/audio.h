@@ -33,7 +33,7 @@ struct Audio {
 };
 
 /// The bytes of an Ogg Vorbis file; the same sound always gives the same bytes.
-std::string encodeOgg(const Audio& audio);
+std::string encodeOgg(const Audio& audio, float quality = 0.3f);
 /// Reads the bytes of an Ogg or WAV file.
 Audio decodeAudio(std::string_view bytes);
 
