@@ -15,7 +15,7 @@ constexpr double kTempo = 120, kBeat = 60 / kTempo;
 constexpr int kCountIn = 4; ///< beats
 constexpr double kSeconds = 20.2;
 /// There are hundreds of songs, so they are packed tighter than speech.
-constexpr float kOggQuality = 0;
+constexpr float kOggQuality = -0.08f;
 /// A line is sung by itself, this many beats into its own sound, which leaves room for its first consonant.
 constexpr double kBreath = 1;
 
@@ -83,8 +83,9 @@ VoicePart setToTune(const SungLine& line, double firstBeat, const Tune& tune) {
     VoicePart part{.start = (firstBeat - kBreath) * kBeat, .syllables = {}, .notes = {}, .spoken = {}};
     for (const SungWord& word : line) {
         if (word.isSpoken) {
-            part.spoken.push_back({kBreath + word.beat,
-                                   {.text = "/" + join(word.phones, " ") + "/", .speaker = Speaker::Dog, .most = 0.42}});
+            part.spoken.push_back(
+                {kBreath + word.beat,
+                 {.text = "/" + join(word.phones, " ") + "/", .speaker = Speaker::Dog, .most = 0.42}});
             continue;
         }
         const std::vector<Phones> syllables = syllablesOf(word.phones);
@@ -167,11 +168,12 @@ void addSong(Bake& bake, const std::string& name, const Verses& verses, const st
     addTranscript(bake, path, transcriptOf(lines));
 
     std::vector<VoicePart> parts;
-    std::string recipe = "song 1 " + tune.band.key;
+    std::string recipe = "song 2 " + tune.band.key;
     for (size_t i = 0; i < lines.size(); ++i)
         recipe += parts.emplace_back(setToTune(lines[i], firstBeatOf(i), tune)).recipe();
     bake.later([&bake, path, recipe, where, parts, band = tune.band] {
-        bake.add({Kind::Sound, {path}, recipe, where, [&bake, band, parts] { return record(bake.bytes(band), parts); }});
+        bake.add(
+            {Kind::Sound, {path}, recipe, where, [&bake, band, parts] { return record(bake.bytes(band), parts); }});
     });
 }
 

@@ -34,7 +34,8 @@ SongName::SongName(const std::string& name) {
 }
 
 size_t SongName::choose(size_t count, std::string_view purpose) const {
-    return std::stoul(digest(fmt::format("{} {} {} {}", purpose, lesson, kind, word)).substr(0, 6), nullptr, 16) % count;
+    return std::stoul(digest(fmt::format("{} {} {} {}", purpose, lesson, kind, word)).substr(0, 6), nullptr, 16) %
+           count;
 }
 
 std::vector<Phones> syllablesOf(const Phones& phones) {

@@ -83,7 +83,8 @@ void Chunk::Draw(TextStyle font) {
         font.size *= 0.8f;
         str = Common::BreakLine(str, 30);
     }
-    if (fleaAnim) fleaAnim->Draw({rect.center().x + font::width(str, font.size, font.bold) / 2 + 14, rect.y - 30, 80, 150});
+    if (fleaAnim)
+        fleaAnim->Draw({rect.center().x + font::width(str, font.size, font.bold) / 2 + 14, rect.y - 30, 80, 150});
     font.outline = 5;
     font.outlineColor = {0.25f, 0.25f, 0.75f, 1};
     gui::label(rect.inset(14, 0), str, font);

@@ -268,7 +268,12 @@ void DanceStudio::UpdateSoundGear() {
         if (soundGearTime > 40 && brightness >= 0.98f) soundGearTime = 0;
     }
     for (const Handle<Node>& gear : soundGear)
-        if (gear) gear->forEachMaterial([&](Material& material) { material.color = {brightness, brightness, brightness}; }, "gear");
+        if (gear)
+            gear->forEachMaterial(
+                [&](Material& material) {
+                    material.color = {brightness, brightness, brightness};
+                },
+                "gear");
 }
 
 } // namespace blorvy

@@ -44,7 +44,8 @@ void addDogDances(Model& m) {
         return lift(0.1f * bounce(t)) + look(8 - 14 * bounce(t)) + paws(30 * bounce(t), 30 * bounce(t));
     });
     dance("dance_mini", [=](float t) {
-        return aside(0.1f * sway(t)) + look(0, 0, 12 * sway(t)) + paws(30 * sway(t), -30 * sway(t)) + kicks(sway(t), 18);
+        return aside(0.1f * sway(t)) + look(0, 0, 12 * sway(t)) + paws(30 * sway(t), -30 * sway(t)) +
+               kicks(sway(t), 18);
     });
     dance("dance_sing", [=](float t) {
         const float slow = wave(t, kBar);
@@ -61,7 +62,8 @@ void addDogDances(Model& m) {
     });
     dance("dog_dance_boyband", [=](float t) {
         const float side = snap(t, kBar);
-        return aside(0.22f * side) + paws(70 * up(-side), 70 * up(side), 35) + look(0, 16 * side) + lift(0.06f * bounce(t));
+        return aside(0.22f * side) + paws(70 * up(-side), 70 * up(side), 35) + look(0, 16 * side) +
+               lift(0.06f * bounce(t));
     });
     dance("dog_dance_cotton", [=](float t) {
         return kicks(wave(t, 2 * kBeat), 60) + lift(0.14f * bounce(t)) + paws(-25, -25, 30) + look(0, 0, 9 * sway(t));

@@ -36,12 +36,15 @@ void addFloor(Model& m, Color around) {
 
 void addBall(Model& m, const std::string& name) {
     const Vec3 place{0, 3.98f, 1};
-    const Shape facets = sphere(0.52f, kWhite, 16).patches([](Vec3 p) {
-        const int column = int(std::floor(std::atan2(p.x, p.z) / (2 * kPi) * 16)) + 8;
-        const int row = int(std::acos(std::clamp(p.y / glm::length(p), -1.f, 1.f)) / kPi * 8);
-        constexpr Color kMirrors[] = {kWhite, 0xA9C4F5, 0xDCE6FF, 0x8E9BE0, 0xFFD0EA};
-        return kMirrors[(column * 2 + row * 3 + column / 3) % 5];
-    });
+    constexpr Color kMirrors[] = {kWhite, 0xA9C4F5, 0xDCE6FF, 0x8E9BE0, 0xFFD0EA};
+    Shape facets = sphere(0.49f, kDusk, 14);
+    for (int latitude = -75; latitude <= 75; latitude += 15) {
+        const int count = int(24 * cosDeg(latitude));
+        for (int i = 0; i < count; ++i)
+            facets += quad(0.125f, 0.125f, kMirrors[int(scatter(latitude * 31 + i + 3000, 0, 5))])
+                          .at(0, 0, -0.52f)
+                          .turn(latitude, 360.f * i / count, 0);
+    }
     m.child(name, place) += facets.unlit();
     m += rod(place, place + Vec3(0, 3, 0), 0.025f, kStone) + cylinder(0.1f, 0.12f, kSun).at(place + Vec3(0, 0.48f, 0));
 }
@@ -49,10 +52,12 @@ void addBall(Model& m, const std::string& name) {
 void addSpeakers(Model& m, Color cabinet) {
     Node& speakers = m.child("hangfal05");
     for (Side side : {Left, Right}) {
-        Node& speaker = speakers.child(side == Left ? "speaker_l" : "speaker_r", {side * 2.6f, 0, 3.5f}, {0, side * 14, 0});
+        Node& speaker =
+            speakers.child(side == Left ? "speaker_l" : "speaker_r", {side * 2.6f, 0, 3.5f}, {0, side * 14, 0});
         speaker.collider({1.2f, 2, 0.9f}, {0, 1, 0});
-        speaker += (box({1.2f, 2, 0.9f}, cabinet, 0.16f).at(0, 0.95f, 0) + speakerCone(0.22f, kPaper).at(0, 1.55f, -0.46f))
-                       .slot("gear");
+        speaker +=
+            (box({1.2f, 2, 0.9f}, cabinet, 0.16f).at(0, 0.95f, 0) + speakerCone(0.22f, kPaper).at(0, 1.55f, -0.46f))
+                .slot("gear");
         speaker.child(side == Left ? "woofer_l" : "woofer_r", {0, 0.65f, -0.46f}) += speakerCone(0.4f, kSun);
     }
 }
@@ -63,7 +68,8 @@ void addSpotlights(Model& m) {
         const Color color = side == Left ? kPink : kSky;
         const std::string end = side == Left ? "_l" : "_r";
         Node& lamp = m.child("spot" + end, {side * 2.2f, 5.25f, 2.6f}, {0, 0, side * -14});
-        lamp += cone(0.3f, 0.5f, kSun, 12, 0.18f).at(0, -0.5f, 0) + sphere(0.24f, color.lighter()).at(0, -0.5f, 0).unlit();
+        lamp +=
+            cone(0.3f, 0.5f, kSun, 12, 0.18f).at(0, -0.5f, 0) + sphere(0.24f, color.lighter()).at(0, -0.5f, 0).unlit();
         lamp += flat({{-0.2f, -0.55f}, {-1.0f, -5}, {1.0f, -5}, {0.2f, -0.55f}}, kWhite)
                     .gradient(color.alpha(0), color.alpha(0.4f))
                     .unlit()
@@ -74,7 +80,8 @@ void addSpotlights(Model& m) {
 
 void addFriends(Model& m) {
     m.child("friends_l", {-1.2f, 0, 3.9f}) += kit::crowdPux(1, true).size(0.8f);
-    m.child("friends_r", {0.1f, 0, 3.9f}) += kit::crowdPux(2, true).size(0.8f) + kit::crowdPux(4).size(0.8f).at(1.25f, 0, 0);
+    m.child("friends_r", {0.1f, 0, 3.9f}) +=
+        kit::crowdPux(2, true).size(0.8f) + kit::crowdPux(4).size(0.8f).at(1.25f, 0, 0);
 }
 
 void addLandmarks(Model& m) {
@@ -82,7 +89,7 @@ void addLandmarks(Model& m) {
     m.child("dogPos", {-0.85f, 0, -0.1f}, {0, 170, 0}).size(1.2f);
     m.child("puxPos", {1.15f, 0, 0.5f}, {0, 192, 0}).size(1.1f);
     m.child("fleaPos", {-1.3f, 0, -1.75f}, {0, 165, 0}).size(0.95f);
-    m.child("radioPos", {0.85f, -0.05f, -2.2f}, {0, 10, 0});
+    m.child("radioPos", {0.9f, -0.05f, -2.2f}, {0, 10, 0}).size(0.9f);
     m.child("napfeny", {0, 6, -4}, {42, 20, 0});
     m.child("light", {0, 4.5f, -3.5f});
 }
@@ -108,7 +115,8 @@ void addDisco(Model& m, const std::string& ball, const std::string& wall, Color 
     addFriends(m);
     addLandmarks(m);
     addRoomClips(m);
-    m.child(wall, {0, 3.4f, kWall - 0.1f}) += picture("gfx/dance/spots0", 7.6f, 3.8f).uv(0, 0, 4, 1);
+    m.child(wall, {0, 3.4f, kWall - 0.1f}) +=
+        picture("gfx/dance/spots0", 1.9f, 3.8f).row(4, {1.9f, 0, 0}).at(-2.85f, 0, 0);
 }
 
 void playroom(Model& m) {
@@ -123,7 +131,8 @@ void playroom(Model& m) {
                  .turn(0, 0, scatter(i + 9, -25, 25))
                  .at((i % 2 ? 1 : -1) * (1.3f + 0.7f * (i / 2)), 4.75f - 0.45f * (i / 2 % 2), kWall - 0.2f)
                  .unlit();
-    m += kit::bunting({-3.6f, 6.15f, 3.6f}, {0, 6.05f, 3.6f}, 0.4f) + kit::bunting({0, 6.05f, 3.6f}, {3.6f, 6.15f, 3.6f}, 0.4f);
+    m += kit::bunting({-3.6f, 6.15f, 3.6f}, {0, 6.05f, 3.6f}, 0.4f) +
+         kit::bunting({0, 6.05f, 3.6f}, {3.6f, 6.15f, 3.6f}, 0.4f);
     const Shape fold = capsule({0, 0, 0}, {0, 7, 0}, 0.2f, 0xE0457F, 8);
     m += fold.row(3, {0.3f, 0, -0.1f}).at(3.25f, 0, kWall - 0.2f).pair();
     addDisco(m, "disco_gomb", "floor_2_dup", 0x6B4CC4, kWater);
@@ -134,7 +143,8 @@ Shape tower(int seed) {
     Shape shape = quad(width, height + 3, Color(0x39308A).mix(kNight, scatter(seed + 7))).at(0, (height - 3) / 2, 0);
     for (int i = 0; i < 15; ++i)
         if (scatter(seed * 31 + i) > 0.4f)
-            shape += quad(0.17f, 0.22f, kSun.lighter(0.2f)).at((i % 3 - 1) * width * 0.27f, height - 0.4f - 0.45f * (i / 3), -0.02f);
+            shape += quad(0.17f, 0.22f, kSun.lighter(0.2f))
+                         .at((i % 3 - 1) * width * 0.27f, height - 0.4f - 0.45f * (i / 3), -0.02f);
     return shape.unlit();
 }
 
@@ -151,8 +161,9 @@ void roof(Model& m) {
         const float x = (i - 6) * 0.55f;
         m += sphere(0.11f, festive(i).lighter(0.25f), 8).at(x, 5.55f + 0.05f * x * x, 3.6f).unlit();
     }
-    m += tube(curve({{-3.6f, 6.3f, 3.6f}, {-1.8f, 5.82f, 3.6f}, {0, 5.66f, 3.6f}, {1.8f, 5.82f, 3.6f}, {3.6f, 6.3f, 3.6f}}),
-              0.02f, kStone, 4);
+    m += tube(
+        curve({{-3.6f, 6.3f, 3.6f}, {-1.8f, 5.82f, 3.6f}, {0, 5.66f, 3.6f}, {1.8f, 5.82f, 3.6f}, {3.6f, 6.3f, 3.6f}}),
+        0.02f, kStone, 4);
     addDisco(m, "discogomb", "wall", 0x3F6FB8, kPink);
 }
 
