@@ -52,7 +52,7 @@ public:
     /// The contestants' heads follow a row that takes that long to read.
     void Newline(float duration);
 
-    /// At the start of this step: the tap that ends a pause is not meant for the stage.
+    /// Whether this step began paused: the tap that ends a pause is not meant for the stage.
     bool wasPaused() const { return mWasPaused; }
 
     void start() override;

@@ -16,7 +16,6 @@ public:
     /// The LEDs keep their pattern, and the spotlights finish their sweep.
     void turnOff();
     void UpdateLights();
-    bool isOn() const { return mOn; }
 
 private:
     static constexpr int kLedRows = 14, kLedsInRow = 8;

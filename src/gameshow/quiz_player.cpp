@@ -38,9 +38,8 @@ std::optional<size_t> pageWith(const QuizStory& story, const std::string& mark) 
 } // namespace
 
 QuizPlayer::QuizPlayer(GameShow& main, std::shared_ptr<const QuizStory> quizStory, std::optional<SGSProgress> resumed)
-    : qmain(main), story(std::move(quizStory)),
-      CLICKMODE(LocaleSettings::LANGUAGE != "en" || LocaleSettings::ORIGINAL_LANGUAGE != "en"),
-      questions(Curriculum::GetSGSQuestions(story->origidx)) {
+    : questions(Curriculum::GetSGSQuestions(quizStory->origidx)), qmain(main), story(std::move(quizStory)),
+      CLICKMODE(LocaleSettings::LANGUAGE != "en" || LocaleSettings::ORIGINAL_LANGUAGE != "en") {
     if (qmain.host) qmain.host->animation().crossFade("reader_idle_a");
     if (resumed) resume(*resumed);
     if (story->text.empty()) state = State::End;

@@ -39,6 +39,7 @@ public:
     void onMouseClick(AnswerBoard& board, int contestant);
     bool awaitsAnswer() const { return qstate == QState::WaitAnswer; }
 
+    std::vector<std::string> questions; ///< what the course asks of this learner, by rising page: "9", "12_a"
     int playstate = SGSProgress::kNotStarted;
 
 private:
@@ -156,7 +157,6 @@ private:
     std::string hoststate = "idle";
     std::optional<float> applauseTime;
 
-    Fields questions; ///< what the course asks of this learner: "9", "12_a"
     size_t questionCounter = 0;
     std::vector<Question> pageQuestions;
     QState qstate = QState::None;

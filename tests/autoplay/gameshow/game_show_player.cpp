@@ -87,7 +87,7 @@ private:
         for (const draw::Quad& quad : draw::recordedQuads()) {
             const bool isPink = quad.color.r > 0.6f && quad.color.g < 0.2f;
             if (!isPink || !quad.texture || !quad.texture->name().starts_with("text:")) continue;
-            child.snapshot("pink words");
+            child.snapshot("words");
             child.tap(child.placeOf((quad.corners[0] + quad.corners[2]) / 2.f));
             return child.wait(0.6f);
         }

@@ -12,7 +12,7 @@ namespace blorvy::bake::quiz {
 namespace {
 
 /// Logical units of a baked picture for each page unit.
-constexpr double kBakedScale = 0.6;
+constexpr double kBakedScale = 0.5;
 constexpr Size kIcon{168, 104};
 /// In page units: the room for a piece's ring, and the least that a finger can hit.
 constexpr double kRingRoom = 16, kLeastTapSize = 110;
@@ -107,7 +107,7 @@ std::string titleText(const std::string& title) {
         std::string& row = rows[!fitsFirst];
         row += (row.empty() ? "" : " ") + word;
     }
-    const double size = std::min(rows[1].empty() ? 84. : 70., 1220. / std::max(rows[0].size(), rows[1].size()));
+    const double size = std::min(rows[1].empty() ? 84. : 70., 1130. / std::max(rows[0].size(), rows[1].size()));
     std::string svg;
     for (int i = 0; i < 2 && !rows[i].empty(); ++i)
         svg += fmt::format(
@@ -197,7 +197,7 @@ std::string Illustrator::iconLine(const Answer& answer) const {
     if (table.contains(last)) return table.at(last)[0];
     if (isThing(mBake, last)) {
         const auto before = words.size() > 1 ? table.find(words[words.size() - 2]) : table.end();
-        return before != table.end() && before->second[0].starts_with("dot ") ? last + " " + before->first : last;
+        return before != table.end() && before->second[0].starts_with("paint-spot ") ? last + " " + before->first : last;
     }
     const std::string single = last.substr(0, last.size() - 1);
     return last.ends_with('s') && isThing(mBake, single) ? single + " x2" : last + ":";

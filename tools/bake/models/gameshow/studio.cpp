@@ -121,7 +121,7 @@ void studio(Model& m) {
     m.child("SPOTLIGHT2", {5.3f, 0, 1.6f}, {0, 180, 0});
     m.child("FarTarget", {0, 8.2f, -35}).lookAt({0, 6.1f, 0});
     m.child("NearTarget", {0, 6.1f, -20.3f});
-    m.child("readingCam", {0, 4.85f, -18.1f});
+    m.child("readingCam", {0, 5, -18});
     m.child("HostCam", {-0.9f, 2.2f, -10}).lookAt({-2.15f, 1.85f, -3.5f});
     m.child("PlayersCam", {-3.4f, 2.7f, -11}).lookAt({1.3f, 1.9f, -3.5f});
     m.child("endTarget", {0, 6, -26}).lookAt({0, 6, 0});
