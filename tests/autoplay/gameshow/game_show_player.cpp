@@ -34,8 +34,9 @@ std::string rightAnswer(const Child& child) {
         if (line == page.npos ||
             !child.picture("qimg_" + page.substr(picture + 2, page.find(']', picture) - picture - 2)))
             continue;
-        const size_t answer = page.find("^1", line) + 2;
-        return page.substr(answer, page.find('^', answer) - answer);
+        // A field of digits alone is a number's picture.
+        for (const std::string& field : text::split(page.substr(line), '^'))
+            if (field.starts_with('1') && !text::toInt(field)) return field.substr(1);
     }
     return "";
 }

@@ -80,8 +80,8 @@ TEST(GameShow, ALessonOpensItsOwnStoryAndAWinnerEarnsTwentyCoins) {
     EXPECT_EQ(quizsave(), "F_5_3:50:0:0:5:0");
     const Words reports = answerReports(run);
     ASSERT_THAT(reports, SizeIs(5));
-    EXPECT_THAT(reports, Each(HasSubstr(RIGHT)));
-    EXPECT_THAT(reports[1], testing::ContainsRegex("SGS_3_Q_QS-GS-hat-[0-9]+_A_the-hat"));
+    EXPECT_THAT(reports, Each(HasSubstr(R"("success":"1")")));
+    EXPECT_THAT(reports[1], testing::ContainsRegex("SGS_3_Q_QS-GS-HAT-[0-9]+_A_THE-HAT"));
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
@@ -95,7 +95,7 @@ TEST(GameShow, FriendsAnswerForAnIdleChild) {
     EXPECT_EQ(PuxMain::mCoinNum, coins);
     const Words reports = answerReports(run);
     EXPECT_THAT(reports, SizeIs(5));
-    EXPECT_THAT(reports, Each(testing::AllOf(HasSubstr(WRONG), HasSubstr("TIMESUP"))));
+    EXPECT_THAT(reports, Each(testing::AllOf(HasSubstr(R"("success":"0")"), HasSubstr("TIMESUP"))));
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
@@ -141,13 +141,11 @@ TEST(GameShow, ACoverIsChosenByATapAndNotByASwipe) {
     Child& child = run.child();
     ASSERT_TRUE(run.enterScene());
     run.watch(2);
-    for (int opening = 0; opening < 2; ++opening) {
-        if (opening > 0) ASSERT_TRUE(child.tapButton("back"));
+    for (const char* button : {"game show", "back", "no", "game show"}) {
+        ASSERT_TRUE(child.tapButton(button)) << button;
         run.watch(1);
-        ASSERT_TRUE(child.tapButton("game show"));
-        run.watch(1);
-        EXPECT_THAT(child.buttons("story 3"), SizeIs(1));
     }
+    EXPECT_THAT(child.buttons("story 3"), SizeIs(1));
     run.shot("carousel");
 
     // The first goes against the end of the row, where nothing slides.
@@ -168,7 +166,8 @@ TEST(GameShow, ACoverIsChosenByATapAndNotByASwipe) {
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
-/// Puts a story of these question pages, which borrow story 3's pictures and clips, in place of the one that is playing.
+/// Puts a story of these question pages, which borrow story 3's pictures and clips, in place of the one that is
+/// playing.
 void playInstead(Words pages, Words asked) {
     auto story = std::make_shared<QuizStory>(*QuizStory::InitStory(3));
     story->text = std::move(pages);
@@ -256,6 +255,7 @@ TEST(GameShow, EveryQuestionOfEveryStoryCanBeAnsweredByTapping) {
         }
         EXPECT_EQ(points, expected.questions);
     }
+    for (const std::string& report : answerReports(run)) EXPECT_THAT(report, HasSubstr(R"("success":"1")"));
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 

@@ -197,7 +197,8 @@ std::string Illustrator::iconLine(const Answer& answer) const {
     if (table.contains(last)) return table.at(last)[0];
     if (isThing(mBake, last)) {
         const auto before = words.size() > 1 ? table.find(words[words.size() - 2]) : table.end();
-        return before != table.end() && before->second[0].starts_with("paint-spot ") ? last + " " + before->first : last;
+        return before != table.end() && before->second[0].starts_with("paint-spot ") ? last + " " + before->first
+                                                                                     : last;
     }
     const std::string single = last.substr(0, last.size() - 1);
     return last.ends_with('s') && isThing(mBake, single) ? single + " x2" : last + ":";

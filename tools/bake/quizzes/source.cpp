@@ -12,7 +12,7 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-constexpr size_t kMostRows = 5, kRowLetters = 35, kMostQuestions = 3;
+constexpr size_t kMostRows = 5, kRowLetters = 32, kMostQuestions = 3;
 
 /// The fewest rows, as even as they can be and broken at the end of a sentence where one is near.
 Words wrap(const std::string& text) {

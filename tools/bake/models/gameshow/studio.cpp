@@ -89,7 +89,7 @@ void addWalls(Model& m) {
                  .turn(0, 0, scatter(n + 40, -30, 30))
                  .at((n % 2 ? 1 : -1) * scatter(n + 20, 5.8f, 9), 5 + n / 2 * 1.6f, 2.6f);
     m += kit::bunting({-10, 18.5f, 1}, {10, 18.5f, 1}, 1.2f);
-    m += picture("gfx/sgs/sign", 8, 2.75f).at(0, 14.8f, 0.6f);
+    m += picture("gfx/sgs/sign", 8, 2.75f).at(0, 15.15f, 0.6f);
     for (int n = 0; n < 3; ++n)
         m += kit::balloon(festive(n * 2)).size(1.5f).turn(0, 0, 14.f * (n - 1)).at(5.7f, 0.2f * n, 0.3f * n).pair();
 }
