@@ -7,7 +7,6 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/text.h"
-#include "foundation/assets.h"
 #include "foundation/basics.h"
 #include "foundation/movers.h"
 #include "gameshow/game_show.h"
@@ -44,11 +43,8 @@ std::array<Friend, 2> friendsOfLearner() {
 
 Node& spawnFriend(const Friend& who, const char* place) {
     Node& pux = Figure::spawn(who.isBoy ? Cast::Boy : Cast::Girl, scene::find(place), false).node();
-    const auto wear = [&](const std::string& wanted, const std::string& everyday) {
-        Avatar::wear(pux, AB::Find<Model>(wanted + "/" + wanted) ? wanted : everyday);
-    };
-    who.isBoy ? wear("tshirt02", "tshirt01") : wear("TrikoHeart", "TrikoBall");
-    who.isBoy ? wear("pants01", "pants01") : wear("SkirtOrange", "SkirtWhite");
+    Avatar::wear(pux, who.isBoy ? "tshirt02" : "TrikoHeart");
+    Avatar::wear(pux, who.isBoy ? "pants01" : "SkirtOrange");
     return pux;
 }
 
