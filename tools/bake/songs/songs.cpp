@@ -36,7 +36,7 @@ struct Tune {
 Tune addTune(Bake& bake, const Section& section) {
     std::vector<Line> lines = {{section.where, fmt::format("tempo {}", kTempo)},
                                {section.where, fmt::format("length {}", kSeconds)},
-                               {section.where, "peak 0.3"}};
+                               {section.where, "peak 0.42"}};
     std::string chords;
     for (const Line& line : section.lines) {
         if (line.text.starts_with("chords "))
@@ -79,6 +79,15 @@ std::string sungPhones(const Phones& phones) {
     return join(plain, " ");
 }
 
+/// The voice draws out a closing consonant along with the vowel, so only a word that ends in a vowel is held long. A
+/// little gap keeps a word that is shown apart from the next.
+double soundingBeats(const SungWord& word) {
+    if (word.length <= 1) return word.length - (word.shown.starts_with('\'') ? 0.15 : 0);
+    const double syllables = static_cast<double>(syllablesOf(word.phones).size());
+    if (word.length == syllables) return word.length;
+    return std::min(word.length - 0.3, syllables + (isVowelPhone(word.phones.back()) ? 1 : 0.3));
+}
+
 VoicePart setToTune(const SungLine& line, double firstBeat, const Tune& tune) {
     VoicePart part{.start = (firstBeat - kBreath) * kBeat, .syllables = {}, .notes = {}, .spoken = {}};
     for (const SungWord& word : line) {
@@ -91,8 +100,7 @@ VoicePart setToTune(const SungLine& line, double firstBeat, const Tune& tune) {
         const std::vector<Phones> syllables = syllablesOf(word.phones);
         const double count = static_cast<double>(syllables.size());
         const double step = word.length >= count ? 1 : word.length >= count / 2 ? 0.5 : word.length / count;
-        // A little gap keeps a word that is shown apart from the next.
-        const double end = word.beat + word.length - (word.length > 1 ? 0.3 : word.shown.starts_with('\'') ? 0.15 : 0);
+        const double end = word.beat + soundingBeats(word);
         double beat = word.beat;
         for (const Phones& syllable : syllables) {
             const double length = &syllable == &syllables.back() ? end - beat : step;
@@ -138,8 +146,9 @@ std::string cueFile(const std::vector<SungLine>& lines, bool isStory) {
             const double beat = firstBeatOf(i) + word.beat;
             // A shown word needs a moment to slide in, and a mouth to open.
             cue(beat - 0.25, kMouthOpen);
-            if (word.length > 1) cue(beat + 0.6, kMouthShaking);
-            cue(beat + std::max(0.05, word.length - 0.55), kMouthClosed);
+            const double length = soundingBeats(word);
+            if (length > 1) cue(beat + 0.6, kMouthShaking);
+            cue(beat + std::max(0.05, length - 0.55), kMouthClosed);
             lyrics += word.shown + (&word == &lines[i].back() ? "\n" : " ");
         }
     }

@@ -10,7 +10,7 @@ namespace blorvy::dance {
 namespace {
 
 constexpr float kMiddle = kScreenWidth / 2;
-constexpr float kSpeed = 8;
+constexpr float kSpeed = 8, kMargin = 14;
 /// Without it a slide would only ever approach its end.
 constexpr float kDrift = 5;
 
@@ -79,15 +79,15 @@ void Chunk::Draw(TextStyle font) {
     if (!IsVisible()) return;
     font.size *= TextWriter::GetFontScale() * (type == Type::Line ? 1 : 2);
     if (str.size() > 20) font.size *= 0.9f;
-    if (str.size() > 30) {
-        font.size *= 0.8f;
-        str = Common::BreakLine(str, 30);
-    }
+    // A long line is broken rather than made too small for a beginner.
+    if (type == Type::Line && font::width(str, font.size, font.bold) > kScreenWidth - 2 * kMargin &&
+        !text::contains(str, "\n"))
+        str = Common::BreakLine(str, static_cast<int>(str.size()) / 2 - 2);
     if (fleaAnim)
         fleaAnim->Draw({rect.center().x + font::width(str, font.size, font.bold) / 2 + 14, rect.y - 30, 80, 150});
     font.outline = 5;
     font.outlineColor = {0.25f, 0.25f, 0.75f, 1};
-    gui::label(rect.inset(14, 0), str, font);
+    gui::label(rect.inset(kMargin, 0), str, font);
 }
 
 } // namespace blorvy::dance

@@ -2,6 +2,7 @@
 
 #include "assessment/remediation.h"
 #include "avatar/avatar.h"
+#include "avatar/pux_name.h"
 #include "buckets/bucket_data.h"
 #include "coach/hud.h"
 #include "coach/music_player.h"
@@ -55,6 +56,7 @@ void DanceStudio::start() {
     for (int i = 0; i < kFleaFrames; ++i)
         mLyrics.fleaAnims.push_back(AB::Load<Texture>("gfx/dance/flea" + std::to_string(i)));
     SetCurSong();
+    showNameLabels(mUse == Use::Free);
 }
 
 void DanceStudio::findCast() {
@@ -162,6 +164,7 @@ void DanceStudio::StartDisco() {
 
     ActivityBoardFlags::mIsSayRewardTimeUp = false;
     musicIsPlaying = true;
+    showNameLabels(false);
     setMenuShown(false);
     mLyrics.begin(std::move(song.cues.lyrics));
     mLyrics.isStorySong = curSongName.find("Story Song") != std::string::npos;
@@ -180,6 +183,7 @@ void DanceStudio::silence() {
     CallbackManager::Clear();
     SoundManager::StopAll();
     musicIsPlaying = false;
+    showNameLabels(mUse == Use::Free);
     setMenuShown(false);
     state = State::Idle;
 
@@ -249,6 +253,11 @@ void DanceStudio::fleaActs(std::string_view clip) {
     animation[next].wrap = Wrap::Loop;
     animation.crossFade(clip);
     animation.crossFadeQueued(next);
+}
+
+void DanceStudio::showNameLabels(bool shown) {
+    for (const Handle<Node>& figure : {pux, dog})
+        if (auto* label = figure ? figure->get<PuxName>() : nullptr) label->SetVisible(shown);
 }
 
 void DanceStudio::keepPuxDancing() {

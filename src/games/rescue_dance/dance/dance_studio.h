@@ -50,6 +50,8 @@ private:
     void answerTap();
     void FleaTapped();
     void fleaActs(std::string_view clip);
+    /// They would get in the way of the words that are to be read.
+    void showNameLabels(bool shown);
     void keepPuxDancing();
     void UpdateSoundGear();
     bool isTask(std::string_view gmode) const { return HFWtask && HFWtask->gmode == gmode; }

@@ -71,7 +71,7 @@ void DanceStudio::DrawMenu() {
 void DanceStudio::pointAtHiFi() const {
     if (!radio || !Camera::main()) return;
     const Vec2 middle = Camera::main()->worldToScreen(radio->position() + kUp * 0.45f);
-    const Vec2 hand = middle + Vec2(-128 + 12 * std::sin(5 * Time::now()), 0);
+    const Vec2 hand = middle + Vec2(-150 + 12 * std::sin(5 * Time::now()), 0);
     gui::picture(Rect::around(hand, {96, 96}), AB::Load<Texture>("gfx/dance/hand"));
 }
 
