@@ -77,7 +77,13 @@ Words forPieceOfWord(const Curriculum& curriculum, Text word, int index) {
                         C::DISTRACTOR_TYPE_PREFIXES, C::DISTRACTOR_TYPE_SUFFIXES},
                        candidate, piece);
     };
-    return firstThatSuffices(curriculum.CurrentDataSet.Distractors, {isFair, isAsLong, isDistinct}, true);
+    // A root makes its word count as a compound, but the affix beside it is no whole word.
+    const Rule isOtherAffix = [&](Text candidate) {
+        const char* family = index == 0 ? "prefixes" : "suffixes";
+        return takesWholeWords && DataSet::inFamily(family, piece) && DataSet::inFamily(family, candidate) &&
+               isDistinct(candidate);
+    };
+    return firstThatSuffices(curriculum.CurrentDataSet.Distractors, {isOtherAffix, isFair, isAsLong, isDistinct}, true);
 }
 
 } // namespace

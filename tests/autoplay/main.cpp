@@ -4,6 +4,18 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include <sys/resource.h>
+
+namespace {
+
+long peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace blorvy;
     autoplay::Options options;
@@ -21,6 +33,8 @@ int main(int argc, char** argv) {
     app.add_option("--accuracy", options.accuracy, "The share of right answers")->check(CLI::Range(0.0, 1.0));
     app.add_option("--seed", options.seed, "The seed of the game and of the child");
     app.add_option("--language", options.language, "The learner's language")->check(CLI::IsMember({"en", "es", "ko"}));
+    app.add_option("--restart-every", options.restartEvery, "Quit and sign in again, about this many seconds apart")
+        ->check(CLI::PositiveNumber);
     app.add_option("--data", options.data, "Use and keep this data folder")->type_name("DIR");
     app.add_option("--shots", options.shots, "Save pictures of every scene here")->type_name("DIR");
     app.add_option("--shot-every", options.shotEvery, "Seconds between pictures")->check(CLI::PositiveNumber);
@@ -35,9 +49,9 @@ int main(int argc, char** argv) {
         if (!reportFile.empty() && !files::write(std::filesystem::absolute(reportFile), report.toJson()))
             throw std::runtime_error("Cannot write " + reportFile);
         for (const std::string& fault : report.faults()) fmt::print(stderr, "{}\n", fault);
-        fmt::print("{} in lesson {} after {} scenes, {:.1f} minutes of play, {:.1f} s\n",
+        fmt::print("{} in lesson {} after {} scenes, {:.1f} minutes of play, {:.1f} s, {} MB at most\n",
                    report.finished ? "Finished" : "Did not finish", report.lesson, report.scenes.size(),
-                   report.steps / 3600.0, report.wallSeconds);
+                   report.steps / 3600.0, report.wallSeconds, peakMegabytes());
         return report.finished && report.faults().empty() ? 0 : 1;
     } catch (const std::exception& failure) {
         fmt::print(stderr, "blorvy-autoplay: {}\n", failure.what());

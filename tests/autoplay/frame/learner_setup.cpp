@@ -7,6 +7,9 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <tuple>
+
 namespace blorvy::autoplay {
 
 void placeInLesson(int lesson) {
@@ -32,6 +35,34 @@ void placeInMode(int mode, int half) {
     }
     if (mode != 0) PuxMain::SaveLessonMode(lesson, mode);
     PlayerData::refreshHFWTargets();
+}
+
+Standing Standing::now() {
+    Standing standing{.lesson = PuxMain::GetLesson(),
+                      .mode = PuxMain::GetModeI(),
+                      .coins = Prefs::GetInt("coin"),
+                      .belongings = static_cast<int>(PlayerData::inventory.size()),
+                      .bucket = PuxMain::GetBucketLevel(),
+                      .bucketGame = PuxMain::GetBucketGame()};
+    if (standing.lesson > 2) {
+        constexpr int kOrder[] = {3, 8, 4, 5, 6, 9, 7, 10, 17, 19, 18, 22};
+        standing.half = Prefs::GetInt(fmt::format("bookhalf.{}", standing.lesson));
+        standing.step = 100 * standing.half + static_cast<int>(std::ranges::find(kOrder, standing.mode) - kOrder);
+    } else if (standing.lesson > 0) {
+        standing.step = 100 * Curriculum::GetSublesson() + Curriculum::GetSublessonModeIndex();
+    }
+    return standing;
+}
+
+bool Standing::keeps(const Standing& earlier) const {
+    return std::tie(lesson, step) >= std::tie(earlier.lesson, earlier.step) && coins == earlier.coins &&
+           belongings >= earlier.belongings && bucket == earlier.bucket &&
+           (bucket < 0 || bucketGame == earlier.bucketGame);
+}
+
+std::string Standing::toText() const {
+    return fmt::format("lesson {}, half {}, mode {}, step {}, {} coins, {} belongings, bucket {} game {}", lesson, half,
+                       mode, step, coins, belongings, bucket, bucketGame);
 }
 
 std::string progressMark() {

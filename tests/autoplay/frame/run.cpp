@@ -18,6 +18,7 @@
 #include "foundation/basics.h"
 #include "profile/pux_main.h"
 #include "server/content_loader.h"
+#include "server/events.h"
 #include "server/session.h"
 #include "support/folders.h"
 
@@ -118,6 +119,10 @@ public:
         mGame.emplace(mUrl);
         mLastProgress = 0;
         if (!mPrepared) prepareAtSignIn();
+        SessionHooks::loadSceneOnLogin.connect([this, usualWay = SessionHooks::loadSceneOnLogin] {
+            usualWay();
+            checkNothingWasLost();
+        });
     }
 
     bool runUntil(const Condition& done, float maxSeconds, bool withPlayers,
@@ -133,6 +138,7 @@ public:
             if (afterStep) afterStep(secondsSince(start));
             takeShots();
             watchProgress();
+            if (withPlayers) restartNowAndThen();
         }
         return true;
     }
@@ -287,6 +293,20 @@ private:
         if (Time::real() - mLastProgress > kStallSeconds * (isLong ? 3 : 1)) stall("ten minutes without progress");
     }
 
+    void restartNowAndThen() {
+        if (options.restartEvery <= 0 || !Duvazuz::loginOK || Duvazuz::logoutReqListWait) return;
+        if (!std::bernoulli_distribution(std::min(Time::kStep / options.restartEvery, 1.f))(mRestartWhim)) return;
+        log::info("The game is quit in {}", scene::name());
+        mQuitAt = Standing::now();
+        mQuitIn = scene::name();
+        startGame();
+    }
+
+    void checkNothingWasLost() {
+        if (const auto before = std::exchange(mQuitAt, std::nullopt); before && !Standing::now().keeps(*before))
+            log::error("Quit in {} at {}, and came back at {}", mQuitIn, before->toText(), Standing::now().toText());
+    }
+
     void stall(const std::string& what) {
         report.stalls.push_back(fmt::format("{} in {}, lesson {}, mode {}; last heard: {}", what, scene::name(),
                                             report.lesson, PuxMain::GetModeI(),
@@ -308,6 +328,10 @@ private:
     const PlaysOverlay::Entry* mOverlay = nullptr;
     double mSceneStart = 0, mNextShot = 0;
     std::set<std::string> mLabelsShot;
+
+    std::mt19937 mRestartWhim{options.seed};
+    std::optional<Standing> mQuitAt;
+    std::string mQuitIn;
 
     std::set<size_t> mMarksSeen;
     double mLastProgress = 0;
@@ -391,6 +415,9 @@ const std::vector<std::string>& Run::clips() const {
 
 std::vector<accounts::Event> Run::events() {
     if (Duvazuz::loginOK) Duvazuz::SaveAssetNow();
+    watchUntil([] { return false; }, 2);
+    // A save takes the events along only when the profile has changed.
+    if (Duvazuz::loginOK) server::SendBatchEvents();
     watchUntil([] { return false; }, 2);
     return store().events(learnerId());
 }

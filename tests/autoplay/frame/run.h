@@ -21,6 +21,8 @@ struct Options {
     bool recording = true, microphone = true;
     std::string data, shots, transcript;
     float shotEvery = 0; ///< seconds; 0: often at a scene's start and ever more rarely after it
+    /// The game is quit and started again at random moments, this many seconds of play apart on average. 0: never.
+    float restartEvery = 0;
     /// More set-up of the learner, after the scene's own and before the scene opens.
     std::function<void()> prepare;
 };

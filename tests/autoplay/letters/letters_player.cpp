@@ -23,12 +23,15 @@ public:
 
 private:
     /// The arrow's name ends in its letter and the number of its stroke.
-    static void trace(Child& child, const std::vector<std::string>& name) {
+    void trace(Child& child, const std::vector<std::string>& name) {
         child.snapshot("stroke" + name.at(3));
-        if (!child.answersRight()) return child.drag({{90, 700}, {150, 640}, {100, 600}}, 0.5f);
+        mHasSlipped = !mHasSlipped && !child.answersRight();
+        if (mHasSlipped) return child.drag({{90, 700}, {150, 640}, {100, 600}}, 0.5f);
         const auto path = IATools::SetupIA(name.at(2), "lowercase").strokes.at(std::stoi(name.at(3)) - 1);
         child.drag(path, path.size() * 0.05f);
     }
+
+    bool mHasSlipped = false;
 };
 
 class AlphabetPlayer final : public Player {
@@ -40,10 +43,14 @@ public:
             const std::string& name = quad.texture->name();
             if (!name.starts_with("pictures/") || !name.ends_with('1')) continue;
             child.snapshot("brush");
-            child.drag({brush->center(), child.answersRight() ? child.picture(name)->center() : Vec2(120, 620)}, 0.7f);
+            mHasSlipped = !mHasSlipped && !child.answersRight();
+            child.drag({brush->center(), mHasSlipped ? Vec2(120, 620) : child.picture(name)->center()}, 0.7f);
             return child.wait(1.5f);
         }
     }
+
+private:
+    bool mHasSlipped = false;
 };
 
 const PlaysOverlay kOverlay{{.isShowing =

@@ -158,9 +158,11 @@ void chooseWrongPieces(const Course& course, Lesson& lesson) {
             family = target->spelling.size() > 1                      ? (lesson.number < 32 ? "double" : "digraph")
                      : isVowelPhone(target->readings.front().front()) ? "vowel"
                                                                       : "consonant";
+        // The first suffixes to be taught are all written "s", so a suffix gets every one that the child knows.
         size_t rivals = 0;
         for (const Piece* piece : pool)
-            if (piece->family == family && !Phonics::areAlike(*piece, *target) && rivals++ < kRivals)
+            if (piece->family == family && !Phonics::areAlike(*piece, *target) &&
+                (rivals++ < kRivals || (family == "suffix" && piece->lesson <= lesson.number)))
                 addOnce(lesson.wrong, piece->name);
     }
 }
