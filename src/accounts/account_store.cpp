@@ -64,11 +64,10 @@ bool isPlainText(std::string_view text, std::string_view forbidden) {
            std::none_of(text.begin(), text.end(), [](unsigned char c) { return std::iscntrl(c); });
 }
 
-/// A name is written into the profile's bracket lists.
 void requireName(std::string_view name) {
     require(
-        isPlainText(name, "[]\"\\<>") && name.size() <= kLongestName && name.front() != ' ' && name.back() != ' ',
-        fmt::format("a name needs 1 to {} characters, no blank at either end and none of [ ] < > \" \\", kLongestName));
+        isPlainText(name, "\"\\<>") && name.size() <= kLongestName && name.front() != ' ' && name.back() != ' ',
+        fmt::format("a name needs 1 to {} characters, no blank at either end and none of < > \" \\", kLongestName));
 }
 
 std::string hashPassword(std::string_view password) {

@@ -38,6 +38,20 @@ protected:
     }
 };
 
+TEST_F(BakedCourse, AnAffixStandsAgainstOtherAffixes) {
+    const std::tuple<int, const char*, int, const char*> cases[] = {
+        {63, "helpless", 1, "suffixes"}, {60, "jumped", 1, "suffixes"}, {65, "unload", 0, "prefixes"}};
+    for (const auto& [lesson, word, piece, family] : cases) {
+        begin(lesson);
+        Curriculum& now = *Curriculum::The;
+        now.SetLessonMode(lesson, "wordbuilding");
+        now.SetCurrentDataSet();
+        const auto others = now.GetValidDistractors(word, piece);
+        EXPECT_GE(others.size(), 2) << word;
+        for (const std::string& other : others) EXPECT_TRUE(DataSet::inFamily(family, other)) << word << " " << other;
+    }
+}
+
 TEST_F(BakedCourse, LeadsFromTheAlphabetToLesson70InEachLanguage) {
     LearnerHooks::ChangeLessonLearned.connect(Duvazuz::ChangeLessonLearned);
     for (const char* language : {"en", "es", "kr"})

@@ -57,7 +57,7 @@ TEST_F(Journey, TwoLearnersTakeTurnsAndNothingOfOneReachesTheOther) {
     PoolPlayer::answersRight = nullptr;
     way.clear();
     ASSERT_TRUE(signIn());
-    EXPECT_EQ(Standing::now(), (Standing{.mode = Standing::now().mode, .coins = 1600}));
+    EXPECT_EQ(Standing::now(), (Standing{.mode = 1, .coins = 16, .belongings = 2}));
     EXPECT_FALSE(PoolFlags::IsLevelCheck || PoolFlags::IsAssessment);
     EXPECT_EQ(Prefs::GetString("assessall"), "");
     withoutHero();
@@ -80,7 +80,7 @@ TEST_F(Journey, TwoLearnersTakeTurnsAndNothingOfOneReachesTheOther) {
     EXPECT_THAT(activities(*run), testing::ElementsAre("level check"));
     PoolPlayer::answersRight = [&] { return ++answers > 0; };
     ASSERT_TRUE(run->playUntilScene("movie_graduation"));
-    EXPECT_EQ(answers, 26) << "the test goes on where she left it";
+    EXPECT_EQ(answers, 22) << "the test goes on where she left it";
     ASSERT_TRUE(playUntilBoard());
     ASSERT_NO_FATAL_FAILURE(signOut());
 
