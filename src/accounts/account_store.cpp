@@ -65,9 +65,8 @@ bool isPlainText(std::string_view text, std::string_view forbidden) {
 }
 
 void requireName(std::string_view name) {
-    require(
-        isPlainText(name, "\"\\<>") && name.size() <= kLongestName && name.front() != ' ' && name.back() != ' ',
-        fmt::format("a name needs 1 to {} characters, no blank at either end and none of < > \" \\", kLongestName));
+    require(isPlainText(name, "\"\\<>") && name.size() <= kLongestName && name.front() != ' ' && name.back() != ' ',
+            fmt::format("a name needs 1 to {} characters, no blank at either end and none of < > \" \\", kLongestName));
 }
 
 std::string hashPassword(std::string_view password) {

@@ -208,7 +208,7 @@ TEST(ServerProgram, ManagesAccountsAndRefusesBadArguments) {
     for (const char* good : {"add-account a@b.c", "add-learner a@b.c 'Ana Paz' --language es-MX --class Bees",
                              "set-lesson a@b.c Ana 12", "order-assessment a@b.c Ana end-of-year --level 3", "list"})
         EXPECT_TRUE(succeeds(good)) << good;
-    for (const char* bad : {"", "add-account a@b.c", "add-learner x@b.c Ana", "add-learner a@b.c 'A]'",
+    for (const char* bad : {"", "add-account a@b.c", "add-learner x@b.c Ana", "add-learner a@b.c 'A>'",
                             "set-lesson a@b.c Ana 70", "set-lesson a@b.c Bo 3", "serve --listen 0.0.0.0"})
         EXPECT_FALSE(succeeds(bad)) << bad;
 

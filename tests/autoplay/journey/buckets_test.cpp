@@ -35,7 +35,8 @@ TEST_P(EveryBucket, IsPlayedThrough) {
     std::set<std::pair<int, int>> played;
     ASSERT_TRUE(run->playUntil([&] {
         if (BucketData::getLevel() == -1) return true;
-        if (!isOnBoard() && scene::name() != "LoaderScene") played.emplace(BucketData::getLevel(), BucketData::getGame());
+        if (!isOnBoard() && scene::name() != "LoaderScene")
+            played.emplace(BucketData::getLevel(), BucketData::getGame());
         return false;
     }));
     for (int level = 0; level < std::ssize(ids); ++level)

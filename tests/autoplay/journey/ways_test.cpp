@@ -37,8 +37,9 @@ const std::string kLessonEnd = kStory + "movie_trans_from_story movie_GetDVD_BOO
 TEST_F(Journey, LessonThreePassesThroughEveryModeOfBothHalves) {
     begin({.lesson = 3, .scene = "movie_lesson_intro", .accuracy = 0.8f, .prepare = withoutHero});
     ASSERT_TRUE(playUntilLesson(4));
-    EXPECT_THAT(way, MatchesRegex(kFirstHalf + "movie_trans_from_wordbuilding RB " + kGames +
-                                  "Rewardroom movie_trans_from_wordbuilding RB " + kRhymes + kRecognition + kLessonEnd));
+    EXPECT_THAT(way,
+                MatchesRegex(kFirstHalf + "movie_trans_from_wordbuilding RB " + kGames +
+                             "Rewardroom movie_trans_from_wordbuilding RB " + kRhymes + kRecognition + kLessonEnd));
 }
 
 TEST_F(Journey, AFlawlessFirstHalfSparesTheSecondItsWordGames) {
@@ -63,7 +64,8 @@ TEST_F(Journey, LessonSevenStartsInItsSecondHalfWithHighFrequencyWordsOnly) {
     }));
     EXPECT_FALSE(asked.empty());
     const std::string frequent = text::lower(assets::findText("HighFrequencyWords").value());
-    for (const std::string& word : asked) EXPECT_THAT(frequent, testing::ContainsRegex("\\b" + text::lower(word) + "\\b"));
+    for (const std::string& word : asked)
+        EXPECT_THAT(frequent, testing::ContainsRegex("\\b" + text::lower(word) + "\\b"));
 }
 
 TEST_F(Journey, EachLevelEndsWithItsOwnChecks) {
