@@ -1,6 +1,7 @@
 #include "teaching/hooks.h"
 #include "app/game.h"
 #include "assessment/scenes.h"
+#include "avatar/shop/scenes.h"
 #include "coach/hooks.h"
 #include "curriculum/game_exit.h"
 #include "curriculum/learner_calls.h"
@@ -27,6 +28,7 @@ void connectAllHooks() {
     connectStoryHooks();
     connectLearnerCalls();
     connectHub();
+    connectDogClick();
     connectDanceStudio();
     connectRewardBook();
     connectLetterOverlay();

@@ -1,6 +1,7 @@
 #include "startup/scenes.h"
 #include "app/game.h"
 #include "assessment/scenes.h"
+#include "avatar/shop/scenes.h"
 #include "games/race/scenes.h"
 #include "games/rescue_dance/dance/dance_studio.h"
 #include "games/words/scenes.h"
@@ -18,6 +19,7 @@ void addAllScenes() {
     addStartupScenes();
     addStoryScenes();
     addHubScenes();
+    addShopScenes();
     addRewardScenes();
     addWordGameScenes();
     addRaceScenes();

@@ -1,5 +1,6 @@
 // The two rewards that the board hands out: reward time, and the visit of the hero.
 
+#include "coach/reward_clock.h"
 #include "coach/sound_manager.h"
 #include "curriculum/curriculum.h"
 #include "engine/scene.h"
@@ -60,8 +61,7 @@ void activityboard::finishStory() {
 }
 
 std::string activityboard::clockText(double seconds) {
-    const int whole = static_cast<int>(seconds);
-    return fmt::format("{}:{:02}", whole / 60, whole % 60);
+    return rewardClockText(seconds);
 }
 
 void activityboard::CheckSuperHeroTime(bool cheat) {

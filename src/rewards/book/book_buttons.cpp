@@ -1,22 +1,16 @@
 #include "rewards/book/reward_book.h"
 
+#include "coach/reward_clock.h"
 #include "engine/clock.h"
 #include "foundation/common.h"
 #include "foundation/ui.h"
-#include "hub/activity_board.h"
 
 namespace blorvy {
 namespace {
 
-constexpr Rect rewardTimeRect{260, 15, 120, 50}, pageReadButtonRect{245, 860, 130, 90}, turnPageRect{510, 860, 115, 90},
+constexpr Rect pageReadButtonRect{245, 860, 130, 90}, turnPageRect{510, 860, 115, 90},
     kRepeatRect{405, 860, 90, 90};
 constexpr int kFlashes = 10;
-
-void drawRewardTime() {
-    if (ActivityBoardFlags::rewardTime <= 0) return;
-    gui::fill(rewardTimeRect, ui::kInk, 25);
-    ui::text(rewardTimeRect, activityboard::clockText(ActivityBoardFlags::rewardTime), 34, {0.4f, 1, 0.5f, 1});
-}
 
 } // namespace
 
