@@ -13,7 +13,7 @@ namespace blorvy::shop {
 namespace {
 
 constexpr const char* kTooFewCoins = "You don’t have enough coins to buy that item";
-constexpr Rect kOfferCard{215, 40, 210, 220};
+constexpr Rect kOfferCard{215, 76, 210, 210};
 
 } // namespace
 

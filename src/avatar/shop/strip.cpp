@@ -50,8 +50,8 @@ bool drawSlot(Rect slot, const Cloth& cloth) {
                            : isWorn(cloth) ? "dressframe_green_d"
                            : owned         ? "dressframe_green"
                                            : "dressframe_yellow"));
-    const float side = (owned ? 0.74f : 0.66f) * kSlotSide;
-    gui::picture({slot.center().x - side / 2, slot.y + (owned ? 16 : 8), side, side}, iconOf(cloth));
+    const float side = (owned ? 0.76f : 0.7f) * kSlotSide;
+    gui::picture({slot.center().x - side / 2, slot.y + (owned ? 14 : 6), side, side}, iconOf(cloth));
     if (cloth.wearer == Cloth::Wearer::Dog) gui::picture(slot, art("dogitem_icon"));
     if (!owned) drawPrice(slot, cloth.item.price, isShort);
     return gui::button(slot, fmt::format("item:{}", cloth.item.catid));

@@ -2,6 +2,7 @@
 
 #include "coach/reward_clock.h"
 #include "engine/clock.h"
+#include "flow/flags.h"
 #include "foundation/common.h"
 #include "foundation/ui.h"
 

@@ -1,5 +1,6 @@
 #include "games/rescue_dance/dance/dog_sing.h"
 
+#include "avatar/shop/dog_click.h"
 #include "engine/animation.h"
 #include "engine/clock.h"
 #include "engine/random.h"
@@ -46,12 +47,14 @@ void DogSing::StartSong(std::vector<Cue> cues) {
     cueIndex = 0;
     lyricsIndex = 0;
     playing = true;
+    DogClick::clickAllowed = false;
     node().animation().crossFade("dance_beat");
     node().animation().crossFade("singclose");
 }
 
 void DogSing::StopSong() {
     playing = false;
+    DogClick::clickAllowed = true;
     node().animation().crossFade("idle", 1);
     node().animation().crossFade("singclose", 0.1f);
 }

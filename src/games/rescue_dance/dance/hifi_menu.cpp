@@ -1,5 +1,6 @@
 // What the studio draws over its room: the hi-fi's menu, the lyrics and the reward clock.
 
+#include "avatar/shop/dog_click.h"
 #include "engine/animation.h"
 #include "engine/clock.h"
 #include "foundation/assets.h"
@@ -36,6 +37,7 @@ void DanceStudio::HiFiClicked() {
 
 void DanceStudio::setMenuShown(bool shown) {
     showMenu = shown;
+    DogClick::clickAllowed = !shown;
 }
 
 bool DanceStudio::isOverMenu(Vec2 position) const {

@@ -86,11 +86,11 @@ void room(Model& m) {
     addWall(m.child("wall_boy"), 0xA8E0F5, kGo, star(0.15f));
     addWall(m.child("wall_girl"), 0xFFD0E2, kViolet, heart(0.13f));
     m += clothesRack().at(-1.65f, 0, 2.7f) + mirror().turn(0, 20, 0).at(1.55f, 0, 2.5f) + hatBoxes().at(1.4f, 0, 0.6f) +
-         kit::bunting({-3, 5.15f, kWallZ - 0.1f}, {3, 5.15f, kWallZ - 0.1f}, 0.3f) + kit::toyBlock(kCoral).size(0.6f).turn(0, 25, 0).at(1.05f, 0, -1.1f) +
+         kit::bunting({-3, 5.15f, kWallZ - 0.1f}, {3, 5.15f, kWallZ - 0.1f}, 0.3f) +
          (cylinder(0.72f, kStageHeight, kPaper, 24, 0.04f) + torus(0.72f, 0.05f, kSun, 24).at(0, 0.07f, 0)).at(kStage);
     m.child("main_pux", kStage + Vec3(0, kStageHeight, 0), {0, 188, 0});
     m.child("main_dog", {-0.98f, 0.02f, -0.05f}, {0, 152, 0}).size(0.8f);
-    m.child("camera", {0, 2.2f, -6}).lookAt({0, 1.62f, 0}).child("framePos2", {0, 0.25f, 3.75f});
+    m.child("camera", {0, 2.2f, -6}).lookAt({0, 1.62f, 0}).child("framePos2", {0, 0.42f, 3.75f});
     m.child("framePos1", kOnWall);
     addFrame(m.child("RescuePictures", kOnWall));
 }
