@@ -28,7 +28,8 @@ void PuxHomeInput::update(Strip& strip) {
     if (clickedOn == Target::Strip) strip.scroll(touchDeltaPosition);
     if (clickedOn == Target::Pux) turnPux();
 
-    if (input::released() && scene::raycast(Camera::main()->screenRay(input::position()), 1e30f, 1u << kPuxLayer)) wave();
+    if (input::released() && scene::raycast(Camera::main()->screenRay(input::position()), 1e30f, 1u << kPuxLayer))
+        wave();
 }
 
 void PuxHomeInput::turnPux() {

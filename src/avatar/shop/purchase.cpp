@@ -18,7 +18,8 @@ constexpr Rect kOfferCard{215, 76, 210, 210};
 } // namespace
 
 Purchase::Purchase(Cloth cloth)
-    : mCloth(std::move(cloth)), buyAfterDownload(!isOwned(mCloth)), purchaseState(buyAfterDownload ? State::SayPrice : State::Load) {
+    : mCloth(std::move(cloth)), buyAfterDownload(!isOwned(mCloth)),
+      purchaseState(buyAfterDownload ? State::SayPrice : State::Load) {
     if (buyAfterDownload) pauseFigures(true);
 }
 
@@ -52,8 +53,9 @@ void Purchase::sayPrice() {
 
 void Purchase::ask() {
     const int price = mCloth.item.price;
-    const std::optional<bool> answer = ui::question(
-        fmt::format("{}\n{} {}", Locale::Get("Would you like to buy this item for"), price, Locale::Get(price < 2 ? "coin?" : "coins?")));
+    const std::optional<bool> answer =
+        ui::question(fmt::format("{}\n{} {}", Locale::Get("Would you like to buy this item for"), price,
+                                 Locale::Get(price < 2 ? "coin?" : "coins?")));
     ui::pictureCard(kOfferCard, iconOf(mCloth));
     if (!answer) return;
     Coach::The->Stop();

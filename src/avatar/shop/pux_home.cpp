@@ -103,8 +103,10 @@ private:
 
     void SexSelectGUI() {
         ui::veil();
-        if (ui::pictureButton({220, 220, 200, 220}, AB::Load<Texture>("gfx/full_girl_1"), {}, {.name = "girl"})) chooseSex(Catalog::SEX_GIRL);
-        if (ui::pictureButton({220, 490, 200, 220}, AB::Load<Texture>("gfx/full_boy_1"), {}, {.name = "boy"})) chooseSex(Catalog::SEX_BOY);
+        if (ui::pictureButton({220, 220, 200, 220}, AB::Load<Texture>("gfx/full_girl_1"), {}, {.name = "girl"}))
+            chooseSex(Catalog::SEX_GIRL);
+        if (ui::pictureButton({220, 490, 200, 220}, AB::Load<Texture>("gfx/full_boy_1"), {}, {.name = "boy"}))
+            chooseSex(Catalog::SEX_BOY);
     }
 
     void chooseSex(int sex) {

@@ -97,7 +97,8 @@ void RescuePictures::setFrameShown(bool shown) {
     DogClick::clickAllowed = !shown;
     for (Node* figure : {Avatar::mPux.get(), Avatar::mDog.get()})
         if (PuxName* label = figure ? figure->get<PuxName>() : nullptr) label->SetVisible(!shown);
-    if (Node* arrows = frameMover ? frameMover->node().find("arrows") : nullptr) arrows->setActive(shown && frames.size() > 1);
+    if (Node* arrows = frameMover ? frameMover->node().find("arrows") : nullptr)
+        arrows->setActive(shown && frames.size() > 1);
 }
 
 void RescuePictures::onDestroy() {

@@ -40,8 +40,9 @@ void drawPrice(Rect slot, int price, bool isShort) {
     const int shortness = (price < 10) + (price < 100);
     const Rect coin{slot.x + 22 + 7 * shortness, slot.bottom() - 35, 26, 26};
     gui::picture(coin, art("coin_small"));
-    gui::label({coin.right() + 4, coin.y - 4, 60, coin.height + 6}, std::to_string(price),
-               {.size = 27, .color = isShort ? Color::hex(0xFF8F85) : ui::kSun, .anchor = Anchor::MiddleLeft, .bold = true});
+    gui::label(
+        {coin.right() + 4, coin.y - 4, 60, coin.height + 6}, std::to_string(price),
+        {.size = 27, .color = isShort ? Color::hex(0xFF8F85) : ui::kSun, .anchor = Anchor::MiddleLeft, .bold = true});
 }
 
 bool drawSlot(Rect slot, const Cloth& cloth) {
@@ -75,8 +76,10 @@ const Cloth* Strip::ClothesSelectGUI() {
 void Strip::drawFilters() {
     for (int i = 0; i < std::ssize(kFilters); ++i) {
         const Rect rect{kScreenWidth - 90, 40 + 75 * i, 70, 70};
-        const Rect face = ui::buttonShape(i == FilterNum ? rect.scaled(1.12f) : rect, i == FilterNum ? ui::Tone::Sun : ui::Tone::Paper, gui::isPressed(rect));
-        gui::picture(Rect::around(face.center(), Vec2(50)), AB::Load<Texture>(fmt::format("gfx/{}_n", kFilters[i].picture)));
+        const Rect face = ui::buttonShape(i == FilterNum ? rect.scaled(1.12f) : rect,
+                                          i == FilterNum ? ui::Tone::Sun : ui::Tone::Paper, gui::isPressed(rect));
+        gui::picture(Rect::around(face.center(), Vec2(50)),
+                     AB::Load<Texture>(fmt::format("gfx/{}_n", kFilters[i].picture)));
         if (!gui::button(rect.inset(-16, -2), fmt::format("filter:{}", kFilters[i].picture))) continue;
         Common::PlaySFX("click");
         applyFilter(i);
@@ -90,7 +93,8 @@ void Strip::applyFilter(int button) {
     filteredIndexe.clear();
     for (const int row : Avatar::shopItemIndexes) {
         const Cloth& cloth = Avatar::mClothes.at(row);
-        if (passes(cloth.item, kFilters[button].area) && (cloth.item.price >= 0 || isOwned(cloth))) filteredIndexe.push_back(row);
+        if (passes(cloth.item, kFilters[button].area) && (cloth.item.price >= 0 || isOwned(cloth)))
+            filteredIndexe.push_back(row);
     }
 }
 

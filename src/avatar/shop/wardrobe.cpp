@@ -56,7 +56,8 @@ void Buy(const Cloth& cloth) {
     }
     if (isSet) Avatar::mPuxClothes.push_back(item.catid);
     if (item.price > 0)
-        Duvazuz::SendReport(QZevent::EVENT_SPENTCOINS, std::to_string(item.price), std::to_string(isSet ? 0 : item.catid), "");
+        Duvazuz::SendReport(QZevent::EVENT_SPENTCOINS, std::to_string(item.price),
+                            std::to_string(isSet ? 0 : item.catid), "");
     ChangeClothesTo(cloth);
 }
 

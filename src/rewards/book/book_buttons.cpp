@@ -9,8 +9,7 @@
 namespace blorvy {
 namespace {
 
-constexpr Rect pageReadButtonRect{245, 860, 130, 90}, turnPageRect{510, 860, 115, 90},
-    kRepeatRect{405, 860, 90, 90};
+constexpr Rect pageReadButtonRect{245, 860, 130, 90}, turnPageRect{510, 860, 115, 90}, kRepeatRect{405, 860, 90, 90};
 constexpr int kFlashes = 10;
 
 } // namespace

@@ -9,7 +9,7 @@ const Vec3 kStage{0.22f, 0, 0}, kOnWall{-0.95f, 3.62f, kWallZ - 0.2f};
 const Vec2 kPicture{1.5f, 1.4f};
 
 Shape hangingShirt(Color color) {
-    const Outline shirt{{-0.2f, -0.72f}, {0.2f, -0.72f}, {0.2f, -0.38f}, {0.3f, -0.44f}, {0.38f, -0.3f},
+    const Outline shirt{{-0.2f, -0.72f}, {0.2f, -0.72f},   {0.2f, -0.38f},  {0.3f, -0.44f},  {0.38f, -0.3f},
                         {0.15f, -0.14f}, {-0.15f, -0.14f}, {-0.38f, -0.3f}, {-0.3f, -0.44f}, {-0.2f, -0.38f}};
     return extrude(shirt, 0.08f, color, 0.02f) + rod({0, 0, 0}, {0, -0.16f, 0}, 0.018f, kStone) +
            extrude(star(0.1f), 0.1f, kPaper).at(0, -0.42f, 0);
@@ -17,31 +17,38 @@ Shape hangingShirt(Color color) {
 
 Shape clothesRack() {
     Shape rack = (rod({0.85f, 0, 0}, {0.85f, 1.9f, 0}, 0.05f, kPaper) + sphere(0.09f, kSun, 8).at(0.85f, 1.95f, 0) +
-                  cylinder(0.22f, 0.07f, kSun).at(0.85f, 0, 0)).pair() +
+                  cylinder(0.22f, 0.07f, kSun).at(0.85f, 0, 0))
+                     .pair() +
                  rod({-0.85f, 1.82f, 0}, {0.85f, 1.82f, 0}, 0.035f, kPaper) + shadow(0.8f).size(1.4f, 1, 0.5f);
     for (int i = 0; i < 4; ++i) rack += hangingShirt(festive(i)).turn(0, -32, 0).at(-0.56f + 0.37f * i, 1.82f, 0);
     return rack;
 }
 
 Shape mirror() {
-    const Shape oval = torus(0.55f, 0.07f, kSun, 20).turn(90, 0, 0) + flat(circle(0.55f, 20), kWhite).gradient(kSky, kHorizon).unlit();
-    return oval.size(1, 1.65f, 1).at(0, 1.3f, 0) + rod({0, 0, 0}, {0, 0.4f, 0}, 0.06f, kSun) + cylinder(0.35f, 0.08f, kSun) + shadow(0.55f);
+    const Shape oval =
+        torus(0.55f, 0.07f, kSun, 20).turn(90, 0, 0) + flat(circle(0.55f, 20), kWhite).gradient(kSky, kHorizon).unlit();
+    return oval.size(1, 1.65f, 1).at(0, 1.3f, 0) + rod({0, 0, 0}, {0, 0.4f, 0}, 0.06f, kSun) +
+           cylinder(0.35f, 0.08f, kSun) + shadow(0.55f);
 }
 
 Shape hatBoxes() {
     return cylinder(0.36f, 0.34f, kPink) + cylinder(0.39f, 0.09f, kPaper).at(0, 0.3f, 0) +
-           (cylinder(0.26f, 0.26f, kWater) + cylinder(0.29f, 0.08f, kSun).at(0, 0.22f, 0)).at(0.03f, 0.39f, 0) + shadow(0.5f);
+           (cylinder(0.26f, 0.26f, kWater) + cylinder(0.29f, 0.08f, kSun).at(0, 0.22f, 0)).at(0.03f, 0.39f, 0) +
+           shadow(0.5f);
 }
 
 void addWall(Node& wall, Color paint, Color curtains, const Outline& sticker) {
-    wall += kit::room({9, 7.5f, 2 * kWallZ + 5}, paint).at(0, 0, -2.5f) + kit::window(1.15f, 1.4f, curtains).at(1.15f, 3.7f, kWallZ) +
-            kit::rug(1.75f, curtains).at(-0.1f, 0, -0.1f);
+    wall += kit::room({9, 7.5f, 2 * kWallZ + 5}, paint).at(0, 0, -2.5f) +
+            kit::window(1.15f, 1.4f, curtains).at(1.15f, 3.7f, kWallZ) + kit::rug(1.75f, curtains).at(-0.1f, 0, -0.1f);
     for (int i = 0; i < 7; ++i)
-        wall += flat(sticker, i % 2 ? kSun : kPaper).turn(0, 0, scatter(i, -25, 25)).at(-2.6f + 0.85f * i, 2.2f + 0.14f * (i % 2), kWallZ - 0.02f);
+        wall += flat(sticker, i % 2 ? kSun : kPaper)
+                    .turn(0, 0, scatter(i, -25, 25))
+                    .at(-2.6f + 0.85f * i, 2.2f + 0.14f * (i % 2), kWallZ - 0.02f);
 }
 
 Shape backdrop(Color low, Color high, Color floor) {
-    return quad(kPicture.x, kPicture.y).gradient(low, high).unlit() + quad(kPicture.x, 0.3f, floor).at(0, 0.15f - kPicture.y / 2, -0.01f).unlit();
+    return quad(kPicture.x, kPicture.y).gradient(low, high).unlit() +
+           quad(kPicture.x, 0.3f, floor).at(0, 0.15f - kPicture.y / 2, -0.01f).unlit();
 }
 
 /// Scenery pressed flat onto a backdrop.
@@ -53,14 +60,20 @@ void addBackdrops(Node& backdrops) {
     const Shape clouds = painted(kit::cloud(0), 0.1f, -0.4f, 0.5f) + painted(kit::cloud(1), 0.08f, 0.42f, 0.42f);
     const Shape pad = ellipsoid({0.2f, 0.16f, 0.02f}, kViolet.lighter(0.45f)).at(0, -0.12f, 0);
     const Shape toes = (ellipsoid({0.075f, 0.1f, 0.02f}, kViolet.lighter(0.45f)).at(0.1f, 0.2f, 0) +
-                        ellipsoid({0.07f, 0.09f, 0.02f}, kViolet.lighter(0.45f)).at(0.27f, 0.07f, 0)).pair();
+                        ellipsoid({0.07f, 0.09f, 0.02f}, kViolet.lighter(0.45f)).at(0.27f, 0.07f, 0))
+                           .pair();
     backdrops.child("start") += backdrop(kHorizon, kSky, kGrass) + clouds + (pad + toes).size(1.2f).at(0, 0, -0.03f);
     backdrops.child("tree") += backdrop(kHorizon, kSky, kGrass) + painted(kit::tree(1), 0.2f, 0.32f, -0.42f);
-    backdrops.child("sky") += backdrop(kSky, kBlue.lighter(0.2f), kWhite) + clouds + painted(kit::balloon(kCoral), 0.2f, 0.05f, 0.2f);
-    backdrops.child("river") += backdrop(kHorizon, kSky, kSand) + clouds + quad(kPicture.x, 0.4f, kWater).at(0, -0.2f, -0.01f).unlit();
-    backdrops.child("ice") += backdrop(kHorizon, kViolet.lighter(0.6f), kWhite) + painted(kit::pine(true), 0.19f, 0.4f, -0.42f);
+    backdrops.child("sky") +=
+        backdrop(kSky, kBlue.lighter(0.2f), kWhite) + clouds + painted(kit::balloon(kCoral), 0.2f, 0.05f, 0.2f);
+    backdrops.child("river") +=
+        backdrop(kHorizon, kSky, kSand) + clouds + quad(kPicture.x, 0.4f, kWater).at(0, -0.2f, -0.01f).unlit();
+    backdrops.child("ice") +=
+        backdrop(kHorizon, kViolet.lighter(0.6f), kWhite) + painted(kit::pine(true), 0.19f, 0.4f, -0.42f);
     Node& ocean = backdrops.child("ocean") += backdrop(kBlue, kWater.lighter(0.4f), kSand);
-    for (int i = 0; i < 9; ++i) ocean += painted(sphere(1, kHorizon, 8), scatter(i, 0.025f, 0.05f), -0.62f + 0.155f * i, scatter(i + 20, 0.1f, 0.6f));
+    for (int i = 0; i < 9; ++i)
+        ocean += painted(sphere(1, kHorizon, 8), scatter(i, 0.025f, 0.05f), -0.62f + 0.155f * i,
+                         scatter(i + 20, 0.1f, 0.6f));
 }
 
 void addFrame(Node& frame) {
@@ -71,8 +84,11 @@ void addFrame(Node& frame) {
     frame.child("animalName", {0, plateY, -0.04f});
     Node& arrows = frame.child("arrows").hidden();
     for (const Side side : {Left, Right})
-        arrows.child(side == Left ? "button_left" : "button_right", {side * 0.67f, plateY, -0.06f}).collider({0.44f, 0.5f, 0.2f}) +=
-            (extrude(circle(0.18f, 20), 0.06f, kGo, 0.015f) + extrude({{-0.06f, -0.1f}, {0.11f, 0}, {-0.06f, 0.1f}}, 0.1f, kWhite).unlit()).size(side, 1, 1);
+        arrows.child(side == Left ? "button_left" : "button_right", {side * 0.67f, plateY, -0.06f})
+            .collider({0.44f, 0.5f, 0.2f}) +=
+            (extrude(circle(0.18f, 20), 0.06f, kGo, 0.015f) +
+             extrude({{-0.06f, -0.1f}, {0.11f, 0}, {-0.06f, 0.1f}}, 0.1f, kWhite).unlit())
+                .size(side, 1, 1);
 
     Node& picture = frame.child("rescueframe_all", {0, 0, -0.03f});
     addBackdrops(picture.child("backdrops"));
