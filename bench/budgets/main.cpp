@@ -7,10 +7,12 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
+#include <set>
 
 namespace blorvy::bench {
 namespace {
@@ -112,10 +114,17 @@ void addContent(Table& table) {
                     shellWord(files::contentFolder()));
     secondsToRun(bake);
     table.add("bake with nothing changed (s)", secondsToRun(bake), 2);
-    double bytes = 0;
-    for (const auto& file : fs::recursive_directory_iterator(files::contentFolder()))
-        if (file.is_regular_file()) bytes += file.file_size();
-    table.add("baked content (MB)", bytes / 1e6, 300);
+    // A clip that has several names is one file with several links.
+    std::set<ino_t> counted;
+    double bytes = 0, bytesIfCopied = 0;
+    for (const auto& file : fs::recursive_directory_iterator(files::contentFolder())) {
+        struct stat facts {};
+        if (!file.is_regular_file() || stat(file.path().c_str(), &facts) != 0) continue;
+        bytesIfCopied += facts.st_size;
+        if (counted.insert(facts.st_ino).second) bytes += facts.st_size;
+    }
+    table.add("baked content (MB)", bytes / 1e6, 300,
+              fmt::format("{:.0f} MB with each link copied", bytesIfCopied / 1e6));
 }
 
 /// In two fresh clones that share empty caches.

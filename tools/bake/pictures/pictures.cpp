@@ -22,7 +22,7 @@ Ticket addDocument(Bake& bake, std::vector<std::string> paths, Size size, std::s
         throw Error(fmt::format("a picture cannot be {} x {}", size.width, size.height));
     const int width = int(std::lround(size.width * kPictureScale)),
               height = int(std::lround(size.height * kPictureScale));
-    std::string recipe = fmt::format("picture 2  {} {} {}", width, height, document);
+    std::string recipe = fmt::format("picture 3  {} {} {}", width, height, document);
     return bake.add({Kind::Picture, std::move(paths), std::move(recipe), where,
                      [=, svg = std::move(document)] { return Product{encodePng(renderSvg(svg, width, height))}; }});
 }

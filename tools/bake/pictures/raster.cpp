@@ -2,8 +2,12 @@
 
 #include "bake/bake.h"
 
+#include <libimagequant.h>
 #include <librsvg/rsvg.h>
+#include <omp.h>
+#include <optional>
 #include <png.h>
+#include <span>
 
 namespace blorvy::bake {
 
@@ -13,6 +17,37 @@ namespace {
     const std::string message = error->message;
     g_error_free(error);
     throw Error(message);
+}
+
+struct Indexed {
+    std::vector<uint8_t> pixels;
+    std::vector<png_color> colors;
+    std::vector<png_byte> alphas;
+};
+
+/// The picture in 256 colours, which takes a third of the room; absent for a small one, and where the eye could tell.
+std::optional<Indexed> withPalette(const Raster& raster) {
+    constexpr int kLeastPixels = 200 * 200, kLeastQuality = 92;
+    if (raster.width * raster.height < kLeastPixels) return std::nullopt;
+    omp_set_num_threads(1); // every core has a worker already, and the result must not depend on their number
+    const std::unique_ptr<liq_attr, void (*)(liq_attr*)> settings(liq_attr_create(), liq_attr_destroy);
+    liq_set_speed(settings.get(), 8);
+    liq_set_quality(settings.get(), kLeastQuality, 100);
+    const std::unique_ptr<liq_image, void (*)(liq_image*)> image(
+        liq_image_create_rgba(settings.get(), raster.pixels.data(), raster.width, raster.height, 0), liq_image_destroy);
+    liq_result* found = nullptr;
+    if (!image || liq_image_quantize(image.get(), settings.get(), &found) != LIQ_OK) return std::nullopt;
+    const std::unique_ptr<liq_result, void (*)(liq_result*)> result(found, liq_result_destroy);
+
+    Indexed indexed{std::vector<uint8_t>(raster.pixels.size() / 4)};
+    liq_set_dithering_level(found, 0);
+    liq_write_remapped_image(found, image.get(), indexed.pixels.data(), indexed.pixels.size());
+    const liq_palette* palette = liq_get_palette(found);
+    for (const liq_color& color : std::span(palette->entries, palette->count)) {
+        indexed.colors.push_back({color.r, color.g, color.b});
+        indexed.alphas.push_back(color.a);
+    }
+    return indexed;
 }
 
 } // namespace
@@ -55,10 +90,16 @@ std::string encodePng(const Raster& raster) {
     png_set_write_fn(png, &bytes, append, [](png_structp) {});
     // Flat colour packs best, and quickest, without a filter.
     png_set_filter(png, 0, PNG_FILTER_NONE);
-    png_set_IHDR(png, info, raster.width, raster.height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    const auto indexed = withPalette(raster);
+    png_set_IHDR(png, info, raster.width, raster.height, 8, indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (indexed) {
+        png_set_PLTE(png, info, indexed->colors.data(), int(indexed->colors.size()));
+        png_set_tRNS(png, info, indexed->alphas.data(), int(indexed->alphas.size()), nullptr);
+    }
     png_write_info(png, info);
-    for (int y = 0; y < raster.height; ++y) png_write_row(png, &raster.pixels[size_t(y) * raster.width * 4]);
+    const std::vector<uint8_t>& pixels = indexed ? indexed->pixels : raster.pixels;
+    for (int y = 0; y < raster.height; ++y) png_write_row(png, &pixels[pixels.size() / raster.height * y]);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return bytes;

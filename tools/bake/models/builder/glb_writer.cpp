@@ -104,6 +104,7 @@ private:
         view.byteLength = data.size() * sizeof(Element);
         const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
         buffer.insert(buffer.end(), bytes, bytes + view.byteLength);
+        buffer.resize((buffer.size() + 3) / 4 * 4); // the next view must be aligned
 
         tinygltf::Accessor& accessor = mFile.accessors.emplace_back();
         accessor.bufferView = int(mFile.bufferViews.size()) - 1;
@@ -152,11 +153,13 @@ private:
     }
 
     tinygltf::Primitive primitiveOf(const Mesh& mesh) {
-        Numbers positions, normals, colors, uvs;
+        Numbers positions, normals, uvs;
+        std::vector<std::uint8_t> colors;
         for (const Vertex& v : mesh.vertices) {
             append(positions, mirrored(v.position));
             append(normals, mirrored(v.normal));
-            append(colors, {v.color.r, v.color.g, v.color.b, v.color.a});
+            for (const float part : {v.color.r, v.color.g, v.color.b, v.color.a})
+                colors.push_back(std::uint8_t(std::clamp(part, 0.f, 1.f) * 255 + 0.5f));
             append(uvs, {v.uv.x, v.uv.y});
         }
         std::vector<std::uint32_t> indices = mesh.indices;
@@ -166,9 +169,13 @@ private:
         primitive.mode = TINYGLTF_MODE_TRIANGLES;
         primitive.attributes["POSITION"] = addNumbers(positions, 3, true);
         primitive.attributes["NORMAL"] = addNumbers(normals, 3);
-        primitive.attributes["COLOR_0"] = addNumbers(colors, 4);
+        primitive.attributes["COLOR_0"] = addAccessor(colors, 4, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE);
+        mFile.accessors.back().normalized = true;
         primitive.attributes["TEXCOORD_0"] = addNumbers(uvs, 2);
-        primitive.indices = addAccessor(indices, 1, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT);
+        primitive.indices = mesh.vertices.size() < 0xFFFF
+                                ? addAccessor(std::vector<std::uint16_t>(indices.begin(), indices.end()), 1,
+                                              TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
+                                : addAccessor(indices, 1, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT);
         primitive.material = addMaterial(mesh.material);
         return primitive;
     }
