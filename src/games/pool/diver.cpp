@@ -149,7 +149,6 @@ void Diver::startBouncing() {
     mSet->bounceDivingBoard();
     Sfx("boing", 0.5f);
     BouncingAnim = "bouncing";
-    BipBase = mHips->localPosition.y;
     BounceBase = carrier().position();
     BounceHeightFrac = BounceHeightFracActual = 0;
     (*mAnimation)[BouncingAnim].time = 0;
@@ -177,6 +176,7 @@ void Diver::beat() {
     // The new clip takes over the old one's time, or its count of loops would fire a false beat.
     AnimationState& clip = (*mAnimation)[BouncingAnim];
     clip.time = time;
+    BipBase = mHips->localPosition.y;
     BounceHeightFracActual = BounceHeightFrac;
     clip.speed = 1 - 0.35f * BounceHeightFracActual;
 

@@ -21,6 +21,8 @@ public:
     /// Replaces the current state; what is queued stays.
     void goTo(Name state) { mStates.front() = state; }
     void queue(Name state) { mStates.push_back(state); }
+    /// The same, in place of whatever is queued.
+    void queueInstead(Name state) { mStates = {current(), state}; }
     /// Runs before the current state, which resumes when this one pops.
     void interrupt(Name state) { mStates.push_front(state); }
     /// Moves on to the next queued state, if there is one.

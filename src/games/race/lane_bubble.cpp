@@ -43,18 +43,22 @@ bubbleletternew& bubbleletternew::CreateBubbleLetter(Text word, Text item, Text 
     Node& node = scene::create("DogrunBubble" + std::to_string(index));
     node.collider = Collider::sphere(Vec3(0), kSize / 2);
     auto& bubble = node.add<bubbleletternew>();
-    const bool isRhyme = mode == "rhyme";
-    bubble.mText = isRhyme && listHolds(Curriculum::The->CurrentDataSet.Right, item) ? firstSoundOf(item) : item;
-    bubble.mMode = mode;
-    bubble.mRhymeWord = isRhyme ? item : "";
-    bubble.mBuildWord = word;
-    bubble.mPicture = isWholeWords(mode) ? Common::getWordTexture(item) : Common::GetPhonemeTexture(bubble.mText);
+    bubble.mPicture = bubble.hold(word, item, mode);
     bubble.mShell = AB::Load<Texture>("race/bubble" + std::to_string(index));
     bubble.mPhase = static_cast<float>(index) * 2;
     return bubble;
 }
 
-void bubbleletternew::SayCoach(bool needToLocalize) const {
+TexturePtr Bubble::hold(Text word, Text item, Text mode) {
+    const bool isRhyme = mode == "rhyme";
+    mText = isRhyme && listHolds(Curriculum::The->CurrentDataSet.Right, item) ? firstSoundOf(item) : item;
+    mMode = mode;
+    mRhymeWord = isRhyme ? item : "";
+    mBuildWord = word;
+    return isWholeWords(mode) ? Common::getWordTexture(item) : Common::GetPhonemeTexture(mText);
+}
+
+void Bubble::SayCoach(bool needToLocalize) const {
     Coach* coach = Coach::The.get();
     if (!coach) return;
     if (isAlphabet(mMode))
@@ -67,7 +71,7 @@ void bubbleletternew::SayCoach(bool needToLocalize) const {
         coach->SayVocab("coachwords/Cwords_" + mText, needToLocalize);
 }
 
-void bubbleletternew::SetCloud() const {
+void Bubble::SetCloud() const {
     const auto explain = [](Text item, Text word) {
         if (!ScoreBoard::The) return;
         ScoreBoard::The->CloudText = item;
@@ -96,6 +100,10 @@ void bubbleletternew::SetActive(bool active) {
 
 void bubbleletternew::update() {
     mAge += Time::delta();
+    Bubble::update();
+}
+
+void Bubble::update() {
     const Camera* camera = mMoveSinAngle ? Camera::main() : nullptr;
     if (!camera) return;
     *mMoveSinAngle += 2 * Time::delta();

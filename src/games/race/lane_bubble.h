@@ -4,15 +4,10 @@
 
 namespace blorvy {
 
-/// A bubble, 4.8 across, that shows one answer in front of everything else. Its node has a collider for taps.
-class bubbleletternew final : public Component {
+/// A bubble that holds a letter, a sound or a word.
+class Bubble : public Component {
 public:
     using Text = const std::string&;
-    static constexpr float kSize = 4.8f;
-
-    /// A new bubble for a lane index, 0 to 2, on a node named "DogrunBubble" and that index. `word` is the one being
-    /// built, if any.
-    static bubbleletternew& CreateBubbleLetter(Text word, Text item, Text mode, int index);
 
     std::string mText, mMode, mRhymeWord, mBuildWord;
 
@@ -21,6 +16,24 @@ public:
     void SetCloud() const;
     /// Floats towards the camera for most of a second.
     void StartMoveSin() { mMoveSinAngle = 0; }
+
+    void update() override;
+
+protected:
+    /// Takes the item, and gives its print. `word` is the one being built, if any.
+    TexturePtr hold(Text word, Text item, Text mode);
+
+    std::optional<float> mMoveSinAngle;
+};
+
+/// A bubble, 4.8 across, that shows one answer in front of everything else. Its node has a collider for taps.
+class bubbleletternew final : public Bubble {
+public:
+    static constexpr float kSize = 4.8f;
+
+    /// A new bubble for a lane index, 0 to 2, on a node named "DogrunBubble" and that index.
+    static bubbleletternew& CreateBubbleLetter(Text word, Text item, Text mode, int index);
+
     /// Shows it there, and ends a float.
     void SetPos(Vec3 position);
     /// A bubble that comes back swells up again.
@@ -33,7 +46,6 @@ public:
 
 private:
     TexturePtr mPicture, mShell;
-    std::optional<float> mMoveSinAngle;
     float mAge = 0, mPhase = 0;
 };
 

@@ -45,10 +45,7 @@ void RaceGameTraveler::update() {
     node().localPosition.x = mCurrentDx * mLaneWidth;
     node().localRotation = euler(0, mSideRot, 0);
 
-    if (!mRabbit) return;
-    mRabbit->mSpeed = mRoot->mSpeed;
-    mRabbit->mMaxSpeed = mRoot->mMaxSpeed;
-    mRabbit->mTime = mRoot->mTime + TravelPath::kPointTime;
+    if (mRabbit) mRabbit->keepAheadOf(*mRoot);
 }
 
 } // namespace blorvy

@@ -4,6 +4,7 @@
 #include "avatar/figure.h"
 #include "avatar/pux_name.h"
 #include "engine/animation.h"
+#include "engine/camera.h"
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -11,6 +12,7 @@
 #include "engine/text.h"
 #include "foundation/assets.h"
 #include "foundation/palette.h"
+#include "games/race/round_game.h"
 #include "profile/player_data.h"
 #include "profile/prefs.h"
 
@@ -20,6 +22,8 @@ namespace blorvy {
 namespace {
 
 constexpr float kFade = 0.15f;
+/// The cosine of the angle between a face and the line of sight, from which on the head hides it.
+constexpr float kLooksAway = 0.6f;
 
 constexpr MountClip kDogClips[] = {
     {"stand", "riding_stand", 0},
@@ -126,6 +130,9 @@ Mount& Mount::create(Vehicle vehicle, Node& parent, int rival) {
     mount.mClips = kind.clips;
     if (Node* seat = node.find("dog_biphandler")) mount.mPassenger = seatDog(*seat, rival, "dog_shadow");
     mount.mRider = seatPux(node.require(kind.seat), rival);
+    node.forEach([&](Node& part) {
+        if (text::contains(part.name, "eyes_") || part.name.ends_with("mouth")) mount.mFaceParts.emplace_back(part);
+    });
     mount.begin(kind.clips[0].name);
     return mount;
 }
@@ -174,6 +181,17 @@ void Mount::update() {
     if (mQueue.empty()) return begin(mClip->name);
     begin(mQueue.front());
     mQueue.pop_front();
+}
+
+void Mount::lateUpdate() {
+    // Faces are a seventh of a figure's triangles, and in a race they mostly look away.
+    const Camera* camera = Camera::main();
+    if (!camera) return;
+    for (const Handle<Node>& part : mFaceParts) {
+        if (!part) continue;
+        const Vec3 sight = normalized(part->position() - camera->node().position());
+        part->layer = glm::dot(part->forward(), sight) > kLooksAway ? RoundGame::kHiddenLayer : 0;
+    }
 }
 
 } // namespace blorvy

@@ -36,6 +36,7 @@ public:
     void setSpeed(Traveler& traveler, float runningSpeed) const;
 
     void update() override;
+    void lateUpdate() override;
     int order() const override { return RaceOrder::kMount; }
 
 private:
@@ -43,6 +44,7 @@ private:
 
     std::span<const MountClip> mClips;
     Handle<Node> mRider, mPassenger;
+    std::vector<Handle<Node>> mFaceParts;
     const MountClip* mClip = nullptr;
     std::deque<std::string_view> mQueue;
     std::optional<float> mTimeLeft; ///< a loop has no end

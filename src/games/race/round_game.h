@@ -9,7 +9,7 @@ namespace blorvy {
 class GreenButton;
 class PauseOverlay;
 
-/// What the races and four square share. It sits on the main camera's node, opens the round set (in the vocabulary
+/// What the games of the round engine share. It sits on the main camera's node, opens the round set (in the vocabulary
 /// mode after that mode's warm-up), works the next and pause buttons, and hands the round engine's events on.
 class RoundGame : public Component {
 public:

@@ -1,5 +1,6 @@
 #include "games/race/scenes.h"
 
+#include "games/race/classic/dog_run.h"
 #include "games/race/four_square.h"
 #include "games/race/race_game.h"
 
@@ -10,6 +11,7 @@ void addRaceScenes() {
         {"dogrun", &kDogRun}, {"Snowboard", &kSnowboard}, {"gokart_02", &kGoKart}, {"bicyclegame", &kBicycle}};
     for (const auto& race : races)
         scene::add(race.first, [rules = race.second] { RoundGame::createCamera().add<RaceGame>(*rules); });
+    scene::add("dogrun_classic", [] { RoundGame::createCamera().add<dogrun>(); });
     scene::add("foursquare", [] { RoundGame::createCamera().add<foursquare>(); });
 }
 

@@ -2,7 +2,7 @@
 
 namespace blorvy {
 
-/// "dogrun", "Snowboard", "gokart_02", "bicyclegame" and "foursquare".
+/// "dogrun", "dogrun_classic", "Snowboard", "gokart_02", "bicyclegame" and "foursquare".
 void addRaceScenes();
 
 } // namespace blorvy

@@ -28,7 +28,7 @@ public:
     /// Ramps need a straight run-up: none stands in the bend, or at the first two points after it.
     bool wrongPoint(const Node& point) const;
     /// Beyond this, and behind the camera, things are not drawn.
-    static constexpr float kSightAhead = 150, kSightBehind = 22;
+    static constexpr float kSightAhead = 122, kSightBehind = 12;
 
     void onCreate() override;
     void lateUpdate() override;

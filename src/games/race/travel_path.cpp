@@ -64,6 +64,12 @@ void Traveler::RePos() {
     if (glm::length(facing) > 1e-3f) node().setRotation(lookRotation(facing));
 }
 
+void Traveler::keepAheadOf(const Traveler& other) {
+    mSpeed = other.mSpeed;
+    mMaxSpeed = other.mMaxSpeed;
+    mTime = other.mTime + TravelPath::kPointTime;
+}
+
 void Traveler::update() {
     if (!mPath || mPath->size() == 0) return;
     if (mSpeedUp) mSpeed = std::min(mSpeed + kAcceleration * Time::delta(), mMaxSpeed);

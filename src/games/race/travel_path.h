@@ -50,6 +50,8 @@ public:
     /// A negative number counts from the end.
     void setToPoint(int num);
     void RePos();
+    /// By one control point, at the same speed.
+    void keepAheadOf(const Traveler& other);
 
     void update() override;
     int order() const override { return RaceOrder::kTraveler; }

@@ -39,7 +39,7 @@ private:
     bool mIsSteering = false;
 };
 
-const Plays kRoundGames{{.scenes = {"dogrun", "Snowboard", "gokart_02", "bicyclegame", "foursquare"},
+const Plays kRoundGames{{.scenes = {"dogrun", "Snowboard", "gokart_02", "bicyclegame", "foursquare", "dogrun_classic", "poolnew"},
                          .player = make<RoundPlayer>,
                          .lesson = 3}};
 
@@ -47,11 +47,17 @@ const Plays kRoundGames{{.scenes = {"dogrun", "Snowboard", "gokart_02", "bicycle
 
 std::vector<Answer> answersOnShow(const Child& child) {
     std::vector<Answer> answers;
+    const auto read = [&](const Node& print) {
+        answers.push_back({print.materials[0].texture->name(), child.placeOf(print.position())});
+    };
+    if (Node* signs = scene::find("signs"); signs && signs->isActive())
+        for (Node* sign : signs->children()) read(sign->require("letter"));
+    for (Node* board : scene::findTagged("letter"))
+        if (board->visible) read(board->require("print"));
     if (Node* court = scene::find("FS_mat_1"))
         for (Node* square : court->children()) {
             const Node *card = square->find("card"), *letter = square->find("letter");
-            if (card && card->isActive() && letter->visible)
-                answers.push_back({letter->materials[0].texture->name(), child.placeOf(letter->position())});
+            if (card && card->isActive() && letter->visible) read(*letter);
         }
     for (const draw::Quad& quad : draw::recordedQuads())
         if (quad.onTop && quad.texture && quad.texture->name().starts_with("text:"))

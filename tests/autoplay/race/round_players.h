@@ -10,7 +10,8 @@ struct Answer {
     Vec2 place;
 };
 
-/// The bubbles of a race, from left to right, and the cards on the pux's court in four square.
+/// The bubbles of a race, from left to right; the signs of the classic dog run, from right to left; the boards in the
+/// pool; and the cards on the pux's court in four square.
 std::vector<Answer> answersOnShow(const Child& child);
 /// Whether this is what the coach has asked for, as a child who knows the lesson would tell.
 bool isAskedFor(const Answer& answer);

@@ -1,4 +1,5 @@
 #include "engine/clock.h"
+#include "games/race/classic/lane_keeper.h"
 #include "games/race/lane_mover.h"
 #include "support/engine_fixture.h"
 
@@ -50,6 +51,22 @@ TEST_F(Travel, AGlideSettlesAndStartsWhereAStandingChangeLeftOff) {
     engine::stepFor(0.8f);
     EXPECT_EQ(lanes.mLane, 0);
     EXPECT_EQ(lanes.node().localPosition.x, 0);
+}
+
+TEST_F(Travel, ALaneKeeperChangesLaneOnlyWhileItsTravelerRuns) {
+    auto& keeper = scene::spawn<dogruntraveler>(traveler);
+    traveler.setToPoint(1);
+    keeper.SetLane(-4, false);
+    keeper.SetLane(1);
+    engine::stepFor(1);
+    EXPECT_FLOAT_EQ(keeper.node().position().x, -20);
+
+    traveler.mSpeed = traveler.mMaxSpeed = 0.01f;
+    engine::stepFor(0.5f);
+    EXPECT_EQ(keeper.mLane, -1);
+    engine::stepFor(3);
+    EXPECT_EQ(keeper.mLane, 1);
+    EXPECT_FLOAT_EQ(keeper.node().position().x, 20);
 }
 
 } // namespace

@@ -48,7 +48,9 @@ Shape kennel() {
 }
 
 void yard(Model& m) {
-    m += kit::landscape(60, 3) + disc(3.4f, kSand, 28).size(1, 1, 0.88f).at(0, 0.01f, 0.8f) +
+    // Every shot looks towards the house, so of what rises from the lawn only that side is needed.
+    const auto isInView = [](Vec3 p) { return p.y < 0.01f || std::abs(p.x) < 0.62f * (p.z + 18); };
+    m += kit::landscape(60, 3).keep(isInView) + disc(3.4f, kSand, 28).size(1, 1, 0.88f).at(0, 0.01f, 0.8f) +
          ribbon(curve({{0, 0.008f, 3}, {-1.2f, 0.008f, 7}, {-2.6f, 0.008f, 12}}), 1.7f, kSand);
     m += kit::house().turn(0, -12, 0).at(-2.9f, 0, 13.5f) + kit::tree(1, kLeaf, kRed).size(1.3f).at(3.9f, 0, 10) +
          kit::tree(4).at(-7.5f, 0, 9) + kit::sun().size(2.4f).at(7, 17, 48) + kennel().turn(0, 22, 0).at(3.1f, 0, 5.4f);
