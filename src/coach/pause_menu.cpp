@@ -283,8 +283,8 @@ bool PauseMenu::gameQuitButton() {
 }
 
 bool PauseMenu::LogoutButton() {
-    const bool underBoard = sceneIs(
-        {"dogrun", "dogrun_classic", "poolnew", "foursquare", "gokart_02", "bicyclegame", "assessment", "MotionReading", "Snowboard", "wordpop"});
+    const bool underBoard = sceneIs({"dogrun", "dogrun_classic", "poolnew", "foursquare", "gokart_02", "bicyclegame",
+                                     "assessment", "MotionReading", "Snowboard", "wordpop"});
     if (!pictureButton({kScreenWidth - 90, underBoard ? 170 : 25, 66, 66}, "gfx/x_n", "logout")) return false;
     Common::PlaySFX("click");
     return true;

@@ -39,9 +39,10 @@ private:
     bool mIsSteering = false;
 };
 
-const Plays kRoundGames{{.scenes = {"dogrun", "Snowboard", "gokart_02", "bicyclegame", "foursquare", "dogrun_classic", "poolnew"},
-                         .player = make<RoundPlayer>,
-                         .lesson = 3}};
+const Plays kRoundGames{
+    {.scenes = {"dogrun", "Snowboard", "gokart_02", "bicyclegame", "foursquare", "dogrun_classic", "poolnew"},
+     .player = make<RoundPlayer>,
+     .lesson = 3}};
 
 } // namespace
 

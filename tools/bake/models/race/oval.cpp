@@ -35,9 +35,9 @@ void addPath(Model& m) {
     for (int point = 0; point < 2 * kHalfPoints; ++point) {
         const int counted = point - kFirstStraightPoint + 2 * kHalfPoints, inHalf = counted % kHalfPoints;
         const int inCurve = std::max(inHalf - kStraightPoints, 0);
-        const Place place = placeAt(kHalfLap * float(counted / kHalfPoints) +
-                                    kStraight * float(inHalf - inCurve) / kStraightPoints +
-                                    kCurve * float(inCurve) / kCurvePoints);
+        const Place place =
+            placeAt(kHalfLap * float(counted / kHalfPoints) + kStraight * float(inHalf - inCurve) / kStraightPoints +
+                    kCurve * float(inCurve) / kCurvePoints);
         path.child("p" + std::to_string(point + 1), place.position - place.right() * (inCurve > 0 ? kCut : 0));
     }
 }
