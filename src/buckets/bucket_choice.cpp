@@ -3,6 +3,7 @@
 #include "curriculum/dataset.h"
 #include "curriculum/tables.h"
 #include "engine/text.h"
+#include "foundation/basics.h"
 #include "profile/player_data.h"
 #include "profile/pux_main.h"
 
@@ -87,6 +88,15 @@ bool BucketData::checkBucketList() {
     clearBucketMode();
     PlayerData::clearBTSProps();
     return true;
+}
+
+int BucketData::subbucketpriorityIndexOf(int id) {
+    static constexpr int subbucketpriority[] = {
+        1,  2,  3,  4,  5,  10, 11, 12, 15, 19, 14, 16, 13, 20, 21, 17, 18, 25, 26, 27, 28, 29, 30,
+        31, 32, 33, 38, 36, 37, 34, 35, 39, 44, 42, 43, 40, 41, 45, 46, 47, 48, 49, 50, 53, 22, 23,
+        24, 51, 52, 56, 59, 60, 61, 62, 64, 63, 57, 58, 65, 90, 91, 92, 68, 73, 74, 75, 66, 67, 76,
+        69, 70, 71, 72, 77, 81, 82, 84, 85, 86, 54, 55, 78, 79, 80, 83, 87, 88, 7,  8,  6,  9,  89};
+    return Common::indexOfi(subbucketpriority, id);
 }
 
 } // namespace blorvy

@@ -133,6 +133,8 @@ struct BucketData : QZ_Consts {
     /// Also settles a pending transition lesson.
     static void clearHits();
     static std::optional<std::string> getBucketWords(int id);
+    /// The bucket's rank among the skills, the most basic first; -1 when it has none.
+    static int subbucketpriorityIndexOf(int id);
     /// Chooses and stores the list for a lesson (-1: the current one); leaves bucket mode when nothing is due.
     static void getHitBuckets(int lesson = -1);
     /// Removes repeated ids from the stored list; true when it had to leave bucket mode.

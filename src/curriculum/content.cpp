@@ -125,13 +125,26 @@ void addTroubleWord(const TroubleWord& row) {
     DataSet::Words[row.Word] = std::move(word);
 }
 
-void loadWords() {
+/// Each lesson picks out its high-frequency words as it is read, so these are loaded first.
+void InitHighFrequencyWords() {
+    DataSet::highFrequencyWords = loadLines("HighFrequencyWords");
+    DataSet::priorityWords = loadLines("PriorityWords");
+}
+
+void InitMultiLetters() {
+    loadRecords("multiletters", "Multiletters", readPhoneme);
+}
+
+void InitWordCloud() {
     wordCloud = loadLines("wordlist");
     if (wordCloud.empty()) Common::LogError("Wordcloud text file load error..");
     for (std::size_t i = 0; i < wordCloud.size(); ++i) {
         Word& word = DataSet::Words[wordCloud[i]] = Word::letterByLetter(wordCloud[i]);
         word.CloudIndex = static_cast<int>(i);
     }
+}
+
+void InitTroubleWords() {
     loadRecords("syllables", "Syllables", [](const Json& record) { addTroubleWord(readTroubleWord(record)); });
 }
 
@@ -153,12 +166,11 @@ void gatherFromFirstGrade() {
 void Curriculum::AddDataSets() {
     if (isLoaded || !DataSet::DataSets.empty()) return;
     isLoaded = true;
-    // Each lesson picks out its high-frequency words as it is read, so they come first.
-    DataSet::highFrequencyWords = loadLines("HighFrequencyWords");
-    DataSet::priorityWords = loadLines("PriorityWords");
+    InitHighFrequencyWords();
     loadRecords("dataset", "Dataset", readLesson, kMaxLessonRecords);
-    loadRecords("multiletters", "Multiletters", readPhoneme);
-    loadWords();
+    InitMultiLetters();
+    InitWordCloud();
+    InitTroubleWords();
     gatherFromFirstGrade();
 }
 
@@ -191,7 +203,8 @@ const Words& Curriculum::GetAllWords() {
 
 bool Curriculum::IsProperName(Text word) {
     const DataSet& current = GetDataSet(PuxMain::GetLesson());
-    return !Common::IsNumeric(word) && (holds(properNames, word) || holds(current.StoryProperNames, word));
+    return word != "-" && !Common::IsNumeric(word) &&
+           (holds(properNames, word) || holds(current.StoryProperNames, word));
 }
 
 } // namespace blorvy

@@ -139,6 +139,8 @@ public:
     static bool IsPhoneme(Text phoneme);
     static int getWordBuildingSteps() { return 1; }
     static bool getRhymingSpeedUp() { return true; }
+    /// -1: no quiz is mandatory.
+    static int isMandatoryQuiz(int /*level*/, Text /*letter*/) { return -1; }
 
     bool IsLessonWord(Text word) const; ///< one of the lesson's word-building words
     bool IsLessonDecodableWord(Text word) const { return IsLessonWord(word) && IsDecodable(word); }

@@ -12,7 +12,7 @@ namespace blorvy::calls {
 // The learner and the course.
 inline Hook<void(bool sendMessage)> quitButtonExit;     ///< the rule behind `Common::QuitButtonExit`
 inline Hook<bool(const std::string& word)> isName;      ///< `Word::isName`
-inline Hook<bool(const std::string& name)> isStoryName; ///< a proper name in the story of lesson 1 to 68
+inline Hook<bool(const std::string& name)> isStoryName; ///< `Curriculum::IsProperName`
 /// `PostFixGfx` of a phoneme in `DataSet::Phonemes`; "" for one that is not there.
 inline Hook<std::string(const std::string& phoneme)> phonemePictureName;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-/// Odd helpers for rotations and letters.
+/// Odd helpers for rotations, letters and the network.
 namespace blorvy::U {
 
 /// The rotation whose z axis is `vz` and whose y axis leans towards `vy`.
@@ -16,5 +16,8 @@ Quat MatrixToQuaternion(const Mat4& matrix);
 bool IsVowel(std::string_view letter);
 /// By the case bit of the first character, so "@" counts too.
 bool IsCapital(std::string_view letter);
+
+/// The first IPv4 address of the device's host name, dotted; "" when it has none. May wait for a name server.
+std::string LocalIPAddress();
 
 } // namespace blorvy::U

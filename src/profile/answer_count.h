@@ -11,6 +11,8 @@ public:
     static AnswerCount& GetInstance();
 
     void AddAnswer(int lesson, int mode, bool right);
+    /// The same, unnoticed by `CheckIfCalledAddAnswer`.
+    void AddAnswer2(int lesson, int mode, bool right) { AddAnswer3(lesson, mode, right, 1); }
     /// Adds `count` answers.
     void AddAnswer3(int lesson, int mode, bool right, int count);
     /// `AddAnswer`, unless that was called since `ResetCalls`.

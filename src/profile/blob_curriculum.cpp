@@ -25,7 +25,7 @@ enum ItemType { eBlobCapitalLetter, eBlobLetter, eBlobPhoneme, eBlobWord, eBlobS
 constexpr int kLetterCount = 26;
 constexpr int kFirstPatternCode = 128; ///< the code of the first sound that is no single letter
 
-std::optional<int> phonemeIndex(const std::string& name) {
+std::optional<int> GetPhonemeIndex(const std::string& name) {
     const auto row = std::ranges::find(C::MultiLetters, name, &Phoneme::Name);
     if (row == C::MultiLetters.end()) return std::nullopt;
     if (row->Ascii >= 'A' && row->Ascii <= 'Z') return row->Ascii - 'A';
@@ -34,20 +34,20 @@ std::optional<int> phonemeIndex(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<std::string> phonemeAt(int index) {
+std::optional<std::string> GetPhonemeFromIndex(int index) {
     if (index > 0xFF) return std::nullopt;
     const int code = index < kLetterCount ? 'a' + index : index - kLetterCount + kFirstPatternCode;
     const auto row = std::ranges::find(C::MultiLetters, code, &Phoneme::Ascii);
     return row == C::MultiLetters.end() ? std::nullopt : std::optional(row->Name);
 }
 
-std::optional<int> wordIndex(const std::string& word) {
+std::optional<int> GetWordIndex(const std::string& word) {
     const auto& words = C::GetAllWords();
     const auto last = std::find(words.rbegin(), words.rend(), word);
     return last == words.rend() ? std::nullopt : std::optional<int>(words.rend() - last - 1);
 }
 
-int percentOf(int mode, int count) {
+int DumpProgress(int mode, int count) {
     switch (mode) {
     case C::eCapital:
     case C::eLowerCase:
@@ -70,7 +70,7 @@ std::uint32_t flagsOfCount(int mode, int count) {
     return mode == C::eL2Exam && count == 3 ? Flags::FLAG_EARNED9 : 0;
 }
 
-int countOf(int mode, std::uint32_t flags, int percent) {
+int GetProgress(int mode, std::uint32_t flags, int percent) {
     const auto has = [flags](std::uint32_t bits) { return (flags & bits) != 0; };
     const auto rounded = [](double value) { return static_cast<int>(std::lrint(value)); };
     switch (mode) {
@@ -90,11 +90,11 @@ int countOf(int mode, std::uint32_t flags, int percent) {
     }
 }
 
-std::string dumpRecord(int mode, const std::string& item, std::optional<int> index) {
+std::string DumpCDBraced(int mode, const std::string& item, std::optional<int> index) {
     const CurriculumData record = C::storedRecord(PuxMain::GetMode(mode), item);
     const int count = std::clamp(record.Progress, 0, 100);
     const std::uint32_t flags = record.GetFlags() | flagsOfCount(mode, count);
-    const int percent = std::min(percentOf(mode, count), 100);
+    const int percent = std::min(DumpProgress(mode, count), 100);
     if (flags == 0 && percent == 0) return "";
     if (!index) {
         Common::LogWarning("\"" + item + "\" is not in the course's tables, so its progress is not saved");
@@ -105,22 +105,24 @@ std::string dumpRecord(int mode, const std::string& item, std::optional<int> ind
 
 std::string dumpLetters(int lesson) {
     std::string records;
-    for (int i = 0; i < kLetterCount; ++i) records += dumpRecord(lesson, alphabetOf(lesson).substr(i, 1), i);
+    for (int i = 0; i < kLetterCount; ++i) records += DumpCDBraced(lesson, alphabetOf(lesson).substr(i, 1), i);
     return records;
 }
 
 std::string dumpPhonemes(const DataSet& lesson) {
     std::string records;
-    for (const auto& phoneme : lesson.PhonemeArray) records += dumpRecord(C::ePhoneme, phoneme, phonemeIndex(phoneme));
+    for (const auto& phoneme : lesson.PhonemeArray)
+        records += DumpCDBraced(C::ePhoneme, phoneme, GetPhonemeIndex(phoneme));
     for (const auto& phoneme : DataSet::taughtPhonemes)
-        if (!holds(lesson.PhonemeArray, phoneme)) records += dumpRecord(C::ePhoneme, phoneme, phonemeIndex(phoneme));
+        if (!holds(lesson.PhonemeArray, phoneme))
+            records += DumpCDBraced(C::ePhoneme, phoneme, GetPhonemeIndex(phoneme));
     return records;
 }
 
 std::string dumpWords(const DataSet& lesson, int modeNumber) {
     std::string records;
     if (const ItemMode* mode = itemMode(modeNumber); mode && mode->hasWords())
-        for (const auto& word : lesson.*mode->items) records += dumpRecord(modeNumber, word, wordIndex(word));
+        for (const auto& word : lesson.*mode->items) records += DumpCDBraced(modeNumber, word, GetWordIndex(word));
     return records;
 }
 
@@ -130,7 +132,7 @@ std::optional<std::string> itemAt(int type, int index) {
     case eBlobLetter:
         if (index >= kLetterCount) return std::nullopt;
         return alphabetOf(type + 1).substr(index, 1);
-    case eBlobPhoneme: return phonemeAt(index);
+    case eBlobPhoneme: return GetPhonemeFromIndex(index);
     case eBlobWord:
         if (index >= std::ssize(C::GetAllWords())) return std::nullopt;
         return C::GetAllWords()[index];
@@ -152,7 +154,7 @@ void storeRecord(int type, int index, const std::vector<std::string>& fields) {
     const bool isStrayWord = type == eBlobWord && !(itemMode(mode) && itemMode(mode)->hasWords());
     const int flags = number(1);
     Prefs::SetString(progressKey(isStrayWord ? "word" : PuxMain::GetMode(mode), *item),
-                     fmt::format("{} {}", flags, countOf(mode, flags, std::min(number(2), 100))));
+                     fmt::format("{} {}", flags, GetProgress(mode, flags, std::min(number(2), 100))));
 }
 
 void readRecords(int type, const IOList& list) {
@@ -181,7 +183,7 @@ std::string PlayerData::DumpCurriculumBraced() {
         lists[eBlobPhoneme] = dumpPhonemes(record);
         lists[eBlobWord] = dumpWords(record, PuxMain::GetModeI());
     }
-    lists[eBlobStory] = dumpRecord(C::eSentenceBuilding, std::to_string(lesson), lesson);
+    lists[eBlobStory] = DumpCDBraced(C::eSentenceBuilding, std::to_string(lesson), lesson);
 
     std::string content = fmt::format("[{}", CurriculumVersion);
     for (int type = 0; type < eBlobMAX_TYPE; ++type) content += fmt::format("[{}{}]", type + 1, lists[type]);

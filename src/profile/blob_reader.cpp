@@ -51,6 +51,8 @@ void dropSightWordBucket() {
             kept.push_back(id);
         else if (std::ssize(kept) < level)
             --level;
+        else if (std::ssize(kept) == level)
+            BucketData::setGame(0); // the next bucket moves into its place
     }
     if (kept.size() == stored.size()) return;
     PuxMain::SetBucketList(kept);

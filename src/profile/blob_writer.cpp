@@ -17,7 +17,7 @@ std::string leaf(std::string_view name, const ProfileValue& value) {
     return fmt::format("[{} {}]", name, escaping::encodeWord(value.toText()));
 }
 
-std::string leafUnlessEmpty(std::string_view name, const ProfileValue& value) {
+std::string addMyField(std::string_view name, const ProfileValue& value) {
     return value.toText().empty() ? "" : leaf(name, value);
 }
 
@@ -29,11 +29,11 @@ std::string bucketLeaves() {
     std::string leaves = leaf("blevel", state("bucketLevel", -1)) + leaf("bgame", state("bucketGame", 0)) +
                          leaf("bdataset", state("bucketDataset", 0)) +
                          leaf("btranslesson", state("bucketTransitionLesson", 0)) +
-                         leafUnlessEmpty("btriggerer", state("btriggerer"));
+                         addMyField("btriggerer", state("btriggerer"));
     if (const std::string list = state("bucketList").toText(); !list.empty()) {
         leaves += leaf("blist", text::replace(list, "|", "^"));
-        leaves += leafUnlessEmpty("bprogress", BucketData::getProgress());
-        leaves += leafUnlessEmpty("bhits", BucketData::getHits());
+        leaves += addMyField("bprogress", BucketData::getProgress());
+        leaves += addMyField("bhits", BucketData::getHits());
     }
     return leaves;
 }
@@ -90,9 +90,9 @@ std::string PlayerData::DumpTfdataBraced() {
     for (const auto& [name, value] : always) leaves += leaf(name, value);
     for (const char* name :
          {"home", "quest_id", "quest_from", "quest_data", "quest_data2", "quest_state", "quest_done"})
-        leaves += leafUnlessEmpty(name, state(name));
+        leaves += addMyField(name, state(name));
     leaves += bucketLeaves();
-    leaves += leafUnlessEmpty("answers", state("answers")) + leafUnlessEmpty("rescuedAnimals", state("rescue"));
+    leaves += addMyField("answers", state("answers")) + addMyField("rescuedAnimals", state("rescue"));
     return "[" + leaves + "]";
 }
 

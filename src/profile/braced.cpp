@@ -151,6 +151,12 @@ const IOList* IOList::findBranch(std::string_view match) const {
     return nullptr;
 }
 
+int IOList::findBranchIdx(std::string_view match) const {
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (!items[i].items.empty() && items[i].items.front().text == match) return static_cast<int>(i);
+    return -1;
+}
+
 std::string_view IOList::leaf(std::string_view name) const {
     for (const IOList& item : items)
         if (const auto whole = item.head(); whole.substr(0, whole.find(' ')) == name) return whole;

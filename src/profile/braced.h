@@ -21,6 +21,8 @@ struct IOList {
     std::optional<std::string> getField(std::string_view match) const;
     /// The nested list whose head is `match`, or null.
     const IOList* findBranch(std::string_view match) const;
+    /// The index of that list among this level's items alone, or -1.
+    int findBranchIdx(std::string_view match) const;
 
     /// The whole text of the leaf among the items whose name is exactly `name`, or "".
     std::string_view leaf(std::string_view name) const;

@@ -59,8 +59,16 @@ PlayerData::Words PlayerData::GetFriendNames() {
     return selectedPuxData ? selectedPuxData->friends : PuxData::friendsFrom("");
 }
 
+int PlayerData::CompareIDs(const std::string& one, const std::string& other) {
+    return text::upper(one).compare(text::upper(other));
+}
+
+int PlayerData::CompareClasses(const BlorvyClass& one, const BlorvyClass& other) {
+    return CompareIDs(one.name, other.name);
+}
+
 void PlayerData::SortClasses() {
-    std::ranges::stable_sort(teacherClasses, {}, [](const BlorvyClass& entry) { return text::upper(entry.name); });
+    std::ranges::stable_sort(teacherClasses, [](auto& one, auto& other) { return CompareClasses(one, other) < 0; });
 }
 
 } // namespace blorvy

@@ -65,8 +65,12 @@ public:
     static int GetPuxID(); ///< -1 without one
     static void SetPuxID(int id);
     static std::string GetPuxName(); ///< "Blorvy" without one
+    static void SetSelectedPuxData(const PuxData& learner) { selectedPuxData = learner; }
     static Words GetFriendNames();
-    /// Sorts `teacherClasses` by name, ignoring case.
+    /// Negative, 0 or positive, ignoring letter case.
+    static int CompareIDs(const std::string& one, const std::string& other);
+    static int CompareClasses(const BlorvyClass& one, const BlorvyClass& other);
+    /// Sorts `teacherClasses` by name.
     static void SortClasses();
 
     // The inventory (inventory.cpp). Items are never merged. Adding and removing ask for a save.
@@ -107,6 +111,8 @@ public:
     static void finishReading();
     /// Derives language, lesson, mode, book half, outfit and sound settings from the profile and `selectedPuxData`.
     static void SetDataOnLogin();
+    /// Takes up only the stored book half of the current lesson.
+    static void SetDataOnOfflineLogin();
     /// Stores the lesson's first mode, or else the one that follows the current mode.
     static void ValidateLessonMode(bool setFirstMode);
     /// Derives the book half from the target page and moves past modes that are already done.

@@ -24,6 +24,15 @@ int Prefs::GetInt(const std::string& key, int) {
     return PlayerData::Get(key).toInt();
 }
 
+bool Prefs::SetFloat(const std::string& key, float value) {
+    PlayerData::Set(key, ProfileValue::ofFloat(value));
+    return true;
+}
+
+float Prefs::GetFloat(const std::string& key, float) {
+    return PlayerData::Get(key).toFloat();
+}
+
 bool Prefs::SetIntArray(const std::string& key, const std::vector<int>& values) {
     if (values.empty()) return false;
     PlayerData::Set(key, fmt::to_string(fmt::join(values, "|")));

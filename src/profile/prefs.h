@@ -17,6 +17,10 @@ public:
     /// 0 when the value is no number.
     static int GetInt(const std::string& key, int unusedDefault = 0);
 
+    static bool SetFloat(const std::string& key, float value);
+    /// 0 when the value is no number.
+    static float GetFloat(const std::string& key, float unusedDefault = 0);
+
     /// An empty list leaves the key as it was and gives false.
     static bool SetIntArray(const std::string& key, const std::vector<int>& values);
     /// Skips entries that are no numbers.

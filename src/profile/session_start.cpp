@@ -229,4 +229,8 @@ void PlayerData::SetDataOnLogin() {
     startGameTime(); // a new learner has no profile to read
 }
 
+void PlayerData::SetDataOnOfflineLogin() {
+    C::refreshBookHalf(PuxMain::GetLesson());
+}
+
 } // namespace blorvy

@@ -1,8 +1,12 @@
 // The baked course, through the libraries that the game reads it with.
 
 #include "bake/sound/audio.h"
+#include "buckets/bucket_data.h"
+#include "buckets/bucket_manager.h"
 #include "coach/sfx_player.h"
+#include "curriculum/learner_calls.h"
 #include "foundation/assets.h"
+#include "foundation/basics.h"
 #include "server/session.h"
 #include "stories/book_questions.h"
 #include "stories/story_script.h"
@@ -34,6 +38,36 @@ protected:
             const int pieces = now.Mode == "wordbuilding" ? DataSet::GetPhonemeNum(target) : 1;
             for (int piece = 0; piece < pieces; ++piece)
                 EXPECT_GE(now.GetValidDistractors(target, piece).size(), 2) << now.Mode << " " << target;
+        }
+    }
+
+    /// Answers rightly until the game ends; every question must offer three choices that can be said.
+    static void playBucketGame() {
+        for (int answers = 0; answers < 100; ++answers) {
+            BucketManager::prepareBucketManager(BucketData::POOL);
+            const auto targets = BucketManager::Puzzle.target;
+            if (std::ranges::all_of(targets, &TargetObject::finished)) {
+                if (BucketManager::newRoundAvilable()) continue;
+                return;
+            }
+            BucketManager::sayStart();
+            const RoundTarget target = BucketManager::Puzzle.currentTarget;
+            for (std::size_t piece = 0; piece < std::max<std::size_t>(target->phonemes.size(), 1); ++piece) {
+                const auto pack = BucketManager::addGameTargetPack(3, false);
+                ASSERT_EQ(pack.size(), 3) << target->name();
+                for (const RoundItem& item : BucketManager::ActiveTargetPhoneme->distractors) expectClip(item->sfx);
+                expectClip(pack.front().Data->sfx);
+                ASSERT_TRUE(BucketManager::betGameTarget(&pack.front(), false, true));
+            }
+        }
+        ADD_FAILURE() << "the game does not end";
+    }
+
+    static void expectClip(const std::string& name) {
+        if (name.starts_with("mwords_")) {
+            EXPECT_TRUE(isBaked("sfx/coach/quovwords/" + name + ".ogg")) << name;
+        } else if (name.ends_with(" 1")) {
+            EXPECT_TRUE(isBaked("sfx/coach/lettersounds/" + text::replace(name, " 1", "") + ".ogg")) << name;
         }
     }
 };
@@ -82,6 +116,30 @@ TEST_F(BakedCourse, OffersTargetsAndTwoWrongAnswersInEveryMode) {
         begin(lesson);
         playLesson(false, false, expectFairRounds);
     }
+}
+
+TEST_F(BakedCourse, HasThePiecesAndClipsOfEveryBucketGame) {
+    EXPECT_THAT(BucketData::testbuckets(), testing::IsEmpty());
+    EXPECT_THAT(DataSet::getMissingPhonemes(), testing::IsEmpty());
+
+    begin(30);
+    ASSERT_EQ(BucketData::Bucketlist.size(), 102);
+    for (const int id : std::vector(BucketData::Bucketlist)) {
+        PuxMain::SetBucketList({id});
+        BucketData::setLevel(0);
+        for (int game = 0; game < std::ssize(BucketData::getBucketById(id)->games); ++game) {
+            SCOPED_TRACE(fmt::format("bucket {} game {}", id, game));
+            BucketData::setGame(game);
+            if (BucketData::currentGame()->task->bucketmode != 0) playBucketGame();
+        }
+    }
+}
+
+TEST_F(BakedCourse, KnowsTheNamesOfEveryBook) {
+    connectLearnerCalls();
+    for (int lesson = 3; lesson < 70; ++lesson)
+        for (const std::string& name : Curriculum::GetDataSet(lesson).StoryProperNames)
+            EXPECT_EQ(Common::IsProperName(name), name != "-" && !name.empty()) << lesson << name;
 }
 
 TEST_F(BakedCourse, HasEveryBookWithItsClipsAndPictures) {

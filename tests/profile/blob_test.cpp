@@ -1,3 +1,4 @@
+#include "buckets/bucket_data.h"
 #include "engine/random.h"
 #include "foundation/basics.h"
 #include "support/small_course.h"
@@ -113,6 +114,11 @@ TEST_F(Blob, StaysOnItsBucketWhenTheSightWordsAreDropped) {
         EXPECT_EQ(Prefs::GetString("bucketList"), "12|40");
         EXPECT_EQ(PuxMain::GetBucketLevel(), level) << leaves;
     }
+
+    read("[[tfdata[[lessonLevel 30][blevel 1][bgame 3][blist 12^53^40][bprogress 1^2]]]]");
+    EXPECT_EQ(BucketData::getCurrentBucketId(), 40);
+    EXPECT_EQ(BucketData::getGame(), 0);
+    EXPECT_EQ(BucketData::getProgress(), "");
 }
 
 TEST_F(Blob, TakesAnyTextWithoutCrashingOrLoggingTheName) {

@@ -15,6 +15,14 @@ TEST_F(Store, AnswersItsOwnDefaults) {
     for (const auto& [key, expected] : cases) EXPECT_EQ(Prefs::GetInt(key, 30), expected) << key;
 }
 
+TEST_F(Store, KeepsAFractionAndRoundsItToTheEvenSide) {
+    for (const auto& [fraction, whole] : {std::pair{2.5f, 2}, {3.5f, 4}, {-0.7f, -1}, {1e20f, 0}}) {
+        Prefs::SetFloat("LessonSelectYOffset", fraction);
+        EXPECT_EQ(Prefs::GetFloat("LessonSelectYOffset"), fraction);
+        EXPECT_EQ(Prefs::GetInt("LessonSelectYOffset"), whole);
+    }
+}
+
 TEST_F(Store, DropsAKeyUntilAProfileHasBroughtIt) {
     Prefs::SetString("colour", "red");
     EXPECT_TRUE(PlayerData::Get("colour").isNull());
