@@ -295,7 +295,9 @@ private:
 
     void restartNowAndThen() {
         if (options.restartEvery <= 0 || !Duvazuz::loginOK || Duvazuz::logoutReqListWait) return;
-        if (!std::bernoulli_distribution(std::min(Time::kStep / options.restartEvery, 1.f))(mRestartWhim)) return;
+        // Some activities take minutes and start over, so the child stays ever longer while it does not get on.
+        const double meanSeconds = options.restartEvery * std::exp2(mScenesWithoutProgress / 8.0);
+        if (!std::bernoulli_distribution(std::min(Time::kStep / meanSeconds, 1.0))(mRestartWhim)) return;
         log::info("The game is quit in {}", scene::name());
         mQuitAt = Standing::now();
         mQuitIn = scene::name();
