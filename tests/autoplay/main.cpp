@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     app.add_option("--language", options.language, "The learner's language")->check(CLI::IsMember({"en", "es", "ko"}));
     app.add_option("--restart-every", options.restartEvery, "Quit and sign in again, about this many seconds apart")
         ->check(CLI::PositiveNumber);
+    app.add_flag("!--no-recording", options.recording, "A learner who may not record, as is usual");
     app.add_option("--data", options.data, "Use and keep this data folder")->type_name("DIR");
     app.add_option("--shots", options.shots, "Save pictures of every scene here")->type_name("DIR");
     app.add_option("--shot-every", options.shotEvery, "Seconds between pictures")->check(CLI::PositiveNumber);

@@ -36,6 +36,18 @@ TEST_F(Journey, AWordEarnedBeforeSigningOutIsNotAskedAgain) {
     EXPECT_THAT(said, testing::Not(testing::Contains("cwords_" + text::lower(word))));
 }
 
+TEST_F(Journey, QuittingAfterTheLastPageOfACheckLeadsToAModeThatTheNextLessonHas) {
+    begin({.lesson = 6, .mode = Curriculum::eLessonTest, .language = "es", .recording = false});
+    ASSERT_TRUE(run->playUntil([] {
+        return scene::name() == "Rewardroom" && Prefs::GetInt("lstbookpage") >= Prefs::GetInt("targetPageNum");
+    }));
+    ASSERT_EQ(PuxMain::GetLesson(), 6);
+    run->restartGame();
+    ASSERT_TRUE(playUntilBoard());
+    const Standing after = Standing::now();
+    EXPECT_EQ(std::tuple(after.lesson, after.half, after.mode), std::tuple(7, 2, 6));
+}
+
 /// All that is the signed-in learner's own.
 auto belongings() {
     return std::tuple(Standing::now(), PlayerData::DumpCurriculumBraced(), PlayerData::DumpInventoryBraced(),
