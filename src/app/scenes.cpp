@@ -4,6 +4,7 @@
 #include "avatar/shop/scenes.h"
 #include "games/race/scenes.h"
 #include "games/rescue_dance/dance/dance_studio.h"
+#include "games/rescue_dance/rescue/scenes.h"
 #include "games/words/scenes.h"
 #include "gameshow/scenes.h"
 #include "hub/scenes.h"
@@ -24,6 +25,7 @@ void addAllScenes() {
     addWordGameScenes();
     addRaceScenes();
     addDanceScenes();
+    addRescueScenes();
     addGameShowScenes();
     addLetterScenes();
     addTeachingScenes();

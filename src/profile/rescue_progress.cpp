@@ -67,11 +67,6 @@ int storedStage() {
     return header[0] == "game" ? text::toInt(fieldOf(header, 1)).value_or(-1) : -1;
 }
 
-/// The flag alone is not trusted: a stale one must never mark an unfinished rescue as finished.
-bool isFreePlay() {
-    return RescueProgress::freePlay && storedStage() == RescueProgress::kStageCount;
-}
-
 int dueStage() {
     const int stage = RescueProgress::getStageNum();
     return stage == -1 ? 0 : stage;
@@ -79,13 +74,6 @@ int dueStage() {
 
 bool isBoy() {
     return Prefs::GetInt("PuxSex", 1) == 1;
-}
-
-std::vector<int> costumesOf(int stage) {
-    const auto found = stages().find(stageKey(stage));
-    if (found == stages().end()) return {};
-    const auto first = found->second.costumeIDs.begin() + (isBoy() ? 0 : kCostumesPerStage);
-    return {first, first + kCostumesPerStage};
 }
 
 std::string frameName(const RescueData& stage, std::string kind) {
@@ -110,6 +98,17 @@ const List& RescueProgress::namesFor(int level, int letterGroup, int variant) {
     for (const auto& candidate : {key + "_" + std::to_string(letterGroup) + "_" + std::to_string(variant), key})
         if (const auto found = levelObjects.find(candidate); found != levelObjects.end()) return found->second;
     return levelObjects["namesLevel1"];
+}
+
+bool RescueProgress::isFreePlay() {
+    return freePlay && storedStage() == kStageCount;
+}
+
+std::vector<int> RescueProgress::costumesOf(int stage) {
+    const auto found = stages().find(stageKey(stage));
+    if (found == stages().end()) return {};
+    const auto first = found->second.costumeIDs.begin() + (isBoy() ? 0 : kCostumesPerStage);
+    return {first, first + kCostumesPerStage};
 }
 
 int RescueProgress::getStageNum() {

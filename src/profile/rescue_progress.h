@@ -33,6 +33,8 @@ struct RescueProgress {
     /// The names for a curriculum level; levels 1 and 2 have two variants (1, 2) per letter group. Never empty.
     static const std::vector<std::string>& namesFor(int level, int letterGroup, int variant);
 
+    /// The flag alone is not trusted: a stale one must never mark an unfinished rescue as finished.
+    static bool isFreePlay();
     /// The stage that is due, or the chosen one inside free play; -1 for a new player.
     static int getStageNum();
     /// The activity that is due: one of the three modes, or "" for an unknown stage.
@@ -42,6 +44,8 @@ struct RescueProgress {
     /// Appends `rescData` to `rescuedAnimals` and stores them with `stageNum`.
     static void SetStatus();
 
+    /// The learner's five costumes of a stage; none for an unknown one.
+    static std::vector<int> costumesOf(int stage);
     /// Of the learner's five costumes of a stage; -1 means the stage that is due.
     static int GetOwnedCostumeCount(int stage = -1);
     /// The learner's five of the stage that is due; all 25 once every stage is done.

@@ -1,0 +1,30 @@
+#include "games/rescue_dance/rescue/hero.h"
+
+#include "avatar/avatar.h"
+#include "engine/gui.h"
+#include "foundation/assets.h"
+#include "foundation/palette.h"
+#include "profile/prefs.h"
+
+#include <algorithm>
+
+namespace blorvy::rescue {
+
+bool isBoy() {
+    return Prefs::GetInt("PuxSex", 1) == 1;
+}
+
+void putOn(const std::vector<int>& costumeIds) {
+    for (const int id : costumeIds) {
+        Avatar::TakeConflictingClothesOff(id);
+        if (std::ranges::count(Avatar::mClothesOnPux, id) == 0) Avatar::TakeClothesOn(id);
+    }
+}
+
+void drawClock(Rect rect, int face) {
+    gui::fill(rect, ui::kSun, rect.width / 2);
+    gui::fill(rect.inset(6), ui::kPaper, rect.width / 2);
+    gui::picture(rect.scaled(0.9f), AB::Load<Texture>("scoreboard/clock/clock_" + std::to_string(face)));
+}
+
+} // namespace blorvy::rescue

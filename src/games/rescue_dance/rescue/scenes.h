@@ -1,0 +1,8 @@
+#pragma once
+
+namespace blorvy {
+
+/// The hero's costume award and the animal rescue.
+void addRescueScenes();
+
+} // namespace blorvy
