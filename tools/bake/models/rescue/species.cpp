@@ -344,9 +344,7 @@ Animal fish(const Coat& c) {
     a.skull = {0.42f, 0.4f, 0.29f};
     a.head = sideways.at(0.22f, 0, -0.02f) + uplit(ellipsoid(a.skull, c.fur, 14)) +
              a.onFace(torus(0.055f, 0.026f, kPink, 10).turn(90, 0, 0).at(-0.04f, -0.17f, 0.01f));
-    a.body = a.leg = {};
-    a.shoulder = {0.3f, 0.42f, 0.16f};
-    a.arm = flipper(c.accent, 0.12f);
+    a.body = a.arm = a.leg = {};
     return a;
 }
 

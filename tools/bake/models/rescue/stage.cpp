@@ -76,7 +76,7 @@ Rescue& Rescue::rope(const std::string& name, const Track& from, const Track& to
         const float length = std::max(glm::length(span), 0.01f);
         const bool shown = frame >= to.front().frame && frame <= to.back().frame;
         return shift(name, start) +
-               turn(name, glm::degrees(Vec3(std::acos(span.y / length), std::atan2(span.x, span.z), 0))) +
+               turn(name, Vec3(std::acos(span.y / length), std::atan2(span.x, span.z), 0) * (180 / kPi)) +
                scale(name, shown ? Vec3(1, length, 1) / kHidden : Vec3(1));
     });
     return *this;
