@@ -19,7 +19,7 @@ class CostumePlayer final : public Player {
 public:
     void play(Child& child) override {
         child.wait(0.5f);
-        if (answerQuestion(child) || child.silence() < 0.5f) return;
+        if (answerQuestion(child) || child.silence() < 3) return;
         if (child.button("ok")) {
             child.snapshot("chosen");
             child.tapButton("ok");

@@ -15,7 +15,7 @@ inline constexpr float MAX_TIME = 90, MAX_IAP_TIME = 10;
 bool isBoy();
 /// Adds the pieces to what the learner's pux wears, in place of whatever is in their way.
 void putOn(const std::vector<int>& costumeIds);
-/// From a GUI pass: the clock with the face of that number, 0 to 89.
-void drawClock(Rect rect, int face);
+/// From a GUI pass: the countdown, with the face of that number (0 to 89) around the whole seconds left.
+void drawClock(Rect rect, int face, int seconds);
 
 } // namespace blorvy::rescue

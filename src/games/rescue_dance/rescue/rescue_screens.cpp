@@ -59,7 +59,8 @@ void AnimalRescue::DrawTapToHelp() {
     }
     if (const float sincePrompt = rescue::MAX_IAP_TIME - iapTime; sincePrompt < 5)
         ui::glow(button, ui::kSun.withAlpha(0.7f * clamp01(std::sin(5 * sincePrompt))));
-    if (time > 0 && time < rescue::MAX_TIME) rescue::drawClock(kClock, static_cast<int>(time) / 2 * 2);
+    const int seconds = static_cast<int>(time);
+    if (time > 0 && time < rescue::MAX_TIME) rescue::drawClock(kClock, seconds / 2 * 2, seconds);
 }
 
 void AnimalRescue::DrawGame() {

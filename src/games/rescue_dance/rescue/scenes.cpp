@@ -13,7 +13,7 @@ namespace {
 
 void buildCostumeAward() {
     scene::instantiate("rescue/podium");
-    Camera& camera = Camera::createMain({0, 1.7f, -8.6f}, {0, 1.05f, 0});
+    Camera& camera = Camera::createMain({0, 2, -8.4f}, {0, 1.4f, 0});
     camera.fieldOfView = 45;
     camera.backgroundTop = Color::hex(0x4A3AA8);
     camera.backgroundBottom = Color::hex(0xB58CF7);

@@ -27,7 +27,7 @@ namespace blorvy {
 namespace {
 
 constexpr Rect kPieceRects[] = {
-    {37, 277, 150, 150}, {245, 160, 150, 150}, {453, 277, 150, 150}, {55, 469, 150, 150}, {435, 469, 150, 150}};
+    {37, 277, 150, 150}, {245, 150, 150, 150}, {453, 277, 150, 150}, {55, 469, 150, 150}, {435, 469, 150, 150}};
 constexpr Rect kOutfitRects[] = {
     {8, 240, 190, 190}, {225, 134, 190, 190}, {442, 240, 190, 190}, {8, 442, 190, 190}, {442, 442, 190, 190}};
 constexpr Rect kTitle{64, 32, 512, 100}, kOkButton{240, 695, 160, 95}, kClock{270, 810, 100, 100};
@@ -228,7 +228,10 @@ void SelectCostume::onGui() {
         if (answer != YesNo::Undecided) state = answer == YesNo::Yes ? State::SayYes : State::SayNo;
     }
     if (state != State::Choose) return;
-    if (time && *time > 0 && *time < rescue::MAX_TIME) rescue::drawClock(kClock, static_cast<int>(*time));
+    if (time && *time > 0 && *time < rescue::MAX_TIME) {
+ const int seconds = static_cast<int>(*time);
+ rescue::drawClock(kClock, seconds, seconds);
+}
     if (selected >= 0 && ui::iconButton(kOkButton, ui::Icon::Yes, {.beckons = true, .name = "ok"})) {
         Common::PlaySFX("click");
         state = State::Chosen;

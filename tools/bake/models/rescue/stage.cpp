@@ -87,7 +87,7 @@ void layOut(Model& m, const StageLayout& layout, const std::vector<std::string>&
     for (size_t i = 0; i < layout.animals.size(); ++i) {
         const std::string number = std::to_string(i + 1);
         m.child("mount_animal" + number, layout.animals[i], {0, 180, 0}).size(layout.animalSize);
-        m.child("mount_sign" + number, layout.animals[i] + Vec3(0.55f, 1.6f, -0.5f) * layout.animalSize).size(layout.animalSize * 0.6f);
+        m.child("mount_sign" + number, layout.animals[i] + Vec3(i == 2 ? 0.3f : 0.55f, 1.65f, -0.5f) * layout.animalSize).size(layout.animalSize * 0.6f);
     }
     m.child("camPos1", layout.camera + (layout.camera - layout.lookAt) * 0.25f).lookAt(layout.lookAt);
     m.child("camPos2", layout.camera).lookAt(layout.lookAt);

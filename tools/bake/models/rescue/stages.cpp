@@ -38,10 +38,11 @@ void blow(Rescue& rescue, const char* name, Color color, Vec3 from, Vec3 to, flo
 
 void tree(Model& m) {
     const Vec3 left{-2.9f, 3.7f, 0}, top{0, 5.1f, 0}, right{2.9f, 3.4f, 0};
-    layOut(m, {{left, top, right}, 1.5f, {0, 4.2f, -9.6f}, {0, 2.8f, 0}, 70});
-    m += kit::landscape(70, 4) + kit::meadow(14, 10, 44, 2).at(0, 0, -1) + shadow(4).at(0, 0, 1.5f);
+    layOut(m, {{left, top, right}, 1.5f, {0, 4.2f, -9.6f}, {0, 2.3f, 0}, 70});
+    m += kit::landscape(70, 4) + kit::meadow(5, 8, 22, 2).at(5.2f, 0, -1).pair() + shadow(3).at(0, 0, 2.5f);
+    m += ellipsoid({2.7f, 0.03f, 2.3f}, kSand, 24).at(0, -0.02f, -1.6f) + ribbon(curve({{0, 0.005f, -3}, {0.5f, 0.005f, -5}, {-0.3f, 0.005f, -8}}), 1.8f, kSand);
     m += kit::bush(1).at(-4.2f, 0, 1) + kit::bush(2).at(4.4f, 0, 2) + kit::fence({-12, 0, 8}, {12, 0, 8});
-    m += lathe({{1.5f, 0}, {1, 0.6f}, {0.8f, 2.5f}, {0.95f, 5}, {0.6f, 8}}, kBark).at(0, 0, 1.7f);
+    m += lathe({{1.5f, 0}, {1, 0.6f}, {0.8f, 2.5f}, {0.95f, 5}, {0.6f, 8}}, kBark).at(0, 0, 1.7f) + sphere(1.7f, kLeaf).gradient(kLeaf, kGrass).at(0, 8.4f, 1.2f);
     const auto branch = [](Vec3 from, Vec3 perch, float beyond) {
         const Vec3 under = perch - Vec3(0, 0.2f, 0);
         return tube(curve({from, under - Vec3(beyond, 0.05f, -0.2f), under + Vec3(beyond, 0.05f, 0)}), 0.4f, kBark, 8, 0.16f);
@@ -87,7 +88,7 @@ void tree(Model& m) {
 void sky(Model& m) {
     const Vec3 left{-2.8f, 3.3f, 0}, top{0, 4.2f, 0}, right{2.8f, 3.5f, 0};
     const auto puff = [](int seed, float size, Vec3 at) { return kit::cloud(seed).size(size).at(at); };
-    m += kit::sun().size(2).at(-9, 5.5f, 30) + puff(1, 1.1f, {-1.6f, -1.5f, -0.8f}) + puff(2, 1.1f, {2, -1.7f, -0.6f}) +
+    m += kit::sun().size(2).at(9, 6.5f, 30) + puff(1, 1.1f, {-1.6f, -1.5f, -0.8f}) + puff(2, 1.1f, {2, -1.7f, -0.6f}) +
          ellipsoid({2.4f, 0.5f, 1.5f}, kWhite, 16).gradient(kHorizon, kWhite).unlit().at(0, -0.5f, -2);
     for (int i = 0; i < 10; ++i) m += puff(i, 1.2f, {scatter(i, 5, 11) * (i % 2 ? 1 : -1), 2 - 1.9f * i, 24 - 1.2f * i});
     for (int i = 0; i < 5; ++i) m += tube(arc(11 - 0.55f * i, 0, 180, 24), 0.3f, festive(i).lighter(0.45f), 4).unlit().at(0, -12, 28);
@@ -105,7 +106,7 @@ void sky(Model& m) {
         bunch.child(numbered("balloon", i), balloonAt(i)) +=
             ellipsoid({0.42f, 0.52f, 0.42f}, festive(i == 3 ? 5 : i)) + rod({0, 0, 0}, Vec3(0, 0, 0.4f) - balloonAt(i), 0.015f, kPaper, 4);
     m.child("stray_cloud", right) += puff(4, 0.45f, {0, -0.3f, 0.2f});
-    layOut(m, {{left, top, right}, 1.4f, {0, 6, -17}, {0, 2.8f, 0}},
+    layOut(m, {{left, top, right}, 1.4f, {0, 6, -17.5f}, {0, 2.4f, 0}},
            {"kite", "bunch", "stray_cloud", "mount_animal1", "mount_animal2", "mount_animal3"});
 
     const Vec3 stand{0.6f, 0, -2}, reel = stand + Vec3(-0.7f, 1, -0.5f);
@@ -228,9 +229,9 @@ void ice(Model& m) {
         .prop("fan_blades", tool::fanBlades(), {{26, hub}, {95, hub, {0, 0, 2800}, 1, Ease::Linear}});
     blow(fanning, "gust", kWater, hub, left + kWaist, 32, 92);
 
-    const Vec3 byBlock{-2.5f, 0, 6}, dryer = byBlock + Vec3(0.7f, 1, -0.5f);
+    const Vec3 byBlock{-1.4f, 0, 3}, dryer = byBlock + Vec3(0.7f, 1, -0.5f);
     Rescue melting(m, 2, 107);
-    melting.hero({{12, {-0.5f, 0, 3}}, {23, byBlock, kFacingRight}, {66, byBlock, kFacingRight}, {85, {-0.9f, 0, 2.5f}}})
+    melting.hero({{23, byBlock, kFacingRight}, {66, byBlock, kFacingRight}, {85, {-0.9f, 0, 0.5f}}})
         .animal(slideHome(far, 70))
         .vanish("block", 28, 34)
         .prop("hairdryer", tool::hairdryer(), {{23, dryer}, {60, dryer}})
@@ -266,7 +267,9 @@ Shape cage(int bars, int hoops, float thickness, Color color) {
 
 void ocean(Model& m) {
     const Vec3 left{-2.8f, 2.9f, 1}, top{0, 5, 2}, right{2.8f, 2.7f, 1};
-    m += kit::lawn(50, kSand);
+    m += kit::lawn(50, kSand.mix(kWater, 0.25f));
+    for (int i = 0; i < 7; ++i)
+        m += (i % 2 ? extrude(star(0.3f), 0.1f, festive(i)).turn(80, 0, 0) : ellipsoid({0.3f, 0.15f, 0.24f}, kStone, 8)).at(-2.4f + 0.8f * i, 0.05f, scatter(i + 3, -6.5f, -4));
     for (const Vec3& place : {left, top, right})
         m += lathe({{1.5f, 0}, {0.9f, place.y * 0.3f}, {0.7f, place.y * 0.7f}, {1.3f, place.y - 0.25f}, {1.25f, place.y}, {0, place.y}}, kViolet)
                  .gradient(0x6A5FC0, 0xC79BE8)
@@ -284,7 +287,7 @@ void ocean(Model& m) {
     m += shell.size(1, -1, 1).at(right + Vec3(0, 0.45f, 0));
     m.child("clam_lid", right + Vec3(0, 0.5f, 1)) += shell.size(1.1f, 1.4f, 1.25f).at(0, 0, -1.2f).turn(62, 0, 0);
     m.child("clam_weed", right) += torus(0.62f, 0.08f, kGo, 12, 5).turn(0, 0, 10).at(0, 0.65f, 0);
-    layOut(m, {{left, top, right}, 1.45f, {0, 5, -17}, {0, 2.9f, 0}}, {"bubbles"});
+    layOut(m, {{left, top, right}, 1.45f, {0, 5, -17}, {0, 2.3f, 0}}, {"bubbles"});
 
     const Vec3 aboveCage{-1, 4.9f, -0.2f}, magnet = left + Vec3(0.3f, 4, 0), up{0, 1.6f, 0}, down{0, 0, 170};
     Rescue(m, 1, 169)
