@@ -111,7 +111,9 @@ TEST(Rescue, FortyRescuesLeadThroughEveryStageToFreePlay) {
         // Only the stage's last question is answered with yes, when the progress has already moved on.
         ASSERT_TRUE(tapWhenShown(run, rescued % 8 == 0 ? "yes" : "no")) << rescued;
         ASSERT_THAT(progress(), StartsWith("game_" + std::to_string(rescued / 8) + "%"));
-        if (rescued == 8) { EXPECT_TRUE(PlayerData::IsActive(678) && !PlayerData::IsActive(698)); }
+        if (rescued == 8) {
+            EXPECT_TRUE(PlayerData::IsActive(678) && !PlayerData::IsActive(698));
+        }
         ASSERT_TRUE(reopen(run, rescued < 40 ? "AnimalRescue" : "ActivityBoard"));
     }
     Progress::freePlay = true;
@@ -153,8 +155,9 @@ TEST(Rescue, OffersWhatIsLeftOfTheStage) {
     const RescueData stage{.stageType = "tree", .animalTypes = {"cat1", "deer1", "cow1", "frog1"}};
     const std::vector<RescueData> rescued{{.stageType = "tree", .animalName = "Pat", .animalType = "cat1"},
                                           {.stageType = "sky", .animalName = "Sam", .animalType = "deer1"}};
-    const auto choice =
-        rescue::chooseAnimals(stage, rescued, [] { return std::vector<std::string>{"Pat", "Sam", "Nan", "Tim"}; });
+    const auto choice = rescue::chooseAnimals(stage, rescued, [] {
+        return std::vector<std::string>{"Pat", "Sam", "Nan", "Tim"};
+    });
     std::vector<std::string> names, kinds;
     for (const rescue::AnimalData& animal : choice.fullAnimals) {
         names.push_back(animal.animalName);

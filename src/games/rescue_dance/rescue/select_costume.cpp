@@ -229,9 +229,9 @@ void SelectCostume::onGui() {
     }
     if (state != State::Choose) return;
     if (time && *time > 0 && *time < rescue::MAX_TIME) {
- const int seconds = static_cast<int>(*time);
- rescue::drawClock(kClock, seconds, seconds);
-}
+        const int seconds = static_cast<int>(*time);
+        rescue::drawClock(kClock, seconds, seconds);
+    }
     if (selected >= 0 && ui::iconButton(kOkButton, ui::Icon::Yes, {.beckons = true, .name = "ok"})) {
         Common::PlaySFX("click");
         state = State::Chosen;

@@ -16,7 +16,8 @@ Stop stopAt(const Track& track, float frame) {
     if (next == track.end()) return track.back();
     const Stop& last = *(next - 1);
     const float t = ramp(frame, last.frame, next->frame, next->ease);
-    return {frame, glm::mix(last.at, next->at, t), glm::mix(last.turn, next->turn, t), glm::mix(last.size, next->size, t)};
+    return {frame, glm::mix(last.at, next->at, t), glm::mix(last.turn, next->turn, t),
+            glm::mix(last.size, next->size, t)};
 }
 
 } // namespace
@@ -87,7 +88,9 @@ void layOut(Model& m, const StageLayout& layout, const std::vector<std::string>&
     for (size_t i = 0; i < layout.animals.size(); ++i) {
         const std::string number = std::to_string(i + 1);
         m.child("mount_animal" + number, layout.animals[i], {0, 180, 0}).size(layout.animalSize);
-        m.child("mount_sign" + number, layout.animals[i] + Vec3(i == 2 ? 0.3f : 0.55f, 1.65f, -0.5f) * layout.animalSize).size(layout.animalSize * 0.6f);
+        m.child("mount_sign" + number,
+                layout.animals[i] + Vec3(i == 2 ? 0.3f : 0.55f, 1.65f, -0.5f) * layout.animalSize)
+            .size(layout.animalSize * 0.6f);
     }
     m.child("camPos1", layout.camera + (layout.camera - layout.lookAt) * 0.25f).lookAt(layout.lookAt);
     m.child("camPos2", layout.camera).lookAt(layout.lookAt);
@@ -134,12 +137,14 @@ Shape scissorBlade() {
 }
 
 Shape reel() {
-    return (cylinder(0.42f, 0.2f, kCoral, 14, 0.05f) + cylinder(0.28f, 0.23f, kPaper, 12) + cylinder(0.08f, 0.45f, kViolet, 6).at(0.3f, 0, 0))
+    return (cylinder(0.42f, 0.2f, kCoral, 14, 0.05f) + cylinder(0.28f, 0.23f, kPaper, 12) +
+            cylinder(0.08f, 0.45f, kViolet, 6).at(0.3f, 0, 0))
         .turn(-90, 0, 0);
 }
 
 Shape slingshot() {
-    return handle(0.35f, kWood) + tube(curve({{0, 0.35f, 0}, {0.26f, 0.5f, 0}, {0.3f, 0.9f, 0}}, 3), 0.065f, kWood).pair() +
+    return handle(0.35f, kWood) +
+           tube(curve({{0, 0.35f, 0}, {0.26f, 0.5f, 0}, {0.3f, 0.9f, 0}}, 3), 0.065f, kWood).pair() +
            rod({0.3f, 0.85f, 0}, {0, 0.62f, -0.2f}, 0.03f, kRed).pair();
 }
 
@@ -162,7 +167,8 @@ Shape log(float length) {
 }
 
 Shape fanStand() {
-    return cylinder(0.4f, 0.12f, kViolet) + handle(1.1f, kViolet) + torus(0.66f, 0.05f, kViolet).turn(90, 0, 0).at(0, 1.3f, -0.1f);
+    return cylinder(0.4f, 0.12f, kViolet) + handle(1.1f, kViolet) +
+           torus(0.66f, 0.05f, kViolet).turn(90, 0, 0).at(0, 1.3f, -0.1f);
 }
 
 Shape fanBlades() {
@@ -179,11 +185,14 @@ Shape hammer() {
 
 Shape magnet() {
     return tube(arc(0.38f, 180, 360, 8), 0.16f, kRed, 8).at(0, 0.4f, 0) +
-           (cylinder(0.16f, 0.3f, kRed, 8) + cylinder(0.165f, 0.25f, kWhite, 8).at(0, 0.3f, 0)).at(0.38f, 0.4f, 0).pair();
+           (cylinder(0.16f, 0.3f, kRed, 8) + cylinder(0.165f, 0.25f, kWhite, 8).at(0, 0.3f, 0))
+               .at(0.38f, 0.4f, 0)
+               .pair();
 }
 
 Shape knife() {
-    return handle(0.25f, kCoral) + extrude({{-0.08f, 0.3f}, {0.18f, 0.3f}, {0.17f, 0.8f}, {-0.08f, 1.15f}}, 0.05f, kSteel);
+    return handle(0.25f, kCoral) +
+           extrude({{-0.08f, 0.3f}, {0.18f, 0.3f}, {0.17f, 0.8f}, {-0.08f, 1.15f}}, 0.05f, kSteel);
 }
 
 Shape crowbar() {
