@@ -31,7 +31,7 @@ public:
     static constexpr int CurriculumVersion = 3;
     static constexpr int HFWMAXTARGETS = 5;
     static constexpr int HFWMAXPROGRESS = 3;
-    static constexpr const char* kDefaultDogName = "Biscuit";
+    static constexpr const char* kDefaultDogName = "Noodle";
 
     // The store (key_routing.cpp, player_data.cpp)
 

@@ -45,7 +45,7 @@ TEST_F(Blob, IsWrittenAsServersHoldIt) {
     PlayerData::inventory = {{12, 1}};
     EXPECT_EQ(PlayerData::DumpBraced(),
               "[[version 20130416][escdata][tfdata[[sex 1][name Blorvy][level 0][lettermode 19][coin 700]"
-              "[lessonLevel 1][targetPage 4][targetPageNum 8][spokenName ][dogName Biscuit][dogType 0][dogColor 0]"
+              "[lessonLevel 1][targetPage 4][targetPageNum 8][spokenName ][dogName Noodle][dogType 0][dogColor 0]"
               "[creator DORerirur1_1.5.312][rewardTime 0][blevel -1][bgame 0][bdataset 0][btranslesson 0]]]"
               "[props[[lcrec \"a%20b%5Ec\"]]][inventory[[12 1 1 0]]][curriculum[3[1[0 0 100][2 0 33]][2][3][4][5]]]]");
 }

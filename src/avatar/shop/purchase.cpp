@@ -54,7 +54,7 @@ void Purchase::sayPrice() {
 void Purchase::ask() {
     const int price = mCloth.item.price;
     const std::optional<bool> answer =
-        ui::question(fmt::format("{}\n{} {}", Locale::Get("Would you like to buy this item for"), price,
+        ui::question(fmt::format("{} {} {}", Locale::Get("Would you like to buy this item for"), price,
                                  Locale::Get(price < 2 ? "coin?" : "coins?")));
     ui::pictureCard(kOfferCard, iconOf(mCloth));
     if (!answer) return;

@@ -31,6 +31,7 @@ struct Plays {
         /// and what else makes it one who could open the scene. `prepare` is set-up, so it may call game logic.
         int lesson = 3, mode = 0;
         std::function<void()> prepare;
+        std::string language;
     };
     explicit Plays(Entry entry);
     static const Entry* find(std::string_view scene);

@@ -64,12 +64,11 @@ private:
 };
 
 Options completed(Options options) {
-    if (const auto* entry = Plays::find(options.scene); entry && options.lesson == 0) {
-        options.lesson = entry->lesson;
-        if (options.mode == 0) options.mode = entry->mode;
-    } else if (entry && options.mode == 0 && options.lesson > 2) {
-        options.mode = entry->mode;
-    }
+    const auto* entry = Plays::find(options.scene);
+    if (!entry) return options;
+    if (options.mode == 0 && (options.lesson == 0 || options.lesson > 2)) options.mode = entry->mode;
+    if (options.lesson == 0) options.lesson = entry->lesson;
+    if (options.language.empty()) options.language = entry->language;
     return options;
 }
 

@@ -16,7 +16,7 @@ struct Options {
     std::string scene;
     float accuracy = 1;
     unsigned seed = 1;
-    std::string language = "en";
+    std::string language; ///< "en", "es" or "ko"; when empty, the one that the scene's player names, or else English
     std::string name = "Sam", gender = "F";
     bool recording = true, microphone = true;
     std::string data, shots, transcript;

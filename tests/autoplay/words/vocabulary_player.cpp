@@ -70,8 +70,11 @@ void grantRewardTime() {
 }
 
 const PlaysOverlay kOverlay{{.isShowing = showsOverlay, .player = make<VocabularyPlayer>, .rank = 1}};
-const Plays kWordPop{
-    {.scenes = {"wordpop"}, .player = make<VocabularyPlayer>, .lesson = 6, .prepare = grantRewardTime}};
+const Plays kWordPop{{.scenes = {"wordpop"},
+                      .player = make<VocabularyPlayer>,
+                      .lesson = 6,
+                      .prepare = grantRewardTime,
+                      .language = "es"}};
 
 } // namespace
 } // namespace blorvy::autoplay
