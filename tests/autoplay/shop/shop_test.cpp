@@ -16,8 +16,7 @@ using testing::UnorderedElementsAre;
 
 constexpr int kShirt = 100, kShorts = 101, kCap = 143, kChickenSet = 3004;
 
-Options boyWith(
-    int coins, std::function<void()> more = [] {}) {
+Options boyWith(int coins, std::function<void()> more = [] {}) {
     return {.scene = "PuxHome", .gender = "M", .prepare = [=] {
                 withoutHero();
                 PuxMain::SetCoin(coins);
@@ -28,6 +27,12 @@ Options boyWith(
 void enter(Run& run) {
     ASSERT_TRUE(run.enterScene());
     run.watch(0.5f);
+}
+
+void tapNode(Run& run, std::string_view name) {
+    ASSERT_TRUE(scene::find(name)) << name;
+    run.child().tap(run.child().placeOf(*scene::find(name)));
+    run.watch(0.4f);
 }
 
 std::vector<std::string> saidByCoach(Run& run) {
@@ -164,6 +169,27 @@ TEST(Shop, TheDogWearsWhatIsBoughtForItAndFlipsOnASwipe) {
     run.watch(0.1f);
     for (const char* clip : {"backflip", "sitdown", "idle"})
         EXPECT_TRUE(run.watchUntil([&] { return Avatar::mDog->animation().current() == clip; }, 5)) << clip;
+}
+
+TEST(Shop, ThePictureWallPagesThroughTheRescuedAndGivesTheDogBackWhenTimeIsUp) {
+    autoplay::Run run(boyWith(0, [] { Prefs::SetString("qzrescuedanimals", "game_0%0_0_0_6%0_1_1_10%0_2_2_8"); }));
+    enter(run);
+    EXPECT_TRUE(scene::find("deer1_prefab"));
+    tapNode(run, "bg");
+    EXPECT_FALSE(run.child().button("item:"));
+    EXPECT_FALSE(DogClick::clickAllowed);
+    const std::pair<const char*, int> taps[] = {
+        {"button_right", 2}, {"button_right", 2}, {"button_left", 1}, {"button_left", 0}, {"button_left", 0}};
+    for (const auto& [button, shown] : taps) {
+        tapNode(run, button);
+        EXPECT_EQ(RescuePictures::curFrame, shown);
+    }
+    EXPECT_TRUE(scene::find("cat1_prefab"));
+
+    ActivityBoardFlags::rewardTimeElapsed = true;
+    EXPECT_EQ(nextScene(run, 1), "ActivityBoard");
+    EXPECT_TRUE(DogClick::clickAllowed);
+    EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
 } // namespace

@@ -103,7 +103,7 @@ void coatTails(Fitting& f) {
 void cape(Fitting& f) {
     const auto point = [](float u, float v) {
         const float angle = (u - 0.5f) * 150, reach = 0.26f + 0.3f * v + 0.025f * v * sinDeg(u * 1800);
-        return Vec3(reach * sinDeg(angle), 0.36f - 0.72f * v, -0.04f - reach * 0.62f * cosDeg(angle));
+        return Vec3(reach * sinDeg(angle), 0.36f - 0.72f * v, -0.04f - reach * (0.62f + 0.24f * v) * cosDeg(angle));
     };
     f.put(Part::Chest, surface(14, 3, point, f.main).twoSided() + aroundChest(0.235f, 0.34f, 0.03f, f.main));
 }

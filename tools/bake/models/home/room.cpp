@@ -94,8 +94,8 @@ void addFrame(Node& frame) {
     addBackdrops(picture.child("backdrops"));
     Node& figures = picture.child("figures", {0, -0.62f, -0.12f});
     figures.scale = {0.47f, 0.47f, 0.12f};
-    figures.child("hero_pos", {-0.72f, 0, 0}, {0, 165, 0});
-    figures.child("animal_pos", {0.66f, 0, 0}, {0, 205, 0});
+    figures.child("hero_pos", {-0.6f, 0, 0}, {0, 165, 0});
+    figures.child("animal_pos", {0.72f, 0, 0}, {0, 205, 0});
 }
 
 void room(Model& m) {
