@@ -154,6 +154,8 @@ Model sew(const std::string& name, const std::string& recipe, bool forDog) {
     Model outfit;
     std::istringstream garments(recipe);
     for (std::string garment; std::getline(garments, garment, ',');) addGarment({outfit, name, forDog}, garment);
+    // No garment has a picture; without picture coordinates its file is smaller.
+    for (Node& part : outfit.root.children) part.shape = part.shape.uv(0, 0, 0, 0);
     return outfit;
 }
 

@@ -5,6 +5,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -46,6 +47,24 @@ Json jsonOf(const Numbers& numbers) {
 
 void append(Numbers& to, const Numbers& more) {
     to.insert(to.end(), more.begin(), more.end());
+}
+
+/// With each vertex that the triangles use stored once.
+Mesh welded(const Mesh& loose) {
+    Mesh mesh{loose.material, {}, {}};
+    std::map<std::array<long, 12>, std::uint32_t> places;
+    const auto fine = [](float number) { return std::lround(number * 1e5f); };
+    const auto coarse = [](float number) { return std::lround(number * 255); };
+    for (const std::uint32_t index : loose.indices) {
+        const Vertex& v = loose.vertices[index];
+        const auto [place, isNew] = places.try_emplace(
+            {fine(v.position.x), fine(v.position.y), fine(v.position.z), fine(v.uv.x), fine(v.uv.y), coarse(v.normal.x),
+             coarse(v.normal.y), coarse(v.normal.z), coarse(v.color.r), coarse(v.color.g), coarse(v.color.b), coarse(v.color.a)},
+            std::uint32_t(mesh.vertices.size()));
+        if (isNew) mesh.vertices.push_back(v);
+        mesh.indices.push_back(place->second);
+    }
+    return mesh;
 }
 
 struct Sampled {
@@ -104,7 +123,7 @@ private:
         view.byteLength = data.size() * sizeof(Element);
         const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
         buffer.insert(buffer.end(), bytes, bytes + view.byteLength);
-        buffer.resize((buffer.size() + 3) / 4 * 4); // the next view must be aligned
+        buffer.resize((buffer.size() + 3) / 4 * 4); // the next view may hold four-byte numbers
 
         tinygltf::Accessor& accessor = mFile.accessors.emplace_back();
         accessor.bufferView = int(mFile.bufferViews.size()) - 1;
@@ -152,15 +171,16 @@ private:
         return int(mMaterials.size()) - 1;
     }
 
-    tinygltf::Primitive primitiveOf(const Mesh& mesh) {
+    tinygltf::Primitive primitiveOf(const Mesh& loose) {
+        const Mesh mesh = welded(loose);
         Numbers positions, normals, uvs;
         std::vector<std::uint8_t> colors;
         for (const Vertex& v : mesh.vertices) {
             append(positions, mirrored(v.position));
             append(normals, mirrored(v.normal));
-            for (const float part : {v.color.r, v.color.g, v.color.b, v.color.a})
-                colors.push_back(std::uint8_t(std::clamp(part, 0.f, 1.f) * 255 + 0.5f));
             append(uvs, {v.uv.x, v.uv.y});
+            for (const float part : {v.color.r, v.color.g, v.color.b, v.color.a})
+                colors.push_back(std::uint8_t(std::lround(std::clamp(part, 0.f, 1.f) * 255)));
         }
         std::vector<std::uint32_t> indices = mesh.indices;
         for (std::size_t i = 0; i < indices.size(); i += 3) std::swap(indices[i + 1], indices[i + 2]);
@@ -171,10 +191,10 @@ private:
         primitive.attributes["NORMAL"] = addNumbers(normals, 3);
         primitive.attributes["COLOR_0"] = addAccessor(colors, 4, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE);
         mFile.accessors.back().normalized = true;
-        primitive.attributes["TEXCOORD_0"] = addNumbers(uvs, 2);
+        if (std::any_of(uvs.begin(), uvs.end(), [](float number) { return number != 0; }))
+            primitive.attributes["TEXCOORD_0"] = addNumbers(uvs, 2);
         primitive.indices = mesh.vertices.size() < 0xFFFF
-                                ? addAccessor(std::vector<std::uint16_t>(indices.begin(), indices.end()), 1,
-                                              TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
+                                ? addAccessor(std::vector<std::uint16_t>(indices.begin(), indices.end()), 1, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
                                 : addAccessor(indices, 1, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT);
         primitive.material = addMaterial(mesh.material);
         return primitive;
