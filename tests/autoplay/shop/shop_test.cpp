@@ -16,7 +16,8 @@ using testing::UnorderedElementsAre;
 
 constexpr int kShirt = 100, kShorts = 101, kCap = 143, kChickenSet = 3004;
 
-Options boyWith(int coins, std::function<void()> more = [] {}) {
+Options boyWith(
+    int coins, std::function<void()> more = [] {}) {
     return {.scene = "PuxHome", .gender = "M", .prepare = [=] {
                 withoutHero();
                 PuxMain::SetCoin(coins);

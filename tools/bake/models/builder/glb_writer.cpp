@@ -57,10 +57,11 @@ Mesh welded(const Mesh& loose) {
     const auto coarse = [](float number) { return std::lround(number * 255); };
     for (const std::uint32_t index : loose.indices) {
         const Vertex& v = loose.vertices[index];
-        const auto [place, isNew] = places.try_emplace(
-            {fine(v.position.x), fine(v.position.y), fine(v.position.z), fine(v.uv.x), fine(v.uv.y), coarse(v.normal.x),
-             coarse(v.normal.y), coarse(v.normal.z), coarse(v.color.r), coarse(v.color.g), coarse(v.color.b), coarse(v.color.a)},
-            std::uint32_t(mesh.vertices.size()));
+        const auto [place, isNew] =
+            places.try_emplace({fine(v.position.x), fine(v.position.y), fine(v.position.z), fine(v.uv.x), fine(v.uv.y),
+                                coarse(v.normal.x), coarse(v.normal.y), coarse(v.normal.z), coarse(v.color.r),
+                                coarse(v.color.g), coarse(v.color.b), coarse(v.color.a)},
+                               std::uint32_t(mesh.vertices.size()));
         if (isNew) mesh.vertices.push_back(v);
         mesh.indices.push_back(place->second);
     }
@@ -194,7 +195,8 @@ private:
         if (std::any_of(uvs.begin(), uvs.end(), [](float number) { return number != 0; }))
             primitive.attributes["TEXCOORD_0"] = addNumbers(uvs, 2);
         primitive.indices = mesh.vertices.size() < 0xFFFF
-                                ? addAccessor(std::vector<std::uint16_t>(indices.begin(), indices.end()), 1, TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
+                                ? addAccessor(std::vector<std::uint16_t>(indices.begin(), indices.end()), 1,
+                                              TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT)
                                 : addAccessor(indices, 1, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT);
         primitive.material = addMaterial(mesh.material);
         return primitive;
