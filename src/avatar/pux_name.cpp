@@ -20,7 +20,7 @@ constexpr TextStyle kStyle{.size = 26,
 } // namespace
 
 void PuxName::start() {
-    if (ownerName.empty()) ownerName = Avatar::mPuxName;
+    if (ownerName.empty() && owner == Owner::Pux) ownerName = Avatar::mPuxName;
     if (ownerName.empty()) visible = false;
     if (owner == Owner::Dog) offsetY = kAboveDog;
     if (mPuxHead) return;

@@ -12,7 +12,7 @@ public:
     explicit PuxName(Owner kind = Owner::Pux) : owner(kind) {}
 
     Owner owner;
-    /// When empty at the start it becomes the avatar's name.
+    /// When empty at the start, a pux's becomes the avatar's name and a dog's label is hidden.
     std::string ownerName;
     bool visible = true;
     bool mPuxNameEditable = false;

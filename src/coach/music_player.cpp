@@ -19,11 +19,24 @@ struct Theme {
     std::string_view name, clip;
 };
 constexpr Theme kThemes[] = {
-    {"menu2", "music/blorvypuxes_theme_1"}, {"snowboard", "music/dog_park"},
-    {"pool", "music/treadmilll"},           {"bump", "music/climbing_wall"},
-    {"rewardroom", "music/reward_tune_01"}, {"letterpaint", "music/bmusic"},
-    {"superhero", "sfx/superpux_v2"},       {"none", ""},
+    {"menu2", "music/blorvypuxes_theme_1"}, {"snowboard", "music/dog_park"},        {"pool", "music/treadmilll"},
+    {"bump", "music/climbing_wall"},        {"rewardroom", "music/reward_tune_01"}, {"letterpaint", "music/bmusic"},
+    {"superhero", "sfx/superpux_v2"},       {"menu1", "music/Five Beat Loop"},      {"none", ""},
 };
+/// With a letter after it: that letter's song, which is played once.
+constexpr std::string_view kLetterSong = "abcsong_";
+
+bool isLetterSong(const std::string& theme) {
+    return theme.size() == kLetterSong.size() + 1 && theme.starts_with(kLetterSong) && theme.back() >= 'a' &&
+           theme.back() <= 'z';
+}
+
+std::optional<std::string> clipOf(const std::string& theme) {
+    if (isLetterSong(theme)) return std::string("music/") + theme.back();
+    for (const Theme& known : kThemes)
+        if (known.name == theme) return std::string(known.clip);
+    return std::nullopt;
+}
 
 std::string volumeKey() {
     return std::to_string(PlayerData::GetPuxID()) + ".musicVolume";
@@ -70,7 +83,6 @@ std::string MusicPlayer::GetMusicTheme() {
 
 void MusicPlayer::onCreate() {
     if (!The) The = this;
-    mSource.loop = true;
     followLearner();
 }
 
@@ -98,14 +110,14 @@ void MusicPlayer::ChangeThemeTo(const std::string& theme) {
 
 void MusicPlayer::SetMusicTheme(const std::string& name) {
     if (name == musicTheme) return;
-    const auto theme =
-        std::find_if(std::begin(kThemes), std::end(kThemes), [&](const Theme& known) { return known.name == name; });
-    if (theme == std::end(kThemes)) return Common::LogWarning("not a valid theme: " + name);
+    const auto path = clipOf(name);
+    if (!path) return Common::LogWarning("not a valid theme: " + name);
 
     musicTheme = name;
-    if (theme->clip.empty())
+    mSource.loop = !isLetterSong(name);
+    if (path->empty())
         mSource.setClip(nullptr);
-    else if (ClipPtr clip = assets::clip(theme->clip))
+    else if (ClipPtr clip = assets::clip(*path))
         mSource.play(std::move(clip));
 }
 

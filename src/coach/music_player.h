@@ -14,8 +14,8 @@ class MusicPlayer final : public Component {
 public:
     static inline Handle<MusicPlayer> The;
 
-    /// Fades over to "menu2", "snowboard", "pool", "bump", "rewardroom", "letterpaint", "superhero" or "none". Ignored
-    /// while the volume is 0.
+    /// Fades over to "menu1", "menu2", "snowboard", "pool", "bump", "rewardroom", "letterpaint", "superhero",
+    /// "abcsong_a" to "abcsong_z", or "none". Ignored while the volume is 0.
     static void PlayMusicTheme(const std::string& theme);
     /// Makes the music follow the game's pause.
     static void PauseMusic();

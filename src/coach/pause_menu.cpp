@@ -290,6 +290,12 @@ bool PauseMenu::LogoutButton() {
     return true;
 }
 
+bool PauseMenu::MusicButton() {
+    if (!ui::iconButton({237, 560, 174, 140}, ui::Icon::Music, {.name = "music"})) return false;
+    Common::PlaySFX("click");
+    return true;
+}
+
 void PauseMenu::DrawBackGround() {
     gui::fill(kScreen, kBlack.withAlpha(0.5f));
 }

@@ -30,6 +30,8 @@ struct PauseMenu {
     static bool gamePlayButton();
     static bool gameQuitButton();
     static bool LogoutButton();
+    /// For a scene that wants one; it only clicks, and tells of the press.
+    static bool MusicButton();
     /// Dims the whole screen.
     static void DrawBackGround();
     /// The play button no longer holds the clock.

@@ -52,6 +52,12 @@ public:
     AudioSource mainChannel;
     float playbackSpeed = 1;
 
+    void play(AudioSource& channel, const ClipPtr& clip) const {
+        channel.pitch = playbackSpeed;
+        channel.volume = LocaleSettings::soundVolume;
+        channel.play(clip);
+    }
+
     float playInParallel(const std::string& name, const ClipPtr& clip) {
         const bool full = sfxList.size() >= MAXSFX;
         sfxList.remove_if([&](const Sfx& sfx) {
@@ -91,12 +97,6 @@ private:
         if (step.sfx.empty()) return;
         play(mainChannel, findAndCaption(step.sfx));
         playStarted = Time::now();
-    }
-
-    void play(AudioSource& channel, const ClipPtr& clip) const {
-        channel.pitch = playbackSpeed;
-        channel.volume = LocaleSettings::soundVolume;
-        channel.play(clip);
     }
 
     float playStarted = -1;
@@ -144,6 +144,11 @@ float Play(const std::string& sfx) {
 
 float Play(ClipPtr clip) {
     return player().playInParallel({}, clip);
+}
+
+float Play(const std::string& sfx, AudioSource& channel) {
+    player().play(channel, findAndCaption(sfx));
+    return channel.length();
 }
 
 float PlayOnly(const std::string& sfx) {

@@ -19,6 +19,8 @@ void Add(Object& owner, std::function<void()> callback);
 /// At once, also while the game is paused. Gives the length in seconds, 0 for a missing clip.
 float Play(const std::string& sfx);
 float Play(ClipPtr clip);
+/// On the caller's own source, which the calls below neither know of nor stop.
+float Play(const std::string& sfx, AudioSource& channel);
 /// `StopAll`, then `Play`.
 float PlayOnly(const std::string& sfx);
 

@@ -134,9 +134,13 @@ bool IsAssetBundleReady() {
     return heldLesson.has_value();
 }
 
+std::string GetBundleName(int lesson) {
+    return fmt::format("lesson{}bundle", lesson);
+}
+
 std::vector<std::string> heldBundles() {
     std::vector<std::string> names;
-    if (heldLesson) names.push_back(fmt::format("lesson{}bundle", *heldLesson));
+    if (heldLesson) names.push_back(GetBundleName(*heldLesson));
     if (heldStory) names.push_back(fmt::format("SGS_{:02}", *heldStory));
     if (holdsIcons) names.push_back("clothesicons");
     names.insert(names.end(), heldClothes.begin(), heldClothes.end());
@@ -149,6 +153,10 @@ int GetLoadedBundleCount() {
 
 void LoadClothes(const std::string& model) {
     if (!model.empty() && files::isConfined(model) && !TheseClothesAreDownloaded(model)) heldClothes.push_back(model);
+}
+
+void StartLoadingClothes() {
+    for (const int id : Prefs::GetIntList("PuxClothes")) LoadClothes(Catalog::GetModelName(id));
 }
 
 bool TheseClothesAreDownloaded(const std::string& model) {

@@ -28,12 +28,15 @@ bool IsLoadingFinished();
 bool IsLoadingFailed();
 bool IsLessonToLoad();
 bool IsAssetBundleReady();
+std::string GetBundleName(int lesson);
 /// The names of the bundles that are held, such as "lesson12bundle", "SGS_05" and "clothesicons".
 std::vector<std::string> heldBundles();
 int GetLoadedBundleCount();
 
 /// Takes a garment's bundle, by its model name, at once.
 void LoadClothes(const std::string& model);
+/// The same for everything that the learner wears.
+void StartLoadingClothes();
 bool TheseClothesAreDownloaded(const std::string& model);
 
 void Unload(); ///< the lesson's

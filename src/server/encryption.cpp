@@ -75,6 +75,16 @@ std::optional<std::string> AES_Decrypt(std::string_view record) {
     return runCipher(false, record.substr(0, kBlock), record.substr(kBlock));
 }
 
+bool EncryptBinaryStream(const std::filesystem::path& inputFile, const std::filesystem::path& outputFile) {
+    const auto bytes = files::read(inputFile);
+    return bytes && files::write(outputFile, AES_Encrypt(*bytes));
+}
+
+bool DecryptBinaryStream(const std::filesystem::path& inputFile, const std::filesystem::path& outputFile) {
+    const auto bytes = AES_Decrypt(files::read(inputFile).value_or(""));
+    return bytes && files::write(outputFile, *bytes);
+}
+
 std::string Encrypt(std::optional<std::string_view> text) {
     return wire::toBase64(AES_Encrypt(text.value_or(kMissingText)));
 }

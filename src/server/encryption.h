@@ -14,7 +14,11 @@ namespace blorvy::EncryptionHelper {
 std::string AES_Encrypt(std::string_view bytes);
 std::optional<std::string> AES_Decrypt(std::string_view record);
 
-/// The same as one line of Base64.
+/// The same from one whole file to another. False, and nothing written, on any failure.
+bool EncryptBinaryStream(const std::filesystem::path& inputFile, const std::filesystem::path& outputFile);
+bool DecryptBinaryStream(const std::filesystem::path& inputFile, const std::filesystem::path& outputFile);
+
+/// A text's record as one line of Base64.
 std::string Encrypt(std::optional<std::string_view> text);
 std::optional<std::string> Decrypt(std::string_view record);
 

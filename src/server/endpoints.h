@@ -21,6 +21,8 @@ struct Endpoints : LocaleSettings {
     /// Applies a boot document. False when it is malformed; what stood before the fault still applies.
     static bool SetData(std::string_view bootDocument);
     static void SetServerURL();
+    /// The region's own language, whatever the learner's.
+    static std::string GetLanguage() { return REGION == "KR" || REGION == "KR_DEV" || REGION == "KR_QA" ? "kr" : "en"; }
     static bool NeedBootFile() { return !bootFileDownloaded; }
     /// For a server whose port changes with every start. Not stored; "" ends it.
     static void overrideForThisRun(std::string url);

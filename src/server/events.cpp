@@ -158,6 +158,11 @@ std::string GetSystemInfo(bool withProcessor) {
                        std::floor(session.fps * 100.0) / 100, Common::GetDeviceString(system.sysname));
 }
 
+void SendSavedReport(int type, const std::string& json) {
+    if (json.empty()) return log::info("SendSavedReport - COULD NOT SENT, because there's no data");
+    AddEvent(Endpoints::eventUrl(), type, json);
+}
+
 void SendActionEvent(Action action) {
     if (!session.hasLoginData) return log::info("No logindata!");
     const std::string event = actionEvent(action);

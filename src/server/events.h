@@ -11,6 +11,9 @@ enum class Action { Online, Login, Logout };
 /// A presence, login or logout event. The answer to a login is what fetches the learner's profile.
 void SendActionEvent(Action action);
 
+/// Sends an event that is already JSON by itself, past the file.
+void SendSavedReport(int type, const std::string& json);
+
 void logEventAdd(const std::string& json);
 /// Queues the stored events as one request, unless one is under way or the session is offline.
 void SendBatchEvents();

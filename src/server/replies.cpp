@@ -54,13 +54,15 @@ bool failSignIn(const Reply& reply) {
     return false;
 }
 
-void showServerMessage(const Reply& reply) {
+/// True when there is one, which has ended the session.
+bool showServerMessage(const Reply& reply) {
     const bool hasMessage = wire::integerMember(reply.json, "messageCode").value_or(0) != 0 ||
                             (reply.status == wire::kOk && reply.json.contains("userMessage"));
-    if (!hasMessage) return;
+    if (!hasMessage) return false;
     Duvazuz::lastError = reply.serverMessage();
     LoginState::lastErrorCode = reply.text("messageCode").value_or("");
     Duvazuz::SendLogOutWithError(Duvazuz::lastError);
+    return true;
 }
 
 bool asksForRenewal(const Reply& reply) {
@@ -192,7 +194,9 @@ bool EvaluateResponse(std::string_view data, httprequest& entry) {
 
     if (entry.type == QZevent::EVENT_LOGIN || entry.type == QZevent::EVENT_RELOGIN)
         Duvazuz::lastError = fmt::format("Login error ({})", reply.status);
-    showServerMessage(reply);
+    // With the learner forgotten, there is nobody whose profile could be taken up.
+    const bool startsLearner = entry.type == QZevent::EVENT_ACTION_LOGIN || entry.type == QZevent::EVENT_GETBLOB;
+    if (showServerMessage(reply) && startsLearner && reply.status == wire::kOk) return true;
     if (asksForRenewal(reply)) {
         renewSession();
         return true;

@@ -69,6 +69,11 @@ void httprequest::supersede() {
     if (!isUnderWay()) finish();
 }
 
+void httprequest::letRunOn() const {
+    std::erase_if(session.unheeded, [](const http::TransferPtr& transfer) { return transfer->done; });
+    if (mTransfer) session.unheeded.push_back(mTransfer);
+}
+
 bool httprequest::sendFirst() {
     if (!isSessionCritical(type) && !(Common::InternetAvailable() && Duvazuz::isOnline)) {
         finish();
@@ -115,6 +120,8 @@ void httprequest::Load() {
         // An upload's address is a secret, and its data is no text.
         if (type != EVENT_FILE_UPLOAD) log::info("LOADING URL: {}\nJSON: {}", url, forLog(data));
         mTransfer = http::send(asPost());
+        // The start screen empties the queue a moment later.
+        if (type == EVENT_ACTION_LOGOUT) letRunOn();
     }
     mBaseTime = Time::real();
     mState = State::Waiting;
@@ -191,6 +198,14 @@ void UpdateEvents() {
 
 void flushRequests() {
     for (const auto& request : std::vector(reqList)) step(*request);
+}
+
+void SendEventsInstantlyAndClear() {
+    for (const auto& request : std::vector(reqList)) {
+        if (request->isReady()) step(*request);
+        request->letRunOn();
+    }
+    Duvazuz::ClearEvents();
 }
 
 } // namespace blorvy::server

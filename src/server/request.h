@@ -28,11 +28,14 @@ public:
     /// Takes one step. True when that was an attempt to send.
     bool Process();
     bool IsObsolete() const { return mState == State::Finished; }
+    bool isReady() const { return mState == State::Ready; }
     bool isUnderWay() const { return mState == State::Waiting || mState == State::Arrived; }
     /// Ends it for good, whatever it was doing.
     void finish();
     /// A newer request replaces this one: it may still get its answer, but is not sent again.
     void supersede();
+    /// Its present transfer is not cancelled when the request is dropped.
+    void letRunOn() const;
 
 private:
     enum class State { Ready, Waiting, Arrived, Failed, Finished };
@@ -60,5 +63,7 @@ httprequest& AddEvent(std::string url, int type, std::string data);
 void UpdateEvents();
 /// Steps every request once.
 void flushRequests();
+/// Sends what has not left yet, without waiting for any answer, and empties the queue.
+void SendEventsInstantlyAndClear();
 
 } // namespace blorvy::server

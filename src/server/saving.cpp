@@ -103,8 +103,7 @@ void sendSave(const std::string& profileText) {
 
 } // namespace
 
-bool ReadBlob(const std::string& blob) {
-    const PuxData learner = selectedLearner();
+bool ReadOfflineBlob(const std::string& blob) {
     const auto inflated = wire::Inflate(blob);
     if (!inflated) return refuseBlob();
     const std::string profileText = wire::removeTimestamp(*inflated).text;
@@ -113,15 +112,23 @@ bool ReadBlob(const std::string& blob) {
     // Starting from defaults here would soon save them over whatever the blob really is.
     if (parsed.section("tfdata").items.empty()) return refuseBlob();
 
-    beginLearner(learner);
+    beginLearner(selectedLearner());
     PlayerData::ParseGlobalData(parsed);
     PlayerData::ParseEscData(parsed.section("escdata"));
     PlayerData::ParseTFData(parsed.section("tfdata"));
-    if ((learner.changedLesson != 0 ? learner.changedLesson : Prefs::GetInt("lvl_actual")) > kLastLesson)
-        return refuseLesson(learner.avatarID);
     PlayerData::ParseInventory(parsed.section("inventory"));
     PlayerData::ParseCurriculum(parsed.section("curriculum"));
     PlayerData::ParseProps(parsed.section("props"));
+    session.lastLoadedUserAsset = profileText;
+    session.saveAssetTimer = Duvazuz::GetNewTimeStamp() + SAVEASSET_DELAY;
+    return true;
+}
+
+bool ReadBlob(const std::string& blob) {
+    const PuxData learner = selectedLearner();
+    if (!ReadOfflineBlob(blob)) return false;
+    if ((learner.changedLesson != 0 ? learner.changedLesson : Prefs::GetInt("lvl_actual")) > kLastLesson)
+        return refuseLesson(learner.avatarID);
 
     if (learner.changedLesson == 0) BucketData::debugFillProgress();
     PlayerData::avatarData["avatarId"] = learner.avatarID;
@@ -129,7 +136,6 @@ bool ReadBlob(const std::string& blob) {
     PlayerData::patchUserData();
     takeAssessmentOrders(learner);
     PlayerData::finishReading();
-    session.lastLoadedUserAsset = profileText;
     session.saveAssetTimer = Duvazuz::GetNewTimeStamp() + SAVEASSET_DELAY;
     return true;
 }
@@ -189,9 +195,18 @@ bool takeFetchedProfile(const std::string& serverBlob) {
     return true;
 }
 
+void offlineDataSendAsset() {
+    const auto saved = readBlobFile(kSavedBlobFile);
+    if (!saved) return;
+    const Json body = {
+        {"avatarId", std::to_string(saved->learner)}, {"token", GetTokenStr()}, {"avatarData", saved->blob}};
+    AddEvent(Endpoints::accountUrl(Endpoints::setAs), QZevent::EVENT_SAVEASSET, wire::toText(body));
+}
+
 void acknowledgeSave(const httprequest& save) {
     const Json body = wire::parseJson(save.data).value();
-    const BlobFile accepted{body.value("avatarId", 0), body.value("avatarData", ""), body.value("avatarOutfit", "")};
+    const BlobFile accepted{static_cast<int>(wire::integerMember(body, "avatarId").value_or(0)),
+                            body.value("avatarData", ""), body.value("avatarOutfit", "")};
     writeBlobFile(kReferenceBlobFile, accepted);
     session.lastLoadedUserAsset = save.profileText;
     if (auto& learner = PlayerData::selectedPuxData) learner->changeAssess = learner->eoyAssess = 0;

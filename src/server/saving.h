@@ -9,6 +9,8 @@ class httprequest;
 
 /// Reads a packed blob as the selected learner's profile. False for a damaged one, and for a learner beyond the course.
 bool ReadBlob(const std::string& blob);
+/// Only fills the profile store, whatever the lesson; nothing is derived from it and no order is taken up.
+bool ReadOfflineBlob(const std::string& blob);
 /// Makes the selected learner's first profile.
 void InitNewPlayer();
 
@@ -16,6 +18,8 @@ void InitNewPlayer();
 void GetBlob();
 /// Takes up the server's blob ("" for a new learner), or newer work on this device that never reached the server.
 bool takeFetchedProfile(const std::string& serverBlob);
+/// Sends the saved blob as an ordinary save.
+void offlineDataSendAsset();
 void acknowledgeSave(const httprequest& save);
 
 } // namespace blorvy::server

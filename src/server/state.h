@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/http.h"
+
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace blorvy::server {
 
@@ -30,6 +33,8 @@ struct SessionState {
     bool afterSleep = false;
     bool sendGetDeviceLogin = false;
     int sendGetDeviceLoginReqNum = 0;
+    /// Transfers that must arrive even if the queue is emptied before their answers come.
+    std::vector<http::TransferPtr> unheeded;
     double gateOpensAt = 0; ///< in real time; until then only the probe is sent
 
     // The profile

@@ -26,6 +26,11 @@ int lessonToPaint() {
 
 } // namespace
 
+void LoaderScene::Load(const std::string& target) {
+    mTargetScene = target;
+    scene::load("LoaderScene");
+}
+
 void LoaderScene::onCreate() {
     if (mTargetScene.empty() || mTargetScene == "StartScreen") return;
     Prefs::SetString("curanimscene", "");

@@ -8,6 +8,9 @@ namespace blorvy {
 /// Every scene change passes through here: it runs the content loader behind a hopping pux and opens `mTargetScene`.
 class LoaderScene final : public Component, public LoaderSceneFlags {
 public:
+    /// Unlike `Common::ChangeScene`, it does not give way to a waiting school sign-on.
+    static void Load(const std::string& target);
+
     void onCreate() override;
     void start() override;
     void update() override;

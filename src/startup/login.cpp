@@ -50,6 +50,8 @@ void Login::start() {
     server::forgetLearner();
     AB::UnloadAll();
     Duvazuz::ClearEvents();
+    // A request that went unanswered during play must not look like a lost connection to the learner screen.
+    Duvazuz::lastError.clear();
 
     if (const auto remembered = startup::LoadLoginData()) {
         rememberMe = true;

@@ -197,6 +197,15 @@ TEST_F(AvatarTest, ChildAndDogOfOneNameEachKeepTheirLabel) {
     EXPECT_THAT(labelsRightOfCentre(), ElementsAre(false));
 }
 
+TEST_F(AvatarTest, ADogWithoutANameDoesNotWearTheChilds) {
+    Avatar::SetPuxName("Pip");
+    puxWearing({});
+    scene::create("kennel");
+    Node* dog = Avatar::EnableDog("kennel", "racer");
+    engine::step();
+    EXPECT_EQ(dog->get<PuxName>()->ownerName, "");
+}
+
 TEST_F(AvatarTest, FigureBlinksAndMovesItsMouthOnlyWhileItSpeaks) {
     Figure& boy = Figure::spawn(Cast::Boy);
     bool speaking = false;

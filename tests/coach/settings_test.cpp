@@ -69,6 +69,17 @@ TEST_F(Music, FadesOverToTheNextThemeAndCountsRewardTimeEvenWhenMuted) {
     EXPECT_NEAR(counted, 1, 0.02f);
 }
 
+TEST_F(Music, ALettersSongIsPlayedOnceAndAThemeAfterItLoops) {
+    addClip("music/q", 1);
+    addClip("music/five beat loop", 1);
+    for (const auto& [theme, loops] : {std::pair("abcsong_q", false), std::pair("menu1", true)}) {
+        MusicPlayer::PlayMusicTheme(theme);
+        engine::stepFor(3);
+        EXPECT_EQ(MusicPlayer::The->audioSource().isPlaying(), loops) << theme;
+    }
+    EXPECT_THAT(played, ElementsAre("q", "five beat loop"));
+}
+
 TEST_F(Music, TheOptionsAreKeptForEachLearnerAcrossARestart) {
     showCaptions("hello^안녕\n", "vocontentkr");
     LocaleSettings::showSubtitles = false;

@@ -1,5 +1,7 @@
 #include "autoplay/startup/sign_in_fixture.h"
 #include "curriculum/curriculum.h"
+#include "engine/engine.h"
+#include "engine/preferences.h"
 #include "engine/text.h"
 #include "foundation/basics.h"
 #include "profile/player_data.h"
@@ -183,6 +185,51 @@ TEST_F(Session, AServerMessageEndsTheSessionAndStaysOnTheScreen) {
     ASSERT_TRUE(seeButton("login"));
     EXPECT_TRUE(child().text("Closed for lunch"));
     EXPECT_FALSE(Duvazuz::loginOK);
+}
+
+TEST_F(Session, AServerMessageWithTheProfileStartsNobody) {
+    beginPlaying();
+    restartGame();
+    tapLine().answer("get-avatar-data", R"({"status":0,"avatarData":"","userMessage":"Closed for lunch"})");
+    submit();
+    tap("start");
+    EXPECT_TRUE(see("Closed for lunch"));
+    EXPECT_FALSE(Duvazuz::loginOK);
+    EXPECT_THAT(wire::Inflate(server::readBlobFile(server::kSavedBlobFile).value().blob),
+                Optional(HasSubstr("[lessonLevel 5]")));
+}
+
+TEST_F(Session, ALogoutReachesASlowServerAndShowsTheLearnersDespiteAnEarlierHiccup) {
+    begin({.lesson = 5});
+    TappedLine& line = tapLine();
+    ASSERT_TRUE(signIn());
+    run->watch(8);
+    line.answer("set-avatar-data", "");
+    earnCoin();
+    ASSERT_TRUE(run->watchUntil([] { return text::contains(Duvazuz::lastError, "No response"); }));
+    line.forge = nullptr;
+    run->watch(8);
+
+    Duvazuz::SendNormalLogOut(false);
+    ASSERT_TRUE(run->watchUntil([] { return !Duvazuz::loginOK; }));
+    ASSERT_THAT(line.sent.back().request.body, HasSubstr("PUX_LOGOUT"));
+    const std::weak_ptr<http::Transfer> logout = line.sent.back().transfer;
+    logout.lock()->done = false;
+    EXPECT_TRUE(seeButton("start"));
+    EXPECT_FALSE(logout.expired());
+}
+
+TEST_F(Session, OnlyMoreThanAMinuteInTheBackgroundSignsOut) {
+    beginPlaying();
+    for (const auto& [seconds, staysSignedIn] : {std::pair(55, true), std::pair(65, false)}) {
+        DevicePrefs::setInt("ApplicationPause", 1);
+        engine::setApplicationPaused(true);
+        run->watch(seconds);
+        DevicePrefs::setInt("ApplicationPause", 0);
+        engine::setApplicationPaused(false);
+        run->watch(12);
+        EXPECT_EQ(Duvazuz::loginOK, staysSignedIn) << seconds;
+    }
 }
 
 TEST_F(Session, ATeachersLessonIsTakenUpOnce) {

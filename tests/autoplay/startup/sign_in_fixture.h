@@ -20,6 +20,7 @@ public:
         std::string path;
         http::Request request;
         std::string reply;
+        std::weak_ptr<http::Transfer> transfer; ///< expired once the game has let go of it, which cancels it
     };
 
     explicit TappedLine(accounts::AccountStore& store) : service(store) {}
@@ -35,7 +36,7 @@ public:
                 if (name == "Qzchecksum") call.checksum = value;
             transfer->body = service.answer(call).value();
         }
-        if (request.post) sent.push_back({path, request, transfer->body});
+        if (request.post) sent.push_back({path, request, transfer->body, transfer});
         return transfer;
     }
 
