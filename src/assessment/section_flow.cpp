@@ -140,6 +140,7 @@ std::string SectionFlow::getModeFromLessonlevel(int lesson) const {
 }
 
 void SectionFlow::takeHandOff() {
+    Prefs::SetString("lcrec", "0.0"); // or the studio would take the new book's lines for recorded
     course().Lesson = mTest.returnlessonlevel();
     mode() = getModeFromLessonlevel(course().Lesson);
     PuxMain::SaveLessonMode(course().Lesson, mode());

@@ -48,6 +48,20 @@ TEST_F(Journey, QuittingAfterTheLastPageOfACheckLeadsToAModeThatTheNextLessonHas
     EXPECT_EQ(std::tuple(after.lesson, after.half, after.mode), std::tuple(7, 2, 6));
 }
 
+TEST_F(Journey, ALessonThatAPreLevelTestLeadsToBeginsAtItsBeginning) {
+    begin({.lesson = 20, .mode = Curriculum::eWorkbook, .prepare = withoutHero});
+    ASSERT_TRUE(run->playUntilScene("movie_graduation"));
+    int answers = 0;
+    PoolPlayer::answersRight = [&] { return ++answers <= 10; };
+    ASSERT_TRUE(playUntilLesson(29));
+    EXPECT_EQ(Curriculum::GetWorkbookData(), 0);
+    EXPECT_EQ(Prefs::GetString("lcrec"), "0.0") << "the lines that were recorded belong to lesson 20";
+    run->restartGame();
+    ASSERT_TRUE(playUntilBoard());
+    const Standing after = Standing::now();
+    EXPECT_EQ(std::tuple(after.lesson, after.half, after.mode), std::tuple(29, 1, PuxMain::getModeList(29).front()));
+}
+
 /// All that is the signed-in learner's own.
 auto belongings() {
     return std::tuple(Standing::now(), PlayerData::DumpCurriculumBraced(), PlayerData::DumpInventoryBraced(),
