@@ -1,6 +1,7 @@
 #include "hub/film.h"
 
 #include "avatar/avatar.h"
+#include "avatar/backpack.h"
 #include "avatar/figure.h"
 #include "avatar/pux_name.h"
 #include "coach/coach.h"
@@ -80,11 +81,6 @@ std::string clipName(const std::string& path) {
 
 void putOn(Node& thing, std::string_view material, const TexturePtr& picture) {
     thing.forEachMaterial([&](Material& found) { found.texture = picture; }, material);
-}
-
-void putOnBackpack(Node& pux) {
-    if (Avatar::FindLike("backpack", pux)) return;
-    scene::instantiate(Avatar::mSex == 2 ? "backpacks/girl" : "backpacks/boy", &pux.require("mount15"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "letters/scenes.h"
 
 #include "avatar/avatar.h"
+#include "avatar/backpack.h"
 #include "buckets/bucket_data.h"
 #include "coach/hooks.h"
 #include "coach/hud.h"
@@ -13,7 +14,6 @@
 #include "foundation/movers.h"
 #include "letters/overlay/overlay.h"
 #include "letters/scenes/alphabet.h"
-#include "profile/prefs.h"
 #include "teaching/interactive.h"
 #include "teaching/teaching.h"
 
@@ -55,13 +55,9 @@ Node& buildArtRoom() {
     Node& camera = Camera::createMain(room.require("FarTarget").position(), Vec3(0)).node();
     camera.localRotation = kNoRotation;
     camera.get<Camera>()->fieldOfView = 45;
-    camera.add<VIruCamera>().after(
-        0, [&room] { VIruCamera::setMainTarget(VIruCamTrg::at(room.require("NearTarget"), 1)); });
+    camera.add<VIruCamera>().after(0, [] { letterMan::SetCamera(1, 1); });
 
-    Node& pux = Avatar::GetPux("PuxPos");
-    if (!Avatar::FindLike("backpack", pux))
-        scene::instantiate(Prefs::GetInt("PuxSex") == 2 ? "backpacks/girl" : "backpacks/boy",
-                           Avatar::Find("mount15", pux));
+    putOnBackpack(Avatar::GetPux("PuxPos"));
     addGameHud({.scoreBoard = false});
     MusicPlayer::PlayMusicTheme("letterpaint");
 

@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "foundation/movers.h"
 #include "server/session.h"
+#include "stories/recording/play_recording.h"
 #include "stories/recording/studio.h"
 #include "stories/storybot/pump.h"
 #include "stories/storybot/reader.h"
@@ -53,7 +54,9 @@ void buildStudio() {
     Node& set = scene::instantiate("stories/studio");
     addCoach(&Figure::spawn(Cast::Coach, &set.require("coach_pos")).node());
     scene::spawn<PauseOverlay>();
-    cameraAt(set.require("camera"), 37).node().add<RecordingMain>();
+    Node& camera = cameraAt(set.require("camera"), 37).node();
+    camera.add<PlayRecording>();
+    camera.add<RecordingMain>();
 }
 
 } // namespace

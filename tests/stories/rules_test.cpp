@@ -1,9 +1,11 @@
 #include "engine/microphone.h"
 #include "profile/prefs.h"
+#include "server/session.h"
 #include "stories/baked_books.h"
 #include "stories/flying_words.h"
 #include "stories/hooks.h"
 #include "stories/recording/mic_recorder.h"
+#include "stories/recording/play_recording.h"
 #include "stories/recording/story_lines.h"
 #include "stories/storybot/word_progress.h"
 
@@ -92,6 +94,20 @@ TEST_F(Stories, TheRecorderMeasuresItsInputAndDropsSilentEnds) {
 
     microphone::setDevice(nullptr);
     EXPECT_FALSE(MicRecorder().start(30));
+}
+
+TEST_F(Stories, AKeptTakeIsPlayedToItsEndAndAMissingOneFails) {
+    const ClipPtr halfSecond = AudioClip::fromSamples("take", AudioClip::Samples(8000, 900), 16000);
+    ASSERT_TRUE(Duvazuz::storeRecording("7_lesson3_q0", halfSecond->toWav()));
+    auto& player = scene::spawn<PlayRecording>();
+    std::string outcomes;
+    for (const char* path : {"file:///anywhere/7_lesson3_q0.wav", "7_lesson3_q1.wav"})
+        player.Play(
+            path, [&] { outcomes += "played "; }, [&] { outcomes += "failed "; });
+    for (int step = 0; step < 25; ++step) engine::step();
+    EXPECT_EQ(outcomes, "failed ");
+    for (int step = 0; step < 10; ++step) engine::step();
+    EXPECT_EQ(outcomes, "failed played ");
 }
 
 } // namespace

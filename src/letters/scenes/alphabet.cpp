@@ -15,6 +15,7 @@
 #include "flow/settings.h"
 #include "foundation/buttons.h"
 #include "foundation/common.h"
+#include "foundation/movers.h"
 #include "letters/overlay/overlay.h"
 #include "teaching/interactive.h"
 #include "teaching/movies.h"
@@ -37,7 +38,7 @@ void letterMan::start() {
     mLowerCase = PuxMain::GetLesson() != 1;
     MyIcon::SetIconMtx(node().matrix());
     mBrush = DrawPict("brush_base", kBrushHome, kBrushZ);
-    LetterPart::mYOffset = mLowerCase ? 0 : -0.6f * 512 / (kUpperRight.y - kLowerLeft.y);
+    LetterPart::mYOffset = fullLetterPos().y * 512 / (kUpperRight.y - kLowerLeft.y);
     IA::alphabetBotActive = true;
     chooseLetters();
     if (mLetters.empty())
@@ -78,7 +79,17 @@ void letterMan::StartLetter() {
         mScalePaintLetter = scale * (mLowerCase ? 1 : 0.7f);
         mLetterPosition = shift;
     }
-    if (!mLowerCase) mLetterPosition.y -= 0.6f;
+    mLetterPosition += fullLetterPos();
+}
+
+void letterMan::SetCamera(int aMode, float aTime) {
+    if (const Node* target = scene::find(aMode != 0 ? "NearTarget" : "FarTarget"))
+        VIruCamera::setMainTarget(VIruCamTrg::at(*target, aTime));
+}
+
+void letterMan::RenderLetter(bool aDispCenter) {
+    mFullLetter.mSprite.Render(Vec3(fullLetterPos(), kLetterZ), 1, 1);
+    if (aDispCenter) mFullLetter.mCenterLine.Render(Vec3(fullLetterPos(), 0), 1, 1);
 }
 
 void letterMan::update() {
@@ -103,6 +114,7 @@ void letterMan::DoLetterDraw() {
         IA::mBGScreen = true;
         mMode = Mode::Instruction;
     } else if ((mFCnt += Time::delta()) >= 1) {
+        RenderLetter(false);
         IA::mBGScreen = false;
         IA::The->StartWithLetters(mLetters[mActLetter], mLowerCase ? "lowercase" : "capital", IA::kPaintAndPump);
         mOverlayStarted = true;

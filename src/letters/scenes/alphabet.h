@@ -12,6 +12,11 @@ class GreenButton;
 /// the lesson's alphabet video ends the visit. It sits on the drawing plane's origin, beside an `IA` and an `IA2`.
 class letterMan final : public Component {
 public:
+    /// Glides the main camera to the easel, or with mode 0 back to the whole room.
+    static void SetCamera(int aMode, float aTime);
+    /// Draws the current letter at its full size for this step, if asked with its centre line.
+    void RenderLetter(bool aDispCenter);
+
     void start() override;
     void update() override;
     void onMessage(const Message& message) override;
@@ -21,6 +26,7 @@ private:
 
     void chooseLetters();
     void StartLetter();
+    Vec2 fullLetterPos() const { return {0, mLowerCase ? 0 : -0.6f}; }
     std::optional<Vec2> touchOnCanvas() const;
     void DoLetterDraw();
     void instruct();

@@ -1,6 +1,7 @@
 #include "rewards/room/reward_room.h"
 
 #include "avatar/avatar.h"
+#include "avatar/backpack.h"
 #include "avatar/pux_name.h"
 #include "coach/hud.h"
 #include "coach/music_player.h"
@@ -13,7 +14,6 @@
 #include "foundation/basics.h"
 #include "foundation/movers.h"
 #include "hub/film.h"
-#include "profile/prefs.h"
 #include "server/session.h"
 #include "teaching/movies.h"
 #include "teaching/story_video.h"
@@ -63,9 +63,7 @@ void rewardroom::start() {
 
     mPux = Avatar::GetPux("PuxPos");
     dog = Avatar::EnableDog("dog_dummy");
-    if (!Avatar::FindLike("backpack", *mPux))
-        scene::instantiate(Prefs::GetInt("PuxSex") == 2 ? "backpacks/girl" : "backpacks/boy",
-                           Avatar::Find("mount15", *mPux));
+    putOnBackpack(*mPux);
 
     mDVDSensor = scene::find("DVDSensor");
     removeDVD = !isDvdEarned();

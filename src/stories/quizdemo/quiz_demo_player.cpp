@@ -75,7 +75,7 @@ void QuizDemoPlayer::init(std::string_view page, std::string_view hl, int pageIn
 
     for (const std::string& entry : text::words(hl))
         if (const int index = text::toInt(entry).value_or(-1); index >= 0 && index < std::ssize(words))
-            words[index].HLindex = 0;
+            words[index].setHighLight(0);
     InitText();
 }
 

@@ -26,6 +26,7 @@ struct QDWord {
     bool colorised = false, myunderline = false;
 
     bool IsClicked(Vec2 point) const;
+    void setHighLight(int group) { HLindex = group; }
     /// With -1, whatever its group.
     void removeHighLight(int index = -1);
 };

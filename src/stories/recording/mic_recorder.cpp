@@ -3,6 +3,7 @@
 #include "engine/clock.h"
 #include "engine/math.h"
 #include "engine/microphone.h"
+#include "server/session.h"
 
 #include <algorithm>
 #include <span>
@@ -26,6 +27,11 @@ bool MicRecorder::HasMicrophone() {
     return microphone::isPresent();
 }
 
+std::string MicRecorder::GetLastRecording(const std::string& path) {
+    const std::string file = path.substr(path.rfind('/') + 1);
+    return Duvazuz::loadRecording(file.substr(0, file.rfind(".wav")));
+}
+
 MicRecorder::~MicRecorder() {
     stop();
 }
@@ -43,6 +49,12 @@ void MicRecorder::stop() {
     samples.erase(samples.begin(),
                   std::find_if(samples.begin(), samples.end(), [](int sample) { return sample != 0; }));
     if (!samples.empty()) recordedClip = AudioClip::fromSamples("take", std::move(samples), microphone::kRate);
+}
+
+bool MicRecorder::CheckLastRecording() const {
+    if (!recordedClip) return false;
+    const AudioClip::Samples& samples = recordedClip->samples();
+    return std::any_of(samples.begin(), samples.end(), [](int sample) { return sample > 0; });
 }
 
 bool MicRecorder::isRecording() const {

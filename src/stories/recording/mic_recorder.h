@@ -8,6 +8,8 @@ namespace blorvy {
 class MicRecorder {
 public:
     static bool HasMicrophone();
+    /// The WAV file of a kept take, of whose path only the file name counts; "" when it is missing or damaged.
+    static std::string GetLastRecording(const std::string& path);
 
     MicRecorder() = default;
     MicRecorder(const MicRecorder&) = delete;
@@ -21,6 +23,8 @@ public:
     bool isRecording() const;
     /// Null before `stop`, and when nothing was heard.
     const ClipPtr& take() const { return recordedClip; }
+    /// Whether the take holds any sample above 0.
+    bool CheckLastRecording() const;
 
     /// For a meter, 0 to 1: it rises at once and falls back slowly. Ask once in a step.
     float getPeakPower();

@@ -231,6 +231,10 @@ void RecordingMain::StopRecording(bool pausestate) {
         instance->afterPause = true;
 }
 
+void RecordingMain::ForceStopRecording() {
+    if (state == State::Recording) interrupt();
+}
+
 void RecordingMain::interrupt() {
     if (!showOnAir) return;
     recorder.reset();

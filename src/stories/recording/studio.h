@@ -17,6 +17,10 @@ public:
     /// True: the game is being paused or hidden, which drops a running take. False: the window is back, and the studio
     /// starts again with its check.
     static void StopRecording(bool pausestate);
+    /// Drops a running take of a line, which is then offered again.
+    void ForceStopRecording();
+    /// The unlit sign that hangs there between takes.
+    void ShowBoard(bool show) { showBoard = show; }
 
     void onCreate() override;
     void update() override;
@@ -96,6 +100,7 @@ private:
     bool mIsNameTake = false, mIsPlayingBack = false;
     int mMicrophoneFailures = 0; ///< in a row
     float peakPower = 0;
+    bool showBoard = true;
 
     bool mShowsSavePanel = false; ///< in the demonstration
     struct Flash {

@@ -77,11 +77,12 @@ void RecordingMain::onGui() {
 }
 
 void RecordingMain::drawSigns() const {
+    drawMeter(peakPower, state == State::Opening);
+    if (!showBoard && !showOnAir && !mIsPlayingBack) return;
     gui::picture(kSign, AB::Load<Texture>(showOnAir ? "gfx/onair" : mIsPlayingBack ? "gfx/playback" : "gfx/board"));
     const Color ink = mIsPlayingBack || showOnAir ? kWhite : Color::hex(0x8C86C0);
     ui::icon({kSign.x + 22, kSign.y + 22, 48, 48}, mIsPlayingBack ? Icon::Speaker : Icon::Microphone, ink);
     ui::heading({kSign.x + 72, kSign.y + 16, 160, 60}, Locale::Get(mIsPlayingBack ? "Listen" : "On air"), 40, ink);
-    drawMeter(peakPower, state == State::Opening);
 }
 
 void RecordingMain::drawLine() {

@@ -2,6 +2,8 @@
 
 #include "engine/draw.h"
 #include "engine/random.h"
+#include "engine/text.h"
+#include "foundation/palette.h"
 
 #include <algorithm>
 
@@ -15,7 +17,7 @@ constexpr float kTextSize = 0.048f, kPadding = 0.055f, kWidest = 0.235f;
 } // namespace
 
 VIruBubble::VIruBubble(std::string word, int wordIndex, int slot)
-    : mWord(std::move(word)), mWordNdx(wordIndex), mInitPosNdx(slot),
+    : mWord(std::move(word)), mWordNdx(wordIndex), mInitPosNdx(slot), mInk(ui::kInk),
       mPos(Random::range(-0.05f, 0.05f), 0.35f), mFrequency{Random::range(1.f, 5.f), Random::range(1.f, 5.f)},
       mAlpha(Random::range(0.f, 2 * kPi)), mSwirl(Random::range(0, 2) == 1 ? 0.25f : -0.25f),
       mStartDelay(Random::range(0.f, 0.8f)) {
@@ -38,6 +40,13 @@ void VIruBubble::flyToLine(Vec2 centre) {
     mState = State::Flying;
     mInLine = true;
     mTarget = centre;
+}
+
+void VIruBubble::Colorize() {
+    constexpr std::pair<std::string_view, Color> kNamed[] = {
+        {"red", {1, 0, 0}}, {"green", {0, 1, 0}}, {"yellow", {1, 1, 0}}, {"blue", {0, 0, 1}}, {"pink", {1, 0, 1}}};
+    for (const auto& [name, colour] : kNamed)
+        if (text::lower(mWord) == name) mInk = colour;
 }
 
 void VIruBubble::Execute(float dt) {
@@ -71,7 +80,8 @@ void VIruBubble::Render(int sortOrder) {
     mBubble.sortOrder = sortOrder;
     const Vec2 centre = mPos + mOffset;
     mBubble.Render(centre.x, centre.y, BookDrawDepths::mDrawOffsetBubble);
-    draw::text(mWord, compose(mBubble.mPos), {.size = kTextSize, .anchor = Anchor::MiddleCenter, .fit = true},
+    draw::text(mWord, compose(mBubble.mPos),
+               {.size = kTextSize, .color = mInk, .anchor = Anchor::MiddleCenter, .fit = true},
                {mBubble.mSize.x - kPadding / 2, mBubble.mSize.y}, BookDrawDepths::mDrawLayer, sortOrder + 1);
 }
 

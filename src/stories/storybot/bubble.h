@@ -30,12 +30,15 @@ public:
     bool contains(Vec2 point) const;
     void flyToSlot();
     void flyToLine(Vec2 centre);
+    /// A word that names a colour is from now on printed in it.
+    void Colorize();
     void Execute(float dt);
     /// From the origin of `MyIcon`.
     void Render(int sortOrder);
 
 private:
     MyIcon mBubble;
+    Color mInk;
     Vec2 mPos, mTarget{0}, mOffset{0};
     Vec2 mFrequency; ///< of the wobble
     float mAlpha, mSwirl, mStartDelay;

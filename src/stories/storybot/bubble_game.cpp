@@ -82,6 +82,14 @@ VIruBubble* BubbleGame::bubbleWith(const std::string& word) {
     return nullptr;
 }
 
+void BubbleGame::FlashBubble(const std::string& word, float seconds) {
+    if (VIruBubble* bubble = bubbleWith(word)) bubble->mFlash = seconds;
+}
+
+void BubbleGame::ShowCapitalProblem(const std::string& word, float seconds) {
+    if (!word.empty()) FlashBubble(text::upper(word.substr(0, 1)) + word.substr(1), seconds);
+}
+
 bool BubbleGame::activateWord(int from) {
     const int next = mBook.mNewsText.nextSpokenWord(from);
     for (int index = 0; index < (next < 0 ? std::ssize(words()) : next); ++index)
@@ -118,7 +126,7 @@ void BubbleGame::remindWhenIdle(float dt) {
     mBGTimeout += dt;
     if (mBGTimeout <= kRemindAfter) return;
     if (!mBook.IsPlayingAny()) mBook.mSfxPlayer.PlaySfx(currentWord());
-    if (VIruBubble* bubble = bubbleWith(currentWord()); bubble && mBGTimeout <= kRepeatAfter) bubble->mFlash = 2;
+    if (mBGTimeout <= kRepeatAfter) FlashBubble(currentWord(), 2);
     mBGTimeout = 0;
 }
 

@@ -20,6 +20,9 @@ public:
     /// The child is choosing, and may ask to hear the word again.
     bool isPlaying() const { return mPhase == Phase::Play; }
     void repeatWord() { mBGTimeout = 20; }
+    void FlashBubble(const std::string& word, float seconds);
+    /// Flashes the bubble that carries the word with a capital.
+    void ShowCapitalProblem(const std::string& word, float seconds);
 
 private:
     enum class Phase { ContinueReading, Read, Play, Done };

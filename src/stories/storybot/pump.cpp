@@ -1,6 +1,7 @@
 #include "stories/storybot/pump.h"
 
 #include "avatar/avatar.h"
+#include "avatar/backpack.h"
 #include "avatar/figure.h"
 #include "coach/music_player.h"
 #include "curriculum/curriculum.h"
@@ -12,7 +13,6 @@
 #include "foundation/assets.h"
 #include "foundation/basics.h"
 #include "foundation/buttons.h"
-#include "profile/prefs.h"
 
 namespace blorvy {
 namespace {
@@ -24,9 +24,7 @@ const Vec3 kArc{0, 1.9f, -1.2f}; ///< takes a word over the heads while it is la
 void storybot_pump::onCreate() {
     MusicPlayer::PlayMusicTheme("none");
     mPux = Avatar::GetPux("dummy_forPux");
-    if (!Avatar::FindLike("backpack", *mPux))
-        scene::instantiate(Prefs::GetInt("PuxSex") == 2 ? "backpacks/girl" : "backpacks/boy",
-                           &mPux->require("mount15"));
+    putOnBackpack(*mPux);
     node().add<GreenButton>().mSendMessage = true;
     if ((dog = Avatar::EnableDog("dog_dummy"))) dog->animation().play("sitlook");
     mPux->animation().crossFade("backpacktake");

@@ -87,9 +87,15 @@ void viru::choosePages() {
 void viru::RestartVIru() {
     SetCamera(true, 1.7f);
     mProgress.score = {};
-    mEndPageTimeout = mCnt = 0;
+    mEndPageTimeout = 0;
     mIsLastPage = false;
     mActPage = !mWholeBook && Curriculum::bookHalf == 2 ? pagesInBook() / 2 + 1 : 1;
+    StartIntro();
+}
+
+void viru::StartIntro() {
+    mCnt = 0;
+    mIntroRising = true;
     mIntroPhase = IntroPhase::Start;
     mState = State::Intro;
 }

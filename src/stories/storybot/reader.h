@@ -42,6 +42,7 @@ private:
     void placeCast();
     void choosePages();
     void RestartVIru();
+    void StartIntro();
     void StartVIru();
     void showPage();
     void runActions();

@@ -1,6 +1,7 @@
 #include "stories/viewer/book_viewer.h"
 
 #include "curriculum/curriculum.h"
+#include "curriculum/tables.h"
 #include "engine/text.h"
 #include "flow/lifetime.h"
 #include "foundation/palette.h"
@@ -19,10 +20,6 @@ const ResetAtEndOf kReset{Lifetime::Scene, [] {
                               BookV::showBackground = BookV::showPicture = true;
                               StoryBotFlags::viruActive = false;
                           }};
-
-bool holds(const std::vector<std::string>& list, const std::string& word) {
-    return std::find(list.begin(), list.end(), word) != list.end();
-}
 
 } // namespace
 
@@ -74,7 +71,7 @@ std::string BookV::ResolveMacro(std::string_view source) {
 }
 
 bool BookV::isNewWord(const std::string& word) const {
-    return holds(DataSet::ofLesson(PuxMain::GetLesson()).StoryNewWords, word);
+    return listHolds(DataSet::ofLesson(PuxMain::GetLesson()).StoryNewWords, word);
 }
 
 void BookV::SetPageText(int page, MyRect rect) {
@@ -104,7 +101,7 @@ void BookV::splitIntoLetters() {
                 token.mRealWord = DataSet::Words.contains(token.mWord) ? token.mWord : text::lower(token.mWord);
         }
         const std::string& key = token.mRealWord;
-        if (!DataSet::Words.contains(key) || !holds(lesson.WordsWordRecognition, key) ||
+        if (!DataSet::Words.contains(key) || !listHolds(lesson.WordsWordRecognition, key) ||
             lesson.WordsNotYetDecodable.contains(key)) {
             mPhonemesText.mWords.push_back(std::move(token));
             continue;

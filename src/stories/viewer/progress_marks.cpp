@@ -1,21 +1,16 @@
 #include "curriculum/curriculum.h"
+#include "curriculum/tables.h"
 #include "engine/text.h"
 #include "flow/flags.h"
 #include "profile/pux_main.h"
 #include "stories/hooks.h"
 #include "stories/viewer/book_viewer.h"
 
-#include <algorithm>
-
 namespace blorvy {
 namespace {
 
 constexpr int kEarned = NWord::NWord_Flag_Highlight, kHidden = NWord::NWord_Flag_HidePhoneme,
               kColoured = NWord::NWord_Flag_Colorized, kBare = NWord::NWord_Flag_NoUnderLine;
-
-bool holds(const std::vector<std::string>& list, const std::string& word) {
-    return std::find(list.begin(), list.end(), word) != list.end();
-}
 
 bool isTrophiedInAnyCase(const std::string& word, const std::string& mode) {
     return Curriculum::The->IsTrophied(word, mode) || Curriculum::The->IsTrophied(text::lower(word), mode);
@@ -26,20 +21,21 @@ int marksOfLetter(const NWord& letter, const std::string& word, const DataSet& l
     const std::string name = letter.GetRealPhoneme();
     std::string sound = text::lower(name);
     if (sound == "sh_big" || sound == "ch_big") sound.resize(2);
-    const bool isTaught = holds(lesson.PhonemeArray, name) || holds(lesson.PhonemeArray, sound);
+    const bool isTaught = listHolds(lesson.PhonemeArray, name) || listHolds(lesson.PhonemeArray, sound);
     return isTaught && !Curriculum::The->IsTrophied(sound, "phoneme") ? kHidden : kEarned;
 }
 
 /// `word` is the whole word that the token belongs to.
 int marksOf(const NWord& token, std::string word, const std::string& mode) {
     const DataSet& lesson = DataSet::ofLesson(PuxMain::GetLesson());
-    if (holds(lesson.WordsWordRecognition, text::lower(word))) word = text::lower(word);
-    if (!holds(lesson.WordsWordRecognition, word) || Curriculum::The->IsTrophied(word, "wordrecognition"))
+    if (listHolds(lesson.WordsWordRecognition, text::lower(word))) word = text::lower(word);
+    if (!listHolds(lesson.WordsWordRecognition, word) || Curriculum::The->IsTrophied(word, "wordrecognition"))
         return kEarned | kBare;
 
     if (mode == "phoneme") return marksOfLetter(token, word, lesson);
     if (mode == "wordbuilding" || mode == "rhyme") {
-        if (!holds(lesson.WordsWordBuilding, token.mWord) && !holds(lesson.WordsWordBuilding, text::lower(token.mWord)))
+        if (!listHolds(lesson.WordsWordBuilding, token.mWord) &&
+            !listHolds(lesson.WordsWordBuilding, text::lower(token.mWord)))
             return kHidden;
         return isTrophiedInAnyCase(token.mWord, "wordbuilding") ? kColoured | kHidden | kEarned : kColoured;
     }

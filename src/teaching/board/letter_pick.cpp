@@ -60,7 +60,7 @@ private:
         case State::NextLetter: return nextLetter();
         case State::BubbleAnim: return joinBubbles();
         case State::Wait:
-            if (Coach::isBusy()) return;
+            if (duringSayWord || Coach::isBusy()) return; // she draws breath between the sounds of a word
             wordsDone.insert(curWord);
             state = State::Over;
             return;

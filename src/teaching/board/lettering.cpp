@@ -1,5 +1,6 @@
 #include "teaching/board/lettering.h"
 
+#include "coach/letter_table.h"
 #include "curriculum/dataset.h"
 #include "engine/gui.h"
 #include "foundation/palette.h"
@@ -25,24 +26,15 @@ constexpr std::pair<std::string_view, float> kWidths[] = {
     {"m", 1.85f},
 };
 
-bool isAmong(char letter, std::string_view letters) {
-    return letters.find(letter) != letters.npos;
-}
-
 } // namespace
 
 int TextStructure::GetLength() const {
     return static_cast<int>(DataSet::getWord(text).Phonemes.size());
 }
 
-Color GetLetterColor(char letter) {
-    if (isAmong(letter, "AEIOUaeiou")) return {1, 0, 0};
-    return isAmong(letter, "'_ ") ? Color{1, 1, 0} : Color{0, 0.5f, 1};
-}
-
 float GetLetterWidth(char letter) {
     for (const auto& [letters, width] : kWidths)
-        if (isAmong(letter, letters)) return width;
+        if (letters.find(letter) != letters.npos) return width;
     return 1;
 }
 

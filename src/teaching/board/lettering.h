@@ -26,8 +26,7 @@ struct TextStructure {
     int GetLength() const;
 };
 
-Color GetLetterColor(char letter);
-/// 1 for a character that is no letter.
+/// The board sets "k" and "m" wider than the score board does. 1 for a character that is no letter.
 float GetLetterWidth(char letter);
 TextStructure SetText(const std::string& s);
 float GetLineWidth(const std::string& line, float scale);

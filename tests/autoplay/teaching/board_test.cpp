@@ -4,6 +4,7 @@
 #include "profile/prefs.h"
 #include "profile/pux_main.h"
 #include "teaching/board/exercise.h"
+#include "teaching/board/sound_out.h"
 
 #include <gmock/gmock.h>
 
@@ -121,6 +122,23 @@ TEST(Puppet, ARunPlaysAndReportsTheMoviesAmongItsEntries) {
     ASSERT_TRUE(run.playUntil(runIsOver, 300));
     EXPECT_THAT(watched(run), ElementsAre(HasSubstr("07_cvc/teaching_A.swf")));
     EXPECT_THAT(run.clips(), Contains("interactive2/sounds/cws_cap").Times(2));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+TEST(Puppet, WithSoundingOutSwitchedOnAWordIsSaidSoundBySoundThenSlowlyThenWhole) {
+    autoplay::Run run({.lesson = 32, .mode = 3, .scene = "ActivityBoard"});
+    IA2& engine = openStage(run);
+    teaching::SoundOut::SOUNDOUT_ENABLED = true;
+    IA2::alternateTeachingVideos = "07_cvc/Interactive_A1.swf 11_BD/Interactive_SH.swf";
+    engine.StartInteractive();
+    EXPECT_TRUE(run.playUntil(runIsOver, 300));
+    teaching::SoundOut::SOUNDOUT_ENABLED = false;
+
+    std::vector<std::string> said;
+    for (const std::string& clip : run.clips())
+        if (!text::contains(clip, "pause")) said.push_back(clip.substr(clip.rfind('/') + 1));
+    EXPECT_THAT(text::join(said, " "), AllOf(HasSubstr("c_a c_t mwords_cat_long mwords_cat"),
+                                             HasSubstr("c_sh c_i c_p mwords_ship_long mwords_ship")));
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
