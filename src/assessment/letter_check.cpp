@@ -21,7 +21,8 @@ constexpr std::string_view kSpareLetters = "ABCDEFGHIJKLMNOPQRSTUVWX";
 L1L2Progress resumeOrStart() {
     const std::string steps = Curriculum::GetSublessonModes();
     const L1L2Progress stored = Curriculum::GetL1L2Progress();
-    if (!stored.targets.empty() && text::contains(steps, stored.targets) && !stored.IsLast()) return stored;
+    const bool isUnfinished = stored.answers() < kTimesAsked * std::ssize(stored.targets);
+    if (isUnfinished && text::contains(steps, stored.targets)) return stored;
     L1L2Progress fresh;
     for (const char step : steps)
         if (step < '0' || step > '9') fresh.addkey(step);
@@ -71,15 +72,22 @@ void LetterCheck::countLevel() {
     for (size_t i = 0; i < progress.right.size(); ++i) {
         RightAnswers += progress.right[i];
         WrongAnswers += progress.wrong[i];
+        if (i >= progress.targets.size()) continue;
+        for (int asked = 0; asked < std::min(progress.right[i] + progress.wrong[i], kTimesAsked); ++asked)
+            pool.pastTargets.push_back(progress.targets.substr(i, 1));
     }
     goal = kTimesAsked * static_cast<int>(progress.targets.size());
 }
 
 TestFlow::Choices LetterCheck::nextQuestion() {
-    Choices choices{std::string(1, mLetters.at(std::min(LessonCheckIndex, mLetters.size() - 1)))};
-    std::string spares(kSpareLetters);
+    const auto isOpen = [this](char letter) { return pool.PreviousTarget({letter}) < kTimesAsked; };
+    const auto due =
+        std::ranges::find_if(mLetters.begin() + std::min(LessonCheckIndex, mLetters.size()), mLetters.end(), isOpen);
+    Choices choices{std::string(1, due == mLetters.end() ? mLetters.at(0) : *due)};
+    std::string own = mLetters, spares(kSpareLetters);
+    Random::shuffle(own);
     Random::shuffle(spares);
-    for (const char name : mLetters + (mLesson == 1 ? spares : text::lower(spares)))
+    for (const char name : own + (mLesson == 1 ? spares : text::lower(spares)))
         if (const std::string letter(1, name);
             choices.size() < kChoices && !listHolds(choices, letter) && !soundsAlike(choices.front(), letter))
             choices.push_back(letter);

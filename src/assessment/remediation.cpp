@@ -56,6 +56,8 @@ int Remediation::GetLesson(Text phoneme) {
 }
 
 std::string Remediation::GetSong(Text word) {
+    for (const TableRow& row : readTable("remediation_songs"))
+        if (row.front() == word) return fieldOf(row, 1);
     const auto song = DataSet::danceWords().find(word);
     return song == DataSet::danceWords().end() ? "" : song->second;
 }

@@ -33,17 +33,17 @@ std::string textOf(const Json& saved, const std::string& member) {
 } // namespace
 
 std::string Engine::saveKey() const {
-    return mGameType == eEoY ? "assessalleoy" : mGameType == eBtS ? "assessallbts" : "assessall";
+    return mGameType == eEoY ? "assessalleoy" : isBtS() ? "assessallbts" : "assessall";
 }
 
 void Engine::SaveGameState() const {
-    if (mGameType == eLessonTest) return;
+    if (isLessonTest()) return;
     Json saved = readSaved(saveKey());
     saved[mCurrent->name] = mCurrent->answerstring();
     saved["gametype"] = static_cast<int>(mGameType);
     saved["currentdataset"] = mCurrent->name;
     Prefs::SetString(saveKey(), saved.dump());
-    if (mGameType == eAssessment) Prefs::SetInt("assesslevel", assesslevel());
+    if (isInitialAssess()) Prefs::SetInt("assesslevel", assesslevel());
 }
 
 /// False when the key holds no test of this kind.
@@ -82,7 +82,7 @@ void Engine::LoadSavedGameState() {
 }
 
 void Engine::reset() const {
-    if (mGameType == eLevelTest && !mIsSecLevelTest && Prefs::GetString(kFirstLevelTest).empty())
+    if (isLevelTest() && !mIsSecLevelTest && Prefs::GetString(kFirstLevelTest).empty())
         Prefs::SetString(kFirstLevelTest, Prefs::GetString(saveKey()));
     Prefs::SetString(saveKey(), "");
 }

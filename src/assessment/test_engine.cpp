@@ -113,7 +113,7 @@ std::optional<size_t> Engine::weakLetterList() const {
 }
 
 void Engine::SetSectionState(bool goodanswer) {
-    if (goodanswer || mGameType != eLessonTest) mCurrent->OnTargetClick(goodanswer);
+    if (goodanswer || !isLessonTest()) mCurrent->OnTargetClick(goodanswer);
     const auto list = weakLetterList();
     if (goodanswer || !list || !(checksBuckets() || mGameType == eEoY)) return;
     auto lists = weakLetters();
@@ -144,7 +144,7 @@ Engine::Verdict Engine::judge() const {
     const StatisticObject counts = mCurrent->getStatistic();
     if (counts.answered == counts.all) return reachesPassMark(counts) ? Verdict::Passed : Verdict::Failed;
     const bool isHopeless = static_cast<float>(counts.wrong) / static_cast<float>(counts.all) >= kGiveUpShare;
-    return mGameType == ePreLevelTest && isHopeless ? Verdict::Failed : Verdict::Open;
+    return isPreLevelTest() && isHopeless ? Verdict::Failed : Verdict::Open;
 }
 
 Engine::Result Engine::GetSectionState() {
@@ -171,17 +171,17 @@ Engine::Result Engine::afterPass(bool sameNext) {
     mHandOff = mCurrent->onPass;
     std::string next = mCurrent->nextGoodDatasetId(mGameType);
     if (mIsSecLevelTest) next = skipAnswered(next);
-    if (const auto list = weakLetterList(); list && !mCurrent->isSecRound) {
+    if (const auto list = weakLetterList(); list && firsttry()) {
         auto lists = weakLetters();
         lists[*list].clear();
         storeWeakLetters(lists);
     }
-    if (!find(next) || (mGameType == eLevelTest && mCurrent->lastpart())) return Result::Finished;
+    if (!find(next) || (isLevelTest() && mCurrent->lastpart())) return Result::Finished;
     if (isPlacingUpwards() && !mCurrent->isSecRound && sameNext) {
         mCurrent->reset();
         SaveGameState();
     }
-    const bool foundLevel = (mGameType == eAssessment || mGameType == eBtS) && isBelowStart();
+    const bool foundLevel = (isInitialAssess() || isBtS()) && isBelowStart();
     return foundLevel ? Result::Stopped : Result::NextSection;
 }
 
@@ -191,7 +191,7 @@ Engine::Result Engine::afterFail(bool mayRetry) {
     const bool hasSecondRound = !mCurrent->isSecRound && staysOnLevel(next);
     const bool onStartLevel = assesslevel() == mFirst->assessLevel;
     const bool onStartPart = onStartLevel && mCurrent->part == mFirst->part;
-    const bool goesOn = (hasSecondRound && mayRetry) || isBelowStart() || (onStartLevel && mGameType == eBtS) ||
+    const bool goesOn = (hasSecondRound && mayRetry) || isBelowStart() || (onStartLevel && isBtS()) ||
                         (onStartPart && !(mGameType == eEoY && mCurrent->lastpart()));
     if (!goesOn) {
         const bool isBelowOwnLevel = mGameType == eEoY && assesslevel() < mPuxCurrentAssesslevel;

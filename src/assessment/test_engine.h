@@ -32,6 +32,14 @@ public:
     /// Closes the saved run. A first level test leaves its answers for its repeat.
     void reset() const;
 
+    bool isInitialAssess() const { return mGameType == eAssessment; }
+    bool isLessonTest() const { return mGameType == eLessonTest; }
+    bool isLevelTest() const { return mGameType == eLevelTest; }
+    bool isPreLevelTest() const { return mGameType == ePreLevelTest; }
+    bool isBtS() const { return mGameType == eBtS; }
+
+    /// The section is the first round of its level's first part.
+    bool firsttry() const { return mCurrent->getIsFirstpart() && !mCurrent->isSecRound; }
     int assesslevel() const { return mCurrent->assessLevel; }
     /// "capital", "lowercase", "phoneme" or "wordrecognition".
     std::string getCurrentModeName() const;
@@ -57,10 +65,10 @@ private:
     std::string chooseStart(int lesson);
     std::string chooseEndOfYearStart(int lesson);
 
-    bool checksBuckets() const { return mGameType == eLevelTest || mGameType == eBtS; }
+    bool checksBuckets() const { return isLevelTest() || isBtS(); }
     bool isBelowStart() const;
     /// Back to school goes on as a placement once it has risen above its start.
-    bool isPlacingUpwards() const { return mGameType == eBtS && mFirst->assessLevel < assesslevel(); }
+    bool isPlacingUpwards() const { return isBtS() && mFirst->assessLevel < assesslevel(); }
     int linkType() const { return isPlacingUpwards() ? eAssessment : mGameType; }
     const std::string& wrongLink() const;
     bool staysOnLevel(const std::string& link);

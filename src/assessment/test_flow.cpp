@@ -126,6 +126,7 @@ void TestFlow::step() {
 void TestFlow::init() {
     mode() = askedMode();
     Curriculum::FreePlay = false;
+    pool.set->divingBoardSpeed = 1.4f;
     const bool hasBanner = LocaleSettings::showSubtitles || Pool::IsLevelCheck || Pool::IsBtS || Pool::IsEoY;
     State.goTo(hasBanner ? "testbee_scrollin" : "coachintrospeech");
 }

@@ -197,6 +197,8 @@ TEST_F(Assessment, TheRemediationListIsStoredWithItsLessonAndProgress) {
     EXPECT_EQ(Remediation::GetTeaching("a_e"), "08_cvce/teaching^a");
     EXPECT_THAT(Remediation::GetTeaching("zz"), IsEmpty());
     EXPECT_EQ(Remediation::GetSong("ones"), "27_sw_one_two_three_01a");
+    EXPECT_EQ(Remediation::GetSong("said"), "20_sw_said_01a");
+    EXPECT_EQ(Remediation::GetSong("would"), "70_sw_would_01a");
 }
 
 } // namespace

@@ -140,6 +140,10 @@ void Pool::sayChoice() const {
     Coach::The->Say(clip, false);
 }
 
+int Pool::PreviousTarget(const std::string& item) const {
+    return static_cast<int>(std::ranges::count(pastTargets, item));
+}
+
 bool Pool::IsTimeout() const {
     return ScoreBoard::The->IsTimeout() && (Curriculum::The->Mode != "wordbuilding" || WordIndex == 0);
 }

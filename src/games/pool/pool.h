@@ -43,6 +43,8 @@ public:
     void choose(FloatingLetter& board);
     /// A word that has been begun is finished first.
     bool IsTimeout() const;
+    /// How often it has been the target in this game.
+    int PreviousTarget(const std::string& item) const;
     void ResetTargets() { mFlow->ResetTargets(); }
 
     void update() override;

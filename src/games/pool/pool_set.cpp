@@ -23,7 +23,6 @@ constexpr size_t kMostBoards = 4;
 constexpr Color kRims[kMostBoards] = {ui::kAgain, ui::kPurple, ui::kSun, ui::kPink};
 /// For each view. The choices are in the second only, so the camera hurries there.
 constexpr float kCameraEase[] = {0.05f, 0.13f};
-constexpr float kDivingBoardSpeed = 1.5f;
 
 /// The order of what is drawn see-through, from the water up.
 enum Layer { kGlints = -3, kFoam = -2, kRings = -1, kPrint = 1 };
@@ -140,7 +139,7 @@ void PoolSet::moveWater() {
 void PoolSet::bounceDivingBoard() {
     AnimationState& bounce = node().animation()["bounce"];
     bounce.time = 0;
-    bounce.speed = kDivingBoardSpeed;
+    bounce.speed = divingBoardSpeed;
     node().animation().play("bounce");
 }
 

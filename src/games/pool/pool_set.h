@@ -39,6 +39,7 @@ public:
     /// Of the diving board and all the choices.
     void Bouncing() { mView = 1; }
 
+    float divingBoardSpeed = 1.5f;
     void bounceDivingBoard();
     void splashAt(Vec3 position);
     void ringsAt(Vec3 position);

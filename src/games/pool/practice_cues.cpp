@@ -6,6 +6,7 @@
 #include "engine/text.h"
 #include "foundation/basics.h"
 #include "games/pool/practice_flow.h"
+#include "games/words/clock_intro.h"
 #include "letters/overlay/overlay.h"
 #include "profile/pux_main.h"
 
@@ -94,12 +95,7 @@ void PracticeFlow::say(std::string_view form, const std::string& item) const {
 
 void PracticeFlow::act(std::string_view action) {
     if (action == "clock") {
-        coach().ShowClock();
-        coach().ShowTimeOnClock(1);
-        coach().Say("clock_intro_1");
-        coach().Say("clock_intro_time");
-        coach().ShowTimeOnClock(2);
-        coach().Say("clock_intro_2");
+        explainClock(coach());
     } else if (action == "ending") {
         const std::string& root = Curriculum::The->CurrentDataSet.RhymeRoot;
         if (root.empty()) return;

@@ -1,6 +1,7 @@
 #include "games/pool/round_pool.h"
 
 #include "avatar/avatar.h"
+#include "coach/coach.h"
 #include "coach/score_board.h"
 #include "coach/subtitle.h"
 #include "curriculum/curriculum_holder.h"
@@ -98,6 +99,10 @@ void PoolNew::LetterChoice(FloatingLetter& board) {
     mGameState = Pux->goodChosen ? State::RoundInit : State::InteractiveWait;
     // Last, because the round engine may answer with events that set another state.
     pack.choose(board.place);
+}
+
+void PoolNew::ResetTargets() {
+    if (Coach::The) Coach::The->ClearRecordingBuffer();
 }
 
 void PoolNew::SetPoolMatrac() {

@@ -38,6 +38,8 @@ public:
 
     /// Takes the board as the child's answer, if one is due.
     void LetterChoice(FloatingLetter& board);
+    /// Forgets the prompt that the coach would repeat.
+    static void ResetTargets();
 
     void onCreate() override;
     void onDestroy() override;

@@ -9,6 +9,8 @@
 #include "games/words/vocab_overlay/activity.h"
 #include "profile/prefs.h"
 
+#include <utility>
+
 namespace blorvy {
 
 VocabMode::VocabMode() = default;
@@ -40,6 +42,11 @@ bool VocabMode::StartWordPop() {
 }
 
 void VocabMode::Stop() {
+    if (instance) instance->endRun();
+    if (const auto continuation = std::exchange(endFunction, nullptr)) continuation();
+}
+
+void VocabMode::endRun() {
     if (!mActivity) return;
     if (mActivity->warmup) ScoreBoard::onlyWelding = false;
     mActivity.reset();
@@ -49,13 +56,15 @@ void VocabMode::Stop() {
 }
 
 void VocabMode::onCreate() {
-    if (instance) instance->Stop();
+    if (instance) Stop();
     instance = this;
     guiDepth = kGuiDepth;
 }
 
 void VocabMode::onDestroy() {
-    Stop();
+    // Its host may be gone already.
+    endFunction = nullptr;
+    endRun();
 }
 
 void VocabMode::update() {

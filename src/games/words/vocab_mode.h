@@ -3,6 +3,7 @@
 #include "engine/component.h"
 #include "flow/flags.h"
 
+#include <functional>
 #include <memory>
 
 namespace blorvy {
@@ -23,6 +24,8 @@ public:
     static inline Handle<VocabMode> instance;
     /// The word of the balloon tapped last; after a pop, the word of that round.
     static inline std::string lastSelectedWord;
+    /// Runs once when the overlay next stops. It is forgotten with the overlay's scene.
+    static inline std::function<void()> endFunction;
 
     // Each start gives false, and leaves `isPlaying` false, when the scene has no overlay or the learner has no use for
     // one: without the vocabulary mode it works only in the scene "remediation".
@@ -34,6 +37,8 @@ public:
     /// The child chooses between a practice and a game with the words of the lesson's book.
     static bool StartWordPop();
     static bool IsPlaying() { return isPlaying; }
+    /// Ends the run at once.
+    static void Stop();
 
     VocabMode();
     ~VocabMode() override;
@@ -45,7 +50,7 @@ public:
 
 private:
     static vocab::Activity* begin();
-    void Stop();
+    void endRun();
 
     std::unique_ptr<vocab::Activity> mActivity;
 };

@@ -99,6 +99,16 @@ TEST_F(PoolTest, TheLetterCheckResumesAndIsPassedAtAnyScore) {
     EXPECT_TRUE(Curriculum::storedRecord("capital", "C").IsLessonTest());
 }
 
+TEST_F(PoolTest, AStoredLetterCheckWithTooManyAnswersStartsAfresh) {
+    enter({.lesson = 1, .prepare = [] {
+               readyForLetterCheck();
+               Curriculum::SetL1L2Progress({.targets = "ABC", .right = {4, 3, 3}});
+           }});
+    ASSERT_TRUE(PoolFlags::IsLessonCheck);
+    EXPECT_NE(nextScene(), "");
+    EXPECT_EQ(timesHeard("splash"), 9);
+}
+
 TEST_F(PoolTest, BackToSchoolStartsBucketsForWhatWasForgotten) {
     enter({.lesson = 40, .prepare = [] { PoolFlags::IsBtS = PoolFlags::IsAssessment = true; }});
     answer(false, 21);

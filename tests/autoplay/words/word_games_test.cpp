@@ -257,6 +257,8 @@ TEST(VocabularyWarmup, PlaysThreeDifferentWordsOfItsLastListAndDoesNotOutliveIts
     autoplay::Run run({.scene = "wordpop", .language = "es"});
     ASSERT_TRUE(run.enterScene());
     run.watch(1);
+    int ends = 0;
+    VocabMode::endFunction = [&ends] { ++ends; };
     VocabMode::StartWarmup({"pit"});
     VocabMode::StartWarmup({"pig", "", "pig", "hat", "fig", "in"});
     std::vector<std::string> played;
@@ -269,7 +271,9 @@ TEST(VocabularyWarmup, PlaysThreeDifferentWordsOfItsLastListAndDoesNotOutliveIts
         200));
     EXPECT_THAT(played, ElementsAre("pig", "hat", "fig"));
     EXPECT_FALSE(ScoreBoard::onlyWelding);
+    EXPECT_EQ(ends, 1);
 
+    VocabMode::endFunction = [] { ADD_FAILURE() << "a dead scene's continuation ran"; };
     ASSERT_TRUE(VocabMode::StartWarmup({"pig"}));
     scene::load("ActivityBoard");
     run.watch(0.1f);

@@ -10,6 +10,7 @@
 #include "flow/settings.h"
 #include "foundation/basics.h"
 #include "foundation/timers.h"
+#include "games/words/clock_intro.h"
 #include "letters/overlay/overlay.h"
 #include "profile/pux_main.h"
 
@@ -98,12 +99,7 @@ void MotionManager::SayTaskCoach() const {
     }
     if (!Curriculum::FreePlay) {
         coach.Say(lines.task);
-        coach.ShowClock();
-        coach.ShowTimeOnClock(1);
-        coach.Say("clock_intro_1");
-        coach.Say("clock_intro_time");
-        coach.ShowTimeOnClock(2);
-        coach.Say("clock_intro_2");
+        explainClock(coach);
         coach.Say(lines.clock);
     }
     coach.Say("pause");

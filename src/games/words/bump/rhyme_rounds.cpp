@@ -148,12 +148,7 @@ private:
 
     void complete() {
         if (!isSilent() || !ballIs(Ball::Arrived)) return;
-        if (mScaffoldingCntr < kGiveAwayStep) {
-            SuccessEffect(ball().position.x);
-            coach().Praise();
-            AddScore(1);
-            credit(mWord);
-        }
+        if (mScaffoldingCntr < kGiveAwayStep) rewardLanding(mWord);
         mState = settleHelp() ? State::Launch : State::RoundEnd;
     }
 

@@ -222,6 +222,13 @@ void Rounds::credit(Text item) {
     mPlayWonaLetter = !isWarmupMode && Curriculum::The->Increase(item);
 }
 
+void Rounds::rewardLanding(Text item) {
+    SuccessEffect(ball().position.x);
+    coach().Praise();
+    credit(item);
+    AddScore(1);
+}
+
 bool Rounds::collectWin(Text item) {
     if (!std::exchange(mPlayWonaLetter, false)) return false;
     wonList.push_back(item);

@@ -105,6 +105,8 @@ protected:
     void AddScore(int points);
     /// Counts a right answer, unless this is a warm-up.
     void credit(Text item);
+    /// For a ball that the child has landed on its target: sparkle, praise, progress and a point.
+    void rewardLanding(Text item);
     /// Hands over the item if the last answer won it. True when that ends the game.
     bool collectWin(Text item);
 

@@ -117,12 +117,7 @@ private:
 
     void complete() {
         if (!isSilent() || !ballIs(Ball::Arrived)) return;
-        if (mScaffoldingCntr < kGiveAwayStep) {
-            SuccessEffect(ball().position.x);
-            coach().Praise();
-            credit(mLetter);
-            AddScore(1);
-        }
+        if (mScaffoldingCntr < kGiveAwayStep) rewardLanding(mLetter);
         settleHelp();
         mState = State::RoundEnd;
     }

@@ -134,12 +134,7 @@ private:
 
     void complete() {
         if (!isSilent() || !ballIs(Ball::Arrived)) return;
-        if (mScaffoldingCntr < kGivenAt) {
-            SuccessEffect(ball().position.x);
-            coach().Praise();
-            credit(mWord);
-            AddScore(1);
-        }
+        if (mScaffoldingCntr < kGivenAt) rewardLanding(mWord);
         settleHelp();
         mState = State::RoundEnd;
     }
