@@ -23,6 +23,14 @@ bool holdsAllOf(const std::vector<int>& list, const CatalogItem& item) {
             std::ranges::all_of(Catalog::GetItemSetArray(item.catid), [&](int piece) { return holds(list, piece); }));
 }
 
+/// A top or a bottom that replaces a whole suit leaves the other half bare; the default outfit covers it.
+void coverWhatIsBare() {
+    std::uint32_t covered = 0;
+    for (const int worn : Avatar::mClothesOnPux) covered |= Catalog::GetConflicts(worn);
+    for (const int id : Avatar::defaultOutfit(Avatar::mSex))
+        if (holds(Avatar::mPuxClothes, id) && !(Catalog::GetConflicts(id) & covered)) Avatar::TakeClothesOn(id);
+}
+
 } // namespace
 
 bool isOwned(const Cloth& cloth) {
@@ -67,6 +75,7 @@ void ChangeClothesTo(const Cloth& cloth) {
         // Listed twice, it would take two taps to get off.
         if (!holds(Avatar::mClothesOnPux, piece)) Avatar::TakeClothesOn(piece);
     }
+    if (cloth.wearer == Cloth::Wearer::Pux) coverWhatIsBare();
     redressWearerOf(cloth);
 }
 

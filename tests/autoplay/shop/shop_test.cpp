@@ -110,10 +110,10 @@ TEST(Shop, ASetIsPaidOnceAndItsPiecesAreOwned) {
     EXPECT_THAT(PuxMain::mPuxClothes, UnorderedElementsAre(kShirt, kShorts, 178, 472, 473, 474, kChickenSet));
     EXPECT_THAT(spendings(run), ElementsAre(AllOf(HasSubstr("\"ITEM_0\""), HasSubstr("\"coins\":40"))));
 
-    // What is owned is put on without a question, and no piece is worn twice.
+    // What is owned is put on without a question, no half is left bare, and no piece is worn twice.
     tap(run, "filter:shirt");
     tap(run, "item:100");
-    EXPECT_THAT(PuxMain::mClothesOnPux, UnorderedElementsAre(178, 472, 474, kShirt));
+    EXPECT_THAT(PuxMain::mClothesOnPux, UnorderedElementsAre(178, 472, 474, kShirt, kShorts));
     tap(run, "filter:outfit");
     tap(run, "item:3004");
     EXPECT_THAT(PuxMain::mClothesOnPux, UnorderedElementsAre(178, 472, 473, 474));
