@@ -66,7 +66,10 @@ std::string Standing::toText() const {
 }
 
 std::string progressMark() {
-    return fmt::format("{} {} {} {} {} {} {} {}", PuxMain::GetLesson(), PuxMain::GetModeI(), Curriculum::bookHalf,
+    // A whole book read with mistakes takes longer than a stall, so its pages count.
+    const std::string pages = fmt::format("{} {} {} {}", Prefs::GetInt("sbre"), Prefs::GetInt("sbaktp"),
+                                          Prefs::GetInt("lstbookpage"), Prefs::GetString("lcrec"));
+    return fmt::format("{} {} {} {} {} {} {} {} {}", pages, PuxMain::GetLesson(), PuxMain::GetModeI(), Curriculum::bookHalf,
                        PuxMain::GetBucketLevel(), PuxMain::GetBucketGame(), PuxMain::GetBucketDataSet(),
                        PlayerData::getHFWProgress(), PlayerData::DumpCurriculumBraced());
 }
