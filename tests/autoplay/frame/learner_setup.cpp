@@ -69,9 +69,9 @@ std::string progressMark() {
     // A whole book read with mistakes takes longer than a stall, so its pages count.
     const std::string pages = fmt::format("{} {} {} {}", Prefs::GetInt("sbre"), Prefs::GetInt("sbaktp"),
                                           Prefs::GetInt("lstbookpage"), Prefs::GetString("lcrec"));
-    return fmt::format("{} {} {} {} {} {} {} {} {}", pages, PuxMain::GetLesson(), PuxMain::GetModeI(), Curriculum::bookHalf,
-                       PuxMain::GetBucketLevel(), PuxMain::GetBucketGame(), PuxMain::GetBucketDataSet(),
-                       PlayerData::getHFWProgress(), PlayerData::DumpCurriculumBraced());
+    return fmt::format("{} {} {} {} {} {} {} {} {}", pages, PuxMain::GetLesson(), PuxMain::GetModeI(),
+                       Curriculum::bookHalf, PuxMain::GetBucketLevel(), PuxMain::GetBucketGame(),
+                       PuxMain::GetBucketDataSet(), PlayerData::getHFWProgress(), PlayerData::DumpCurriculumBraced());
 }
 
 } // namespace blorvy::autoplay
