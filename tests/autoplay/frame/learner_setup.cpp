@@ -48,6 +48,10 @@ Standing Standing::now() {
         constexpr int kOrder[] = {3, 8, 4, 5, 6, 9, 7, 10, 17, 19, 18, 22};
         standing.half = Prefs::GetInt(fmt::format("bookhalf.{}", standing.lesson));
         standing.step = 100 * standing.half + static_cast<int>(std::ranges::find(kOrder, standing.mode) - kOrder);
+    } else if (Curriculum::GetSublesson() > 8) {
+        // Between scenes the step index takes the level check for passed, so the record is asked.
+        const bool isChecked = Curriculum::storedRecord("story", std::to_string(standing.lesson)).leveltest;
+        standing.step = 900 + 50 * isChecked + Prefs::GetInt("l2seq");
     } else if (standing.lesson > 0) {
         standing.step = 100 * Curriculum::GetSublesson() + Curriculum::GetSublessonModeIndex();
     }
