@@ -195,7 +195,9 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
         for (const draw::Quad& quad : pass.quads) drawPendingPass(*quad.texture);
     }
     glDisable(GL_SCISSOR_TEST);
-    surface.beginDrawing(width, height, smoothsEdges);
+    // Flat pictures bring their own soft edges.
+    const bool isFlatTarget = &surface != &mWorld && passes.front().meshes.empty();
+    surface.beginDrawing(width, height, smoothsEdges && !isFlatTarget);
     if (passes.front().clear == Camera::Clear::DepthOnly) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
