@@ -21,12 +21,12 @@ void DrawCoinDisplay() {
     DrawCoinDisplay(PuxMain::mCoinNum);
 }
 
-void DrawCoinDisplay(int shown, Rect rect) {
+void DrawCoinDisplay(int shown, Rect rect, float pulse) {
     if (Common::IsPaused()) return;
     const gui::Scope scope;
     gui::setMatrix({});
     gui::setColor(kWhite);
-    if (coinButton(rect, shown)) Coach::SayNumberOfCoins(PuxMain::mCoinNum);
+    if (coinButton(rect, shown, pulse)) Coach::SayNumberOfCoins(PuxMain::mCoinNum);
 }
 
 } // namespace blorvy

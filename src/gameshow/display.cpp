@@ -77,7 +77,11 @@ void SGSDisplay::InitText(std::shared_ptr<std::vector<QWord>> pageWords) {
 
 void SGSDisplay::SetBackground(TexturePtr picture, Rect rect) {
     pic = std::move(picture);
-    bgHeight = rect.height;
+    SetBackgroundHeight(rect.height);
+}
+
+void SGSDisplay::DrawRects(const AnswerBoard& board, Color colour) const {
+    for (const Rect area : board.highlightrects) gui::fill(GetRect(area), colour);
 }
 
 Vec3 SGSDisplay::inWorld(Vec2 onBoard) const {
@@ -98,6 +102,11 @@ std::optional<Vec2> SGSDisplay::GetClickPos(Vec2 onScreen) const {
     const Rect face = GetRect({0, 0, 1, 1});
     if (!face.contains(onScreen)) return std::nullopt;
     return (onScreen - face.position()) / face.size();
+}
+
+bool SGSDisplay::IsTextTapped(Vec2 onScreen) const {
+    const auto onBoard = GetClickPos(onScreen);
+    return onBoard && onBoard->y <= kTextBand;
 }
 
 void SGSDisplay::lateUpdate() {

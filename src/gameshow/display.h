@@ -17,12 +17,17 @@ public:
     /// Lays the rows out; the words' owner goes on moving them.
     void InitText(std::shared_ptr<std::vector<QWord>> pageWords);
     /// The picture is as wide as the face and stands on its lower edge: only the rectangle's height is used.
-    void SetBackground(TexturePtr picture, Rect rect);
+    void SetBackground(TexturePtr picture, Rect rect = {0, 0, 1, 1});
+    void SetBackgroundHeight(float height) { bgHeight = height; }
+    /// From a GUI pass: tints the areas in which a tap hits that answer.
+    void DrawRects(const AnswerBoard& board, Color colour) const;
 
     /// From board space to the screen.
     Rect GetRect(Rect onBoard) const;
     /// From the screen to board space; none off the face.
     std::optional<Vec2> GetClickPos(Vec2 onScreen) const;
+    /// Whether that point of the screen lies on the band of the face that holds the words.
+    bool IsTextTapped(Vec2 onScreen) const;
 
     void start() override;
     void lateUpdate() override;

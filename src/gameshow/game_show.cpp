@@ -1,9 +1,11 @@
 #include "gameshow/game_show.h"
 
+#include "coach/board/layout.h"
 #include "coach/coin_counter.h"
 #include "coach/music_player.h"
 #include "coach/pause_menu.h"
 #include "coach/sound_manager.h"
+#include "engine/clock.h"
 #include "engine/text.h"
 #include "foundation/common.h"
 #include "foundation/ui.h"
@@ -18,6 +20,7 @@ namespace {
 constexpr int kRewardBoard = 1;
 constexpr size_t kLongestName = 10;
 constexpr Rect kSkipRect{530, 5, 85, 85};
+constexpr float kSmallestCoin = 0.85f;
 
 bool isContestant(int idx) {
     return idx >= 0 && idx < GameShow::kContestants;
@@ -117,7 +120,7 @@ void GameShow::skip() {
 void GameShow::onGui() {
     if (skipVisible && ui::iconButton(kSkipRect, ui::Icon::Skip)) skip();
     PauseMenu::PauseButton(PauseMenu::kBottomLeft);
-    DrawCoinDisplay();
+    DrawCoinDisplay(PuxMain::mCoinNum, kCoinCorner, board::pulse(MoneyAnim, MoneyAnimTime, kSmallestCoin));
 }
 
 void GameShow::onMessage(const Message& message) {
@@ -143,6 +146,12 @@ int GameShow::GetPoints(int idx) const {
 
 void GameShow::AddPoints(int idx, int pts) {
     if (isContestant(idx)) points[idx] += pts;
+}
+
+void GameShow::payCoins(int coins) {
+    PuxMain::AddCoin(coins);
+    MoneyAnim = true;
+    MoneyAnimTime = Time::now();
 }
 
 void GameShow::SaveProgress() {

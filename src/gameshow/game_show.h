@@ -3,6 +3,7 @@
 #include "flow/flags.h"
 #include "gameshow/lights.h"
 #include "gameshow/quiz_player.h"
+#include "gameshow/reading_head.h"
 
 namespace blorvy {
 
@@ -32,6 +33,11 @@ public:
     int GetPoints(int idx) const;
     void AddPoints(int idx, int pts = 1);
 
+    /// Into the learner's purse; the coin in the corner pulses.
+    void payCoins(int coins);
+    /// Starts the stage's opening over.
+    void IntroEnd() { state = State::Init; }
+
     void SaveProgress();
     /// Forgets this story's progress, unless `forced`.
     void SaveReset();
@@ -51,6 +57,8 @@ public:
     void SetLightShow(int id);
     /// The contestants' heads follow a row that takes that long to read.
     void Newline(float duration);
+    /// Turns them to a point of the row instead: 0 is its start, 10 its end.
+    void UpdatePuxHeadsPos(float x);
 
     /// Whether this step began paused: the tap that ends a pause is not meant for the stage.
     bool wasPaused() const { return mWasPaused; }
@@ -82,11 +90,14 @@ private:
 
     std::array<std::string, kContestants> names;
     std::array<int, kContestants> points{};
+    std::array<Handle<ReadingHead>, kContestants> puxHeads;
     std::vector<Handle<Node>> crowd;
     std::vector<std::pair<Handle<Node>, Quat>> mTurns;
     StageLights mLights;
     int lastCam = kBoardShot;
     bool applauseStarted = false, mWasPaused = false;
+    bool MoneyAnim = false;
+    float MoneyAnimTime = 0; ///< when the coin began to pulse
     QuizSave mSave;
     std::string progress_currentkey;
 };

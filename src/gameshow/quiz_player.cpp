@@ -199,7 +199,16 @@ bool QuizPlayer::jumpTo(const std::string& mark) {
 
 void QuizPlayer::payCoinAward() {
     const int best = std::max({qmain.GetPoints(0), qmain.GetPoints(1), qmain.GetPoints(2)});
-    if (best != 0 && qmain.GetPoints(GameShow::kChild) == best) PuxMain::AddCoin(GOODANSWERPOINTS);
+    if (best != 0 && qmain.GetPoints(GameShow::kChild) == best) qmain.payCoins(GOODANSWERPOINTS);
+}
+
+void QuizPlayer::stop() {
+    playedsfx = playedsound = questiontimer = exclusivesound = "";
+    stopQuestion();
+    imagerects.clear();
+    highlightrects.clear();
+    words = std::make_shared<std::vector<QWord>>();
+    state = State::Over;
 }
 
 void QuizPlayer::OnSkip() {

@@ -26,6 +26,8 @@ public:
     void player();
     /// Leaves the intro for the story, or a story page for the next.
     void OnSkip();
+    /// Gives the story up where it is: nothing more is played.
+    void stop();
     /// Repeats the question while its answer is awaited.
     void hostClicked();
 

@@ -67,7 +67,7 @@ void QuizPlayer::say(int who, const std::string& clip) {
 
 void QuizPlayer::stopSound(const std::string& clip) {
     SoundManager::StopLike(clip);
-    if (currentQuestion) SoundManager::StopLike(currentQuestion->sfx);
+    if (currentQuestion) SoundManager::StopLike(fileKeyOf(currentQuestion->sfx));
     Coach::The->Stop(clip);
 }
 

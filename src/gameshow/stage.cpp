@@ -19,7 +19,6 @@ namespace {
 
 constexpr int CROWD_SIZE = 10, kCrowdAfterCrop = 4, kCrowdLooks = 5;
 constexpr float kLightShowSeconds = 7;
-constexpr const char* kHeadSweep = "read_up_lefttoright";
 constexpr const char* kShotTargets[] = {"FarTarget", "NearTarget", "HostCam", "PlayersCam", "readingCam", "endTarget"};
 
 struct Friend {
@@ -69,9 +68,7 @@ void GameShow::InitPux(int idx, Node& pux, std::string name) {
     puxes[idx] = pux;
     names[idx] = std::move(name);
     if (idx == kChild) Avatar::AddSpeakingMouth(pux, PuxMain::mSex);
-    AnimationState& sweep = pux.animation()[kHeadSweep];
-    sweep.layer = 10;
-    sweep.additive = true;
+    puxHeads[idx] = pux.add<ReadingHead>();
 }
 
 void GameShow::seatCrowd() {
@@ -159,14 +156,13 @@ void GameShow::animateContestants(const std::string& anim) {
 }
 
 void GameShow::Newline(float duration) {
-    for (const Handle<Node>& pux : puxes) {
-        if (!pux) continue;
-        AnimationState& sweep = pux->animation()[kHeadSweep];
-        sweep.speed = sweep.length() / std::max(duration + Random::range(0.f, 0.5f), 0.5f);
-        sweep.time = 0;
-        sweep.weight = 1;
-        sweep.enabled = true;
-    }
+    for (const Handle<ReadingHead>& head : puxHeads)
+        if (head) head->StartReadingLine(duration + Random::range(0.f, 0.5f));
+}
+
+void GameShow::UpdatePuxHeadsPos(float x) {
+    for (const Handle<ReadingHead>& head : puxHeads)
+        if (head) head->LookAt(clamp01(x / 10));
 }
 
 } // namespace blorvy

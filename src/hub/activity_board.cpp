@@ -23,7 +23,11 @@ namespace {
 constexpr float kIdleHintSeconds = 30;
 constexpr float kUnitsPerMetre = 82;
 
+/// The coach has welcomed this learner to the board.
+bool alreadyBeenHere = false;
+
 const ResetAtEndOf kReset{Lifetime::Learner, [] {
+                              alreadyBeenHere = false;
                               activityboard::HFWtask.reset();
                               activityboard::StoryMode.clear();
                           }};

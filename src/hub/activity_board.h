@@ -85,7 +85,6 @@ private:
 
     static inline int page = 0;
     static inline float pageOffset = 0;
-    static inline bool alreadyBeenHere = false;
     static inline double lastTime = 0; ///< the reward time when it was last saved
 
     enum class Hint { None, First, Repeating };

@@ -100,8 +100,19 @@ void finishAlphabet(int lesson) {
     const std::string mode = PuxMain::GetMode(lesson);
     C::The->SetLessonMode(lesson, mode);
     C::The->Restore();
-    for (const char letter : lesson == 1 ? C::CAPITAL_LETTERS : C::LOWERCASE_LETTERS)
-        C::The->SetDone(std::string(1, letter), mode);
+    if (lesson == 2) {
+        for (const char letter : C::LOWERCASE_LETTERS) C::The->SetDone(std::string(1, letter), mode);
+        return;
+    }
+    // The capitals count as learned, but the other steps of their groups are still to be played.
+    changeLetters(lesson, C::CAPITAL_LETTERS, [](CurriculumData& letter) {
+        letter.Progress = C::eCapitalLettersMaxProgress;
+        letter.SetEarned(C::eCapital, true);
+        letter.SetRewarded(C::eCapital, true);
+        letter.SetTrophied(C::eCapital, true);
+        letter.SetFinished(C::eCapital, true);
+    });
+    C::The->Restore();
 }
 
 int nextModeInList(int lesson, int mode) {

@@ -78,12 +78,11 @@ void activityboard::CheckSuperHeroTime(bool cheat) {
         PlayerData::GameTimeElapsed("heroes") >= (status == RescueProgress::MODE_COSTUME ? costumeAfter : rescueAfter);
     const bool isPlace =
         heromode && heromode->lesson == lesson && heromode->mode == mode && Curriculum::bookHalf == heromode->half + 1;
-    const std::string target = status == RescueProgress::MODE_RESCUE ? "AnimalRescue" : "SelectCostume";
-    if (!(cheat || isTime || isPlace) || !scene::exists(target)) return;
+    if (!(cheat || isTime || isPlace)) return;
 
     if (status == RescueProgress::MODE_FREEPLAY) RescueProgress::freePlay = true;
     Prefs::SetString("heromode", status);
-    Common::ChangeScene(target);
+    Common::ChangeScene(status == RescueProgress::MODE_RESCUE ? "AnimalRescue" : "SelectCostume");
 }
 
 void activityboard::ResetSuperHero() {

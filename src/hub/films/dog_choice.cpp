@@ -111,7 +111,7 @@ private:
         perform({.who = "camera", .to = "cam_chosen", .seconds = 1.5f});
         after(1.2f, [this, colour] {
             perform({.who = dogName(colour), .act = "backflip", .call = starsAt("dogPosTo")});
-            after(1.3f, [this, colour] { perform({.who = dogName(colour), .act = "happy"}); });
+            after(1.3f, [this, colour] { perform({.who = dogName(colour), .act = "dance_wild2"}); });
         });
     }
 

@@ -1,9 +1,11 @@
 #include "rewards/book/reward_book.h"
 
+#include "assessment/remediation.h"
 #include "curriculum/curriculum.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/text.h"
+#include "flow/flags.h"
 #include "foundation/basics.h"
 #include "profile/player_data.h"
 #include "profile/prefs.h"
@@ -14,6 +16,15 @@
 #include <algorithm>
 
 namespace blorvy {
+namespace {
+
+constexpr float kListPatience = 10, kClosingGlimpse = 0.5f;
+
+bool mayRecord() {
+    return PuxMain::GetLesson() >= 3 && PlayerData::selectedPuxData && PlayerData::selectedPuxData->recordingEnabled;
+}
+
+} // namespace
 
 void RRBook::waitForChildToRead() {
     if (const auto tap = tapOnPage()) highlightWordAt(*tap);
@@ -89,11 +100,23 @@ void RRBook::judge(const std::string& tapped) {
 
 void RRBook::finishCheck() {
     Prefs::SetString("lcrec", "0.0");
-    const bool mayRecord = PlayerData::selectedPuxData && PlayerData::selectedPuxData->recordingEnabled;
-    if (PuxMain::GetLesson() >= 3 && mayRecord && MicRecorder::HasMicrophone())
-        return Common::ChangeScene("Recording_fgc");
+    if (mayRecord() && MicRecorder::HasMicrophone()) return Common::ChangeScene("Recording_fgc");
     Curriculum::The->Increase("", "lessoncheck");
-    enter(State_ListDone, 0.5f);
+    Remediation::AskForList();
+    enter(State_WaitForList, kListPatience);
+}
+
+void RRBook::waitForList() {
+    if (Remediation::listArrived || countDown()) enter(State_ListDone, kClosingGlimpse);
+}
+
+void RRBook::CheckAndClose() {
+    CloseBook();
+    if (!RewardRoomFlags::isLessoncheck) return;
+    Prefs::SetString("lcrec", "0.0");
+    if (mayRecord()) return Common::ChangeScene("Recording_fgc");
+    Curriculum::The->Increase("");
+    enter(State_ListDone);
 }
 
 } // namespace blorvy

@@ -194,6 +194,7 @@ void RRBook::runState() {
     case State_Pageing: return turnPage();
     case State_CloseBook: return waitUntilClosed();
     case State_ToOrigin: return moveToOrigin();
+    case State_WaitForList: return waitForList();
     case State_ListDone: countDown(); return;
     case State_WaitforStart: return;
     }

@@ -23,7 +23,8 @@ public:
         State_Pageing,
         State_CloseBook,
         State_ToOrigin,
-        State_ListDone = 14 ///< the lesson check is recorded; the room is to be left
+        State_WaitForList, ///< the lesson check is recorded; the list of what to practise is awaited
+        State_ListDone     ///< the room is to be left
     };
     enum ActMode { kReading, kEarnedWords };
     enum Viewpoint { kRoomView, kPageView, kShowView, kTurnView };
@@ -50,6 +51,8 @@ public:
     void ToTable();
     void TurnThePage();
     void CloseBook();
+    /// Closes the book, and in the lesson check ends the check there and then.
+    void CheckAndClose();
     static void SetCamera(Viewpoint viewpoint, float seconds);
     /// A clip of "sfx/coach/".
     void Say(const std::string& clip) { mBook.mSfxPlayer.PlaySfx(clip, "sfx/coach/"); }
@@ -121,6 +124,7 @@ private:
     std::string chooseTarget();
     void judge(const std::string& tapped);
     void finishCheck();
+    void waitForList();
 
     // The buttons (book_buttons.cpp)
     void advanceFlash();

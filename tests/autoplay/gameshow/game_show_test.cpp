@@ -1,5 +1,6 @@
 #include "autoplay/frame/run.h"
 #include "autoplay/gameshow/game_show_player.h"
+#include "coach/sound_manager.h"
 #include "curriculum/curriculum.h"
 #include "engine/scene.h"
 #include "engine/text.h"
@@ -180,7 +181,7 @@ TEST(GameShow, OnlyATapOnTheFaceOfARunningShowAnswers) {
     autoplay::Run run(lessonFive("F_5_3:30:0:0:0:0"));
     Child& child = run.child();
     ASSERT_TRUE(run.playUntil(hasStarted));
-    playInstead({"[Spagq^01][Simgrect^xpia^0,0,768,768][QSWho?^QS_GS_hat_1^1pia^QS_GS_hat_2]"}, {"1"});
+    playInstead({"[Spagq^01][Simgrect^xpia^0,0,768,768][QSWho?^QS_GS_hat_2^1pia^QS_GS_hat_1]"}, {"1"});
     ASSERT_TRUE(run.watchUntil([&] { return isAnswerAwaited(child); }));
 
     child.tap({600, 200});
@@ -192,14 +193,29 @@ TEST(GameShow, OnlyATapOnTheFaceOfARunningShowAnswers) {
     run.watch(0.5f);
     EXPECT_TRUE(show().quizPlayer->awaitsAnswer());
 
-    const double asked = child.lastHeard("qs_gs_hat_1")->start;
+    const double asked = child.lastHeard("qs_gs_hat_2")->start;
     child.tap(child.placeOf(*show().host));
     run.watch(0.5f);
-    EXPECT_GT(child.lastHeard("qs_gs_hat_1")->start, asked) << "the host asks again";
+    EXPECT_GT(child.lastHeard("qs_gs_hat_2")->start, asked) << "the host asks again";
+    const std::string question = "sfx_en/sgs/stories/03/qsfx_qs_gs_hat_2";
+    EXPECT_TRUE(SoundManager::IsPlaying(question));
 
     child.tap({100, 320});
     run.watch(0.5f);
     EXPECT_EQ(show().GetPoints(1), 1);
+    EXPECT_FALSE(SoundManager::IsPlaying(question)) << "the answer cuts the question short";
+}
+
+TEST(GameShow, ASpanishLearnerHearsTheStoryInEnglishAndTheQuestionsInSpanish) {
+    Options options = lessonFive("F_5_3:20:24:0:0:0");
+    options.language = "es";
+    autoplay::Run run(options);
+    ASSERT_TRUE(run.playUntil([] { return hasStarted() && show().quizPlayer->awaitsAnswer(); }));
+    for (const auto& [clip, folder] : {std::pair{"qs_sn_hat_24", "sfx_en/"}, {"qs_gs_hat_", "sfx_es/"}}) {
+        const Heard* heard = run.child().lastHeard(clip);
+        ASSERT_TRUE(heard) << clip;
+        EXPECT_THAT(heard->path, testing::StartsWith(folder));
+    }
 }
 
 TEST(GameShow, AFaultyScriptNeverStrandsTheChild) {

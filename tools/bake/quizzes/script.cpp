@@ -26,11 +26,12 @@ constexpr const char* kEnd = "[Send][G{cover}][Apuxes^st_1][T0QS_Tolk_156][T0QS_
                              "[XfmQS_SHTolk_178][TQS_Tolk_25][TQS_Tolk_26][T0QS_SHTolk_153][T0QS_SHTolk_157]"
                              "[T3fmQS_SHTolk_179][L][W4000][C1][W2500]";
 
-/// The words that a learner of English taps, with their Spanish and Korean.
+/// The Spanish and Korean of the words that a learner of English taps, and of what is said about the stories.
 struct Glossary {
-    explicit Glossary(Bake& bake) : words(readTable(bake, "quizzes/glossary.tsv")) {}
+    explicit Glossary(Bake& bake)
+        : words(readTable(bake, "quizzes/glossary.tsv")), lines(readTable(bake, "quizzes/translations.tsv")) {}
 
-    std::map<std::string, Words> words;
+    std::map<std::string, Words> words, lines;
 };
 
 /// A story page, all but its time codes.
@@ -61,7 +62,7 @@ public:
 
     void write() {
         const std::string cover = mPictures.addCover();
-        const std::string title = hostClip(mStory.title + ".", mStory.where);
+        const std::string title = titleClip();
         const std::string review = hostClip(mStory.review, mStory.where);
         std::vector<Narration> narration;
         Words questionPages;
@@ -99,11 +100,26 @@ private:
         return fmt::format("{}/sgs/stories/{:02}/qsfx_{}", root, mStory.id, lower(clip));
     }
 
-    /// The same words share a clip.
+    /// Like the story itself, the title is English for everybody.
+    std::string titleClip() {
+        const std::string clip = fmt::format("QS_GS_{}_1", mStory.key);
+        addLine(mBake, {{clipPath(clip)}, {mStory.title + "."}}, mStory.where);
+        return clip;
+    }
+
+    void addTranslated(const std::string& clip, const Speech& english, const Where& where) {
+        const auto& lines = mBake.shared<Glossary>().lines;
+        const auto row = lines.find(english.text);
+        if (row == lines.end() || row->second[1].empty())
+            return mBake.error(where, fmt::format("quizzes/translations.tsv lacks \"{}\"", english.text));
+        addLine(mBake, {{clipPath(clip)}, english, row->second[0], row->second[1]}, where);
+    }
+
+    /// The same words share a clip. They are numbered on from the title.
     std::string hostClip(const std::string& words, const Where& where) {
         const auto [entry, isNew] =
-            mHostClips.try_emplace(words, fmt::format("QS_GS_{}_{}", mStory.key, mHostClips.size() + 1));
-        if (isNew) addLine(mBake, {{clipPath(entry->second)}, {words}}, where);
+            mHostClips.try_emplace(words, fmt::format("QS_GS_{}_{}", mStory.key, mHostClips.size() + 2));
+        if (isNew) addTranslated(entry->second, {words}, where);
         return entry->second;
     }
 
@@ -137,7 +153,7 @@ private:
         }
         if (!page.comment.empty()) {
             const std::string comment = fmt::format("QS_Pux_{}_{}", mStory.key, page.number);
-            addLine(mBake, {{clipPath(comment)}, {page.comment, Speaker::Friend}}, page.where);
+            addTranslated(comment, {page.comment, Speaker::Friend}, page.where);
             narration.closing = fmt::format("[Aaud][W300][T2{}]", comment);
         }
         // An actor command waits for the line before it.
