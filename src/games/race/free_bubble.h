@@ -4,11 +4,6 @@
 
 namespace blorvy {
 
-/// Marks a bubble's tap collider.
-struct bubbleclick final : Component {
-    std::string str; ///< what the bubble was made for
-};
-
 /// A bubble that stands anywhere in a scene. Its node, "bubble", is the print, 5 across. Its shell is a node of its
 /// own at the top of the scene, and goes when the bubble goes.
 class bubbleletter final : public Bubble {
@@ -24,10 +19,8 @@ public:
     void SetPos(Vec3 position);
     /// Also shows it, and ends a float.
     void SetPos(Vec3 position, int index);
-    void SetRot(float x, float y, float z) { node().localRotation = euler(x, y, z); }
     void SetRotBuble(float x, float y, float z) { mBubble->localRotation = euler(x, y, z); }
     void SetActive(bool active);
-    void SetParent(Node* parent) { node().setParent(parent); }
 
     void onDestroy() override;
 };

@@ -42,6 +42,7 @@ void drawInFront(TexturePtr texture, const Mat4& matrix, Vec2 size, int sortOrde
 bubbleletternew& bubbleletternew::CreateBubbleLetter(Text word, Text item, Text mode, int index) {
     Node& node = scene::create("DogrunBubble" + std::to_string(index));
     node.collider = Collider::sphere(Vec3(0), kSize / 2);
+    node.add<bubbleclick>().str = std::to_string(index);
     auto& bubble = node.add<bubbleletternew>();
     bubble.mPicture = bubble.hold(word, item, mode);
     bubble.mShell = AB::Load<Texture>("race/bubble" + std::to_string(index));

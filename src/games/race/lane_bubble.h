@@ -4,6 +4,11 @@
 
 namespace blorvy {
 
+/// Marks a bubble's tap collider.
+struct bubbleclick final : Component {
+    std::string str; ///< what the bubble was made for, or its lane's index
+};
+
 /// A bubble that holds a letter, a sound or a word.
 class Bubble : public Component {
 public:
@@ -16,6 +21,8 @@ public:
     void SetCloud() const;
     /// Floats towards the camera for most of a second.
     void StartMoveSin() { mMoveSinAngle = 0; }
+    void SetRot(float x, float y, float z) { node().localRotation = euler(x, y, z); }
+    void SetParent(Node* parent) { node().setParent(parent); }
 
     void update() override;
 

@@ -10,7 +10,6 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/text.h"
-#include "foundation/assets.h"
 #include "foundation/palette.h"
 #include "games/race/round_game.h"
 #include "profile/player_data.h"
@@ -33,10 +32,25 @@ constexpr MountClip kDogClips[] = {
     {"sudden_stop_turn", "saddle_suddenstop_turn", 0},
     {"standhappya", "saddle_happya", 0},
     {"standhappyb", "saddle_happyb", 0},
+    {"walk", "riding_walk", {}},
+    {"barkstand", "barkstand", {}},
+    {"jump", "saddle_jump", {}},
+    {"staticjump_big", "saddle_jump", {}},
+    {"staticjump_long", "saddle_jump", {}},
+    {"staticjump_hand", "saddle_handturn", {}},
+    {"staticjump_twisthand", "saddle_twistturn", {}},
+    {"staticjump_twisthand2", "saddle_twist2turn", {}},
+    {"sudden_stop", "saddle_suddenstop", {}},
+    {"sudden_stop_b", "saddle_suddenstopc", {}},
+    {"sudden_stop_c", "saddle_suddenstopc", {}},
+    {"sudden_stop_d", "saddle_suddenstopd", {}},
+    {"standidle", "saddle_stand_idle", {}},
+    {"standidle2", "saddle_stand_idle2", {}},
 };
 constexpr MountClip kSnowboardClips[] = {
     {"idle", "idle", 0},
     {"boardleft", "boardleft", 1},
+    {"boardright", "boardright", 1},
     {.name = "boardjump", .rider = "boardjump", .pace = 1.2f, .variant = "boardjump2"},
     {"boardjump2", "boardjump2", {}},
     {"boardjumpfall", "boardjumpfall", 0.8f},
@@ -56,6 +70,7 @@ constexpr MountClip kKartClips[] = {
 constexpr MountClip kBicycleClips[] = {
     {"idle", "bicycle_idle", 0},
     {"teker", "bicycle_teker", 1},
+    {"jumpidle", "bicycle_jumpidle", 0.8f},
     {"sideflip", "bicycle_sideflip", 0.8f},
     {"backflip", "bicycle_backflip", 1.2f},
     {.name = "falldown", .rider = "bicycle_falldown", .pace = 0, .playsOut = true},
@@ -84,11 +99,8 @@ Node& seatPux(Node& seat, int rival) {
     const bool boy = isBoy(rival);
     Node& pux = Figure::spawn(boy ? Cast::Boy : Cast::Girl, nullptr, false).node();
     pux.name = "playerAI" + std::to_string(rival);
-    const auto wear = [&](const std::string& item, const char* everyday) {
-        Avatar::wear(pux, AB::Find<Model>(item + "/" + item) ? item : everyday);
-    };
-    wear(boy ? "tshirt02" : "TrikoHeart", boy ? "tshirt01" : "TrikoBall");
-    wear(boy ? "pants01" : "SkirtOrange", boy ? "pants01" : "SkirtWhite");
+    Avatar::wear(pux, boy ? "tshirt02" : "SkirtOrange");
+    Avatar::wear(pux, boy ? "pants01" : "TrikoHeart");
     return makeCrew(pux, seat, "shadow");
 }
 

@@ -29,6 +29,8 @@ public:
     void playSequence(const ClipList& clips);
     /// The same, but a first clip that is already playing is not started again.
     void keepPlaying(const ClipList& clips);
+    /// Every clip that it can play.
+    std::span<const MountClip> clips() const { return mClips; }
     bool isPlaying(std::string_view clip) const { return mClip && mClip->name == clip; }
     /// Nothing may interrupt its clip.
     bool isOutOfControl() const { return mClip && mClip->playsOut; }

@@ -122,8 +122,18 @@ void RaceGame::trip(dogrunzavaro& obstacle) {
     SoundManager::Play("sfx/slide_dirt_01");
 }
 
+void RaceGame::startJump(Stunts::Jump jump) {
+    Mount& mount = *player.mount;
+    if (!mStunts) {
+        Node* pivot = mount.node().find("stunts");
+        mStunts = (pivot ? *pivot : mount.node()).add<Stunts>(mount, rules.stunts);
+    }
+    if (mount.isPlaying(rules.wait)) mount.playSequence({rules.run});
+    mStunts->startJump(jump);
+}
+
 void RaceGame::jump() {
-    if (mStunts) return mStunts->startJump(Stunts::Jump::Backflip);
+    if (rules.doesStunts()) return startJump(Stunts::Jump::Backflip);
     player.mount->playSequence({rules.jump, rules.run});
 }
 

@@ -51,9 +51,7 @@ void RaceGame::onCreate() {
     mCamera->setPos();
     mGoPos = scene::create("GoPos");
 
-    Node& vehicle = player.mount->node();
-    mFlameParticle = vehicle.find("Flame_particle");
-    if (Node* pivot = vehicle.find("stunts")) mStunts = pivot->add<Stunts>(*player.mount);
+    mFlameParticle = player.mount->node().find("Flame_particle");
     for (int index = 0; index < 3 && rules.hasLaneZones; ++index) {
         const float width = rules.track.laneWidth, x = width * static_cast<float>(index - 1);
         player.traveler->node().createChild(std::string("lane_") + "ABC"[index]).collider =
@@ -126,8 +124,8 @@ void RaceGame::judge() {
     mPowerUpTime.reset();
     if (mFlameParticle) mFlameParticle->setActive(false);
     if (pack.isRight(lane + 1)) {
-        if (mStunts) {
-            mStunts->startJump(Stunts::Jump::Ramp);
+        if (rules.doesStunts()) {
+            startJump(Stunts::Jump::Ramp);
         } else {
             jump();
             SoundManager::Play("sfx/pux_emote_01");
@@ -136,8 +134,8 @@ void RaceGame::judge() {
         mDelayTime = rules.roundEndDelay;
         mGameState = State::DelayRoundEnd;
     } else {
-        if (mStunts)
-            mStunts->startJump(Stunts::Jump::Fail);
+        if (rules.doesStunts())
+            startJump(Stunts::Jump::Fail);
         else
             player.mount->playSequence(rules.wrong);
         mPrevPath = lane;
@@ -250,6 +248,7 @@ void RaceGame::OnQuestManagerEvent(const std::string& event) {
         mGameState = State::RoundInit;
     } else if (event == Event::START_WARMUP) {
         pack.deal();
+        if (rules.showsWarmupOnBoard) pack.showOnBoard();
         offerTargets();
     } else if (event == Event::STOP_WARMUP) {
         pack.deal();

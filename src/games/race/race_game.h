@@ -5,7 +5,6 @@
 #include "games/race/lane_mover.h"
 #include "games/race/round_game.h"
 #include "games/race/rules.h"
-#include "games/race/stunts.h"
 
 namespace blorvy {
 
@@ -47,6 +46,9 @@ public:
     float GetPuxZ() const { return player.traveler->z(); }
     /// 1 to 3, by the rivals that are ahead or past the finish line.
     int place() const;
+
+    /// Throws the child's runner into the air; a standing one sets off first.
+    void startJump(Stunts::Jump jump);
 
     void onCreate() override;
     void lateUpdate() override;

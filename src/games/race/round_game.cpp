@@ -47,7 +47,7 @@ void RoundGame::setUp(const char* module, const char* gameType, const char* musi
 
 void RoundGame::prepare() {
     QuestManager::prepareQuestManager(mGameType, true);
-    const bool hasWarmup = PuxMain::GetModeI() == Curriculum::eL2Vocabulary;
+    const bool hasWarmup = mHasVocabularyWarmup && PuxMain::GetModeI() == Curriculum::eL2Vocabulary;
     if (hasWarmup) SoundManager::Add("sfx/coach/warmup_sneak_preview");
     mPhase = hasWarmup ? Phase::Warmup : Phase::RoundPreSay;
 }

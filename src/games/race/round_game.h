@@ -34,6 +34,8 @@ protected:
     static bool isFreeToTouch();
     void leave();
 
+    bool mHasVocabularyWarmup = true;
+
     /// Each step from the coach's first word until the game has left.
     virtual void UpdateGame() = 0;
     virtual void OnQuestManagerEvent(const std::string& event) = 0;

@@ -47,6 +47,7 @@ const RaceRules kSnowboard{
     .jump = "boardjump",
     .wrong = {"boardjumpfall", "snowoff", "boardleft"},
     .finish = {"happy", "happy"},
+    .stunts = {.ramp = {"boardleft"}, .backflip = {"boardjump", "boardleft"}, .fall = {"boardjumpfall", "boardleft"}},
 };
 
 const RaceRules kGoKart{
@@ -61,6 +62,7 @@ const RaceRules kGoKart{
     .camera = {.normal = {0, 0.8f, -1.6f}, .speedUp = {0, 0.2f, -3}, .stepBack = {0, 8, -21}},
     .vehicle = Vehicle::Kart,
     .hasEngine = true,
+    .showsWarmupOnBoard = true,
     .isContest = true,
     .obstaclesTrip = true,
     .happyDelay = 8,
@@ -94,6 +96,12 @@ const RaceRules kBicycle{
     .run = "teker",
     .wait = "idle",
     .finish = {"victory"},
+    .stunts = {.ramp = {"sideflip", "teker"},
+               .backflip = {"backflip", "teker"},
+               .fall = {"falldown", "teker"},
+               .rampTakeOff = 9,
+               .sideTrick = kForward,
+               .whooshes = true},
 };
 
 } // namespace blorvy

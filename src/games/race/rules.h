@@ -3,6 +3,7 @@
 #include "games/race/follow_camera.h"
 #include "games/race/mount.h"
 #include "games/race/obstacles.h"
+#include "games/race/stunts.h"
 
 namespace blorvy {
 
@@ -20,6 +21,7 @@ struct RaceRules {
     bool choosingSpeedsUp = true;
     bool hasLaneZones = false; ///< a tap on the road steers
     bool hasEngine = false;
+    bool showsWarmupOnBoard = false;
     /// It has rivals, and pays by place.
     bool isContest = false;
     /// An obstacle that the child has not tapped stops the runner; otherwise it is jumped all the same.
@@ -30,9 +32,12 @@ struct RaceRules {
     bool happyWaitsForCoach = false;
     const char* finishSound = nullptr;
 
-    // The vehicle's clips. The bicycle has `Stunts` in place of `jump`, `right` and `wrong`.
+    // The vehicle's clips. One without `jump` and `wrong` does its stunts instead.
     std::string_view run, wait, jump = {}, stumble = {}, boost = {};
     ClipList wrong = {}, finish;
+    StuntStyle stunts = {};
+
+    bool doesStunts() const { return jump.empty(); }
 };
 
 extern const RaceRules kDogRun, kSnowboard, kGoKart, kBicycle;

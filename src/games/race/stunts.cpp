@@ -15,9 +15,12 @@ constexpr float kFlipTilt = 0.3f, kFlipDegrees = 240;
 
 } // namespace
 
+void Stunts::play(const ClipList& clips) {
+    if (!clips.empty()) mMount->playSequence(clips);
+}
+
 void Stunts::startJump(Jump jump) {
-    if (mBicycle->isPlaying("idle")) mBicycle->playSequence({"teker"});
-    SoundManager::Play("sfx/movies/Whoosh_Up_01");
+    if (mStyle.whooshes) SoundManager::Play("sfx/movies/Whoosh_Up_01");
     mVelocityY = kTakeOff;
     switch (jump) {
     case Jump::Ramp:
@@ -26,13 +29,13 @@ void Stunts::startJump(Jump jump) {
         break;
     case Jump::Backflip:
         mJumpState = State::Backflip;
-        mBicycle->playSequence({"backflip", "teker"});
+        play(mStyle.backflip);
         SoundManager::Play("sfx/movies/Whoosh_Down_01");
         SoundManager::Play("sfx/pux_emote_01");
         break;
     case Jump::Fail:
         mJumpState = State::Fall;
-        SoundManager::Play("sfx/movies/Falling_Whistle_01");
+        if (mStyle.whooshes) SoundManager::Play("sfx/movies/Falling_Whistle_01");
         break;
     }
 }
@@ -42,8 +45,9 @@ void Stunts::climb() {
     mJumpTime -= Time::delta();
     if (mJumpTime > 0) return;
     mJumpState = State::Flight;
-    mBicycle->playSequence({"sideflip", "teker"});
-    SoundManager::Play("sfx/movies/Whoosh_Down_01");
+    mVelocityY = mStyle.rampTakeOff;
+    play(mStyle.ramp);
+    if (mStyle.whooshes) SoundManager::Play("sfx/movies/Whoosh_Down_01");
     SoundManager::Play("sfx/pux_emote_02");
 }
 
@@ -59,7 +63,7 @@ bool Stunts::fall(float gravity) {
 void Stunts::fly() {
     const float tiltX = std::abs(Common::GetAccX()), tiltY = std::abs(Common::GetAccY());
     if (mHeight > kLandingHeight && std::max(tiltX, tiltY) > kFlipTilt)
-        (tiltY > tiltX ? mJumpRot.x : mJumpRot.z) += kFlipDegrees * Time::delta();
+        mJumpRot += (tiltY > tiltX ? kRight : mStyle.sideTrick) * (kFlipDegrees * Time::delta());
     if (fall(kRampGravity)) SoundManager::Play("sfx/mud_splat_01");
 }
 
@@ -72,13 +76,14 @@ void Stunts::update() {
     } else if (mJumpState == State::Backflip) {
         if (fall(kHopGravity)) SoundManager::Play("sfx/mud_splat_01");
     } else if (mJumpState == State::Fall && fall(kHopGravity)) {
-        mBicycle->playSequence({"falldown", "teker"});
+        play(mStyle.fall);
         SoundManager::Play("sfx/coach/ios_crash_sfx");
     }
     // Near the ground a flip is finished, or undone, by the shorter way.
     if (mHeight <= kLandingHeight)
-        for (float* angle : {&mJumpRot.x, &mJumpRot.z}) *angle = lerpAngle(*angle, 0, frames::approach(0.5f));
-    node().localPosition.y = mRestHeight + mHeight / mBicycle->node().localScale.y;
+        for (float* angle : {&mJumpRot.x, &mJumpRot.y, &mJumpRot.z})
+            *angle = lerpAngle(*angle, 0, frames::approach(0.5f));
+    node().localPosition.y = mRestHeight + mHeight / glm::length(node().parent()->matrix()[1]);
     node().localRotation = euler(mJumpRot);
 }
 

@@ -18,6 +18,11 @@ int wrapped(int index, int count) {
 Vec3 TravelPath::CalcPoint(int segment, float step) const {
     if (mCtrlPoints.empty()) return Vec3(0);
     if (!mContinous && segment >= size()) return mCtrlPoints.back()->position();
+    if (const int count = size() * gResolution; std::ssize(mPoints) == count) {
+        const int sample = segment * gResolution + static_cast<int>(step);
+        const auto point = [&](int i) { return mPoints[mContinous ? wrapped(i, count) : std::clamp(i, 0, count - 1)]; };
+        return lerp(point(sample), point(sample + 1), step - std::floor(step));
+    }
     const float t = step / gResolution, s = 1 - t;
     const float weights[] = {s * s * s, (3 * t - 6) * t * t + 4, (3 * s - 6) * s * s + 4, t * t * t};
     Vec3 sum(0);
@@ -37,12 +42,32 @@ void TravelPath::addPointsOf(Node& group) {
     for (int number = 1; Node* point = group.find("p" + std::to_string(number)); ++number) mCtrlPoints.push_back(point);
 }
 
+void TravelPath::join(const std::vector<TravelPath>& ctrlGroups) {
+    mCtrlPoints.clear();
+    mPoints.clear();
+    for (const TravelPath& group : ctrlGroups)
+        mCtrlPoints.insert(mCtrlPoints.end(), group.mCtrlPoints.begin(), group.mCtrlPoints.end());
+}
+
+void TravelPath::PreCalc() {
+    mPoints.clear();
+    std::vector<Vec3> samples;
+    for (int i = 0; i < size() * gResolution; ++i)
+        samples.push_back(CalcPoint(i / gResolution, static_cast<float>(i % gResolution)));
+    mPoints = std::move(samples);
+}
+
 int Traveler::getCurrentPoint() const {
     return static_cast<int>(mTime / TravelPath::kPointTime + 1e-4f);
 }
 
 Node& Traveler::getNextPoint(int num) const {
     return *mPath->mCtrlPoints.at(std::max(1, wrapped(getCurrentPoint() + num, mPath->size())));
+}
+
+std::string Traveler::getNextPointParentName(int num) const {
+    const Node* group = getNextPoint(num).parent();
+    return group ? group->name : "";
 }
 
 void Traveler::setToPoint(int num) {

@@ -15,7 +15,8 @@ struct TravelPath {
     static constexpr float gSegmentTime = 0.01f, kPointTime = gResolution * gSegmentTime;
 
     std::vector<Handle<Node>> mCtrlPoints;
-    bool mContinous = true; ///< the first point follows the last
+    bool mContinous = true;    ///< the first point follows the last
+    std::vector<Vec3> mPoints; ///< the samples of `PreCalc`
 
     int size() const { return static_cast<int>(mCtrlPoints.size()); }
     float GetPathTime() const { return kPointTime * static_cast<float>(size()); }
@@ -25,6 +26,10 @@ struct TravelPath {
     Vec3 at(float time) const;
     /// Appends the nodes "p1", "p2" and so on below `group`.
     void addPointsOf(Node& group);
+    /// Takes the control points of these paths, in their order, in place of its own.
+    void join(const std::vector<TravelPath>& ctrlGroups);
+    /// Samples every step once. From then on the path no longer follows control points that move.
+    void PreCalc();
 };
 
 /// Carries its node along a path, facing the way it goes.
@@ -47,6 +52,8 @@ public:
     int getCurrentPoint() const;
     /// That many control points ahead; never the path's first.
     Node& getNextPoint(int num) const;
+    std::string getNextPointName(int num) const { return getNextPoint(num).name; }
+    std::string getNextPointParentName(int num) const;
     /// A negative number counts from the end.
     void setToPoint(int num);
     void RePos();

@@ -1,4 +1,6 @@
 #include "autoplay/race/round_scenario.h"
+#include "avatar/avatar.h"
+#include "engine/animation.h"
 #include "engine/clock.h"
 #include "games/race/race_game.h"
 #include "profile/pux_main.h"
@@ -130,6 +132,23 @@ TEST_P(EveryRace, AWrongLaneIsTriedAgainOnAnEndlessTrack) {
     EXPECT_GT(race().GetPuxZ(), 700);
     EXPECT_LT(longestStep, 0.6f);
     EXPECT_GT(shortestRoad, Track::kSightAhead);
+}
+
+TEST_P(EveryRace, TheCrewHasEveryClipAndComesDownFromAJump) {
+    open({.lesson = 1, .mode = 1, .scene = GetParam().scene});
+    Mount& mount = *race().player.mount;
+    for (const MountClip& clip : mount.clips()) {
+        EXPECT_TRUE(mount.node().animation().has(clip.name)) << clip.name;
+        EXPECT_TRUE(Avatar::mPux->animation().has(clip.rider)) << clip.rider;
+    }
+    race().startJump(Stunts::Jump::Ramp);
+    const Stunts& stunts = *scene::findComponent<Stunts>();
+    const auto height = [&] { return stunts.node().position().y - race().player.lanes->node().position().y; };
+    const float rest = height();
+    run->watch(0.6f);
+    EXPECT_GT(height(), rest + 1.5f);
+    ASSERT_TRUE(run->watchUntil([&] { return !stunts.isInTheAir(); }, 2));
+    EXPECT_NEAR(height(), rest, 0.2f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Race, EveryRace,

@@ -1,6 +1,7 @@
 #include "engine/clock.h"
 #include "games/race/classic/lane_keeper.h"
 #include "games/race/lane_mover.h"
+#include "games/race/spline.h"
 #include "support/engine_fixture.h"
 
 namespace blorvy {
@@ -28,6 +29,17 @@ TEST_F(Travel, SegmentsJoinAndAnOpenPathHoldsAtItsEnd) {
     path->mContinous = false;
     EXPECT_FLOAT_EQ(path->CalcPoint(2, 5).z, 12.5f);
     EXPECT_FLOAT_EQ(path->at(3).z, 35);
+}
+
+TEST_F(Travel, SampledCurvesStayWhereTheirPointsWere) {
+    TravelPath twice;
+    twice.join({*path, *path});
+    twice.PreCalc();
+    auto& spline = scene::spawn<Spline>(Spline::Settings{.mResolution = 4, .mPreCalculate = true}, path->mCtrlPoints);
+    path->mCtrlPoints[3]->localPosition.z = 99;
+    EXPECT_NEAR(twice.CalcPoint(9, 2.5f).z, 11.25f, 1e-4f);
+    EXPECT_NEAR(spline.CalcPoint(2, 2).z, 12.5f, 1e-4f);
+    EXPECT_GT(path->CalcPoint(2, 0).z, 50);
 }
 
 TEST_F(Travel, SpeedClimbsGentlyAndDropsAtOnce) {

@@ -1,11 +1,12 @@
 #include "games/race/classic/dog_run.h"
 
-#include "coach/sound_manager.h"
 #include "curriculum/qz_consts.h"
 #include "engine/clock.h"
 #include "foundation/common.h"
 #include "games/race/classic/rival_dog.h"
 #include "rounds/quest_manager.h"
+
+#include <algorithm>
 
 namespace blorvy {
 namespace {
@@ -31,6 +32,7 @@ Racer createRacer(const Oval& oval, int rival, int lane) {
 
 void dogrun::onCreate() {
     setUp(QZ_Consts::DOGRUN, QZ_Consts::DOGRUN, "snowboard");
+    mHasVocabularyWarmup = false;
     oval = scene::spawn<Oval>();
     player = createRacer(*oval, 0, 0);
     mCamera = node().add<dogruncamera>(*player.traveler);
@@ -111,7 +113,7 @@ void dogrun::judge() {
     mIsTargetSelected = false;
     if (IsRightLane(mPath)) {
         player.mount->playSequence({"staticjump", "run"});
-        SoundManager::Play("sfx/pux_emote_01");
+        Common::PlaySFX("pux/Yee_Ha");
         mGameState = State::RoundInit;
     } else {
         player.mount->playSequence({"staticjump", "sudden_stop_turn", "run"});
@@ -222,6 +224,12 @@ void dogrun::steerByTilt() {
     if (wanted != lanes.mTargetLane && std::abs(wanted - lanes.mLane) == 1) lanes.SetLane(wanted, true, true);
     mPath = lanes.mLane;
     lanes.SetDx(tilt);
+}
+
+float dogrun::GetXForce(int dir) {
+    const float dt = Time::delta();
+    xForce = dir == 0 ? moveTowards(xForce, 0, 3 * dt) : std::clamp(xForce + (dir < 0 ? -dt : dt), -1.f, 1.f);
+    return xForce;
 }
 
 void dogrun::checkHurdle() {

@@ -32,6 +32,9 @@ public:
     int GetPlayerDistanceFrom(Vec3 position) const;
     bool IsRightLane(int lane) const { return pack.isRight(Oval::targetOf(lane)); }
 
+    /// A steering force, -1 to 1, that grows while `dir` points to a side and dies away at 0. Call it once a step.
+    float GetXForce(int dir);
+
     void onCreate() override;
 
 private:
@@ -65,7 +68,7 @@ private:
     bool mIsTargetSelected = false; ///< by a tap, which is final
     bool mSpeedUp = false;
     bool mIsHinting = false;
-    float mDelayTime = 0;
+    float mDelayTime = 0, xForce = 0;
 };
 
 } // namespace blorvy

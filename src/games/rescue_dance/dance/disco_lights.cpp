@@ -29,6 +29,7 @@ const Pattern kPatterns[] = {
      "55555555" "44444444" "33333333" "77777777" "66666666", "44444444" "33333333" "77777777" "66666666" "55555555",
      "33333333" "77777777" "66666666" "55555555" "44444444"},
     {"23455432", "52344345", "45233254", "34522543"},
+    {"01234568"}, // a rainbow that stands still; it lies beyond `MAXPATTERNS`
 };
 // clang-format on
 constexpr int kSparkle = 0, kOneColour = 1, kFirstOfPatterns = 2;

@@ -1,13 +1,13 @@
 // What the studio draws over its room: the hi-fi's menu, the lyrics and the reward clock.
 
 #include "avatar/shop/dog_click.h"
+#include "coach/reward_clock.h"
 #include "engine/animation.h"
 #include "engine/clock.h"
 #include "foundation/assets.h"
 #include "foundation/common.h"
 #include "foundation/ui.h"
 #include "games/rescue_dance/dance/dance_studio.h"
-#include "hub/activity_board.h"
 #include "profile/pux_main.h"
 
 namespace blorvy {
@@ -16,7 +16,6 @@ namespace {
 constexpr Rect hifiRect{12, 680, 616, 210};
 constexpr Rect songNameRect1{40, 706, 80, 66}, songNameRect2{128, 706, 404, 66};
 constexpr Rect kPrevious{168, 788, 84, 84}, kPlay{272, 782, 96, 96}, kNext{388, 788, 84, 84}, kExit{552, 668, 80, 80};
-constexpr Rect rewardTimeRect{250, 17, 140, 54};
 constexpr Color kDisplay{0, 1, 0.745f};
 
 bool pressed(Rect rect, ui::Icon icon, const ui::Look& look) {
@@ -86,11 +85,7 @@ void DanceStudio::onGui() {
             pointAtHiFi();
     }
     mLyrics.DrawLyrics();
-    if (ActivityBoardFlags::rewardTime > 0) {
-        gui::fill(rewardTimeRect.inset(-4), ui::kPaper, 31);
-        gui::fill(rewardTimeRect, ui::kInk, 27);
-        ui::text(rewardTimeRect, activityboard::clockText(ActivityBoardFlags::rewardTime), 38, {0, 1, 0});
-    }
+    drawRewardTime();
 }
 
 } // namespace blorvy

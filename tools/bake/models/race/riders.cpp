@@ -47,7 +47,22 @@ void onTheDog(Model& m) {
     trick(m, "saddle_twist", 1, reins, astride + arms(65) + lift(0.3f)).motion([](float t) {
         return tumble(0, 360 * ramp(t, 0.05f, 0.85f));
     });
-    trick(m, "saddle_suddenstop_turn", 1.6f, reins, astride + arms(60) + lean(-15)).motion(flailing(1.6f));
+    const std::pair<const char*, float> handstands[] = {
+        {"saddle_handturn", 0}, {"saddle_twistturn", 360}, {"saddle_twist2turn", 720}};
+    for (const auto& [name, twist] : handstands)
+        trick(m, name, 1.5f, reins, astride + kCheer + lift(0.7f)).motion([twist = twist](float t) {
+            return tumble(360 * ramp(t, 0.1f, 1.3f), twist * ramp(t, 0.1f, 1.3f));
+        });
+    const std::pair<const char*, float> jolts[] = {{"saddle_suddenstop_turn", -15},
+                                                   {"saddle_suddenstop", 20},
+                                                   {"saddle_suddenstopc", 35},
+                                                   {"saddle_suddenstopd", -30}};
+    for (const auto& [name, forward] : jolts)
+        trick(m, name, 1.6f, reins, astride + arms(60) + lean(forward)).motion(flailing(1.6f));
+    m.loop("riding_walk", 0.7f).hold(reins).motion([](float t) { return lean(0, 0, 4 * wave(t, 0.7f)); });
+    trick(m, "barkstand", 1, reins, reins + lean(-12) + feelers(-30, 20));
+    trick(m, "saddle_stand_idle", 2, reins, reins + look(0, 40));
+    trick(m, "saddle_stand_idle2", 2, reins, astride + arms(80) + eyesShut());
     m.clip("saddle_happya", 2).hold(astride + kCheer + lift(0.3f)).motion(waving(1));
     m.clip("saddle_happyb", 2).hold(astride + kCheer + lift(0.3f)).motion(waving(1)).motion([](float t) {
         return lift(0.4f * std::abs(wave(t, 2)));
@@ -57,10 +72,11 @@ void onTheDog(Model& m) {
 void onTheBoard(Model& m) {
     const Pose sideOn = tumble(0, 62) + legs(0, 0, 16),
                stance = sideOn + crouch(28) + arms(42, 10) + lean(8) + look(0, -28);
-    m.loop("boardleft", 2.4f).hold(stance).motion([](float t) {
-        const float carve = wave(t, 2.4f);
-        return crouch(8 * wave(t, 1.2f)) + arm(Left, 16 * carve) + arm(Right, -16 * carve) + inTheWind(t, 0.4f);
-    });
+    for (const auto& [name, side] : {std::pair{"boardleft", 1.f}, {"boardright", -1.f}})
+        m.loop(name, 2.4f).hold(stance).motion([side = side](float t) {
+            const float carve = side * wave(t, 2.4f);
+            return crouch(8 * wave(t, 1.2f)) + arm(Left, 16 * carve) + arm(Right, -16 * carve) + inTheWind(t, 0.4f);
+        });
     trick(m, "boardjump", 1.2f, stance, sideOn + kCheer + crouch(10));
     trick(m, "boardjump2", 1.2f, stance, sideOn + crouch(58) + lean(25) + arm(Left, 80) + arm(Right, 0, 40));
     trick(m, "boardjumpfall", 1.1f, stance, sideOn + arms(65)).motion(flailing(1.1f));
@@ -89,6 +105,7 @@ void onTheBicycle(Model& m) {
         return leg(Left, 28 * push, 34 * push) + leg(Right, -28 * push, -34 * push) + lean(0, 0, -6 * push) +
                inTheWind(t, 0.3f);
     });
+    m.loop("bicycle_jumpidle", 1).hold(seatedUp + lift(0.15f));
     trick(m, "bicycle_sideflip", 1.3f, seatedUp, grip + lift(0.2f) + legs(10, 0, 55));
     trick(m, "bicycle_backflip", 0.75f, seatedUp, seatedUp + lean(14) + legs(25, 25));
     trick(m, "bicycle_falldown", 1.8f, seatedUp, legs(30, 20, 30) + arms(55)).motion(flailing(1.8f));
@@ -119,13 +136,25 @@ void leap(Model& m, const char* name, float seconds, float height) {
 }
 
 void addClips(Model& m) {
-    leap(m, "staticjump", 1.5f, 1.35f);
+    for (const char* name : {"staticjump", "staticjump_hand", "staticjump_twisthand", "staticjump_twisthand2"})
+        leap(m, name, 1.5f, 1.35f);
+    leap(m, "staticjump_big", 1.5f, 2);
+    leap(m, "staticjump_long", 2, 1.1f);
     leap(m, "staticjump_twist", 1, 0.6f);
     leap(m, "staticjump2", 0.85f, 1.2f);
     const Pose braking = legs(45, 45) + tumble(-14) + lift(-0.08f) + ears(60, -30) + jaw(0.7f);
-    m.clip("sudden_stop_turn", 1.6f)
-        .keys({{0, {}}, {0.2, braking}, {1.1, braking}, {1.6, {}, Ease::Back}})
-        .motion([](float t) { return tumble(0, 360 * ramp(t, 0.05f, 1.3f, Ease::Out)); });
+    const std::pair<const char*, float> skids[] = {{"sudden_stop_turn", 360},
+                                                   {"sudden_stop", 0},
+                                                   {"sudden_stop_b", -360},
+                                                   {"sudden_stop_c", 720},
+                                                   {"sudden_stop_d", -720}};
+    for (const auto& [name, spin] : skids)
+        m.clip(name, 1.6f)
+            .keys({{0, {}}, {0.2, braking}, {1.1, braking}, {1.6, {}, Ease::Back}})
+            .motion([spin = spin](float t) { return tumble(0, spin * ramp(t, 0.05f, 1.3f, Ease::Out)); });
+    m.clip("barkstand", 1).motion([](float t) { return (jaw(1) + look(-12)) * std::abs(wave(t, 1)); });
+    m.clip("standidle", 2).motion(wagging(0.5f)).motion([](float t) { return look(0, 35 * wave(t, 2)); });
+    m.clip("standidle2", 2).motion(wagging(0.5f)).motion([](float t) { return look(35 * hop(t, 0, 2)); });
     for (const auto& [name, bounce] : {std::pair{"standhappya", 0.08f}, {"standhappyb", 0.22f}})
         m.clip(name, 2)
             .hold(jaw(0.6f) + look(14) + eyesShut())

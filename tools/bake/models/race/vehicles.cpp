@@ -33,10 +33,12 @@ void snowboard(Model& m, Color top, Color trim) {
     const auto lifted = [](float height) { return shift("board", {0, height, 0}); };
     m.loop("idle", 1).hold(lifted(0));
     m.clip("happy", 1.3f).motion([=](float t) { return lifted(0.1f * hop(t, 0.2f, 0.9f)); });
-    m.loop("boardleft", 2.4f).motion([](float t) {
-        const float carve = wave(t, 2.4f);
-        return turn("board", {0, 14 * wave(t, 2.4f, -0.25f), 9 * carve}) + shift("board", {0.06f * carve, 0, 0});
-    });
+    for (const auto& [name, side] : {std::pair{"boardleft", 1.f}, {"boardright", -1.f}})
+        m.loop(name, 2.4f).motion([side = side](float t) {
+            const float carve = side * wave(t, 2.4f);
+            return turn("board", {0, 14 * side * wave(t, 2.4f, -0.25f), 9 * carve}) +
+                   shift("board", {0.06f * carve, 0, 0});
+        });
     m.clip("boardjump", 1.2f).motion([=](float t) {
         return lifted(1.5f * hop(t, 0, 1.05f)) + turn("board", {-14 * hop(t, 0, 0.6f), 360 * ramp(t, 0.1f, 1), 0});
     });
@@ -106,6 +108,7 @@ void bicycleClips(Model& m) {
     const auto rolling = [](float t) { return turn("front", {600 * t, 0, 0}) + turn("rear", {600 * t, 0, 0}); };
     m.loop("idle", 1).hold(turn("frame", {0, 0, 6}));
     m.loop("teker", 0.6f).motion(rolling).motion([](float t) { return turn("frame", {0, 0, 4 * wave(t, 0.6f)}); });
+    m.loop("jumpidle", 1).hold(turn("frame", {-12, 0, 0}));
     m.clip("sideflip", 1.3f).motion([](float t) { return turn("frame", {0, 360 * ramp(t, 0, 1.1f), 0}); });
     m.clip("backflip", 0.75f).motion([](float t) {
         return turn("frame", {-360 * ramp(t, 0, 0.6f), 0, 0}) + shift("frame", {0, 0.7f * hop(t, 0, 0.6f), 0});
