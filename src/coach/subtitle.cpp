@@ -20,8 +20,9 @@ namespace {
 
 constexpr int MAXLINES = 4;
 constexpr float kLeastSeconds = 3, kSecondsPerCharacter = 0.03f;
-constexpr Rect kBox{0.08f * kScreenWidth, 0.72f * kScreenHeight, 0.75f * kScreenWidth, 0.3f * kScreenHeight};
-constexpr TextStyle kStyle{.size = 25, .color = kWhite, .wrap = true};
+// Between the corner buttons, growing up from the bottom edge, so that the answers above stay readable.
+constexpr Rect kBox{96, kScreenHeight - 296, 436, 288};
+constexpr TextStyle kStyle{.size = 24, .color = kWhite, .anchor = Anchor::LowerLeft, .wrap = true};
 
 struct Captions {
     std::unordered_map<std::string, std::string> subtitles; ///< by the clip's lower-cased file name
@@ -33,7 +34,7 @@ struct Captions {
     float scale = 1;
 } gCaptions;
 
-const ResetAtEndOf kSceneReset{Lifetime::Scene, [] { Subtitle::inGame = false; }};
+const ResetAtEndOf kSceneReset{Lifetime::Scene, [] { Subtitle::inGame = false; Subtitle::clearance = 0; }};
 const ResetAtEndOf kLearnerReset{Lifetime::Learner, Subtitle::HideSubtitles};
 
 std::string keyOf(std::string_view path) {
@@ -131,9 +132,10 @@ void Subtitle::onGui() {
     TextStyle style = kStyle;
     style.size *= gCaptions.scale;
     const std::string lines = GetLines();
-    for (const font::Line& line : font::layout(lines, style, kBox).lines)
+    const Rect box = kBox.moved(0, -clearance);
+    for (const font::Line& line : font::layout(lines, style, box).lines)
         if (!line.text.empty()) gui::fill(line.rect.inset(-8, 0), ui::kInk.withAlpha(0.85f), 7);
-    gui::label(kBox, lines, style);
+    gui::label(box, lines, style);
 }
 
 void Subtitle::onDestroy() {

@@ -12,6 +12,8 @@ class Subtitle final : public Component {
 public:
     /// A game sets it so that captions do not spell out its letters and words. Cleared when the scene ends.
     static inline bool inGame = false;
+    /// How much of the bottom of the screen the captions leave to a scene's buttons. Cleared when the scene ends.
+    static inline float clearance = 0;
 
     /// Shows the caption of the clip at that path for its length, at least 3 s, plus reading time.
     static void SetText(const std::string& sound, float seconds = 5);

@@ -19,6 +19,8 @@
 namespace blorvy {
 namespace {
 
+constexpr const char* kPoppedLine = "sfx/coach/S_CMO_3";
+
 const ResetAtEndOf kReset{Lifetime::Scene, [] {
                               IA::endFunc = nullptr;
                               IA::mBGScreen = true;
@@ -137,7 +139,7 @@ void IA::advance() {
         return;
     case State::PumpOutro: return finishPumping();
     case State::PumpWaitForCoach:
-        if (!Coach::isBusy() && !SoundManager::IsPlaying("sfx/coach/S_CMO_3")) mIAMode = State::Over;
+        if (!Coach::isBusy() && !SoundManager::IsPlaying(kPoppedLine)) mIAMode = State::Over;
         return;
     case State::Over: return Over();
     case State::AfterOver: mWorking = mEnding = false;
@@ -172,6 +174,7 @@ void IA::finishPainting() {
 }
 
 void IA::introducePump() {
+    if (SoundManager::IsPlaying(kPoppedLine)) return;
     say(mLetter.size() < 2 ? "Can_you_pop" : "Can_you_pop2");
     say("let's_make_the");
     say("lettersounds/c_" + mLetter_sfx);
@@ -186,7 +189,7 @@ void IA::StartPumpLetter() {
 }
 
 void IA::finishPumping() {
-    SoundManager::Play("sfx/coach/S_CMO_3");
+    SoundManager::Play(kPoppedLine);
     if (!startNextLetter()) mIAMode = State::PumpWaitForCoach;
 }
 

@@ -5,6 +5,7 @@
 #include "coach/coach.h"
 #include "coach/music_player.h"
 #include "coach/sound_manager.h"
+#include "coach/subtitle.h"
 #include "curriculum/curriculum.h"
 #include "curriculum/story_folders.h"
 #include "engine/clock.h"
@@ -32,6 +33,7 @@ constexpr float kRecordPromptAfter = 10, kSavePromptAfter = 11;
 void RecordingMain::onCreate() {
     instance = this;
     guiDepth = 10;
+    Subtitle::clearance = 140;
     ActivityBoardFlags::mIsSayRewardTimeUp = false;
     MusicPlayer::PlayMusicTheme("none");
     player = Avatar::GetPux("UserPux");

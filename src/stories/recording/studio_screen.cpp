@@ -21,7 +21,7 @@ constexpr Rect kRecord{300, 826, 122, 122}, kStop{456, 826, 122, 122}, kSettings
 constexpr Rect kCoach{0, 480, 230, 340};
 // On the panel, which stands in the place of the card.
 constexpr Rect kQuestion{56, 172, 466, 140}, kClose{494, 124, 80, 80};
-constexpr Rect kYes{164, 326, 110, 110}, kNo{304, 326, 110, 110}, kOnlyButton{234, 326, 110, 110};
+constexpr Rect kNo{164, 326, 110, 110}, kYes{304, 326, 110, 110}, kOnlyButton{234, 326, 110, 110};
 constexpr Color kQuiet = Color::hex(0xF0504F);
 
 void glowBehind(Rect rect, bool lit) {

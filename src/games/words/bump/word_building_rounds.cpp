@@ -17,6 +17,15 @@ constexpr size_t mMaxWordLength = 12;
 constexpr int kFullScore = 5, kLastLessonWithPumping = 28;
 constexpr float kWidestGap = 3.5f;
 
+bool isWholeWord(const std::string& part) {
+    return part.find('*') != std::string::npos;
+}
+
+const char* findPartClip(const std::string& part) {
+    if (isWholeWord(part)) return "general-instruction-word";
+    return DataSet::GetPostFixGfx(part).size() > 1 ? "general-instruction-multiletters" : "dataset_coach_8_27_09 37";
+}
+
 /// The child builds a word from its sounds, dropping each through the gap over its letters.
 class WordBuildingRounds final : public Rounds {
 public:
@@ -174,15 +183,15 @@ private:
             return pumps ? practise(part()) : weld();
         }
         const bool isContraction = Curriculum::IsContraction(word());
-        say({isContraction || Curriculum::IsCompound(word()) ? "dataset_coach_8_27_09 31"
-                                                             : "dataset_coach_8_27_09 29"});
+        // The choices are of the asked part's kind, and an ending is no word even beside a root.
+        say({isContraction || isWholeWord(part()) ? "dataset_coach_8_27_09 31" : "dataset_coach_8_27_09 29"});
         saySound(wrong);
         if (isContraction || isKnown()) return askForPart(board().CloudText.size() >= 2);
         if (Common::ItIsAName(word()) && mIndex == 0 && !holds(Curriculum::wordsSeen, word())) {
             Curriculum::wordsSeen.push_back(word());
             say({"modec_1710_2"});
         }
-        say({"dataset_coach_8_27_09 37"});
+        say({findPartClip(part())});
         saySound(part());
     }
 

@@ -185,7 +185,7 @@ void ClearTheBoard::onGui() {
     drawTiles();
     drawCounters();
     if (const TexturePtr picture = mQuestionOpen ? Common::getWordTexture(lastPulledWord, true) : nullptr) {
-        constexpr Rect rectPicture{374, 694, 256, 256};
+        constexpr Rect rectPicture{270, 680, 256, 256};
         gui::picture(rectPicture, assets::texture("gfx/pictbubble_1"));
         gui::pictureFitted(rectPicture.inset(46).moved(0, -8), picture);
     }

@@ -27,7 +27,8 @@ void addCourt(Node& court) {
         square.child("card") += flat(roundedRect(2.75f, 2.75f, 0.4f), kPaper).unlit().turn(90, 0, 0).at(0, 0.22f, 0);
         // Drawn long, since the ground is seen at a slant.
         square.child("holder", {0, 0.24f, 0.15f}, {90, 0, 0}).child("letter") += quad(2.6f, 2.9f);
-        court.child(std::string("jumppos_") + s.name, centre + Vec3(s.x * 0.85f, 0.24f, -0.85f), {0, 180, 0});
+        // On the near edge, where a figure hides nothing of the square behind.
+        court.child(std::string("jumppos_") + s.name, centre + Vec3(s.x * 0.75f, 0.24f, -1.5f), {0, 180, 0});
     }
 }
 
@@ -75,8 +76,8 @@ void yard(Model& m) {
 
     addCourt(m.child("FS_mat_1", {0, 0, -0.9f}));
     addCourt(m.child("FS_mat_2", {3.7f, 0, 7.6f}).size(0.62f));
-    addFigurePlaces(m, "Puxpos", "PuxposBegin", {-1.5f, 0, 3.4f}, 1.25f);
-    addFigurePlaces(m, "DogPos", "DogPosBegin", {0.5f, 0, 3.3f}, 1.2f);
+    addFigurePlaces(m, "Puxpos", "PuxposBegin", {-1.5f, 0, 3.4f}, 1.1f);
+    addFigurePlaces(m, "DogPos", "DogPosBegin", {0.5f, 0, 3.3f}, 1.1f);
     m.child("coach", {-3.9f, 0, 5.6f}, {0, 160, 0}).size(1.25f);
     m.child("camera", {0, 9.8f, -12.4f}).lookAt({0, 0.6f, 3.4f});
 }
