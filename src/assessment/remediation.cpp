@@ -29,7 +29,7 @@ TableRow rowOf(const std::string& phoneme) {
 void Remediation::OnRemediationList(Text result) {
     listArrived = true;
     Prefs::SetString(kListKey, "");
-    Json list = Json::parse(result, nullptr, false);
+    Json list = json_record::parse(result);
     if (list.is_discarded()) return;
     if (!list.is_object() || !list.value("phonemes", Json()).is_array() || !list.contains("vocabs") ||
         !list.contains("words"))

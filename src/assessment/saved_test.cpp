@@ -20,7 +20,7 @@ const std::string kFirstLevelTest = "assessallsave";
 Json readSaved(const std::string& key) {
     const std::string stored = text::replace(text::replace(Prefs::GetString(key), "\"{", "{"), "}\"", "}");
     if (stored.empty()) return Json::object();
-    Json saved = Json::parse(stored, nullptr, false);
+    Json saved = json_record::parse(stored);
     if (saved.is_discarded()) Common::LogError("The saved test \"" + key + "\" is damaged");
     return saved.is_object() ? saved : Json::object();
 }

@@ -8,8 +8,11 @@
 #include "flow/flags.h"
 #include "flow/lifetime.h"
 #include "foundation/basics.h"
+#include "foundation/locale.h"
+#include "foundation/ui.h"
 #include "profile/pux_main.h"
 #include "server/session.h"
+#include "server/state.h"
 
 namespace blorvy {
 namespace {
@@ -17,6 +20,7 @@ namespace {
 constexpr Rect kPanel{kScreenWidth / 2 - 115, 0, 230, 15};
 constexpr Rect kMarkBesidePanel{kPanel.right() + 15, 0, 15, 15};
 constexpr Rect kMarkAlone{kScreenWidth / 2 - 8, 0, 15, 15};
+constexpr Rect kWarning{30, 22, kScreenWidth - 60, 50};
 
 const ResetAtEndOf kReset{Lifetime::Learner, [] { LessonModeDisplay::assesslevel.clear(); }};
 
@@ -53,6 +57,9 @@ void LessonModeDisplay::update() {
 }
 
 void LessonModeDisplay::onGui() {
+    if (server::session.copyIsBehind)
+        ui::card(kWarning, Locale::Get("Progress cannot be saved on this computer. Is the disk full?"), ui::Mark::Plain,
+                 18);
     if (!showsLesson()) return drawConnection(kMarkAlone);
     drawConnection(kMarkBesidePanel);
     gui::picture(kPanel, assets::texture("gfx/lessondisplay/panel"));

@@ -13,14 +13,17 @@ namespace blorvy::json_record {
 
 using Json = nlohmann::ordered_json;
 
-Json read(const std::string& key) {
-    const std::string stored = Prefs::GetString(key);
-    if (stored.empty()) return Json::object();
-
+Json parse(const std::string& text) {
     // Copying and writing JSON recurse, so a server's text must not choose the depth.
     constexpr int kMaxDepth = 16;
     const auto isShallow = [](int depth, Json::parse_event_t, Json&) { return depth <= kMaxDepth; };
-    Json record = Json::parse(Common::DecodeBase64(stored).value_or(""), isShallow, false);
+    return Json::parse(text, isShallow, false);
+}
+
+Json read(const std::string& key) {
+    const std::string stored = Prefs::GetString(key);
+    if (stored.empty()) return Json::object();
+    Json record = parse(Common::DecodeBase64(stored).value_or(""));
     if (record.is_object()) return record;
     Common::LogError("The profile's record \"" + key + "\" is damaged and is ignored");
     return Json::object();

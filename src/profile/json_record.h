@@ -8,6 +8,8 @@
 /// Small records that the profile keeps under one key, as Base64 of a JSON object.
 namespace blorvy::json_record {
 
+/// Without what is nested far deeper than any record; a discarded value when the text is not JSON.
+nlohmann::ordered_json parse(const std::string& text);
 /// An empty object when the key is empty or, with a line in the log, damaged.
 nlohmann::ordered_json read(const std::string& key);
 void write(const std::string& key, const nlohmann::ordered_json& record);

@@ -79,7 +79,7 @@ void writeSavedLogin(const SavedLogin& login) {
         deleteFile(kSavedBlobFile);
         deleteFile(kReferenceBlobFile);
     }
-    EncryptionHelper::encryptTextFile(
+    session.copyIsBehind = !EncryptionHelper::encryptTextFile(
         files::dataFolder() / kLoginFile,
         {login.email, login.digest, login.reply, login.schoolPass.empty() ? kNoSchoolPass : login.schoolPass});
 }
@@ -106,8 +106,16 @@ std::string unsentBlobFile(int learner) {
     return fmt::format("unsentblobe_{}_{}.txt", accountOf(readSavedLogin().value_or(SavedLogin{})), learner);
 }
 
-void setUnsentBlobAside() {
-    if (const auto unsent = unsentBlob()) writeBlobFile(unsentBlobFile(unsent->learner), *unsent);
+bool setUnsentBlobAside() {
+    const auto saved = readBlobFile(kSavedBlobFile), reference = readBlobFile(kReferenceBlobFile);
+    // Without its reference nobody knows whether the server has it.
+    if (!saved || (reference && reference->learner == saved->learner && !unsentBlob())) return false;
+    // Renaming needs no room on the disk.
+    std::error_code error;
+    std::filesystem::rename(files::dataFolder() / kSavedBlobFile, files::dataFolder() / unsentBlobFile(saved->learner),
+                            error);
+    if (error) log::error("Could not keep.\n{}: {}", kSavedBlobFile, error.message());
+    return !error;
 }
 
 bool offlineUserExists() {

@@ -29,8 +29,9 @@ std::optional<BlobFile> readBlobFile(const std::string& name);
 bool writeBlobFile(const std::string& name, const BlobFile& content);
 void deleteFile(const std::string& name);
 
-/// Before the copy is replaced: work that the server has not seen moves to its learner's own file.
-void setUnsentBlobAside();
+/// Before the copy is replaced: work that the server may not have seen moves to its learner's own file. False when
+/// there is none.
+bool setUnsentBlobAside();
 /// For a learner of the saved sign-in's account.
 std::string unsentBlobFile(int learner);
 

@@ -28,10 +28,24 @@ std::filesystem::path recordingFolder() {
     return files::dataFolder() / "recording";
 }
 
-std::vector<std::string> readUploadList() {
-    auto names = text::lines(files::read(files::dataFolder() / kUploadListFile).value_or(""));
-    std::erase_if(names, [](const std::string& name) { return !isUploadName(name); });
+std::set<std::string> storedRecordings() {
+    std::set<std::string> names;
+    std::error_code ignored;
+    for (const auto& file : std::filesystem::directory_iterator(recordingFolder(), ignored))
+        if (isUploadName(file.path().stem())) names.insert(file.path().stem());
     return names;
+}
+
+/// A damaged list may have named any stored recording, and sending one again does no harm.
+std::vector<std::string> readUploadList() {
+    const auto list = files::read(files::dataFolder() / kUploadListFile);
+    if (!list) return {};
+    const auto names = text::lines(*list);
+    const auto stored = storedRecordings();
+    if (!names.empty() && std::ranges::all_of(names, [&](const std::string& name) { return stored.contains(name); }))
+        return names;
+    log::warning("{} is damaged; all stored recordings are uploaded.", kUploadListFile);
+    return {stored.begin(), stored.end()};
 }
 
 void writeUploadList(const std::vector<std::string>& names) {

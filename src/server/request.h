@@ -22,6 +22,7 @@ public:
     /// What an acceptance acknowledges: a save's profile text, and the stored events that went with the request.
     std::string profileText;
     std::vector<std::string> eventRecords;
+    bool isInOfflineCopy = false; ///< of a save
 
     httprequest(std::string url, int type, std::string data) : url(std::move(url)), type(type), data(std::move(data)) {}
 

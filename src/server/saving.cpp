@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "profile/answer_count.h"
+#include "profile/escaping.h"
 #include "profile/player_data.h"
 #include "profile/prefs.h"
 #include "profile/pux_main.h"
@@ -65,6 +66,30 @@ double saveTimeOf(const std::string& blob) {
     return text ? wire::removeTimestamp(*text).timestamp : -1;
 }
 
+bool bearsName(const std::string& blob, const std::string& name) {
+    IOList parsed;
+    Braced::parseTo(parsed, wire::Inflate(blob).value_or(""));
+    const auto field = text::split(parsed.section("escdata").leaf("puxName"), ' ');
+    return field.size() > 1 && escaping::decodeWord(field[1]) == name;
+}
+
+/// The selected learner's save that should stand in place of the server's, if this device has one.
+std::optional<std::string> newerOnThisDevice(const std::string& serverBlob) {
+    const int learner = PlayerData::GetPuxID();
+    const auto reference = readBlobFile(kReferenceBlobFile);
+    const bool hasReference = reference && reference->learner == learner;
+    // Then the order is known, whatever has been done to the clock.
+    const bool continuesServerBlob = setUnsentBlobAside() && hasReference && reference->blob == serverBlob;
+
+    const auto unsent = readBlobFile(unsentBlobFile(learner));
+    const double unsentTime = unsent ? saveTimeOf(unsent->blob) : -1;
+    if (unsentTime >= 0 && (continuesServerBlob || unsentTime >= saveTimeOf(serverBlob))) return unsent->blob;
+    // The server has lost its store. It may since have given the learner's id to a sibling.
+    if (serverBlob.empty() && hasReference && bearsName(reference->blob, selectedLearner().name))
+        return reference->blob;
+    return std::nullopt;
+}
+
 bool readOrCreate(const std::string& blob) {
     if (blob.empty()) InitNewPlayer();
     return blob.empty() || ReadBlob(blob);
@@ -83,7 +108,7 @@ void sendSave(const std::string& profileText) {
     const BlobFile save{PlayerData::GetPuxID(),
                         wire::packBlob(wire::addTimestamp(profileText, Duvazuz::GetNewTimeStamp())),
                         PlayerData::GetOutfit()};
-    writeBlobFile(kSavedBlobFile, save);
+    session.copyIsBehind = !writeBlobFile(kSavedBlobFile, save);
 
     Json body = {
         {"avatarId", save.learner}, {"token", GetTokenStr()}, {"avatarData", save.blob}, {"avatarOutfit", save.outfit}};
@@ -92,8 +117,9 @@ void sendSave(const std::string& profileText) {
     if (learner.eoyAssess >= 1) body["eoyAssess"] = learner.eoyAssess;
     for (const auto& older : reqList)
         if (older->type == QZevent::EVENT_SAVEASSET) older->supersede();
-    AddEvent(Endpoints::accountUrl(Endpoints::setAs), QZevent::EVENT_SAVEASSET, wire::toText(body)).profileText =
-        profileText;
+    auto& request = AddEvent(Endpoints::accountUrl(Endpoints::setAs), QZevent::EVENT_SAVEASSET, wire::toText(body));
+    request.profileText = profileText;
+    request.isInOfflineCopy = !session.copyIsBehind;
 
     if (text::contains(Endpoints::serverURL, "qa."))
         Duvazuz::SendReport(QZevent::EVENT_INFO,
@@ -177,18 +203,17 @@ void GetBlob() {
 
 bool takeFetchedProfile(const std::string& serverBlob) {
     const int learner = PlayerData::GetPuxID();
-    setUnsentBlobAside();
-    const auto unsent = readBlobFile(unsentBlobFile(learner));
-    const double unsentTime = unsent ? saveTimeOf(unsent->blob) : -1;
-    const bool preferUnsent = unsentTime >= 0 && unsentTime >= saveTimeOf(serverBlob);
-    const std::string& blob = preferUnsent ? unsent->blob : serverBlob;
+    const auto own = newerOnThisDevice(serverBlob);
+    const std::string& blob = own ? *own : serverBlob;
 
     if (!readOrCreate(blob)) return false;
-    if (preferUnsent) {
+    if (own) {
         session.lastLoadedUserAsset.clear();
         Duvazuz::SaveAsset();
     }
     const std::string outfit = PlayerData::GetOutfit();
+    // Left beside the new reference, an old save would pass for unsent work.
+    deleteFile(kSavedBlobFile);
     if (writeBlobFile(kReferenceBlobFile, {learner, serverBlob, outfit}) &&
         writeBlobFile(kSavedBlobFile, {learner, blob, outfit}))
         deleteFile(unsentBlobFile(learner));
@@ -207,6 +232,8 @@ void acknowledgeSave(const httprequest& save) {
     const Json body = wire::parseJson(save.data).value();
     const BlobFile accepted{static_cast<int>(wire::integerMember(body, "avatarId").value_or(0)),
                             body.value("avatarData", ""), body.value("avatarOutfit", "")};
+    // An older save must not be uploaded over this one at the next start.
+    if (session.copyIsBehind && !save.isInOfflineCopy) deleteFile(kSavedBlobFile);
     writeBlobFile(kReferenceBlobFile, accepted);
     session.lastLoadedUserAsset = save.profileText;
     if (auto& learner = PlayerData::selectedPuxData) learner->changeAssess = learner->eoyAssess = 0;
@@ -222,7 +249,7 @@ void Duvazuz::SaveAsset() {
 
 void Duvazuz::SaveAssetNow() {
     const PuxData learner = server::selectedLearner();
-    const bool forced = learner.changeAssess >= 1 || learner.eoyAssess >= 1;
+    const bool forced = learner.changeAssess >= 1 || learner.eoyAssess >= 1 || server::session.copyIsBehind;
     // Compared before the game time is stored, so that time passing is no reason to save.
     if (loginOK && (forced || PlayerData::DumpBraced() != server::session.lastLoadedUserAsset)) {
         Prefs::SetString("savedgametime", std::to_string(PlayerData::GetGameTime()));

@@ -78,13 +78,13 @@ void endSession() {
 
 bool signInFromOfflineCopy() {
     const auto login = readSavedLogin();
-    const auto reference = readBlobFile(kReferenceBlobFile);
-    if (!offlineUserExists() || !login || !reference) return false;
+    const auto saved = readBlobFile(kSavedBlobFile);
+    if (!login || !saved) return false;
     const bool samePassword =
         hasCredentials() && login->email == Duvazuz::email && login->digest == wire::md5Hex(session.passw);
     const bool schoolLearner = !login->schoolPass.empty() && LoginState::State == Screen::CleverOfflineLogin;
     if (!(samePassword || schoolLearner) || !acceptStoredSignIn(login->reply)) return false;
-    session.puxID = reference->learner;
+    session.puxID = saved->learner;
     LoginState::OnPuxSelect();
     return true;
 }

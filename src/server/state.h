@@ -39,6 +39,7 @@ struct SessionState {
 
     // The profile
     std::string lastLoadedUserAsset; ///< the text that the server is known to hold
+    bool copyIsBehind = false;       ///< the last save could not be written to the offline copy
 
     // Recordings
     std::string uploadFilename;

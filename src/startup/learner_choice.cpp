@@ -122,6 +122,7 @@ void Login::showLearnerChoice() {
         log::warning("Disconnected. Go back to login screen.");
         Duvazuz::lastError.clear();
         leaveAccount();
+        message = Locale::Get("Login failed!") + "\n" + Locale::Get("No response from the server.");
     }
 }
 

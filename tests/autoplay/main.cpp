@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
         ->check(CLI::PositiveNumber);
     app.add_flag("!--no-recording", options.recording, "A learner who may not record, as is usual");
     app.add_option("--data", options.data, "Use and keep this data folder")->type_name("DIR");
+    app.add_option("--server", options.server, "Use this server of the same data folder")->type_name("URL");
     app.add_option("--shots", options.shots, "Save pictures of every scene here")->type_name("DIR");
     app.add_option("--shot-every", options.shotEvery, "Seconds between pictures")->check(CLI::PositiveNumber);
     app.add_option("--transcript", options.transcript, "Write what the child hears")->type_name("FILE");

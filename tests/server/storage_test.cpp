@@ -74,8 +74,9 @@ TEST_F(Storage, ABadLineOfTheUploadListCostsNoRecording) {
     Duvazuz::create();
     EXPECT_FALSE(Duvazuz::storeRecording("1_../../escape", "wav"));
     Duvazuz::storeRecording("1_lesson3_q1", "listed");
-    Duvazuz::storeRecording("1_lesson3_q2", "done with");
     files::write(data.path() / kUploadListFile, "nonsense\n1_../passphrase\n1_lesson3_q1");
+    resumeUploads();
+    Duvazuz::storeRecording("1_lesson3_q2", "done with");
     resumeUploads();
     EXPECT_EQ(files::read(data.path() / kUploadListFile), "1_lesson3_q1");
     EXPECT_EQ(Duvazuz::loadRecording("1_lesson3_q1"), "listed");

@@ -107,8 +107,10 @@ public:
     void startServer() {
         server.emplace(*store, accounts::ServerOptions{.port = mPort});
         mPort = server->port();
-        mUrl = server->url();
+        mUrl = options.server.empty() ? server->url() : options.server;
     }
+
+    void quitGame() { mGame.reset(); }
 
     void startGame() {
         mGame.reset();
@@ -389,6 +391,10 @@ void Run::watch(float seconds) {
 
 void Run::restartGame() {
     mSession->startGame();
+}
+
+void Run::quitGame() {
+    mSession->quitGame();
 }
 
 void Run::stopServer() {

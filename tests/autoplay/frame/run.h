@@ -19,6 +19,7 @@ struct Options {
     std::string language; ///< "en", "es" or "ko"; when empty, the one that the scene's player names, or else English
     std::string name = "Sam", gender = "F";
     bool recording = true, microphone = true;
+    std::string server; ///< the address of a server on the same data folder, in place of the run's own
     std::string data, shots, transcript;
     float shotEvery = 0; ///< seconds; 0: often at a scene's start and ever more rarely after it
     /// The game is quit and started again at random moments, this many seconds of play apart on average. 0: never.
@@ -72,6 +73,8 @@ public:
 
     /// Quits the game as a user would and starts it again. The learner is prepared only the first time.
     void restartGame();
+    /// The first half of that; nothing may be played until the restart.
+    void quitGame();
     void stopServer();
     /// On its old port.
     void startServer();

@@ -1,0 +1,291 @@
+#include "autoplay/startup/sign_in_fixture.h"
+#include "engine/clock.h"
+#include "engine/files.h"
+#include "engine/text.h"
+#include "profile/player_data.h"
+#include "profile/pux_main.h"
+#include "server/request.h"
+#include "support/folders.h"
+
+#include <fmt/core.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace blorvy::autoplay {
+namespace {
+
+using namespace testing;
+
+enum class Fault { None, Down, Slow, Silent, CutOff, ServerError, Refusal };
+
+/// The real account protocol behind a line that goes wrong for the paths that contain a text.
+class FaultyLine final : public http::Client {
+public:
+    explicit FaultyLine(accounts::AccountStore& store) : mServer(store) {}
+
+    http::TransferPtr send(const http::Request& request) override {
+        const auto made = [](http::Transfer transfer) { return std::make_shared<http::Transfer>(transfer); };
+        switch (text::contains(request.url, where) ? fault : Fault::None) {
+        case Fault::None: return mServer.send(request);
+        case Fault::Down: return made({.done = true, .error = "Couldn't connect to server"});
+        case Fault::Silent: return made({});
+        case Fault::ServerError: return made({.done = true, .status = 500, .error = "HTTP status 500"});
+        case Fault::Refusal: return made({.done = true, .status = 200, .body = R"({"status":1,"messageCode":"0"})"});
+        case Fault::CutOff: {
+            const auto transfer = mServer.send(request);
+            transfer->body.resize(transfer->body.size() / 2);
+            return transfer;
+        }
+        case Fault::Slow: {
+            const auto transfer = mServer.send(request);
+            transfer->done = false;
+            mLate.emplace_back(transfer, Time::wallClock() + 25);
+            return transfer;
+        }
+        }
+        return nullptr;
+    }
+
+    void poll() override {
+        for (const auto& [transfer, due] : mLate) transfer->done = Time::wallClock() >= due;
+    }
+
+    Fault fault = Fault::None;
+    std::string where;
+
+private:
+    TappedLine mServer;
+    std::vector<std::pair<http::TransferPtr, double>> mLate;
+};
+
+/// While it lives no file of this process can grow.
+class FullDisk {
+public:
+    FullDisk() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &mUsual);
+        const rlimit none{0, mUsual.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &mUsual); }
+
+private:
+    rlimit mUsual{};
+};
+
+/// A placed learner with 16 coins, whose profile the server has.
+class Mishap : public SignIn {
+protected:
+    void SetUp() override {
+        begin({.lesson = 5});
+        auto owned = std::make_unique<FaultyLine>(run->store());
+        line = owned.get();
+        http::setClient(std::move(owned));
+        ASSERT_TRUE(signIn());
+        run->watch(8);
+        ASSERT_THAT(storedProfile(), HasSubstr("[coin 1600]"));
+    }
+    void TearDown() override {
+        EXPECT_THAT(run->report().errors, Each(AnyOf(HasSubstr("File too large"), HasSubstr("Could not save event"))));
+        EXPECT_THAT(run->report().stalls, IsEmpty());
+        run.reset();
+    }
+
+    void earnCoin() {
+        PuxMain::AddCoin(1);
+        Duvazuz::SendReport(QZevent::EVENT_EARNEDCOINS, "1");
+        Duvazuz::SaveAssetNow();
+        run->watch(5);
+    }
+    void keepRecording() {
+        const std::string name = std::to_string(run->learnerId()) + "_lesson5_q1";
+        ASSERT_TRUE(Duvazuz::storeRecording(name, "RIFF"));
+        Duvazuz::UploadFile(name);
+    }
+    /// Also lets what is waiting go up.
+    int coinsAtNextStart() {
+        restartGame();
+        if (!signIn()) return -1;
+        run->watch(25);
+        const int coins = PlayerData::Get("coin").toInt();
+        EXPECT_THAT(storedProfile(), HasSubstr(fmt::format("[coin {}00]", coins)));
+        return coins;
+    }
+    long coinEvents() {
+        return std::ranges::count(run->store().events(run->learnerId()), "PUX_EARNED_COINS", &accounts::Event::type);
+    }
+    bool hasRecording() { return run->store().recording(run->learnerId(), "lesson5_q1") == "RIFF"; }
+
+    FaultyLine* line = nullptr;
+};
+
+class BadLine : public Mishap, public WithParamInterface<Fault> {};
+
+TEST_P(BadLine, DuringPlayAndAtTheNextStartLosesNothing) {
+    line->fault = GetParam();
+    earnCoin();
+    keepRecording();
+    run->watch(130);
+    EXPECT_TRUE(Duvazuz::loginOK);
+    EXPECT_EQ(child().text("DISCONNECTED").has_value(),
+              GetParam() == Fault::Down || GetParam() == Fault::Silent || GetParam() == Fault::ServerError);
+    earnCoin();
+    restartGame();
+    run->watch(100);
+
+    line->fault = Fault::None;
+    EXPECT_EQ(coinsAtNextStart(), 18);
+    EXPECT_EQ(coinEvents(), 2);
+    EXPECT_TRUE(hasRecording());
+}
+
+TEST_P(BadLine, WhileTheProfileIsFetchedSaysSoAndSavesNothing) {
+    const std::string good = storedProfile();
+    restartGame();
+    line->fault = GetParam();
+    line->where = "get-avatar-data";
+    submit();
+    tap("start");
+    EXPECT_TRUE(see("Login failed!", 60));
+    EXPECT_EQ(storedProfile(), good);
+
+    line->fault = Fault::None;
+    ASSERT_TRUE(signIn());
+    EXPECT_EQ(PuxMain::GetLesson(), 5);
+}
+
+constexpr const char* kFaultNames[] = {"None", "Down", "Slow", "Silent", "CutOff", "ServerError", "Refusal"};
+
+INSTANTIATE_TEST_SUITE_P(, BadLine,
+                         Values(Fault::Down, Fault::Slow, Fault::Silent, Fault::CutOff, Fault::ServerError,
+                                Fault::Refusal),
+                         [](const auto& fault) { return kFaultNames[static_cast<int>(fault.param)]; });
+
+TEST_F(Mishap, AFullDiskIsShownAndPlayIsSavedOnceThereIsRoom) {
+    {
+        const FullDisk full;
+        earnCoin();
+        EXPECT_TRUE(see("Progress cannot be saved"));
+        run->watch(60);
+    }
+    run->shot("full");
+    EXPECT_THAT(storedProfile(), HasSubstr("[coin 1600]"));
+    run->watch(30);
+    EXPECT_FALSE(child().text("Progress cannot be saved"));
+    EXPECT_EQ(coinsAtNextStart(), 17);
+}
+
+TEST_F(Mishap, AStartOnAFullDiskKeepsWhatWasPlayedOffline) {
+    line->fault = Fault::Down;
+    earnCoin();
+    restartGame();
+    line->fault = Fault::Refusal;
+    line->where = "upload-offline-data";
+    {
+        const FullDisk full;
+        submit();
+        EXPECT_TRUE(see("Progress cannot be saved"));
+    }
+    // The server shares this disk, and lets nobody in unless it can note that.
+    ASSERT_TRUE(run->playUntil(
+        [] { return std::ranges::count(server::reqList, QZevent::EVENT_GETBLOB, &server::httprequest::type) > 0; }));
+    {
+        const FullDisk full;
+        ASSERT_TRUE(signIn());
+        EXPECT_EQ(PlayerData::Get("coin").toInt(), 17);
+    }
+    line->fault = Fault::None;
+    EXPECT_EQ(coinsAtNextStart(), 17);
+}
+
+TEST_F(Mishap, ACopyThatAFullDiskLeftBehindDoesNotReplaceTheServersNewerProfile) {
+    line->fault = Fault::Down;
+    line->where = "set-avatar-data";
+    earnCoin();
+    {
+        const FullDisk full;
+        PuxMain::AddCoin(1);
+        Duvazuz::SaveAssetNow();
+    }
+    line->fault = Fault::None;
+    run->watch(5);
+    ASSERT_THAT(storedProfile(), HasSubstr("[coin 1800]"));
+    EXPECT_EQ(coinsAtNextStart(), 18);
+}
+
+TEST_F(Mishap, AServerThatLostTheProfileGetsItBackFromTheDevice) {
+    restartGame();
+    accounts::Database(files::dataFolder() / "accounts.db").runScript("DELETE FROM profiles");
+    EXPECT_EQ(coinsAtNextStart(), 16);
+    EXPECT_EQ(PuxMain::GetLesson(), 5);
+}
+
+struct StoredFile {
+    std::string name;
+    /// What damage to it may cost of the work that the server has not seen.
+    bool holdsTheSave = false, holdsTheEvents = false, holdsTheRecording = false;
+};
+
+const StoredFile kStoredFiles[] = {
+    {"savedlogine.txt"},
+    {"savedblobe.txt", true},
+    {"savedrefblobe.txt"},
+    {"savedeventse.txt", false, true},
+    {"uploadlist.txt"},
+    {"recording/1_lesson5_q1.wav", false, false, true},
+    {"preferences.json"},
+    {"passphrase", true, true, true},
+    {"device-id", true, true, true},
+};
+
+/// The bytes cut to nothing, cut in the middle, and replaced by noise.
+std::vector<std::string> damagedForms(const std::string& bytes) {
+    std::mt19937 random(1);
+    std::string noise = bytes;
+    for (char& byte : noise) byte = static_cast<char>(random());
+    return {"", bytes.substr(0, bytes.size() / 2), noise};
+}
+
+class DamagedFile : public Mishap, public WithParamInterface<StoredFile> {};
+
+TEST_P(DamagedFile, CostsNoMoreThanItHeld) {
+    const auto file = files::dataFolder() / GetParam().name;
+    for (int form = 0; form < 3; ++form) {
+        SCOPED_TRACE(form);
+        accounts::Database(files::dataFolder() / "accounts.db").runScript("DELETE FROM recordings; DELETE FROM events");
+        const int saved = PlayerData::Get("coin").toInt();
+        line->fault = Fault::Down;
+        earnCoin();
+        keepRecording();
+        run->quitGame();
+        files::write(file, damagedForms(files::read(file).value())[form]);
+        files::setDataFolder(files::dataFolder() / "."); // so that the key is made afresh, as in a new process
+
+        line->fault = Fault::None;
+        EXPECT_EQ(coinsAtNextStart(), GetParam().holdsTheSave ? saved : saved + 1);
+        EXPECT_EQ(PuxMain::GetLesson(), 5);
+        EXPECT_TRUE(GetParam().holdsTheEvents || coinEvents() == 1);
+        EXPECT_TRUE(GetParam().holdsTheRecording || hasRecording());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, DamagedFile, ValuesIn(kStoredFiles), [](const auto& file) {
+    return file.param.name.substr(0, file.param.name.find_first_of("./-"));
+});
+
+TEST(DamagedAccounts, AreReportedAndLeftAsTheyAre) {
+    const test::TemporaryFolder folder;
+    const auto file = folder.path() / "accounts.db";
+    accounts::AccountStore(folder.path()).addAccount(kEmail, kPassword);
+    for (const std::string& damaged : damagedForms(files::read(file).value())) {
+        if (damaged.empty()) continue; // which is a new store
+        files::write(file, damaged);
+        EXPECT_THAT([&] { accounts::AccountStore{folder.path()}; },
+                    ThrowsMessage<std::runtime_error>(HasSubstr("accounts.db")));
+        EXPECT_TRUE(files::read(file) == damaged);
+    }
+}
+
+} // namespace
+} // namespace blorvy::autoplay
