@@ -34,7 +34,10 @@ struct Captions {
     float scale = 1;
 } gCaptions;
 
-const ResetAtEndOf kSceneReset{Lifetime::Scene, [] { Subtitle::inGame = false; Subtitle::clearance = 0; }};
+const ResetAtEndOf kSceneReset{Lifetime::Scene, [] {
+                                   Subtitle::inGame = false;
+                                   Subtitle::clearance = 0;
+                               }};
 const ResetAtEndOf kLearnerReset{Lifetime::Learner, Subtitle::HideSubtitles};
 
 std::string keyOf(std::string_view path) {

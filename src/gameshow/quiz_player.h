@@ -61,7 +61,7 @@ private:
     };
     /// How a step of the page play ended.
     enum class Outcome { Waiting, Next, Jumped, Background };
-    enum class Sound { Talk, Effect, Timer, Answer };
+    enum class Sound { Talk, Effect, Repeat, Timer, Answer };
     static constexpr int talkNoone = -1, talkHost = 0, talkNarrator = 1, talkPuxes = 2, talkAudience = 3;
 
     struct PagePicture {

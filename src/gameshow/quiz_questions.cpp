@@ -147,7 +147,7 @@ void QuizPlayer::waitAnswer() {
 
 void QuizPlayer::repeatQuestion() {
     talker = talkHost;
-    playSound(currentQuestion->sfx, Sound::Effect);
+    playSound(currentQuestion->sfx, Sound::Repeat);
 }
 
 void QuizPlayer::hostClicked() {

@@ -49,10 +49,13 @@ void QuizPlayer::playSound(const std::string& clip, Sound type) {
         qmain.ApplauseStart();
         applauseTime = 0;
     }
-    playedsfx = type == Sound::Talk || type == Sound::Effect ? clip : "";
+    playedsfx = type == Sound::Talk || type == Sound::Effect || type == Sound::Repeat ? clip : "";
     if (type != Sound::Answer) starttime = elapsedTime;
     switch (type) {
-    case Sound::Effect: return SoundManager::Add(Locale::GetSfxPath(folder + key));
+    case Sound::Effect:
+        return SoundManager::Add(Locale::GetSfxPath(folder + key));
+        // Not queued, because only a sound that plays beside the queue can be cut short by an answer.
+    case Sound::Repeat: SoundManager::Play(folder + key); return;
     case Sound::Talk: playedsound = key; break;
     case Sound::Timer: questiontimer = Locale::GetSfxPath(folder + key); break;
     case Sound::Answer: exclusivesound = key; break;

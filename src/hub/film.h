@@ -108,8 +108,6 @@ public:
 /// and, for the learner's name, "name". A film puts them on its own "book" and "dvd".
 void putOnBookCover(Node& book);
 void putOnDvdCover(Node& dvd);
-/// Gives the learner's pux the plain backpack, unless it wears one.
-void putOnBackpack(Node& pux);
 
 /// What the graduation tells the film that follows it, "movie_RewardRoomGetDVD". Cleared when the learner signs out.
 struct AwardFilmFlags {

@@ -48,8 +48,9 @@ EventBatch GetSavedEvents() {
     std::vector<std::string> events;
     for (const std::string& record : batch.records) {
         const auto event = EncryptionHelper::Decrypt(record);
-        if (event && wire::parseJson(*event))
-            events.push_back(wire::withToken(*event, GetTokenStr()));
+        // Written anew, because the parser stops at a zero byte and what follows would spoil the batch.
+        if (const auto parsed = event ? wire::parseJson(*event) : std::nullopt)
+            events.push_back(wire::withToken(wire::toText(*parsed), GetTokenStr()));
         else
             log::warning("A damaged line of {} is skipped.", kEventsFile);
     }

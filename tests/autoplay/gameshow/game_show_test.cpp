@@ -197,7 +197,7 @@ TEST(GameShow, OnlyATapOnTheFaceOfARunningShowAnswers) {
     child.tap(child.placeOf(*show().host));
     run.watch(0.5f);
     EXPECT_GT(child.lastHeard("qs_gs_hat_2")->start, asked) << "the host asks again";
-    const std::string question = "sfx_en/sgs/stories/03/qsfx_qs_gs_hat_2";
+    const std::string question = "sfx/sgs/stories/03/qsfx_qs_gs_hat_2";
     EXPECT_TRUE(SoundManager::IsPlaying(question));
 
     child.tap({100, 320});

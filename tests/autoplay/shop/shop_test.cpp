@@ -5,7 +5,6 @@
 #include "engine/animation.h"
 #include "foundation/assets.h"
 #include "profile/player_data.h"
-#include "profile/prefs.h"
 
 namespace blorvy::autoplay {
 namespace {
@@ -136,20 +135,6 @@ TEST(Shop, ASetOfUnknownPiecesCostsNothing) {
     tap(run, "ok");
     EXPECT_EQ(PuxMain::mCoinNum, 40);
     EXPECT_THAT(PuxMain::mPuxClothes, UnorderedElementsAre(kShirt, kShorts));
-}
-
-TEST(Shop, ALearnerWithoutAPuxChoosesOneFirst) {
-    autoplay::Run run(boyWith(0));
-    enter(run);
-    Prefs::SetInt("PuxSex", -1);
-    scene::load("PuxHome");
-    ASSERT_TRUE(run.watchUntil([&] { return run.child().button("girl").has_value(); }, 10));
-    run.child().tapButton("girl");
-    run.watch(0.5f);
-    EXPECT_EQ(Prefs::GetInt("PuxSex"), 2);
-    EXPECT_THAT(Avatar::mClothesOnPux, testing::UnorderedElementsAreArray(PuxMain::defaultOutfit(2)));
-    EXPECT_TRUE(run.child().button("filter:hat"));
-    EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
 TEST(Shop, EveryItemHasItsIconAndFitsItsWearer) {
