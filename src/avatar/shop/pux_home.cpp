@@ -7,6 +7,7 @@
 #include "coach/coin_counter.h"
 #include "coach/hud.h"
 #include "coach/reward_clock.h"
+#include "coach/subtitle.h"
 #include "curriculum/curriculum_holder.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
@@ -32,6 +33,7 @@ class PuxHomeMain final : public Component {
 public:
     void start() override {
         guiDepth = kBehindPauseMenu;
+        Subtitle::clearance = 145; // above the shelf
         Common::showFadeScreen = false;
         ActivityBoardFlags::mIsSayRewardTimeUp = true;
         PuxMain::EntersModule("shop");

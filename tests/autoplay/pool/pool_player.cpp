@@ -112,7 +112,7 @@ void PoolPlayer::answer(Child& child, bool right) {
     if (!known) {
         std::string shown;
         for (const Board& board : afloat) shown += " " + board.shown;
-        log::error("Nothing that the coach said fits a board of{}", shown);
+        log::error("The player failed: nothing that the coach said fits a board of{}", shown);
     }
     const int count = static_cast<int>(afloat.size());
     const size_t index = (known.value_or(0) + (right ? 0 : 1 + child.pick(count - 1))) % count;

@@ -3,6 +3,7 @@
 #include "avatar/avatar.h"
 #include "coach/music_player.h"
 #include "coach/sound_manager.h"
+#include "coach/subtitle.h"
 #include "engine/animation.h"
 #include "engine/clock.h"
 #include "engine/random.h"
@@ -31,6 +32,7 @@ void playThen(Node& figure, std::string_view clip, std::string_view next, float 
 } // namespace
 
 void AnimalRescue::start() {
+    Subtitle::clearance = 270; // above the names
     InitRescueData();
     node().send("FadeIn");
     MusicPlayer::PlayMusicTheme("superhero");
