@@ -104,5 +104,21 @@ TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
     EXPECT_TRUE(play() == picture);
 }
 
+TEST_F(Gui, APictureChangedAtEveryStepShowsItsNewestPixels) {
+    const auto page = Texture::fromImage("page", Image(4, 3, {255, 0, 0, 255}));
+    scene::spawn<Scripted>().drawing = [&] { gui::picture({0, 0, 640, 480}, page); };
+    Display display(Display::Kind::OffScreen);
+    const std::tuple<int, int, Pixel> changes[] = {{4, 3, {0, 0, 255, 255}},
+                                                   {4, 3, {0, 255, 0, 255}},
+                                                   {8, 6, {255, 255, 255, 255}},
+                                                   {8, 6, {255, 0, 255, 255}},
+                                                   {4, 3, {0, 255, 255, 255}}};
+    for (const auto& [width, height, colour] : changes) {
+        page->edit() = Image(width, height, colour);
+        engine::step();
+        EXPECT_EQ(display.capture().at(320, 240), colour) << width << " " << int(colour.r) << int(colour.g);
+    }
+}
+
 } // namespace
 } // namespace blorvy

@@ -47,22 +47,41 @@ Picture::~Picture() {
     glDeleteRenderbuffers(2, mRenderbuffers);
 }
 
-void Picture::upload(Image image, bool mipmaps, Vec2 wanted) {
+void Picture::upload(Image&& image, bool mipmaps, Vec2 wanted) {
     for (Pixel& p : image.pixels)
         if (p.a < 255) p = {GLubyte(p.r * p.a / 255), GLubyte(p.g * p.a / 255), GLubyte(p.b * p.a / 255), p.a};
-    mHalved = std::ssize(image.pixels) > kPixelsWorthHalving && wanted.x <= kStretch * image.width / 2 &&
-              wanted.y <= kStretch * image.height / 2;
+    mHalved = needsHalving(image, wanted);
     if (mHalved) halve(image);
-    mWidth = image.width;
-    mHeight = image.height;
-
-    glBindTexture(GL_TEXTURE_2D, mTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    for (int level = 0;; ++level, halve(image)) {
+    store(image, mipmaps);
+    for (int level = 1; mipmaps && image.pixels.size() > 1; ++level) {
+        halve(image);
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image.pixels.data());
-        if (!mipmaps || image.pixels.size() <= 1) break;
     }
+}
+
+void Picture::upload(const Image& image, bool mipmaps, Vec2 wanted) {
+    const bool opaque = std::ranges::all_of(image.pixels, [](Pixel p) { return p.a == 255; });
+    if (!opaque || mipmaps || needsHalving(image, wanted)) return upload(Image(image), mipmaps, wanted);
+    mHalved = false;
+    store(image, false);
+}
+
+bool Picture::needsHalving(const Image& image, Vec2 wanted) const {
+    return std::ssize(image.pixels) > kPixelsWorthHalving && wanted.x <= kStretch * image.width / 2 &&
+           wanted.y <= kStretch * image.height / 2;
+}
+
+void Picture::store(const Image& image, bool mipmaps) {
+    mWidth = image.width;
+    mHeight = image.height;
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    // Storage made anew at every change of a page would cost as much as the copy.
+    if (!mipmaps && mStorage == glm::ivec2(mWidth, mHeight))
+        return glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    mStorage = mipmaps ? glm::ivec2(0) : glm::ivec2(mWidth, mHeight);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
 }
 
 bool Picture::serves(Vec2 wanted) {
@@ -87,6 +106,7 @@ void Picture::trim() {
         glDeleteTextures(1, &picture->mTexture);
         glGenTextures(1, &picture->mTexture);
         picture->mWidth = picture->mHeight = 0;
+        picture->mStorage = glm::ivec2(0);
         picture->mTiled = true;
     }
 }

@@ -29,7 +29,9 @@ public:
 
     /// A large picture is halved when that still leaves it `wanted` pixels each way, as a baked one drawn in a small
     /// window.
-    void upload(Image image, bool mipmaps, Vec2 wanted);
+    void upload(Image&& image, bool mipmaps, Vec2 wanted);
+    /// The same without a copy where the pixels can go as they are, as a page's do at every change.
+    void upload(const Image& image, bool mipmaps, Vec2 wanted);
     /// Whether it holds pixels, and enough of them. Asking counts as using it in this frame.
     bool serves(Vec2 wanted);
     /// Once a frame. While the pictures take more than their share of memory, those unused for longest give theirs up.
@@ -45,8 +47,14 @@ private:
     static std::vector<Picture*>& all();
     static inline long sFrame = 0;
 
+    bool needsHalving(const Image& image, Vec2 wanted) const;
+    /// Its first level, premultiplied and halved if need be.
+    void store(const Image& image, bool mipmaps);
+
     GLuint mTexture = 0, mFramebuffers[2] = {}, mRenderbuffers[2] = {};
     int mWidth = 0, mHeight = 0;
+    /// A texture of one level and this size can take new pixels in place.
+    glm::ivec2 mStorage{0};
     bool mTiled = true, mHalved = false, mSmooth = false;
     long mLastFrame = 0;
 };

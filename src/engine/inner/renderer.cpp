@@ -163,7 +163,9 @@ gl::Picture& Renderer::pictureOf(Texture& texture, Vec2 wanted) {
     // A picture that keeps changing is not worth its mipmaps.
     if (!serves || texture.mEdited) {
         flushSprites();
-        picture->upload(texture.mImage ? *texture.mImage : texture.mSource(), !serves && !texture.mIsTarget, wanted);
+        const bool mipmaps = !serves && !texture.mIsTarget;
+        texture.mImage ? picture->upload(*texture.mImage, mipmaps, wanted)
+                       : picture->upload(texture.mSource(), mipmaps, wanted);
     }
     texture.mEdited = false;
     return *picture;
