@@ -104,6 +104,82 @@ TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
     EXPECT_TRUE(play() == picture);
 }
 
+TEST_F(Gui, AnOpaquePictureSparesWhatItHidesAndNothingMore) {
+    const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
+    Image nearlyOpaque(64, 96, green);
+    nearlyOpaque.set(63, 95, {0, 255, 0, 254});
+    const auto opaque = Texture::fromImage("green", Image(2, 2, green));
+    const auto newOpaque = Texture::fromImage("green, not yet drawn", Image(2, 2, green));
+    const auto seeThrough = Texture::fromImage("green with a clear corner", nearlyOpaque);
+    struct Case {
+        const char* what;
+        bool world, card;
+        TexturePtr cover;
+        Rect coverRect = kScreen;
+        float coverAlpha = 1;
+        bool newMesh = false;
+    };
+    const auto show = [&](const Case& shown) {
+        scene::add(shown.what, [&] {
+            if (shown.world) {
+                Camera& camera = Camera::createMain({0, 0, -5}, Vec3(0));
+                camera.backgroundTop = camera.backgroundBottom = Color(1, 0, 0, 1);
+                Node& card = scene::create("card");
+                card.mesh = shown.newMesh ? std::make_shared<Mesh>(Mesh::quad()->parts()) : Mesh::quad();
+                card.materials = {{.color = Color(1, 0, 0, 1), .lit = false}};
+            }
+            scene::spawn<Scripted>().drawing = [&] {
+                if (shown.card) gui::fill({100, 100, 100, 100}, Color(0, 0, 1, 1));
+                if (shown.cover) gui::picture(shown.coverRect, shown.cover, Color(1, 1, 1, shown.coverAlpha));
+            };
+        });
+        scene::load(shown.what);
+        engine::stepFor(0.2f);
+    };
+    Display display(Display::Kind::OffScreen);
+    const auto draw = [&] {
+        const Image picture = display.capture();
+        return std::tuple(picture.at(150, 150), picture.at(400, 700), display.triangleCount());
+    };
+
+    show({"uncovered", true, true, nullptr});
+    const auto [uncoveredCard, uncoveredWorld, uncovered] = draw();
+    EXPECT_EQ(uncoveredCard, blue);
+    EXPECT_EQ(uncoveredWorld, red);
+    show({"the cover alone", false, false, opaque});
+    const long aloneCover = std::get<2>(draw());
+    // A quad of the GUI is two triangles. In its first frame a cover new to the GPU hides nothing, and a world whose
+    // meshes are new to it is drawn even when hidden.
+    const struct {
+        Case shown;
+        Pixel card, world;
+        long firstTriangles, triangles;
+    } cases[] = {
+        {{"an opaque cover", true, true, opaque}, green, green, aloneCover, aloneCover},
+        {{"a cover never drawn before", true, true, newOpaque}, green, green, uncovered + 2, aloneCover},
+        {{"a mesh new to the GPU", true, true, opaque, kScreen, 1, true}, green, green, uncovered, aloneCover},
+        {{"a cover with a clear pixel", true, true, seeThrough}, green, green, uncovered + 2, uncovered + 2},
+        {{"an opaque cover, faded", true, true, opaque, kScreen, 0.5f},
+         {0, 128, 128, 255},
+         {128, 128, 0, 255},
+         uncovered + 2,
+         uncovered + 2},
+        {{"an opaque cover on the top half", true, true, opaque, {0, 0, 640, 480}}, green, red, uncovered, uncovered},
+    };
+    const auto difference = [](Pixel a, Pixel b) {
+        return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+    };
+    for (const auto& [shown, card, world, firstTriangles, triangles] : cases) {
+        show(shown);
+        for (const long expected : {firstTriangles, triangles}) {
+            const auto [cardPixel, worldPixel, drawn] = draw();
+            EXPECT_LE(difference(cardPixel, card), 1) << shown.what;
+            EXPECT_LE(difference(worldPixel, world), 1) << shown.what;
+            EXPECT_EQ(drawn, expected) << shown.what;
+        }
+    }
+}
+
 TEST_F(Gui, APictureChangedAtEveryStepShowsItsNewestPixels) {
     const auto page = Texture::fromImage("page", Image(4, 3, {255, 0, 0, 255}));
     scene::spawn<Scripted>().drawing = [&] { gui::picture({0, 0, 640, 480}, page); };

@@ -48,8 +48,12 @@ Picture::~Picture() {
 }
 
 void Picture::upload(Image&& image, bool mipmaps, Vec2 wanted) {
+    mOpaque = true;
     for (Pixel& p : image.pixels)
-        if (p.a < 255) p = {GLubyte(p.r * p.a / 255), GLubyte(p.g * p.a / 255), GLubyte(p.b * p.a / 255), p.a};
+        if (p.a < 255) {
+            p = {GLubyte(p.r * p.a / 255), GLubyte(p.g * p.a / 255), GLubyte(p.b * p.a / 255), p.a};
+            mOpaque = false;
+        }
     mHalved = needsHalving(image, wanted);
     if (mHalved) halve(image);
     store(image, mipmaps);
@@ -63,6 +67,7 @@ void Picture::upload(Image&& image, bool mipmaps, Vec2 wanted) {
 void Picture::upload(const Image& image, bool mipmaps, Vec2 wanted) {
     const bool opaque = std::ranges::all_of(image.pixels, [](Pixel p) { return p.a == 255; });
     if (!opaque || mipmaps || needsHalving(image, wanted)) return upload(Image(image), mipmaps, wanted);
+    mOpaque = true;
     mHalved = false;
     store(image, false);
 }

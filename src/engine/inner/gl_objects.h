@@ -34,6 +34,8 @@ public:
     void upload(const Image& image, bool mipmaps, Vec2 wanted);
     /// Whether it holds pixels, and enough of them. Asking counts as using it in this frame.
     bool serves(Vec2 wanted);
+    /// Whether each of its pixels hides what lies under it.
+    bool isOpaque() const { return mOpaque; }
     /// Once a frame. While the pictures take more than their share of memory, those unused for longest give theirs up.
     static void trim();
     void bind(bool tiled);
@@ -55,7 +57,7 @@ private:
     int mWidth = 0, mHeight = 0;
     /// A texture of one level and this size can take new pixels in place.
     glm::ivec2 mStorage{0};
-    bool mTiled = true, mHalved = false, mSmooth = false;
+    bool mTiled = true, mHalved = false, mSmooth = false, mOpaque = false;
     long mLastFrame = 0;
 };
 

@@ -124,6 +124,42 @@ std::vector<Blended> blendedInOrder(const RenderPass& pass) {
     return list;
 }
 
+/// The part of the logical screen that a GUI item may touch, as its edges, so that comparing two involves no rounding.
+struct Area {
+    Vec2 start, end;
+
+    bool encloses(const Area& other) const {
+        return glm::all(glm::lessThanEqual(start, other.start)) && glm::all(glm::greaterThanEqual(end, other.end));
+    }
+    bool isEmpty() const { return !glm::all(glm::lessThan(start, end)); }
+};
+
+const Area kWholeScreen{Vec2(0), Vec2(kScreenWidth, kScreenHeight)};
+
+bool isUpright(const gui::Matrix& matrix) {
+    return matrix.x.y == 0 && matrix.y.x == 0;
+}
+
+/// From the corners of its quads, as they are drawn, so that an upright picture that lies exactly on another hides it.
+Area areaOf(const gui::Item& item) {
+    const Rect& rect = item.rect;
+    const Vec2 corners[] = {item.matrix.apply(rect.position()), item.matrix.apply(Vec2(rect.right(), rect.y)),
+                            item.matrix.apply(Vec2(rect.right(), rect.bottom())),
+                            item.matrix.apply(Vec2(rect.x, rect.bottom()))};
+    Area area{corners[0], corners[0]};
+    for (const Vec2 corner : corners) {
+        area.start = glm::min(area.start, corner);
+        area.end = glm::max(area.end, corner);
+    }
+    if (!isUpright(item.matrix)) {
+        area.start -= 1.f;
+        area.end += 1.f;
+    }
+    // Nothing is drawn beyond the screen.
+    return {glm::clamp(area.start, kWholeScreen.start, kWholeScreen.end),
+            glm::clamp(area.end, kWholeScreen.start, kWholeScreen.end)};
+}
+
 } // namespace
 
 Renderer::Renderer() : mSpriteProgram(gl::buildProgram(kSpriteVertex, kSpriteFragment)) {
@@ -361,11 +397,27 @@ void Renderer::beginScreen() {
     beginSprites(compose({-1, 1, 0}, kNoRotation, {2 / kScreenWidth, -2 / kScreenHeight, 1}));
 }
 
-void Renderer::drawCameras(const std::vector<const Camera*>& cameras, bool opaque) {
+bool Renderer::prepare(const RenderPass& pass) {
+    bool meshesAreThere = true;
+    const auto take = [&](Texture& texture, Vec2 wanted) {
+        if (!texture.mIsTarget) pictureOf(texture, wanted);
+    };
+    for (const MeshItem& item : pass.meshes) {
+        meshesAreThere &= item.mesh->mOnGpu != nullptr;
+        if (item.material.texture) take(*item.material.texture, Vec2(1e9f));
+    }
+    const Mat4 toClip = pass.projection * pass.view;
+    for (const draw::Quad& quad : pass.quads) take(*quad.texture, pixelsCovered(toClip, quad));
+    return meshesAreThere;
+}
+
+void Renderer::drawCameras(const std::vector<const Camera*>& cameras, bool opaque, bool hidden) {
     if (cameras.empty()) return;
     flushSprites();
     std::vector<RenderPass> passes;
     for (const Camera* camera : cameras) passes.push_back(RenderPass::collect(*camera, true));
+    // Meshes new to the GPU are drawn even so, so that a scene does all its loading in its first frame.
+    if (hidden && std::ranges::all_of(passes, [&](const RenderPass& pass) { return prepare(pass); })) return;
     drawPasses(mWorld, mViewport.width, mViewport.height, passes);
     beginScreen();
     setEnabled(GL_BLEND, !opaque);
@@ -374,13 +426,54 @@ void Renderer::drawCameras(const std::vector<const Camera*>& cameras, bool opaqu
     glEnable(GL_BLEND);
 }
 
+Vec2 Renderer::pixelsWanted(const gui::Item& item) const {
+    const float pixelsPerUnit = glm::length(item.matrix.y) * mViewport.height / kScreenHeight;
+    const Vec2 shown = item.border == Vec2(0) ? item.rect.size() / item.uv.size() : item.border / item.borderUv;
+    return glm::abs(shown) * pixelsPerUnit;
+}
+
+bool Renderer::isOpaqueCover(const gui::Item& item) {
+    if (!item.texture || item.texture->mIsTarget || item.color.a < 1 || item.border != Vec2(0) ||
+        !isUpright(item.matrix) ||
+        !Area{item.clip.position(), item.clip.position() + item.clip.size()}.encloses(kWholeScreen))
+        return false;
+    // Only a changed picture is taken now, as pictures that were never drawn are loaded in the order of drawing.
+    Texture& texture = *item.texture;
+    auto* picture = static_cast<gl::Picture*>(texture.mOnGpu.get());
+    if (texture.mEdited) return pictureOf(texture, pixelsWanted(item)).isOpaque();
+    return picture && picture->isUsable() && picture->isOpaque() && picture->serves(pixelsWanted(item));
+}
+
+Renderer::Hidden Renderer::hiddenByPictures(const std::vector<gui::Item>& items) {
+    Hidden hidden{.items = std::vector<bool>(items.size())};
+    std::vector<Area> covers;
+    for (size_t i = items.size(); i-- > 0;) {
+        const gui::Item& item = items[i];
+        const Area area = areaOf(item);
+        // Printed text may reach beyond its rectangle.
+        if (item.texture)
+            hidden.items[i] = std::ranges::any_of(covers, [&](const Area& cover) { return cover.encloses(area); });
+        if (hidden.items[i] || area.isEmpty() || !isOpaqueCover(item)) continue;
+        if (area.encloses(kWholeScreen)) {
+            hidden.screenBefore = i;
+            std::fill_n(hidden.items.begin(), i, true);
+            break;
+        }
+        covers.push_back(area);
+    }
+    return hidden;
+}
+
 void Renderer::drawFrame(int width, int height) {
     mTriangles = 0;
     gl::Picture::trim();
     mViewport = letterbox(width, height);
     const auto& items = gui::recordedFrame().items;
-    for (const gui::Item& item : items)
-        if (item.texture) drawPendingPass(*item.texture);
+    // Under a lesson page or a movie's room there is often a whole world that no one could see. What is hidden is
+    // made ready, as if drawn, but not drawn.
+    const Hidden hidden = hiddenByPictures(items);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].texture && !hidden.items[i]) drawPendingPass(*items[i].texture);
 
     std::vector<const Camera*> behindGui, withinGui;
     for (const Component* component : scene::components())
@@ -394,13 +487,19 @@ void Renderer::drawFrame(int width, int height) {
     const Color bars = TextStyle{}.color;
     glClearColor(bars.r, bars.g, bars.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
-    drawCameras(behindGui, !behindGui.empty() && behindGui.front()->clear == Camera::Clear::Background);
-    auto item = items.begin();
+    const auto isHidden = [&](size_t before) { return hidden.screenBefore && *hidden.screenBefore >= before; };
+    drawCameras(behindGui, !behindGui.empty() && behindGui.front()->clear == Camera::Clear::Background, isHidden(0));
+    size_t item = 0;
+    const auto drawItemsTo = [&](size_t end) {
+        for (; item < end; ++item) drawGuiItem(items[item], hidden.items[item]);
+    };
     for (const Camera* camera : withinGui) {
-        for (; item != items.end() && item->depth >= *camera->overGuiDepth; ++item) drawGuiItem(*item);
-        drawCameras({camera}, false);
+        size_t end = item;
+        while (end < items.size() && items[end].depth >= *camera->overGuiDepth) ++end;
+        drawItemsTo(end);
+        drawCameras({camera}, false, isHidden(item));
     }
-    for (; item != items.end(); ++item) drawGuiItem(*item);
+    drawItemsTo(items.size());
     flushSprites();
     glDisable(GL_SCISSOR_TEST);
 }
@@ -424,19 +523,21 @@ void Renderer::addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect 
         color, color);
 }
 
-void Renderer::drawGuiItem(const gui::Item& item) {
+void Renderer::drawGuiItem(const gui::Item& item, bool hidden) {
     if (item.color.a <= 0) return;
-    setClip(item.clip);
+    if (!hidden) setClip(item.clip);
     const float pixelsPerUnit = glm::length(item.matrix.y) * mViewport.height / kScreenHeight;
     if (!item.texture) {
         const auto pieces = inner::print(item.text, item.style, item.rect, pixelsPerUnit);
-        for (const auto& piece : pieces)
-            addGuiQuad(pictureOf(*piece.texture), item.matrix, piece.rect, {0, 0, 1, 1}, piece.color * item.color);
+        for (const auto& piece : pieces) {
+            gl::Picture& picture = pictureOf(*piece.texture);
+            if (!hidden) addGuiQuad(picture, item.matrix, piece.rect, {0, 0, 1, 1}, piece.color * item.color);
+        }
         return flushSprites(); // the next text may push these pictures out of their cache
     }
     if (!item.screenRect().overlaps(item.clip)) return;
-    const Vec2 shown = item.border == Vec2(0) ? item.rect.size() / item.uv.size() : item.border / item.borderUv;
-    gl::Picture& picture = pictureOf(*item.texture, glm::abs(shown) * pixelsPerUnit);
+    gl::Picture& picture = pictureOf(*item.texture, pixelsWanted(item));
+    if (hidden) return;
     if (item.border == Vec2(0)) return addGuiQuad(picture, item.matrix, item.rect, item.uv, item.color);
 
     const Vec2 start = item.rect.position(), end = start + item.rect.size();

@@ -34,8 +34,19 @@ private:
         Vec4 color;
     };
 
+    /// What opaque pictures of the GUI hide, and need not be drawn.
+    struct Hidden {
+        std::vector<bool> items;
+        /// The last item that covers the whole screen: what is drawn before it is hidden.
+        std::optional<size_t> screenBefore;
+    };
+
     /// `wanted` is how many pixels of the screen the whole picture covers.
     gl::Picture& pictureOf(Texture& texture, Vec2 wanted = Vec2(1e9f));
+    Vec2 pixelsWanted(const gui::Item& item) const;
+    /// An opaque picture, upright and unclipped, that has been drawn before.
+    bool isOpaqueCover(const gui::Item& item);
+    Hidden hiddenByPictures(const std::vector<gui::Item>& items);
     Vec2 pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const;
     void drawPendingPass(Texture& target);
     void drawPasses(gl::Picture& surface, int width, int height, const std::vector<RenderPass>& passes);
@@ -44,8 +55,10 @@ private:
     const MeshProgram& meshProgram(bool textured, bool lit);
 
     void beginScreen();
-    void drawCameras(const std::vector<const Camera*>& cameras, bool opaque);
-    void drawGuiItem(const gui::Item& item);
+    /// Takes the pictures that the pass would draw, and says whether its meshes are on the GPU already.
+    bool prepare(const RenderPass& pass);
+    void drawCameras(const std::vector<const Camera*>& cameras, bool opaque, bool hidden);
+    void drawGuiItem(const gui::Item& item, bool hidden);
     void addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color);
     void setClip(Rect clip);
 
