@@ -120,6 +120,10 @@ Display::Display(Kind kind, int width, int height) : mParts(std::make_unique<Par
     // returned.
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    // Setting the threshold above also pins the trim threshold at 128 kB. A software driver frees and takes back
+    // megabytes many times a frame: handed back to the system each time, they must be faulted in again, and every
+    // thread stops to forget their pages.
+    mallopt(M_TRIM_THRESHOLD, 8 << 20);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
