@@ -92,6 +92,23 @@ void main() {
     result = texture(picture, vUv, -0.35) * vColor;
 })";
 
+// The background: no picture to look up at each of its pixels.
+constexpr const char* kSkyVertex = R"(
+layout(location = 0) in vec3 position;
+layout(location = 2) in vec4 color;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(position, 1.0);
+    vColor = color;
+})";
+
+constexpr const char* kSkyFragment = R"(
+in vec4 vColor;
+out vec4 result;
+void main() {
+    result = vColor;
+})";
+
 void setEnabled(GLenum capability, bool enabled) {
     enabled ? glEnable(capability) : glDisable(capability);
 }
@@ -162,7 +179,9 @@ Area areaOf(const gui::Item& item) {
 
 } // namespace
 
-Renderer::Renderer() : mSpriteProgram(gl::buildProgram(kSpriteVertex, kSpriteFragment)) {
+Renderer::Renderer()
+    : mSpriteProgram(gl::buildProgram(kSpriteVertex, kSpriteFragment)),
+      mSkyProgram(gl::buildProgram(kSkyVertex, kSkyFragment)) {
     mSpriteToClip = glGetUniformLocation(mSpriteProgram, "toClip");
     glGenVertexArrays(1, &mSpriteArray);
     glGenBuffers(1, &mSpriteBuffer);
@@ -261,10 +280,9 @@ void Renderer::drawPass(const RenderPass& pass) {
     for (const auto& [distance, item] : opaque) drawMesh(pass, toClip, *item);
     glDepthMask(false);
     if (pass.clear == Camera::Clear::Background) {
-        beginSprites(Mat4(1));
         addSprite(pictureOf(*Texture::white()), {{{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}}, {0, 0, 1, 1},
                   pass.backgroundTop, pass.backgroundBottom);
-        flushSprites();
+        flushSprites(mSkyProgram);
     }
 
     glEnable(GL_BLEND);
@@ -374,9 +392,9 @@ void Renderer::addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corner
     }
 }
 
-void Renderer::flushSprites() {
+void Renderer::flushSprites(GLuint program) {
     if (mSprites.empty()) return;
-    glUseProgram(mSpriteProgram);
+    glUseProgram(program ? program : mSpriteProgram);
     glDisable(GL_CULL_FACE);
     mSpritePicture->bind(mSpritesTile);
     glBindVertexArray(mSpriteArray);

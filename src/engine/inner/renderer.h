@@ -64,10 +64,11 @@ private:
 
     void beginSprites(const Mat4& toClip);
     void addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corners, Rect uv, Color top, Color bottom);
-    void flushSprites();
+    /// With `program` instead of the sprites' own, which must take their vertices.
+    void flushSprites(GLuint program = 0);
 
     MeshProgram mMeshPrograms[4];
-    GLuint mSpriteProgram = 0, mSpriteArray = 0, mSpriteBuffer = 0;
+    GLuint mSpriteProgram = 0, mSkyProgram = 0, mSpriteArray = 0, mSpriteBuffer = 0;
     GLint mSpriteToClip = 0;
     std::vector<SpriteVertex> mSprites;
     gl::Picture* mSpritePicture = nullptr;
