@@ -3,6 +3,7 @@
 #include "engine/inner/surface.h"
 
 #include <SDL_image.h>
+#include <png.h>
 
 namespace blorvy {
 
@@ -32,11 +33,14 @@ void Image::draw(const Image& other, int left, int top) {
         }
 }
 
+// Straight into the pixels that are kept: a large picture in memory twice while it loads would raise the peak.
 std::optional<Image> Image::decodePng(std::string_view bytes) {
-    if (bytes.empty()) return std::nullopt;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    auto image = inner::takeSurface(IMG_LoadPNG_RW(stream));
-    SDL_RWclose(stream);
+    png_image png{.version = PNG_IMAGE_VERSION};
+    if (bytes.empty() || !png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return std::nullopt;
+    png.format = PNG_FORMAT_RGBA;
+    std::optional<Image> image(std::in_place, png.width, png.height);
+    if (!png_image_finish_read(&png, nullptr, image->pixels.data(), 0, nullptr)) image.reset();
+    png_image_free(&png);
     return image;
 }
 
