@@ -68,21 +68,32 @@ TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
     Image corners(2, 2, {0, 0, 255, 255});
     corners.set(0, 0, {255, 0, 0, 255});
     const auto marked = Texture::fromImage("red at the top left", corners);
+    constexpr int kFlatLayer = 3;
     scene::add("picture", [&] {
         Random::seed(7);
-        Camera::createMain({0, 0, -5}, Vec3(0)).orthographic = true; // 96 units of the screen to one of the world
+        Camera& main = Camera::createMain({0, 0, -5}, Vec3(0));
+        main.orthographic = true; // 96 units of the screen to one of the world
+        main.layerMask = ~(1u << kFlatLayer);
         Node& card = scene::create("card");
         card.mesh = Mesh::quad();
         card.materials = {{.texture = marked, .lit = false, .blended = true}};
         card.localScale = Vec3(2);
-        auto& close = scene::spawn<Camera>();
-        close.node().localPosition = {0, 0, -5};
-        close.orthographic = true;
-        close.orthographicSize = 1;
-        close.target = Texture::renderTarget("close", 64, 64);
+        // One target sees the card, which is a mesh, and one a picture alone, which is drawn straight into it.
+        std::vector<TexturePtr> targets;
+        for (const char* name : {"close", "flat"}) {
+            auto& close = scene::spawn<Camera>();
+            close.node().localPosition = {0, 0, -5};
+            close.orthographic = true;
+            close.orthographicSize = 1;
+            close.layerMask = name == std::string("flat") ? 1u << kFlatLayer : ~(1u << kFlatLayer);
+            close.target = targets.emplace_back(Texture::renderTarget(name, 64, 64));
+        }
         burst({0, -3, 0}, {});
-        scene::spawn<Scripted>().drawing = [target = close.target] {
-            gui::picture({0, 0, 100, 100}, target);
+        Scripted& script = scene::spawn<Scripted>();
+        script.updating = [&] { draw::quad(marked, Mat4(1), Vec2(2), kWhite, kFlatLayer); };
+        script.drawing = [targets] {
+            gui::picture({0, 0, 100, 100}, targets[0]);
+            gui::picture({100, 0, 100, 100}, targets[1]);
             const gui::Scope scope;
             gui::setDepth(1);
             gui::fill({0, 0, 200, 200}, {0, 1, 0, 1}, 30);
@@ -98,8 +109,10 @@ TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
     const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255};
     EXPECT_EQ(picture.at(240, 400), red);
     EXPECT_EQ(picture.at(240, 560), blue);
-    EXPECT_EQ(picture.at(10, 10), red);
-    EXPECT_EQ(picture.at(90, 10), blue);
+    for (const int left : {0, 100}) {
+        EXPECT_EQ(picture.at(left + 10, 10), red) << left;
+        EXPECT_EQ(picture.at(left + 90, 10), blue) << left;
+    }
     EXPECT_EQ(picture.at(150, 150), (Pixel{0, 255, 0, 255}));
     EXPECT_TRUE(play() == picture);
 }

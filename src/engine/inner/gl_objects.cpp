@@ -99,7 +99,7 @@ void Picture::trim() {
     long pixels = 0;
     std::vector<Picture*> idle;
     for (Picture* picture : all()) {
-        if (!picture->isUsable() || picture->mFramebuffers[0] || picture->mWidth == 0) continue;
+        if (!picture->isUsable() || picture->isTarget() || picture->mWidth == 0) continue;
         pixels += picture->mWidth * picture->mHeight;
         if (picture->mLastFrame < sFrame - 2) idle.push_back(picture);
     }
@@ -124,33 +124,48 @@ void Picture::bind(bool tiled) {
         glTexParameteri(GL_TEXTURE_2D, axis, tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE);
 }
 
-void Picture::beginDrawing(int width, int height, bool smooth) {
-    const bool first = !mFramebuffers[0];
-    if (first) {
+void Picture::beginDrawing(int width, int height, bool smooth, bool deep) {
+    if (!isTarget() || width != mWidth || height != mHeight || smooth != mSmooth || deep != mDeep) {
+        if (isTarget()) {
+            glDeleteFramebuffers(2, mFramebuffers);
+            glDeleteRenderbuffers(2, mRenderbuffers);
+        }
         glGenFramebuffers(2, mFramebuffers);
         glGenRenderbuffers(2, mRenderbuffers);
-    }
-    if (first || width != mWidth || height != mHeight || smooth != mSmooth) {
+        mWidth = width;
+        mHeight = height;
         mSmooth = smooth;
-        upload(Image(width, height), false, Vec2(width, height));
+        mDeep = deep;
+        mHalved = false;
+        mStorage = glm::ivec2(0);
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[1]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[0]);
-        for (const int depth : {0, 1}) {
-            glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[depth]);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, smooth ? 4 : 0, depth ? GL_DEPTH_COMPONENT24 : GL_RGBA8,
-                                             width, height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, depth ? GL_DEPTH_ATTACHMENT : GL_COLOR_ATTACHMENT0,
-                                      GL_RENDERBUFFER, mRenderbuffers[depth]);
+        glClearColor(0, 0, 0, 0); // a new target is clear, as a camera that has not drawn leaves it
+        glClear(GL_COLOR_BUFFER_BIT);
+        const auto attach = [&](int kind, int samples, GLenum format, GLenum attachment) {
+            glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[kind]);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, mRenderbuffers[kind]);
+        };
+        if (smooth) {
+            glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[0]);
+            attach(0, 4, GL_RGBA8, GL_COLOR_ATTACHMENT0);
         }
+        if (deep) attach(1, smooth ? 4 : 0, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[0]);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[smooth ? 0 : 1]);
     glViewport(0, 0, width, height);
 }
 
 void Picture::endDrawing() {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFramebuffers[1]);
-    glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (mSmooth) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffers[0]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFramebuffers[1]);
+        glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

@@ -40,7 +40,9 @@ public:
     static void trim();
     void bind(bool tiled);
 
-    void beginDrawing(int width, int height, bool smooth);
+    /// Only what the picture is drawn with takes memory: a buffer of smoothed colour when `smooth`, and one of depth
+    /// when `deep`. Without either it is drawn straight into.
+    void beginDrawing(int width, int height, bool smooth, bool deep);
     void endDrawing();
     /// After `endDrawing`.
     Image read();
@@ -52,12 +54,14 @@ private:
     bool needsHalving(const Image& image, Vec2 wanted) const;
     /// Its first level, premultiplied and halved if need be.
     void store(const Image& image, bool mipmaps);
+    bool isTarget() const { return mFramebuffers[1] != 0; }
 
-    GLuint mTexture = 0, mFramebuffers[2] = {}, mRenderbuffers[2] = {};
+    GLuint mTexture = 0;
+    GLuint mFramebuffers[2] = {}, mRenderbuffers[2] = {}; ///< the smoothed one and the picture's own; colour, depth
     int mWidth = 0, mHeight = 0;
     /// A texture of one level and this size can take new pixels in place.
     glm::ivec2 mStorage{0};
-    bool mTiled = true, mHalved = false, mSmooth = false, mOpaque = false;
+    bool mTiled = true, mHalved = false, mSmooth = false, mDeep = false, mOpaque = false;
     long mLastFrame = 0;
 };
 

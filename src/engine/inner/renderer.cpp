@@ -233,9 +233,9 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
         for (const draw::Quad& quad : pass.quads) drawPendingPass(*quad.texture);
     }
     glDisable(GL_SCISSOR_TEST);
-    // Flat pictures bring their own soft edges.
+    // Flat pictures bring their own soft edges, and nothing of theirs writes depth.
     const bool isFlatTarget = &surface != &mWorld && passes.front().meshes.empty();
-    surface.beginDrawing(width, height, smoothsEdges && !isFlatTarget);
+    surface.beginDrawing(width, height, smoothsEdges && !isFlatTarget, !isFlatTarget);
     if (passes.front().clear == Camera::Clear::DepthOnly) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
