@@ -68,6 +68,11 @@ TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
     Image corners(2, 2, {0, 0, 255, 255});
     corners.set(0, 0, {255, 0, 0, 255});
     const auto marked = Texture::fromImage("red at the top left", corners);
+    // Pictures of white shades and of one colour are kept smaller than they are.
+    Image halfClear(2, 1, {255, 255, 255, 255});
+    halfClear.set(1, 0, {255, 255, 255, 0});
+    const auto shades = Texture::fromImage("white, then clear", halfClear);
+    const auto plain = Texture::fromImage("plain", Image(64, 64, {40, 80, 120, 255}));
     constexpr int kFlatLayer = 3;
     scene::add("picture", [&] {
         Random::seed(7);
@@ -91,9 +96,11 @@ TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
         burst({0, -3, 0}, {});
         Scripted& script = scene::spawn<Scripted>();
         script.updating = [&] { draw::quad(marked, Mat4(1), Vec2(2), kWhite, kFlatLayer); };
-        script.drawing = [targets] {
+        script.drawing = [targets, shades, plain] {
             gui::picture({0, 0, 100, 100}, targets[0]);
             gui::picture({100, 0, 100, 100}, targets[1]);
+            gui::picture({200, 0, 100, 100}, shades);
+            gui::picture({300, 0, 100, 100}, plain);
             const gui::Scope scope;
             gui::setDepth(1);
             gui::fill({0, 0, 200, 200}, {0, 1, 0, 1}, 30);
@@ -114,6 +121,9 @@ TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
         EXPECT_EQ(picture.at(left + 90, 10), blue) << left;
     }
     EXPECT_EQ(picture.at(150, 150), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(picture.at(210, 50), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(picture.at(290, 50), picture.at(450, 50));
+    EXPECT_EQ(picture.at(350, 50), (Pixel{40, 80, 120, 255}));
     EXPECT_TRUE(play() == picture);
 }
 

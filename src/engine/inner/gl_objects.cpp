@@ -7,7 +7,7 @@ namespace blorvy::gl {
 
 namespace {
 
-constexpr long kPixelsToKeep = 3'000'000, kPixelsWorthHalving = 60'000;
+constexpr long kBytesToKeep = 12'000'000, kPixelsWorthHalving = 60'000;
 /// A picture may be drawn this much larger than it is before it looks soft.
 constexpr float kStretch = 1.12f;
 
@@ -25,6 +25,13 @@ void halve(Image& image) {
     image.width = width;
     image.height = height;
     image.pixels.resize(width * height);
+}
+
+/// A picture of shades takes its one channel for all four.
+void setShades(bool shades) {
+    const GLenum parts[] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A};
+    const GLint own[] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, parts[i], shades ? GL_RED : own[i]);
 }
 
 } // namespace
@@ -56,11 +63,39 @@ void Picture::upload(Image&& image, bool mipmaps, Vec2 wanted) {
         }
     mHalved = needsHalving(image, wanted);
     if (mHalved) halve(image);
-    store(image, mipmaps);
-    for (int level = 1; mipmaps && image.pixels.size() > 1; ++level) {
-        halve(image);
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.pixels.data());
+    keep(std::move(image), mipmaps);
+}
+
+void Picture::keep(Image image, bool mipmaps) {
+    mWidth = image.width;
+    mHeight = image.height;
+    // Premultiplied, white and its shades of clear (letters, for one) are alike in all four channels, and a picture
+    // of one colour is that colour however it is drawn.
+    bool isShades = true, isOneColour = true;
+    for (const Pixel& p : image.pixels) {
+        isShades = isShades && p.r == p.a && p.g == p.a && p.b == p.a;
+        isOneColour = isOneColour && p == image.pixels.front();
+    }
+    if (isOneColour && !image.pixels.empty()) image = Image(1, 1, image.pixels.front());
+    mBytes = long(image.width) * image.height * (isShades ? 1 : 4);
+    mStorage = glm::ivec2(0);
+
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    setShades(isShades);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<GLubyte> shades;
+    for (int level = 0;; ++level, halve(image)) {
+        if (isShades) {
+            shades.resize(image.pixels.size());
+            std::ranges::transform(image.pixels, shades.begin(), &Pixel::a);
+            glTexImage2D(GL_TEXTURE_2D, level, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         shades.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         image.pixels.data());
+        }
+        if (!mipmaps || image.pixels.size() <= 1) break;
     }
 }
 
@@ -80,8 +115,10 @@ bool Picture::needsHalving(const Image& image, Vec2 wanted) const {
 void Picture::store(const Image& image, bool mipmaps) {
     mWidth = image.width;
     mHeight = image.height;
+    mBytes = long(mWidth) * mHeight * 4;
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    setShades(false);
     // Storage made anew at every change of a page would cost as much as the copy.
     if (!mipmaps && mStorage == glm::ivec2(mWidth, mHeight))
         return glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
@@ -96,18 +133,18 @@ bool Picture::serves(Vec2 wanted) {
 
 void Picture::trim() {
     ++sFrame;
-    long pixels = 0;
+    long bytes = 0;
     std::vector<Picture*> idle;
     for (Picture* picture : all()) {
         if (!picture->isUsable() || picture->isTarget() || picture->mWidth == 0) continue;
-        pixels += picture->mWidth * picture->mHeight;
+        bytes += picture->mBytes;
         if (picture->mLastFrame < sFrame - 2) idle.push_back(picture);
     }
-    if (pixels <= kPixelsToKeep) return;
+    if (bytes <= kBytesToKeep) return;
     std::ranges::sort(idle, {}, &Picture::mLastFrame);
     for (Picture* picture : idle) {
-        if (pixels <= kPixelsToKeep) return;
-        pixels -= picture->mWidth * picture->mHeight;
+        if (bytes <= kBytesToKeep) return;
+        bytes -= picture->mBytes;
         glDeleteTextures(1, &picture->mTexture);
         glGenTextures(1, &picture->mTexture);
         picture->mWidth = picture->mHeight = 0;
@@ -138,8 +175,10 @@ void Picture::beginDrawing(int width, int height, bool smooth, bool deep) {
         mDeep = deep;
         mHalved = false;
         mStorage = glm::ivec2(0);
+        mBytes = long(width) * height * 4;
         glBindTexture(GL_TEXTURE_2D, mTexture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        setShades(false);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[1]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture, 0);

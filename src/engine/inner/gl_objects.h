@@ -52,13 +52,16 @@ private:
     static inline long sFrame = 0;
 
     bool needsHalving(const Image& image, Vec2 wanted) const;
-    /// Its first level, premultiplied and halved if need be.
+    /// Premultiplied and halved if need be: all its levels, in the least memory that draws the same.
+    void keep(Image image, bool mipmaps);
+    /// Its first level as it is, premultiplied and halved if need be.
     void store(const Image& image, bool mipmaps);
     bool isTarget() const { return mFramebuffers[1] != 0; }
 
     GLuint mTexture = 0;
     GLuint mFramebuffers[2] = {}, mRenderbuffers[2] = {}; ///< the smoothed one and the picture's own; colour, depth
-    int mWidth = 0, mHeight = 0;
+    int mWidth = 0, mHeight = 0; ///< of the picture that it stands for, which may be kept smaller
+    long mBytes = 0;             ///< of its largest level
     /// A texture of one level and this size can take new pixels in place.
     glm::ivec2 mStorage{0};
     bool mTiled = true, mHalved = false, mSmooth = false, mDeep = false, mOpaque = false;
