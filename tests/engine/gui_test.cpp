@@ -219,5 +219,37 @@ TEST_F(Gui, APictureChangedAtEveryStepShowsItsNewestPixels) {
     }
 }
 
+TEST_F(Gui, ABakedPictureDrawnSmallIsHalvedAsItIsReadAndLooksAsIfReadWhole) {
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    Image picture(401, 301); // an odd last row and column are left out
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.set(x, y, {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), std::uint8_t(x * 7 + y)});
+    std::filesystem::create_directories(content);
+    ASSERT_TRUE(picture.savePng(content / "big.png"));
+    files::write(content / "cut.png", files::read(content / "big.png")->substr(0, 2000));
+    const auto whole = Texture::fromImage("whole", picture);
+    scene::spawn<Scripted>().drawing = [&] {
+        gui::picture({0, 0, 100, 75}, assets::texture("big"));
+        gui::picture({200, 0, 100, 75}, whole);
+        gui::picture({400, 0, 100, 75}, assets::texture("cut"));
+    };
+    Display display(Display::Kind::OffScreen);
+    engine::step();
+    const Image shown = display.capture();
+    const auto part = [&](int left) {
+        Image image(100, 75);
+        for (int y = 0; y < 75; ++y)
+            for (int x = 0; x < 100; ++x) image.set(x, y, shown.at(left + x, y));
+        return image;
+    };
+    EXPECT_TRUE(part(0) == part(200));
+    EXPECT_FALSE(part(0) == part(100));
+    EXPECT_TRUE(part(400) == part(100)); // nothing of the damaged one, which is reported once
+    EXPECT_EQ(logged.errors.size(), 1u);
+    files::setContentFolder(baked);
+}
+
 } // namespace
 } // namespace blorvy

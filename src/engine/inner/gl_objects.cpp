@@ -1,6 +1,7 @@
 #include "engine/inner/gl_objects.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 
 namespace blorvy::gl {
@@ -11,17 +12,29 @@ constexpr long kBytesToKeep = 12'000'000, kPixelsWorthHalving = 60'000;
 /// A picture may be drawn this much larger than it is before it looks soft.
 constexpr float kStretch = 1.12f;
 
+void premultiply(Pixel& p) {
+    if (p.a < 255) p = {GLubyte(p.r * p.a / 255), GLubyte(p.g * p.a / 255), GLubyte(p.b * p.a / 255), p.a};
+}
+
+/// Of `p`, the pixel `right` of it and those `below` them.
+Pixel meanOf(const Pixel* p, int right, int below) {
+    const auto mean = [&](GLubyte Pixel::*part) {
+        return GLubyte((p[0].*part + p[right].*part + p[below].*part + p[below + right].*part + 2) / 4);
+    };
+    return {mean(&Pixel::r), mean(&Pixel::g), mean(&Pixel::b), mean(&Pixel::a)};
+}
+
+/// An odd last row or column is left out.
+int halfOf(int length) {
+    return std::max(length / 2, 1);
+}
+
 void halve(Image& image) {
-    const int width = std::max(image.width / 2, 1), height = std::max(image.height / 2, 1);
+    const int width = halfOf(image.width), height = halfOf(image.height);
     const int right = image.width > 1, below = image.height > 1 ? image.width : 0;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const Pixel* p = &image.pixels[2 * y * below + 2 * x * right];
-            const auto mean = [&](GLubyte Pixel::*part) {
-                return GLubyte((p[0].*part + p[right].*part + p[below].*part + p[below + right].*part + 2) / 4);
-            };
-            image.pixels[y * width + x] = {mean(&Pixel::r), mean(&Pixel::g), mean(&Pixel::b), mean(&Pixel::a)};
-        }
+        for (int x = 0; x < width; ++x)
+            image.pixels[y * width + x] = meanOf(&image.pixels[2 * y * below + 2 * x * right], right, below);
     image.width = width;
     image.height = height;
     image.pixels.resize(width * height);
@@ -56,14 +69,43 @@ Picture::~Picture() {
 
 void Picture::upload(Image&& image, bool mipmaps, Vec2 wanted) {
     mOpaque = true;
-    for (Pixel& p : image.pixels)
-        if (p.a < 255) {
-            p = {GLubyte(p.r * p.a / 255), GLubyte(p.g * p.a / 255), GLubyte(p.b * p.a / 255), p.a};
-            mOpaque = false;
-        }
-    mHalved = needsHalving(image, wanted);
+    for (Pixel& p : image.pixels) {
+        mOpaque = mOpaque && p.a == 255;
+        premultiply(p);
+    }
+    mHalved = needsHalving(image.width, image.height, wanted);
     if (mHalved) halve(image);
     keep(std::move(image), mipmaps);
+}
+
+bool Picture::upload(PngRows& rows, bool mipmaps, Vec2 wanted) {
+    const int width = rows.width(), height = rows.height();
+    if (!needsHalving(width, height, wanted)) {
+        Image image(width, height);
+        for (int y = 0; y < height; ++y)
+            if (!rows.next(&image.pixels[long(y) * width])) return false;
+        upload(std::move(image), mipmaps, wanted);
+        return true;
+    }
+    // Two rows at a time, as `halve` takes them.
+    Image half(halfOf(width), halfOf(height));
+    std::vector<Pixel> two(2 * width);
+    const int right = width > 1, below = height > 1 ? width : 0, count = below ? 2 : 1;
+    bool opaque = true;
+    for (int y = 0; y < half.height; ++y) {
+        for (int row = 0; row < count; ++row)
+            if (!rows.next(&two[row * width])) return false;
+        for (Pixel& p : std::span(two).first(count * width)) {
+            opaque = opaque && p.a == 255;
+            premultiply(p);
+        }
+        for (int x = 0; x < half.width; ++x)
+            half.pixels[y * half.width + x] = meanOf(&two[2 * x * right], right, below);
+    }
+    mOpaque = opaque;
+    mHalved = true;
+    keep(std::move(half), mipmaps);
+    return true;
 }
 
 void Picture::keep(Image image, bool mipmaps) {
@@ -101,15 +143,16 @@ void Picture::keep(Image image, bool mipmaps) {
 
 void Picture::upload(const Image& image, bool mipmaps, Vec2 wanted) {
     const bool opaque = std::ranges::all_of(image.pixels, [](Pixel p) { return p.a == 255; });
-    if (!opaque || mipmaps || needsHalving(image, wanted)) return upload(Image(image), mipmaps, wanted);
+    if (!opaque || mipmaps || needsHalving(image.width, image.height, wanted))
+        return upload(Image(image), mipmaps, wanted);
     mOpaque = true;
     mHalved = false;
     store(image, false);
 }
 
-bool Picture::needsHalving(const Image& image, Vec2 wanted) const {
-    return std::ssize(image.pixels) > kPixelsWorthHalving && wanted.x <= kStretch * image.width / 2 &&
-           wanted.y <= kStretch * image.height / 2;
+bool Picture::needsHalving(int width, int height, Vec2 wanted) {
+    return long(width) * height > kPixelsWorthHalving && wanted.x <= kStretch * width / 2 &&
+           wanted.y <= kStretch * height / 2;
 }
 
 void Picture::store(const Image& image, bool mipmaps) {

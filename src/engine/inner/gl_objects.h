@@ -32,6 +32,9 @@ public:
     void upload(Image&& image, bool mipmaps, Vec2 wanted);
     /// The same without a copy where the pixels can go as they are, as a page's do at every change.
     void upload(const Image& image, bool mipmaps, Vec2 wanted);
+    /// The same, and a halved picture is never whole in memory. False, with the picture unchanged, when the rows
+    /// cannot be read.
+    bool upload(PngRows& rows, bool mipmaps, Vec2 wanted);
     /// Whether it holds pixels, and enough of them. Asking counts as using it in this frame.
     bool serves(Vec2 wanted);
     /// Whether each of its pixels hides what lies under it.
@@ -51,7 +54,7 @@ private:
     static std::vector<Picture*>& all();
     static inline long sFrame = 0;
 
-    bool needsHalving(const Image& image, Vec2 wanted) const;
+    static bool needsHalving(int width, int height, Vec2 wanted);
     /// Premultiplied and halved if need be: all its levels, in the least memory that draws the same.
     void keep(Image image, bool mipmaps);
     /// Its first level as it is, premultiplied and halved if need be.

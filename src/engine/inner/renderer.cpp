@@ -200,8 +200,12 @@ gl::Picture& Renderer::pictureOf(Texture& texture, Vec2 wanted) {
     if (!serves || texture.mEdited) {
         flushSprites();
         const bool mipmaps = !serves && !texture.mIsTarget;
-        texture.mImage ? picture->upload(*texture.mImage, mipmaps, wanted)
-                       : picture->upload(texture.mSource(), mipmaps, wanted);
+        // A baked picture that is drawn small is made smaller as it is read.
+        const auto rows = texture.mImage || !texture.mRows ? nullptr : texture.mRows();
+        if (texture.mImage)
+            picture->upload(*texture.mImage, mipmaps, wanted);
+        else if (!rows || !picture->upload(*rows, mipmaps, wanted))
+            picture->upload(texture.mSource(), mipmaps, wanted);
     }
     texture.mEdited = false;
     return *picture;
