@@ -93,11 +93,14 @@ TexturePtr loadTexture(std::string_view path, const std::string& file) {
     const unsigned width = number(16), height = number(20);
     if (std::string_view(header, 4) != "\x89PNG" || std::min(width, height) < 1 || std::max(width, height) > 8192)
         throw std::runtime_error("it is no PNG picture");
-    return std::make_shared<Texture>(text::lower(path), Vec2(width, height) / 2.f, [file] {
-        auto image = Image::decodePng(files::read(file).value_or(""));
-        if (!image) log::error("The file {} is damaged: its pixels cannot be read", file);
-        return image ? std::move(*image) : Image(1, 1);
-    });
+    return std::make_shared<Texture>(
+        text::lower(path), Vec2(width, height) / 2.f,
+        [file] {
+            auto image = Image::decodePng(files::read(file).value_or(""));
+            if (!image) log::error("The file {} is damaged: its pixels cannot be read", file);
+            return image ? std::move(*image) : Image(1, 1);
+        },
+        [file] { return PngRows::open(files::read(file).value_or("")); });
 }
 
 ClipPtr loadClip(std::string_view path, const std::string& file) {

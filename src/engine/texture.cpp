@@ -3,8 +3,25 @@
 #include "engine/inner/surface.h"
 
 #include <SDL_image.h>
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
 
 namespace blorvy {
+namespace {
+
+constexpr long kMostPixels = 8192L * 8192;
+
+/// libpng reports a damaged file by jumping back to the call that asked.
+template <class Call>
+bool guarded(png_structp png, Call call) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    call();
+    return true;
+}
+
+} // namespace
 
 using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 
@@ -32,11 +49,68 @@ void Image::draw(const Image& other, int left, int top) {
         }
 }
 
+std::unique_ptr<PngRows> PngRows::open(std::string bytes) {
+    if (bytes.size() < 8 || png_sig_cmp(reinterpret_cast<png_const_bytep>(bytes.data()), 0, 8)) return nullptr;
+    std::unique_ptr<PngRows> rows(new PngRows(std::move(bytes)));
+    png_structp png = rows->mPng = png_create_read_struct(
+        PNG_LIBPNG_VER_STRING, nullptr, [](png_structp png, png_const_charp) { png_longjmp(png, 1); },
+        [](png_structp, png_const_charp) {});
+    if (!png || !(rows->mInfo = png_create_info_struct(png))) return nullptr;
+    png_set_read_fn(png, rows.get(), [](png_structp png, png_bytep into, size_t count) {
+        PngRows& self = *static_cast<PngRows*>(png_get_io_ptr(png));
+        if (self.mBytes.size() - self.mRead < count) png_error(png, "The file ends early.");
+        std::memcpy(into, self.mBytes.data() + self.mRead, count);
+        self.mRead += count;
+    });
+    png_infop info = rows->mInfo;
+    bool interlaced = false;
+    // Whatever its kind, each pixel is read as 8-bit red, green, blue and alpha.
+    const bool isRead = guarded(png, [&] {
+        png_read_info(png, info);
+        png_set_expand(png);
+        png_set_strip_16(png);
+        png_set_gray_to_rgb(png);
+        png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+        interlaced = png_set_interlace_handling(png) > 1;
+        png_read_update_info(png, info);
+    });
+    rows->mWidth = isRead ? png_get_image_width(png, info) : 0;
+    rows->mHeight = isRead ? png_get_image_height(png, info) : 0;
+    if (!isRead || long(rows->mWidth) * rows->mHeight > kMostPixels ||
+        png_get_rowbytes(png, info) != rows->mWidth * sizeof(Pixel))
+        return nullptr;
+    if (interlaced) {
+        rows->mInterlaced.resize(long(rows->mWidth) * rows->mHeight);
+        std::vector<png_bytep> starts;
+        for (int y = 0; y < rows->mHeight; ++y)
+            starts.push_back(reinterpret_cast<png_bytep>(&rows->mInterlaced[long(y) * rows->mWidth]));
+        if (!guarded(png, [&] { png_read_image(png, starts.data()); })) return nullptr;
+    }
+    return rows;
+}
+
+PngRows::~PngRows() {
+    png_destroy_read_struct(&mPng, mInfo ? &mInfo : nullptr, nullptr);
+}
+
+bool PngRows::next(Pixel* row) {
+    if (mFailed || mRow >= mHeight) return false;
+    const long at = long(mRow++) * mWidth;
+    if (!mInterlaced.empty()) {
+        std::copy_n(mInterlaced.begin() + at, mWidth, row);
+        return true;
+    }
+    mFailed = !guarded(mPng, [&] { png_read_row(mPng, reinterpret_cast<png_bytep>(row), nullptr); });
+    return !mFailed;
+}
+
+// Straight into the pixels that are kept: a large picture in memory twice while it loads would raise the peak.
 std::optional<Image> Image::decodePng(std::string_view bytes) {
-    if (bytes.empty()) return std::nullopt;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    auto image = inner::takeSurface(IMG_LoadPNG_RW(stream));
-    SDL_RWclose(stream);
+    const auto rows = PngRows::open(std::string(bytes));
+    if (!rows) return std::nullopt;
+    Image image(rows->width(), rows->height());
+    for (int y = 0; y < image.height; ++y)
+        if (!rows->next(&image.pixels[long(y) * image.width])) return std::nullopt;
     return image;
 }
 
@@ -47,8 +121,9 @@ bool Image::savePng(const std::string& path) const {
     return surface && IMG_SavePNG(surface.get(), path.c_str()) == 0;
 }
 
-Texture::Texture(std::string name, Vec2 size, std::function<Image()> source)
-    : mName(std::move(name)), mSize(size), mSource(std::move(source)) {}
+Texture::Texture(std::string name, Vec2 size, std::function<Image()> source,
+                 std::function<std::unique_ptr<PngRows>()> rows)
+    : mName(std::move(name)), mSize(size), mSource(std::move(source)), mRows(std::move(rows)) {}
 
 TexturePtr Texture::fromImage(std::string name, Image image, float pixelsPerUnit) {
     auto texture = std::make_shared<Texture>(std::move(name), Vec2(image.width, image.height) / pixelsPerUnit, nullptr);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+struct png_struct_def;
+struct png_info_def;
+
 namespace blorvy {
 
 struct Pixel {
@@ -38,6 +41,32 @@ struct Image {
     bool operator==(const Image&) const = default;
 };
 
+/// The rows of a PNG picture, read from the top one at a time, so that a large picture can be made smaller as it is
+/// read rather than be whole in memory first.
+class PngRows {
+public:
+    /// Null when the bytes begin no PNG picture of a size that could be held.
+    static std::unique_ptr<PngRows> open(std::string bytes);
+    PngRows(const PngRows&) = delete;
+    ~PngRows();
+
+    int width() const { return mWidth; }
+    int height() const { return mHeight; }
+    /// Fills `row` with the next row's `width()` pixels; false, then and ever after, when the file proves damaged.
+    bool next(Pixel* row);
+
+private:
+    explicit PngRows(std::string bytes) : mBytes(std::move(bytes)) {}
+
+    std::string mBytes;
+    size_t mRead = 0;
+    ::png_struct_def* mPng = nullptr;
+    ::png_info_def* mInfo = nullptr;
+    int mWidth = 0, mHeight = 0, mRow = 0;
+    bool mFailed = false;
+    std::vector<Pixel> mInterlaced; ///< which cannot be read by rows, so it is read whole
+};
+
 class Texture;
 using TexturePtr = std::shared_ptr<Texture>;
 struct RenderPass;
@@ -46,7 +75,9 @@ struct RenderPass;
 /// are drawn or asked for.
 class Texture {
 public:
-    Texture(std::string name, Vec2 size, std::function<Image()> source);
+    /// `rows`, where there is one, reads the same pixels as `source` by rows.
+    Texture(std::string name, Vec2 size, std::function<Image()> source,
+            std::function<std::unique_ptr<PngRows>()> rows = nullptr);
 
     static TexturePtr fromImage(std::string name, Image image, float pixelsPerUnit = 1);
     /// A picture for a camera to draw into.
@@ -73,6 +104,7 @@ private:
     std::string mName;
     Vec2 mSize;
     std::function<Image()> mSource;
+    std::function<std::unique_ptr<PngRows>()> mRows;
     mutable std::optional<Image> mImage;
     bool mEdited = false, mIsTarget = false;
     std::shared_ptr<const RenderPass> mPendingPass;

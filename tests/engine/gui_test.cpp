@@ -68,21 +68,39 @@ TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
     Image corners(2, 2, {0, 0, 255, 255});
     corners.set(0, 0, {255, 0, 0, 255});
     const auto marked = Texture::fromImage("red at the top left", corners);
+    // Pictures of white shades and of one colour are kept smaller than they are.
+    Image halfClear(2, 1, {255, 255, 255, 255});
+    halfClear.set(1, 0, {255, 255, 255, 0});
+    const auto shades = Texture::fromImage("white, then clear", halfClear);
+    const auto plain = Texture::fromImage("plain", Image(64, 64, {40, 80, 120, 255}));
+    constexpr int kFlatLayer = 3;
     scene::add("picture", [&] {
         Random::seed(7);
-        Camera::createMain({0, 0, -5}, Vec3(0)).orthographic = true; // 96 units of the screen to one of the world
+        Camera& main = Camera::createMain({0, 0, -5}, Vec3(0));
+        main.orthographic = true; // 96 units of the screen to one of the world
+        main.layerMask = ~(1u << kFlatLayer);
         Node& card = scene::create("card");
         card.mesh = Mesh::quad();
         card.materials = {{.texture = marked, .lit = false, .blended = true}};
         card.localScale = Vec3(2);
-        auto& close = scene::spawn<Camera>();
-        close.node().localPosition = {0, 0, -5};
-        close.orthographic = true;
-        close.orthographicSize = 1;
-        close.target = Texture::renderTarget("close", 64, 64);
+        // One target sees the card, which is a mesh, and one a picture alone, which is drawn straight into it.
+        std::vector<TexturePtr> targets;
+        for (const char* name : {"close", "flat"}) {
+            auto& close = scene::spawn<Camera>();
+            close.node().localPosition = {0, 0, -5};
+            close.orthographic = true;
+            close.orthographicSize = 1;
+            close.layerMask = name == std::string("flat") ? 1u << kFlatLayer : ~(1u << kFlatLayer);
+            close.target = targets.emplace_back(Texture::renderTarget(name, 64, 64));
+        }
         burst({0, -3, 0}, {});
-        scene::spawn<Scripted>().drawing = [target = close.target] {
-            gui::picture({0, 0, 100, 100}, target);
+        Scripted& script = scene::spawn<Scripted>();
+        script.updating = [&] { draw::quad(marked, Mat4(1), Vec2(2), kWhite, kFlatLayer); };
+        script.drawing = [targets, shades, plain] {
+            gui::picture({0, 0, 100, 100}, targets[0]);
+            gui::picture({100, 0, 100, 100}, targets[1]);
+            gui::picture({200, 0, 100, 100}, shades);
+            gui::picture({300, 0, 100, 100}, plain);
             const gui::Scope scope;
             gui::setDepth(1);
             gui::fill({0, 0, 200, 200}, {0, 1, 0, 1}, 30);
@@ -98,9 +116,14 @@ TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
     const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255};
     EXPECT_EQ(picture.at(240, 400), red);
     EXPECT_EQ(picture.at(240, 560), blue);
-    EXPECT_EQ(picture.at(10, 10), red);
-    EXPECT_EQ(picture.at(90, 10), blue);
+    for (const int left : {0, 100}) {
+        EXPECT_EQ(picture.at(left + 10, 10), red) << left;
+        EXPECT_EQ(picture.at(left + 90, 10), blue) << left;
+    }
     EXPECT_EQ(picture.at(150, 150), (Pixel{0, 255, 0, 255}));
+    EXPECT_EQ(picture.at(210, 50), (Pixel{255, 255, 255, 255}));
+    EXPECT_EQ(picture.at(290, 50), picture.at(450, 50));
+    EXPECT_EQ(picture.at(350, 50), (Pixel{40, 80, 120, 255}));
     EXPECT_TRUE(play() == picture);
 }
 
@@ -194,6 +217,38 @@ TEST_F(Gui, APictureChangedAtEveryStepShowsItsNewestPixels) {
         engine::step();
         EXPECT_EQ(display.capture().at(320, 240), colour) << width << " " << int(colour.r) << int(colour.g);
     }
+}
+
+TEST_F(Gui, ABakedPictureDrawnSmallIsHalvedAsItIsReadAndLooksAsIfReadWhole) {
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    Image picture(401, 301); // an odd last row and column are left out
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            picture.set(x, y, {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), std::uint8_t(x * 7 + y)});
+    std::filesystem::create_directories(content);
+    ASSERT_TRUE(picture.savePng(content / "big.png"));
+    files::write(content / "cut.png", files::read(content / "big.png")->substr(0, 2000));
+    const auto whole = Texture::fromImage("whole", picture);
+    scene::spawn<Scripted>().drawing = [&] {
+        gui::picture({0, 0, 100, 75}, assets::texture("big"));
+        gui::picture({200, 0, 100, 75}, whole);
+        gui::picture({400, 0, 100, 75}, assets::texture("cut"));
+    };
+    Display display(Display::Kind::OffScreen);
+    engine::step();
+    const Image shown = display.capture();
+    const auto part = [&](int left) {
+        Image image(100, 75);
+        for (int y = 0; y < 75; ++y)
+            for (int x = 0; x < 100; ++x) image.set(x, y, shown.at(left + x, y));
+        return image;
+    };
+    EXPECT_TRUE(part(0) == part(200));
+    EXPECT_FALSE(part(0) == part(100));
+    EXPECT_TRUE(part(400) == part(100)); // nothing of the damaged one, which is reported once
+    EXPECT_EQ(logged.errors.size(), 1u);
+    files::setContentFolder(baked);
 }
 
 } // namespace

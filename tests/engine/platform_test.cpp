@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <httplib.h>
+#include <png.h>
 
 namespace blorvy {
 namespace {
@@ -57,6 +58,38 @@ TEST_F(Platform, ADamagedAssetIsOneLogLineAndNoPathLeavesTheContent) {
         EXPECT_EQ(logged.errors.size(), 1u) << &use - uses;
     }
     files::setContentFolder(baked);
+}
+
+TEST_F(Platform, PicturesOfEveryBakedKindDecodeToTheirPixels) {
+    Image image(3, 2, {10, 20, 30, 255});
+    image.set(0, 0, {255, 0, 0, 0});
+    image.set(1, 0, {0, 255, 0, 128});
+    image.set(2, 1, {0, 0, 255, 1});
+    // The bake writes large pictures with a palette, most of them with translucent entries.
+    const auto written = [&](bool palette) {
+        png_image png{.version = PNG_IMAGE_VERSION, .width = 3, .height = 2};
+        png.format = palette ? PNG_FORMAT_RGBA_COLORMAP : PNG_FORMAT_RGBA;
+        std::vector<png_byte> indices;
+        std::vector<Pixel> colours;
+        for (const Pixel& pixel : image.pixels) {
+            indices.push_back(std::ranges::find(colours, pixel) - colours.begin());
+            if (indices.back() == colours.size()) colours.push_back(pixel);
+        }
+        png.colormap_entries = colours.size();
+        png_alloc_size_t size = 0;
+        const void* pixels = palette ? static_cast<const void*>(indices.data()) : image.pixels.data();
+        png_image_write_get_memory_size(png, size, false, pixels, 0, colours.data());
+        std::string bytes(size, '\0');
+        EXPECT_TRUE(png_image_write_to_memory(&png, bytes.data(), &size, false, pixels, 0, colours.data()));
+        bytes.resize(size);
+        return bytes;
+    };
+    for (const bool palette : {false, true}) {
+        const std::string bytes = written(palette);
+        EXPECT_EQ(bytes[25], palette ? 3 : 6);
+        EXPECT_EQ(Image::decodePng(bytes), image) << palette;
+        EXPECT_FALSE(Image::decodePng(bytes.substr(0, bytes.size() / 2))) << palette;
+    }
 }
 
 TEST_F(Platform, PreferencesOutliveTheProgramAndADamagedFile) {

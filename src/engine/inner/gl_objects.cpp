@@ -1,30 +1,50 @@
 #include "engine/inner/gl_objects.h"
 
 #include <algorithm>
+#include <span>
 #include <stdexcept>
 
 namespace blorvy::gl {
 
 namespace {
 
-constexpr long kPixelsToKeep = 3'000'000, kPixelsWorthHalving = 60'000;
+constexpr long kBytesToKeep = 12'000'000, kPixelsWorthHalving = 60'000;
 /// A picture may be drawn this much larger than it is before it looks soft.
 constexpr float kStretch = 1.12f;
 
+void premultiply(Pixel& p) {
+    if (p.a < 255) p = {GLubyte(p.r * p.a / 255), GLubyte(p.g * p.a / 255), GLubyte(p.b * p.a / 255), p.a};
+}
+
+/// Of `p`, the pixel `right` of it and those `below` them.
+Pixel meanOf(const Pixel* p, int right, int below) {
+    const auto mean = [&](GLubyte Pixel::*part) {
+        return GLubyte((p[0].*part + p[right].*part + p[below].*part + p[below + right].*part + 2) / 4);
+    };
+    return {mean(&Pixel::r), mean(&Pixel::g), mean(&Pixel::b), mean(&Pixel::a)};
+}
+
+/// An odd last row or column is left out.
+int halfOf(int length) {
+    return std::max(length / 2, 1);
+}
+
 void halve(Image& image) {
-    const int width = std::max(image.width / 2, 1), height = std::max(image.height / 2, 1);
+    const int width = halfOf(image.width), height = halfOf(image.height);
     const int right = image.width > 1, below = image.height > 1 ? image.width : 0;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const Pixel* p = &image.pixels[2 * y * below + 2 * x * right];
-            const auto mean = [&](GLubyte Pixel::*part) {
-                return GLubyte((p[0].*part + p[right].*part + p[below].*part + p[below + right].*part + 2) / 4);
-            };
-            image.pixels[y * width + x] = {mean(&Pixel::r), mean(&Pixel::g), mean(&Pixel::b), mean(&Pixel::a)};
-        }
+        for (int x = 0; x < width; ++x)
+            image.pixels[y * width + x] = meanOf(&image.pixels[2 * y * below + 2 * x * right], right, below);
     image.width = width;
     image.height = height;
     image.pixels.resize(width * height);
+}
+
+/// A picture of shades takes its one channel for all four.
+void setShades(bool shades) {
+    const GLenum parts[] = {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B, GL_TEXTURE_SWIZZLE_A};
+    const GLint own[] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+    for (int i = 0; i < 4; ++i) glTexParameteri(GL_TEXTURE_2D, parts[i], shades ? GL_RED : own[i]);
 }
 
 } // namespace
@@ -49,39 +69,99 @@ Picture::~Picture() {
 
 void Picture::upload(Image&& image, bool mipmaps, Vec2 wanted) {
     mOpaque = true;
-    for (Pixel& p : image.pixels)
-        if (p.a < 255) {
-            p = {GLubyte(p.r * p.a / 255), GLubyte(p.g * p.a / 255), GLubyte(p.b * p.a / 255), p.a};
-            mOpaque = false;
-        }
-    mHalved = needsHalving(image, wanted);
+    for (Pixel& p : image.pixels) {
+        mOpaque = mOpaque && p.a == 255;
+        premultiply(p);
+    }
+    mHalved = needsHalving(image.width, image.height, wanted);
     if (mHalved) halve(image);
-    store(image, mipmaps);
-    for (int level = 1; mipmaps && image.pixels.size() > 1; ++level) {
-        halve(image);
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.pixels.data());
+    keep(std::move(image), mipmaps);
+}
+
+bool Picture::upload(PngRows& rows, bool mipmaps, Vec2 wanted) {
+    const int width = rows.width(), height = rows.height();
+    if (!needsHalving(width, height, wanted)) {
+        Image image(width, height);
+        for (int y = 0; y < height; ++y)
+            if (!rows.next(&image.pixels[long(y) * width])) return false;
+        upload(std::move(image), mipmaps, wanted);
+        return true;
+    }
+    // Two rows at a time, as `halve` takes them.
+    Image half(halfOf(width), halfOf(height));
+    std::vector<Pixel> two(2 * width);
+    const int right = width > 1, below = height > 1 ? width : 0, count = below ? 2 : 1;
+    bool opaque = true;
+    for (int y = 0; y < half.height; ++y) {
+        for (int row = 0; row < count; ++row)
+            if (!rows.next(&two[row * width])) return false;
+        for (Pixel& p : std::span(two).first(count * width)) {
+            opaque = opaque && p.a == 255;
+            premultiply(p);
+        }
+        for (int x = 0; x < half.width; ++x)
+            half.pixels[y * half.width + x] = meanOf(&two[2 * x * right], right, below);
+    }
+    mOpaque = opaque;
+    mHalved = true;
+    keep(std::move(half), mipmaps);
+    return true;
+}
+
+void Picture::keep(Image image, bool mipmaps) {
+    mWidth = image.width;
+    mHeight = image.height;
+    // Premultiplied, white and its shades of clear (letters, for one) are alike in all four channels, and a picture
+    // of one colour is that colour however it is drawn.
+    bool isShades = true, isOneColour = true;
+    for (const Pixel& p : image.pixels) {
+        isShades = isShades && p.r == p.a && p.g == p.a && p.b == p.a;
+        isOneColour = isOneColour && p == image.pixels.front();
+    }
+    if (isOneColour && !image.pixels.empty()) image = Image(1, 1, image.pixels.front());
+    mBytes = long(image.width) * image.height * (isShades ? 1 : 4);
+    mStorage = glm::ivec2(0);
+
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    setShades(isShades);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<GLubyte> shades;
+    for (int level = 0;; ++level, halve(image)) {
+        if (isShades) {
+            shades.resize(image.pixels.size());
+            std::ranges::transform(image.pixels, shades.begin(), &Pixel::a);
+            glTexImage2D(GL_TEXTURE_2D, level, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         shades.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         image.pixels.data());
+        }
+        if (!mipmaps || image.pixels.size() <= 1) break;
     }
 }
 
 void Picture::upload(const Image& image, bool mipmaps, Vec2 wanted) {
     const bool opaque = std::ranges::all_of(image.pixels, [](Pixel p) { return p.a == 255; });
-    if (!opaque || mipmaps || needsHalving(image, wanted)) return upload(Image(image), mipmaps, wanted);
+    if (!opaque || mipmaps || needsHalving(image.width, image.height, wanted))
+        return upload(Image(image), mipmaps, wanted);
     mOpaque = true;
     mHalved = false;
     store(image, false);
 }
 
-bool Picture::needsHalving(const Image& image, Vec2 wanted) const {
-    return std::ssize(image.pixels) > kPixelsWorthHalving && wanted.x <= kStretch * image.width / 2 &&
-           wanted.y <= kStretch * image.height / 2;
+bool Picture::needsHalving(int width, int height, Vec2 wanted) {
+    return long(width) * height > kPixelsWorthHalving && wanted.x <= kStretch * width / 2 &&
+           wanted.y <= kStretch * height / 2;
 }
 
 void Picture::store(const Image& image, bool mipmaps) {
     mWidth = image.width;
     mHeight = image.height;
+    mBytes = long(mWidth) * mHeight * 4;
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    setShades(false);
     // Storage made anew at every change of a page would cost as much as the copy.
     if (!mipmaps && mStorage == glm::ivec2(mWidth, mHeight))
         return glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
@@ -96,18 +176,18 @@ bool Picture::serves(Vec2 wanted) {
 
 void Picture::trim() {
     ++sFrame;
-    long pixels = 0;
+    long bytes = 0;
     std::vector<Picture*> idle;
     for (Picture* picture : all()) {
-        if (!picture->isUsable() || picture->mFramebuffers[0] || picture->mWidth == 0) continue;
-        pixels += picture->mWidth * picture->mHeight;
+        if (!picture->isUsable() || picture->isTarget() || picture->mWidth == 0) continue;
+        bytes += picture->mBytes;
         if (picture->mLastFrame < sFrame - 2) idle.push_back(picture);
     }
-    if (pixels <= kPixelsToKeep) return;
+    if (bytes <= kBytesToKeep) return;
     std::ranges::sort(idle, {}, &Picture::mLastFrame);
     for (Picture* picture : idle) {
-        if (pixels <= kPixelsToKeep) return;
-        pixels -= picture->mWidth * picture->mHeight;
+        if (bytes <= kBytesToKeep) return;
+        bytes -= picture->mBytes;
         glDeleteTextures(1, &picture->mTexture);
         glGenTextures(1, &picture->mTexture);
         picture->mWidth = picture->mHeight = 0;
@@ -124,33 +204,50 @@ void Picture::bind(bool tiled) {
         glTexParameteri(GL_TEXTURE_2D, axis, tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE);
 }
 
-void Picture::beginDrawing(int width, int height, bool smooth) {
-    const bool first = !mFramebuffers[0];
-    if (first) {
+void Picture::beginDrawing(int width, int height, bool smooth, bool deep) {
+    if (!isTarget() || width != mWidth || height != mHeight || smooth != mSmooth || deep != mDeep) {
+        if (isTarget()) {
+            glDeleteFramebuffers(2, mFramebuffers);
+            glDeleteRenderbuffers(2, mRenderbuffers);
+        }
         glGenFramebuffers(2, mFramebuffers);
         glGenRenderbuffers(2, mRenderbuffers);
-    }
-    if (first || width != mWidth || height != mHeight || smooth != mSmooth) {
+        mWidth = width;
+        mHeight = height;
         mSmooth = smooth;
-        upload(Image(width, height), false, Vec2(width, height));
+        mDeep = deep;
+        mHalved = false;
+        mStorage = glm::ivec2(0);
+        mBytes = long(width) * height * 4;
+        glBindTexture(GL_TEXTURE_2D, mTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        setShades(false);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[1]);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture, 0);
-        glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[0]);
-        for (const int depth : {0, 1}) {
-            glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[depth]);
-            glRenderbufferStorageMultisample(GL_RENDERBUFFER, smooth ? 4 : 0, depth ? GL_DEPTH_COMPONENT24 : GL_RGBA8,
-                                             width, height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, depth ? GL_DEPTH_ATTACHMENT : GL_COLOR_ATTACHMENT0,
-                                      GL_RENDERBUFFER, mRenderbuffers[depth]);
+        glClearColor(0, 0, 0, 0); // a new target is clear, as a camera that has not drawn leaves it
+        glClear(GL_COLOR_BUFFER_BIT);
+        const auto attach = [&](int kind, int samples, GLenum format, GLenum attachment) {
+            glBindRenderbuffer(GL_RENDERBUFFER, mRenderbuffers[kind]);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, mRenderbuffers[kind]);
+        };
+        if (smooth) {
+            glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[0]);
+            attach(0, 4, GL_RGBA8, GL_COLOR_ATTACHMENT0);
         }
+        if (deep) attach(1, smooth ? 4 : 0, GL_DEPTH_COMPONENT24, GL_DEPTH_ATTACHMENT);
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[0]);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[smooth ? 0 : 1]);
     glViewport(0, 0, width, height);
 }
 
 void Picture::endDrawing() {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFramebuffers[1]);
-    glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (mSmooth) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffers[0]);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mFramebuffers[1]);
+        glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

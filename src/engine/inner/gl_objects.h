@@ -32,6 +32,9 @@ public:
     void upload(Image&& image, bool mipmaps, Vec2 wanted);
     /// The same without a copy where the pixels can go as they are, as a page's do at every change.
     void upload(const Image& image, bool mipmaps, Vec2 wanted);
+    /// The same, and a halved picture is never whole in memory. False, with the picture unchanged, when the rows
+    /// cannot be read.
+    bool upload(PngRows& rows, bool mipmaps, Vec2 wanted);
     /// Whether it holds pixels, and enough of them. Asking counts as using it in this frame.
     bool serves(Vec2 wanted);
     /// Whether each of its pixels hides what lies under it.
@@ -40,7 +43,9 @@ public:
     static void trim();
     void bind(bool tiled);
 
-    void beginDrawing(int width, int height, bool smooth);
+    /// Only what the picture is drawn with takes memory: a buffer of smoothed colour when `smooth`, and one of depth
+    /// when `deep`. Without either it is drawn straight into.
+    void beginDrawing(int width, int height, bool smooth, bool deep);
     void endDrawing();
     /// After `endDrawing`.
     Image read();
@@ -49,15 +54,20 @@ private:
     static std::vector<Picture*>& all();
     static inline long sFrame = 0;
 
-    bool needsHalving(const Image& image, Vec2 wanted) const;
-    /// Its first level, premultiplied and halved if need be.
+    static bool needsHalving(int width, int height, Vec2 wanted);
+    /// Premultiplied and halved if need be: all its levels, in the least memory that draws the same.
+    void keep(Image image, bool mipmaps);
+    /// Its first level as it is, premultiplied and halved if need be.
     void store(const Image& image, bool mipmaps);
+    bool isTarget() const { return mFramebuffers[1] != 0; }
 
-    GLuint mTexture = 0, mFramebuffers[2] = {}, mRenderbuffers[2] = {};
-    int mWidth = 0, mHeight = 0;
+    GLuint mTexture = 0;
+    GLuint mFramebuffers[2] = {}, mRenderbuffers[2] = {}; ///< the smoothed one and the picture's own; colour, depth
+    int mWidth = 0, mHeight = 0; ///< of the picture that it stands for, which may be kept smaller
+    long mBytes = 0;             ///< of its largest level
     /// A texture of one level and this size can take new pixels in place.
     glm::ivec2 mStorage{0};
-    bool mTiled = true, mHalved = false, mSmooth = false, mOpaque = false;
+    bool mTiled = true, mHalved = false, mSmooth = false, mDeep = false, mOpaque = false;
     long mLastFrame = 0;
 };
 

@@ -219,8 +219,12 @@ gl::Picture& Renderer::pictureOf(Texture& texture, Vec2 wanted) {
     if (!serves || texture.mEdited) {
         flushSprites();
         const bool mipmaps = !serves && !texture.mIsTarget;
-        texture.mImage ? picture->upload(*texture.mImage, mipmaps, wanted)
-                       : picture->upload(texture.mSource(), mipmaps, wanted);
+        // A baked picture that is drawn small is made smaller as it is read.
+        const auto rows = texture.mImage || !texture.mRows ? nullptr : texture.mRows();
+        if (texture.mImage)
+            picture->upload(*texture.mImage, mipmaps, wanted);
+        else if (!rows || !picture->upload(*rows, mipmaps, wanted))
+            picture->upload(texture.mSource(), mipmaps, wanted);
     }
     texture.mEdited = false;
     return *picture;
@@ -252,9 +256,9 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
         for (const draw::Quad& quad : pass.quads) drawPendingPass(*quad.texture);
     }
     glDisable(GL_SCISSOR_TEST);
-    // Flat pictures bring their own soft edges.
+    // Flat pictures bring their own soft edges, and nothing of theirs writes depth.
     const bool isFlatTarget = &surface != &mWorld && passes.front().meshes.empty();
-    surface.beginDrawing(width, height, smoothsEdges && !isFlatTarget);
+    surface.beginDrawing(width, height, smoothsEdges && !isFlatTarget, !isFlatTarget);
     if (passes.front().clear == Camera::Clear::DepthOnly) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
