@@ -89,8 +89,9 @@ void addScenes(Table& table, const std::string& only) {
         if (!text::contains(scene, only)) continue;
         const Json measured = measureApart("--measure-scene " + shellWord(fs::path(scene)));
         table.add("frame, " + scene + " (ms)", measured["frame"], 16.7,
-                  fmt::format("{} triangles, {:.0f} MB", measured["triangles"].get<long>(),
-                              measured["memory"].get<double>()));
+                  fmt::format("{} triangles, {:.0f} MB, {}", measured["triangles"].get<long>(),
+                              measured["memory"].get<double>(),
+                              measured["smoothed"].get<bool>() ? "smoothed edges" : "hard edges"));
         table.add("loading, " + scene + " (s)", measured["load"], 0.3);
         memory = std::max(memory, measured["memory"].get<double>());
     }

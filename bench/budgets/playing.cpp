@@ -45,6 +45,7 @@ Json measureScene(const std::string& name) {
     constexpr float kLongestSeconds = 150;
 
     Display display(Display::Kind::OffScreen);
+    display.judgeSmoothing();
     autoplay::Run run({.scene = name});
     std::vector<double> frames;
     double load = 0;
@@ -67,6 +68,7 @@ Json measureScene(const std::string& name) {
     return {{"frame", frames.empty() ? 0 : frames[frames.size() * 95 / 100]},
             {"load", load},
             {"triangles", triangles},
+            {"smoothed", display.smoothsEdges()},
             {"memory", megabytes("VmHWM:")}};
 }
 

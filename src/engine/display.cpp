@@ -63,20 +63,13 @@ struct Display::Parts {
     std::unique_ptr<SDL_Window, void (*)(SDL_Window*)> window{nullptr, SDL_DestroyWindow};
     std::unique_ptr<void, void (*)(SDL_GLContext)> context{nullptr, SDL_GL_DeleteContext};
     std::optional<Renderer> renderer;
-    int width = 0, height = 0, slowFrames = 0;
+    int width = 0, height = 0;
     bool minimised = false;
 
     void drawFrame() {
         SDL_GL_GetDrawableSize(window.get(), &width, &height);
         WebView::setResolution(Renderer::letterbox(width, height).height / kScreenHeight);
         renderer->drawFrame(width, height);
-    }
-
-    /// A slow computer, or a large window without a graphics card, gets hard edges rather than a stutter.
-    void noteFrame(bool slow) {
-        constexpr int kPatience = 90;
-        slowFrames = std::max(0, slowFrames + (slow ? 1 : -1));
-        if (slowFrames > kPatience) renderer->smoothsEdges = false;
     }
 
     Vec2 toLogical(int x, int y) const {
@@ -149,9 +142,17 @@ Display::~Display() {
     WebView::setResolution(0);
 }
 
+void Display::judgeSmoothing() {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(mParts->window.get(), &width, &height);
+    mParts->renderer->judgeSmoothing(width, height);
+}
+
 void Display::draw() {
+    const auto start = std::chrono::steady_clock::now();
     mParts->drawFrame();
     glFinish();
+    mParts->renderer->noteFrameTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 Image Display::capture() {
@@ -171,6 +172,10 @@ Image Display::capture(const TexturePtr& renderTarget) {
 
 long Display::triangleCount() const {
     return mParts->renderer->triangleCount();
+}
+
+bool Display::smoothsEdges() const {
+    return mParts->renderer->smoothsEdges;
 }
 
 void Display::run() {
@@ -197,10 +202,16 @@ void Display::run() {
         } while (due <= now);
         if (speakers) speakers->follow();
         mParts->drawFrame();
+        // A slow computer, or a large window without a graphics card, gets hard edges rather than a stutter. The
+        // time is the drawing's own, without the wait for the screen.
+        if (mParts->renderer->smoothsEdges) {
+            glFinish();
+            mParts->renderer->noteFrameTime(std::chrono::duration<double>(Clock::now() - now).count());
+        }
         SDL_GL_SwapWindow(mParts->window.get());
-        mParts->noteFrame(Clock::now() - now > 2 * kStep);
         if (speakers) continue;
         log::info("The first picture is on the screen.");
+        judgeSmoothing();
         speakers.emplace();
     }
 }

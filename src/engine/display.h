@@ -14,7 +14,8 @@ public:
     explicit Display(Kind kind, int width = 640, int height = 960);
     ~Display();
 
-    /// Draws the last step and waits until that is done, without showing it.
+    /// Draws the last step and waits until that is done, without showing it. As in the window, edges are drawn hard
+    /// once smoothing them keeps frames over the budget.
     void draw();
     /// Draws the last step and returns its pixels.
     Image capture();
@@ -22,7 +23,12 @@ public:
     Image capture(const TexturePtr& renderTarget);
     /// Triangles in the last picture.
     long triangleCount() const;
+    /// Whether the world's edges are smoothed now.
+    bool smoothsEdges() const;
 
+    /// Keeps smoothed edges only if a test set as heavy as the heaviest scenes leaves room for them in the frame budget,
+    /// as the window does after its first picture.
+    void judgeSmoothing();
     /// Steps, draws and sounds in real time until the window is closed or the game quits.
     void run();
 

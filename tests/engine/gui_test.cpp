@@ -2,6 +2,7 @@
 #include "engine/display.h"
 #include "engine/draw.h"
 #include "engine/gui.h"
+#include "engine/inner/renderer.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "support/engine_fixture.h"
@@ -13,6 +14,27 @@ namespace {
 
 using test::Scripted;
 using Gui = test::EngineTest;
+
+TEST(SmoothingBudget, IsGivenUpForGoodOnceTwoOfEightFramesInARowAreOverABudgetOfSixtyASecond) {
+    constexpr double fast = 0.016, slow = 0.017;
+    const struct {
+        const char* what;
+        std::vector<double> frames;
+        bool allows;
+    } cases[] = {
+        {"always in time", std::vector<double>(500, fast), true},
+        {"one frame over", {fast, slow, fast, fast}, true},
+        {"two over, eight apart", {slow, fast, fast, fast, fast, fast, fast, fast, slow, fast}, true},
+        {"two over, seven apart", {slow, fast, fast, fast, fast, fast, fast, slow}, false},
+        {"two in a row, then in time", {slow, slow, fast, fast, fast, fast, fast, fast, fast, fast, fast}, false},
+    };
+    for (const auto& [what, frames, allows] : cases) {
+        SmoothingBudget budget;
+        bool allowed = true;
+        for (const double seconds : frames) allowed = budget.allows(seconds);
+        EXPECT_EQ(allowed, allows) << what;
+    }
+}
 
 TEST_F(Gui, ATapGoesOnceToTheFrontButtonThatItBeganAndEndedOn) {
     std::string taps;
@@ -160,6 +182,7 @@ TEST_F(Gui, AnOpaquePictureSparesWhatItHidesAndNothingMore) {
         engine::stepFor(0.2f);
     };
     Display display(Display::Kind::OffScreen);
+    display.judgeSmoothing(); // which leaves nothing of its test set behind
     const auto draw = [&] {
         const Image picture = display.capture();
         return std::tuple(picture.at(150, 150), picture.at(400, 700), display.triangleCount());

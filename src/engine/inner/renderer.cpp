@@ -1,8 +1,11 @@
 #include "engine/inner/renderer.h"
 
 #include "engine/inner/printing.h"
+#include "engine/log.h"
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
 #include <deque>
 #include <utility>
 
@@ -208,6 +211,84 @@ Rect Renderer::letterbox(int width, int height) {
             std::max(1.f, std::round(exact.height))};
 }
 
+bool SmoothingBudget::allows(double seconds) {
+    constexpr double kBudget = 1.0 / 60;
+    mRecent = (mRecent << 1 | (seconds > kBudget)) & 0xff;
+    return mAllows = mAllows && std::popcount(mRecent) < 2;
+}
+
+namespace {
+
+constexpr Vec2 kHalfView{0.4f, 0.6f}; // of the test set, at a distance of 1
+
+/// A bumpy wall across the view at `distance`, from its top down to `bottom` of the screen's height, of two triangles
+/// in each cell of its grid.
+Mesh::Part wallOfCells(float distance, float bottom, int columns, int rows) {
+    const Vec2 half = kHalfView * distance * 1.05f;
+    Mesh::Part part;
+    for (int row = 0; row <= rows; ++row)
+        for (int column = 0; column <= columns; ++column) {
+            const float u = float(column) / columns, v = float(row) / rows;
+            const float x = (2 * u - 1) * half.x, y = half.y - v * (1 + bottom) * half.y;
+            const Vec3 normal = normalized({std::sin(x * 9), std::cos(y * 7), -2});
+            part.vertices.push_back({{x, y, distance + normal.x * 0.2f}, normal, {u, v}, {200, 170, 140, 255}});
+        }
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const std::uint32_t at = row * (columns + 1) + column, below = at + columns + 1;
+            part.indices.insert(part.indices.end(), {at, at + 1, below + 1, at, below + 1, below});
+        }
+    return part;
+}
+
+} // namespace
+
+void Renderer::judgeSmoothing(int width, int height) {
+    // About as much as the heaviest scenes draw: 30,000 lit triangles that fill the screen, partly twice over, in four
+    // lamps' light, before the sky. Drawn smoothed, its fastest time is about that of the slowest frames of those
+    // scenes, with their pictures and text; a tenth is left for the noise of other work.
+    constexpr double kShareOfBudget = 0.9;
+    const auto mesh = std::make_shared<Mesh>(std::vector{wallOfCells(6, 1, 75, 100), wallOfCells(4, 0.2f, 75, 100)});
+    const Environment air;
+    RenderPass pass{.view = Mat4(1), .clear = Camera::Clear::Background, .backgroundTop = Color(0.5f, 0.7f, 1, 1),
+                    .backgroundBottom = kWhite, .environment = air};
+    constexpr float kNear = 0.1f, kFar = 1000;
+    pass.projection = Mat4(0);
+    pass.projection[0][0] = 1 / kHalfView.x;
+    pass.projection[1][1] = 1 / kHalfView.y;
+    pass.projection[2][2] = (kFar + kNear) / (kFar - kNear);
+    pass.projection[3][2] = -2 * kFar * kNear / (kFar - kNear);
+    pass.projection[2][3] = 1;
+    for (int i = 0; i < 4; ++i)
+        pass.lamps.push_back({i == 0 ? Vec4(-normalized(air.sunDirection), 0) : Vec4(i - 2.f, 1, 4, 6), Vec3(0.3f)});
+    for (size_t part = 0; part < 2; ++part)
+        pass.meshes.push_back({mesh, part, Mat4(1), {.color = kWhite}});
+
+    const Rect viewport = letterbox(width, height);
+    smoothsEdges = true;
+    std::vector<double> times; // noise only makes them longer
+    for (int time = 0; time < 5; ++time) { // the first two also make the driver's code and memory for it
+        glFinish();
+        const auto start = std::chrono::steady_clock::now();
+        drawPasses(mWorld, viewport.width, viewport.height, {pass});
+        glFinish();
+        if (time > 1) times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    const double fastest = std::ranges::min(times);
+    smoothsEdges = fastest < kShareOfBudget / 60;
+    // Hard edges need none of the buffers of smoothed ones.
+    mWorld.beginDrawing(viewport.width, viewport.height, smoothsEdges, true);
+    mWorld.endDrawing();
+    log::info("A set as heavy as the heaviest took {:.1f} ms to draw with smoothed edges: edges are {}.",
+              fastest * 1000, smoothsEdges ? "smoothed" : "hard");
+}
+
+void Renderer::noteFrameTime(double seconds) {
+    if (!smoothsEdges || !mSmoothed || mLoaded || mSmoothing.allows(seconds)) return;
+    smoothsEdges = false;
+    log::info("This computer draws edges smoothed slower than 60 frames a second: they are drawn hard from now on.");
+}
+
 gl::Picture& Renderer::pictureOf(Texture& texture, Vec2 wanted) {
     auto* picture = static_cast<gl::Picture*>(texture.mOnGpu.get());
     if (!picture || !picture->isUsable()) {
@@ -217,6 +298,7 @@ gl::Picture& Renderer::pictureOf(Texture& texture, Vec2 wanted) {
     const bool serves = picture->serves(wanted);
     // A picture that keeps changing is not worth its mipmaps.
     if (!serves || texture.mEdited) {
+        mLoaded |= !serves;
         flushSprites();
         const bool mipmaps = !serves && !texture.mIsTarget;
         // A baked picture that is drawn small is made smaller as it is read.
@@ -258,6 +340,7 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
     glDisable(GL_SCISSOR_TEST);
     // Flat pictures bring their own soft edges, and nothing of theirs writes depth.
     const bool isFlatTarget = &surface != &mWorld && passes.front().meshes.empty();
+    mSmoothed |= smoothsEdges && !isFlatTarget;
     surface.beginDrawing(width, height, smoothsEdges && !isFlatTarget, !isFlatTarget);
     if (passes.front().clear == Camera::Clear::DepthOnly) {
         glClearColor(0, 0, 0, 0);
@@ -334,6 +417,7 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
     using Geometries = std::deque<gl::Geometry>;
     auto* geometries = static_cast<Geometries*>(item.mesh->mOnGpu.get());
     if (!geometries || !geometries->front().isUsable()) {
+        mLoaded = true;
         item.mesh->mOnGpu = std::make_shared<Geometries>();
         geometries = static_cast<Geometries*>(item.mesh->mOnGpu.get());
         for (const Mesh::Part& part : item.mesh->parts()) geometries->emplace_back(part);
@@ -488,6 +572,7 @@ Renderer::Hidden Renderer::hiddenByPictures(const std::vector<gui::Item>& items)
 
 void Renderer::drawFrame(int width, int height) {
     mTriangles = 0;
+    mSmoothed = mLoaded = false;
     gl::Picture::trim();
     mViewport = letterbox(width, height);
     const auto& items = gui::recordedFrame().items;

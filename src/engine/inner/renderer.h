@@ -6,6 +6,18 @@
 
 namespace blorvy {
 
+/// Judges from the times of frames drawn with smoothed edges whether smoothing fits in the budget of a frame at 60 a
+/// second.
+class SmoothingBudget {
+public:
+    /// False from the second frame over the budget among eight in a row, and ever after.
+    bool allows(double seconds);
+
+private:
+    unsigned mRecent = 0; ///< a bit for each of the last frames, set when it was over
+    bool mAllows = true;
+};
+
 /// Draws what the last step left, with the current OpenGL context.
 class Renderer {
 public:
@@ -20,8 +32,14 @@ public:
     Image readTarget(Texture& target);
     long triangleCount() const { return mTriangles; }
 
-    /// Smoothing the edges of the world doubles the cost of a frame.
+    /// Smoothing the edges of the world takes a software renderer about 70% longer.
     bool smoothsEdges = true;
+    /// Draws a test set as heavy as the heaviest scenes, and keeps smoothed edges only if they leave room in the frame
+    /// budget.
+    void judgeSmoothing(int width, int height);
+    /// How long the last frame took, with its steps. Smoothed edges are given up once they keep frames over the
+    /// budget; a frame that read something new to draw says nothing of that.
+    void noteFrameTime(double seconds);
 
 private:
     struct MeshProgram {
@@ -77,6 +95,8 @@ private:
     gl::Picture mWorld;
     Rect mViewport, mClip;
     long mTriangles = 0;
+    bool mSmoothed = false, mLoaded = false; ///< in the last frame
+    SmoothingBudget mSmoothing;
 };
 
 } // namespace blorvy
