@@ -26,8 +26,8 @@ public:
     /// Whether the world's edges are smoothed now.
     bool smoothsEdges() const;
 
-    /// Keeps smoothed edges only if a test set as heavy as the heaviest scenes leaves room for them in the frame budget,
-    /// as the window does after its first picture.
+    /// Keeps smoothed edges only if a test set as heavy as the heaviest scenes leaves room for them in the frame
+    /// budget, as the window does after its first picture.
     void judgeSmoothing();
     /// Steps, draws and sounds in real time until the window is closed or the game quits.
     void run();

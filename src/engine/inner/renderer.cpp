@@ -250,8 +250,11 @@ void Renderer::judgeSmoothing(int width, int height) {
     constexpr double kShareOfBudget = 0.9;
     const auto mesh = std::make_shared<Mesh>(std::vector{wallOfCells(6, 1, 75, 100), wallOfCells(4, 0.2f, 75, 100)});
     const Environment air;
-    RenderPass pass{.view = Mat4(1), .clear = Camera::Clear::Background, .backgroundTop = Color(0.5f, 0.7f, 1, 1),
-                    .backgroundBottom = kWhite, .environment = air};
+    RenderPass pass{.view = Mat4(1),
+                    .clear = Camera::Clear::Background,
+                    .backgroundTop = Color(0.5f, 0.7f, 1, 1),
+                    .backgroundBottom = kWhite,
+                    .environment = air};
     constexpr float kNear = 0.1f, kFar = 1000;
     pass.projection = Mat4(0);
     pass.projection[0][0] = 1 / kHalfView.x;
@@ -261,12 +264,11 @@ void Renderer::judgeSmoothing(int width, int height) {
     pass.projection[2][3] = 1;
     for (int i = 0; i < 4; ++i)
         pass.lamps.push_back({i == 0 ? Vec4(-normalized(air.sunDirection), 0) : Vec4(i - 2.f, 1, 4, 6), Vec3(0.3f)});
-    for (size_t part = 0; part < 2; ++part)
-        pass.meshes.push_back({mesh, part, Mat4(1), {.color = kWhite}});
+    for (size_t part = 0; part < 2; ++part) pass.meshes.push_back({mesh, part, Mat4(1), {.color = kWhite}});
 
     const Rect viewport = letterbox(width, height);
     smoothsEdges = true;
-    std::vector<double> times; // noise only makes them longer
+    std::vector<double> times;             // noise only makes them longer
     for (int time = 0; time < 5; ++time) { // the first two also make the driver's code and memory for it
         glFinish();
         const auto start = std::chrono::steady_clock::now();
