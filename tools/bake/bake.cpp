@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <chrono>
 #include <fmt/format.h>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <unistd.h>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,6 +26,28 @@ using Clock = std::chrono::steady_clock;
 std::vector<const Step*>& registry() {
     static std::vector<const Step*> steps;
     return steps;
+}
+
+/// `test` of each of `count` things, asked on several threads: one by one, looking at thousands of files takes long.
+std::vector<char> askOfEach(size_t count, const std::function<bool(size_t)>& test) {
+    std::vector<char> answers(count);
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::exception_ptr failure;
+    std::mutex failing;
+    {
+        std::vector<std::jthread> pool;
+        for (size_t first = 0; first < threads; ++first)
+            pool.emplace_back([&, first] {
+                try {
+                    for (size_t i = first; i < count; i += threads) answers[i] = test(i);
+                } catch (...) {
+                    const std::lock_guard lock(failing);
+                    failure = std::current_exception();
+                }
+            });
+    }
+    if (failure) std::rethrow_exception(failure);
+    return answers;
 }
 
 double secondsSince(Clock::time_point start) {
@@ -142,8 +166,11 @@ void Bake::State::define(Bake& bake, Kind kind, std::string_view path, Output ou
 }
 
 void Bake::State::runJobs(Bake& bake) {
-    std::vector<Pending> jobs = std::exchange(pending, {});
-    std::erase_if(jobs, [&](const Pending& job) { return cache.holds(job.key); });
+    std::vector<Pending> jobs;
+    const std::vector<char> held = askOfEach(pending.size(), [&](size_t i) { return cache.holds(pending[i].key); });
+    for (size_t i = 0; i < pending.size(); ++i)
+        if (!held[i]) jobs.push_back(std::move(pending[i]));
+    pending.clear();
     if (jobs.empty()) return;
 
     std::map<size_t, std::string> failures;
@@ -167,11 +194,16 @@ size_t Bake::State::placeOutputs() {
     if (settings.only.empty() && errors.empty())
         folder.removeStale([&](const std::string& file) { return outputs.contains(file); });
 
+    std::vector<const std::pair<const std::string, Output>*> entries;
+    for (const auto& entry : outputs) entries.push_back(&entry);
+    const std::vector<char> isChanged = askOfEach(entries.size(), [&](size_t i) {
+        const auto& [file, output] = *entries[i];
+        return output.selected && !folder.isCurrent(file, output.key) &&
+               (output.bytes || fs::exists(cache.file(output.key)));
+    });
     std::vector<std::string> changed;
-    for (const auto& [file, output] : outputs)
-        if (output.selected && !folder.isCurrent(file, output.key) &&
-            (output.bytes || fs::exists(cache.file(output.key))))
-            changed.push_back(file);
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (isChanged[i]) changed.push_back(entries[i]->first);
     folder.forget(changed);
     for (const std::string& file : changed) {
         const Output& output = outputs.at(file);
