@@ -40,15 +40,7 @@ Mat4 Camera::view() const {
 }
 
 Mat4 Camera::projection() const {
-    const Vec2 half = halfExtent(*this, 1);
-    const float range = farClip - nearClip;
-    Mat4 matrix(0);
-    matrix[0][0] = 1 / half.x;
-    matrix[1][1] = 1 / half.y;
-    matrix[2][2] = orthographic ? 2 / range : (farClip + nearClip) / range;
-    matrix[3][2] = orthographic ? -(farClip + nearClip) / range : -2 * farClip * nearClip / range;
-    (orthographic ? matrix[3][3] : matrix[2][3]) = 1;
-    return matrix;
+    return blorvy::projection(halfExtent(*this, 1), nearClip, farClip, orthographic);
 }
 
 Vec3 Camera::worldToViewport(Vec3 point) const {

@@ -68,6 +68,17 @@ Mat4 inverse(const Mat4& matrix) {
     return glm::determinant(matrix) == 0 ? Mat4(1) : glm::inverse(matrix);
 }
 
+Mat4 projection(Vec2 halfExtent, float nearClip, float farClip, bool orthographic) {
+    const float range = farClip - nearClip;
+    Mat4 matrix(0);
+    matrix[0][0] = 1 / halfExtent.x;
+    matrix[1][1] = 1 / halfExtent.y;
+    matrix[2][2] = orthographic ? 2 / range : (farClip + nearClip) / range;
+    matrix[3][2] = orthographic ? -(farClip + nearClip) / range : -2 * farClip * nearClip / range;
+    (orthographic ? matrix[3][3] : matrix[2][3]) = 1;
+    return matrix;
+}
+
 Vec3 transformPoint(const Mat4& matrix, Vec3 point) {
     return matrix * Vec4(point, 1);
 }

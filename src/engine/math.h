@@ -97,6 +97,9 @@ Quat angleAxis(float degrees, Vec3 axis);
 Quat lookRotation(Vec3 forward, Vec3 up = kUp);
 Mat4 compose(Vec3 position, Quat rotation = kNoRotation, Vec3 scale = Vec3(1));
 Mat4 inverse(const Mat4& matrix);
+/// From view space to clip space, for a view that reaches `halfExtent` each way at a distance of 1, or everywhere when
+/// `orthographic`.
+Mat4 projection(Vec2 halfExtent, float nearClip, float farClip, bool orthographic);
 Vec3 transformPoint(const Mat4& matrix, Vec3 point);
 /// Zero for a vector without length.
 Vec3 normalized(Vec3 vector);

@@ -28,10 +28,11 @@ std::vector<const Step*>& registry() {
     return steps;
 }
 
-/// `test` of each of `count` things, asked on several threads: one by one, looking at thousands of files takes long.
-std::vector<char> askOfEach(size_t count, const std::function<bool(size_t)>& test) {
+/// `test` of each of `count` things, asked on as many threads as `workers`, at most eight: one by one, looking at
+/// thousands of files takes long.
+std::vector<char> askOfEach(size_t count, int workers, const std::function<bool(size_t)>& test) {
     std::vector<char> answers(count);
-    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    const size_t threads = std::clamp(workers, 1, 8);
     std::exception_ptr failure;
     std::mutex failing;
     {
@@ -167,7 +168,8 @@ void Bake::State::define(Bake& bake, Kind kind, std::string_view path, Output ou
 
 void Bake::State::runJobs(Bake& bake) {
     std::vector<Pending> jobs;
-    const std::vector<char> held = askOfEach(pending.size(), [&](size_t i) { return cache.holds(pending[i].key); });
+    const std::vector<char> held =
+        askOfEach(pending.size(), settings.workers, [&](size_t i) { return cache.holds(pending[i].key); });
     for (size_t i = 0; i < pending.size(); ++i)
         if (!held[i]) jobs.push_back(std::move(pending[i]));
     pending.clear();
@@ -196,7 +198,7 @@ size_t Bake::State::placeOutputs() {
 
     std::vector<const std::pair<const std::string, Output>*> entries;
     for (const auto& entry : outputs) entries.push_back(&entry);
-    const std::vector<char> isChanged = askOfEach(entries.size(), [&](size_t i) {
+    const std::vector<char> isChanged = askOfEach(entries.size(), settings.workers, [&](size_t i) {
         const auto& [file, output] = *entries[i];
         return output.selected && !folder.isCurrent(file, output.key) &&
                (output.bytes || fs::exists(cache.file(output.key)));

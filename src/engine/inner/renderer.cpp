@@ -255,13 +255,7 @@ void Renderer::judgeSmoothing(int width, int height) {
                     .backgroundTop = Color(0.5f, 0.7f, 1, 1),
                     .backgroundBottom = kWhite,
                     .environment = air};
-    constexpr float kNear = 0.1f, kFar = 1000;
-    pass.projection = Mat4(0);
-    pass.projection[0][0] = 1 / kHalfView.x;
-    pass.projection[1][1] = 1 / kHalfView.y;
-    pass.projection[2][2] = (kFar + kNear) / (kFar - kNear);
-    pass.projection[3][2] = -2 * kFar * kNear / (kFar - kNear);
-    pass.projection[2][3] = 1;
+    pass.projection = projection(kHalfView, 0.1f, 1000, false);
     for (int i = 0; i < 4; ++i)
         pass.lamps.push_back({i == 0 ? Vec4(-normalized(air.sunDirection), 0) : Vec4(i - 2.f, 1, 4, 6), Vec3(0.3f)});
     for (size_t part = 0; part < 2; ++part) pass.meshes.push_back({mesh, part, Mat4(1), {.color = kWhite}});
