@@ -6,6 +6,7 @@
 #include "engine/clock.h"
 #include "engine/node.h"
 #include "engine/random.h"
+#include "foundation/geometry.h"
 
 namespace blorvy {
 namespace {
@@ -15,6 +16,9 @@ constexpr float kSinkSeconds = 1;
 constexpr float kFlightSeconds = 1, kFlightFadeStart = 0.75f, kFlightFadeSeconds = 1, kArrivalSize = 0.25f;
 constexpr float kFlashSeconds = 1;
 constexpr float kTiltDegrees = 3.5f, kBobHeight = 0.035f;
+/// A single capital is the tallest thing a board shows, so it is drawn smaller. The pool makes its boards for the other
+/// size.
+constexpr float kCapitalSize = 0.5f, kOtherSize = 0.75f;
 
 } // namespace
 
@@ -23,9 +27,13 @@ void FloatingLetter::onCreate() {
     FreqX = static_cast<float>(Random::range(1, 3));
     FreqY = static_cast<float>(Random::range(1, 3));
     mHome = node().localPosition;
-    BaseScale = node().localScale;
+    BaseScale = node().localScale * (sizeFor(LetterSet) / kOtherSize);
     begin(State::SwimUp);
     rise();
+}
+
+float FloatingLetter::sizeFor(const std::string& text) {
+    return text.size() == 1 && U::IsCapital(text) ? kCapitalSize : kOtherSize;
 }
 
 void FloatingLetter::begin(State state) {
@@ -53,10 +61,14 @@ void FloatingLetter::flyUp() {
 }
 
 void FloatingLetter::Hide() {
-    if (isAfloat()) node().setVisibleRecursively(false);
+    // A flight sets the board's size on every step, so a flying board stays in sight.
+    if (mState == State::FlyingUp || mState == State::FlyingUpEnd) return;
+    mHidden = true;
+    node().setVisibleRecursively(false);
 }
 
 void FloatingLetter::Show() {
+    mHidden = false;
     node().setVisibleRecursively(true);
 }
 
@@ -83,7 +95,10 @@ void FloatingLetter::rise() {
     bob(clamp01(elapsed / kRiseSeconds));
     node().localPosition.y -= kRiseDepth * (1 - up);
     node().localScale *= std::max(up, 0.01f);
-    if (elapsed >= kRiseSeconds) mState = State::Floating;
+    if (elapsed < kRiseSeconds) return;
+    mState = State::Floating;
+    // Once afloat it takes its size again, even when it was hidden on the way up.
+    if (mHidden) Show();
 }
 
 void FloatingLetter::bob(float strength) {
@@ -105,7 +120,7 @@ void FloatingLetter::fadeOut() {
 
 void FloatingLetter::fly() {
     const float elapsed = Time::now() - StartTime, t = clamp01(elapsed / kFlightSeconds);
-    const std::string& mode = Curriculum::The->Mode;
+    const std::string mode = Curriculum::The ? Curriculum::The->Mode : "";
     ScoreBoard* board = ScoreBoard::The.get();
     if (mState == State::FlyingUp && elapsed >= kFlightFadeStart) {
         mState = State::FlyingUpEnd;

@@ -27,8 +27,12 @@ public:
     void sink();
     void flyUp();
 
+    /// Hides a board that is not flying; one that is still rising shows again once it floats.
     void Hide();
     void Show();
+    bool isHidden() const { return mHidden; }
+    /// Of the board that the pool makes: 0.5 for a single capital letter, else 0.75.
+    static float sizeFor(const std::string& text);
     void flash();
 
     void onCreate() override;
@@ -54,6 +58,7 @@ private:
     Vec3 BaseScale{1};
     Rect ScoreBoardRect;
     std::optional<float> mFlashStart;
+    bool mHidden = false;
 };
 
 } // namespace blorvy
