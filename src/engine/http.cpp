@@ -3,6 +3,10 @@
 #include <curl/curl.h>
 #include <fmt/core.h>
 
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include <chrono>
 #include <list>
 
 namespace blorvy::http {
@@ -131,7 +135,45 @@ private:
 
 std::unique_ptr<Client> gClient;
 
+std::string_view hostOf(std::string_view url) {
+    if (const size_t scheme = url.find("://"); scheme != url.npos) url.remove_prefix(scheme + 3);
+    url = url.substr(0, url.find_first_of("/?#"));
+    if (const size_t user = url.rfind('@'); user != url.npos) url.remove_prefix(user + 1);
+    if (url.starts_with('[')) return url.substr(1, url.find(']') - 1);
+    return url.substr(0, url.find(':'));
+}
+
+bool isLoopback(std::string_view host) {
+    return host.empty() || host == "localhost" || host.ends_with(".localhost") || host.starts_with("127.") ||
+           host == "::1";
+}
+
+bool hasNetworkInterface() {
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return true; // no answer is no proof of a lost network
+    bool found = false;
+    for (const ifaddrs* each = interfaces; each && !found; each = each->ifa_next) {
+        const unsigned flags = each->ifa_flags;
+        found = each->ifa_addr && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+    }
+    freeifaddrs(interfaces);
+    return found;
+}
+
 } // namespace
+
+bool Client::isReachable(std::string_view url) const {
+    if (isLoopback(hostOf(url))) return true;
+    // Asked several times a step: the interfaces are read again at most once a step.
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point readAt;
+    static bool reachable = true;
+    if (const auto now = Clock::now(); now - readAt > std::chrono::milliseconds(16)) {
+        readAt = now;
+        reachable = hasNetworkInterface();
+    }
+    return reachable;
+}
 
 void setClient(std::unique_ptr<Client> client) {
     gClient = std::move(client);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// Polled web requests, http and https only, with the peer verified. They make progress once a step.
@@ -35,6 +36,9 @@ public:
     virtual TransferPtr send(const Request& request) = 0;
     virtual void poll() {}
     virtual bool isBusy() const { return false; }
+    /// The device's own view of the network: whether the address's host can be reached at all. A loopback host always
+    /// can; any other needs a network interface besides loopback that is up. No request is made.
+    virtual bool isReachable(std::string_view url) const;
 };
 /// Null restores the real one.
 void setClient(std::unique_ptr<Client> client);

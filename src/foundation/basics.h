@@ -25,6 +25,7 @@ constexpr float GetY(float y) {
 
 inline int logEnabled = 1;                ///< warnings and errors are written only while it is 1
 inline bool internetCheckResult = true;   ///< the outcome of the last contact with the server
+inline std::string serverAddress;         ///< of the account server, whose host the device must be able to reach
 inline bool noResponseFromServer = false; ///< the last request failed, timed out or came back empty
 inline bool gStartWait = true;            ///< the session has just sent the learner to the start screen
 inline bool showFadeScreen = true;        ///< false while the home scene runs
@@ -49,6 +50,7 @@ void togglePause();
 /// Whether the pause menu's play button is being shown in a game.
 bool IsInGamePlayButton();
 
+/// The last contact with the server succeeded and the device can still reach the server's host.
 bool InternetAvailable();
 std::string GetUID();
 /// The readable name of a known tablet model; any other identifier as it is.

@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/device.h"
 #include "engine/gui.h"
+#include "engine/http.h"
 #include "engine/input.h"
 #include "engine/preferences.h"
 #include "engine/scene.h"
@@ -61,7 +62,7 @@ bool IsInGamePlayButton() {
 }
 
 bool InternetAvailable() {
-    return internetCheckResult;
+    return internetCheckResult && http::client().isReachable(serverAddress);
 }
 
 std::string GetUID() {

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/text.h"
+#include "foundation/basics.h"
 #include "foundation/native_bridge.h"
 
 #include <pugixml.hpp>
@@ -121,6 +122,7 @@ void Endpoints::SetServerURL() {
     if (!text::contains(serverURL, "http://") && !text::contains(serverURL, "https://"))
         serverURL.insert(0, "https://");
     if (!serverURL.ends_with('/') && !api.starts_with('/')) serverURL += '/';
+    Common::serverAddress = serverURL;
 }
 
 void Endpoints::overrideForThisRun(std::string url) {
