@@ -87,7 +87,7 @@ DataSet& DataSet::addDataSet(const LessonSource& source) {
     record.StoryNewWords = storyListOf(source.storyNewWords);
     record.StoryProperNames = storyListOf(source.storyProperNames);
     record.StorySightWords = storyListOf(source.storySightWords);
-    record.TeachingLessons = text::split(source.teachingLessons, ' ');
+    record.TeachingLessons = text::words(source.teachingLessons);
     groupRhymes(record);
     collectHighFrequencyWords(record);
     record.mIsReinforcementLesson = listHolds(mReinforcementLessons, source.index);

@@ -80,7 +80,8 @@ std::vector<IA2::Entry> IA2::GetInteractiveName() {
             for (const char* dropped : {"Interactive", "_", ".swf"})
                 entry.postfix = text::replace(entry.postfix, dropped, "");
         }
-        entries.push_back(std::move(entry));
+        // An entry without a folder names nothing that a run could play.
+        if (!text::trim(entry.folder).empty()) entries.push_back(std::move(entry));
     }
     return entries;
 }

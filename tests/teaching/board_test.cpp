@@ -1,4 +1,6 @@
+#include "curriculum/dataset.h"
 #include "engine/input.h"
+#include "profile/pux_main.h"
 #include "support/engine_fixture.h"
 #include "support/source_tables.h"
 #include "teaching/board/exercise.h"
@@ -63,6 +65,24 @@ TEST(TeachingTables, AnswerForListsMoviesAndLevels) {
     ASSERT_THAT(LevelNames::names(), SizeIs(263));
     EXPECT_EQ(LevelNames::names().front(), "07_cvc/interactive^a1>07_cvc/interactive^a1</option>");
     EXPECT_EQ(LevelNames::names().back(), "47_aught/teach>");
+}
+
+using TeachingRun = test::EngineTest;
+
+TEST_F(TeachingRun, AnEmptyTeachingListGivesAnEmptyRun) {
+    const auto saved = DataSet::DataSets;
+    const std::pair<const char*, bool> cases[] = {{"", false}, {"  ", false}, {"07_cvc/teaching_A.swf", true}};
+    for (const auto& [entries, plays] : cases) {
+        DataSet::DataSets.clear();
+        EXPECT_EQ(DataSet::addDataSet({.index = 7, .teachingLessons = entries}).TeachingLessons.size(),
+                  plays ? 1u : 0u);
+        PuxMain::SetLesson(7);
+        EXPECT_EQ(IA2::GetInteractiveName().size(), plays ? 1u : 0u) << "'" << entries << "'";
+        auto& run = scene::spawn<IA2>();
+        EXPECT_EQ(run.StartInteractive(), plays) << "'" << entries << "'";
+        run.node().destroyNow();
+    }
+    DataSet::DataSets = saved;
 }
 
 class Board : public test::EngineTest {
