@@ -15,6 +15,7 @@ using List = std::vector<std::string>;
 
 constexpr int kCapital = 1, kLowercase = 2, kLetterSound = 3, kWordBuilding = 4, kWordRecognition = 6, kVocabulary = 8;
 constexpr int kLetterMaxProgress = 3;
+constexpr int kFallbackBucket = 20, kFallbackGame = 2;
 /// Its recognition words stand in for a word that has no wrong words of its own.
 constexpr int kFirstWordLesson = 3;
 
@@ -122,6 +123,15 @@ void addSharedWrongWords(PuzzleObjectBucket& puzzle) {
 } // namespace
 
 PuzzleObjectBucket PlayerData::getBucketPuzzle(int targetNum) {
+    if (!BucketData::getBucketByIndex()) {
+        // The word building of the "kn" bucket stands in, so that a pool in bucket mode never runs empty.
+        log::warning("No current bucket: playing bucket {}, game {}", kFallbackBucket, kFallbackGame);
+        BucketData::init();
+        PuxMain::SetBucketList({kFallbackBucket});
+        PuxMain::SetBucketLevel(0);
+        BucketData::setGame(kFallbackGame);
+        PuxMain::SetBucketDataSet(0);
+    }
     PuzzleObjectBucket puzzle;
     const BucketGameObject* game = BucketData::currentGame();
     if (!game || !game->task) return puzzle;

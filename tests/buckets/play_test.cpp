@@ -116,13 +116,14 @@ TEST_F(BucketPlay, AMistakeResetsALetterAndTheAlphabetStandsInForMissingDistract
     EXPECT_EQ(BucketData::getDatasetProgress("Q"), 1);
 }
 
-TEST_F(BucketPlay, WithoutABucketThereIsNoPuzzleAndNothingIsStored) {
-    EXPECT_FALSE(playTarget());
-    EXPECT_TRUE(BucketManager::addGameTargetPack(3, true).empty());
-    EXPECT_FALSE(BucketManager::betGameTarget(nullptr, false, true));
-    EXPECT_FALSE(BucketManager::newRoundAvilable());
-    EXPECT_EQ(PuxMain::GetBucketList(), Ids{});
-    EXPECT_EQ(PuxMain::GetBucketLevel(), -1);
+TEST_F(BucketPlay, WithoutABucketTheKnWordsAreBuilt) {
+    addWords("knot knit");
+    EXPECT_EQ(targets(), (List{"knot", "knit"}));
+    EXPECT_EQ(PuxMain::GetBucketList(), Ids{20});
+    EXPECT_EQ(PuxMain::GetBucketLevel(), 0);
+    EXPECT_EQ(BucketData::getGame(), 2);
+    EXPECT_EQ(BucketData::getDataset(), 0);
+    EXPECT_TRUE(playTarget());
 }
 
 TEST_F(BucketPlay, AGameResumesAtTheSameWordAfterSigningInAgain) {
