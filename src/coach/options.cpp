@@ -35,7 +35,8 @@ void Options::onCreate() {
 }
 
 void Options::start() {
-    lang = !LocaleSettings::showSubtitles ? 0 : LocaleSettings::SUBTITLE_LANGUAGE == "kr" ? 2 : 1;
+    // Korean wins over hidden subtitles: the window shows the language that the learner last chose.
+    lang = LocaleSettings::SUBTITLE_LANGUAGE == "kr" ? 2 : !LocaleSettings::showSubtitles ? 0 : 1;
     musicVolume = MusicPlayer::storedVolume();
 }
 

@@ -80,6 +80,33 @@ TEST_F(Music, ALettersSongIsPlayedOnceAndAThemeAfterItLoops) {
     EXPECT_THAT(played, ElementsAre("q", "five beat loop"));
 }
 
+TEST_F(Music, TheOptionsWindowMarksTheStoredChoice) {
+    // A stored "kr" is shown as Korean even while subtitles are off.
+    std::filesystem::create_directories(content.path() / "gfx/options");
+    for (const char* mark : {"radio_on", "radio_off"})
+        Image(2, 2).savePng((content.path() / "gfx/options" / (std::string(mark) + ".png")).string());
+    const std::tuple<const char*, bool, const char*> cases[] = {
+        {"kr", false, "Korean"}, {"kr", true, "Korean"}, {"en", false, "None"}, {"en", true, "English"}};
+    for (const auto& [language, shown, marked] : cases) {
+        LocaleSettings::subtitlesEnabled = true;
+        LocaleSettings::SUBTITLE_LANGUAGE = language;
+        LocaleSettings::showSubtitles = shown;
+        auto& options = scene::spawn<Options>();
+        Options::Toggle(true);
+        engine::step();
+        engine::step();
+        std::string on;
+        const auto& frame = gui::recordedFrame();
+        for (const auto& mark : frame.items)
+            if (mark.texture && text::contains(mark.texture->name(), "radio_on"))
+                for (const auto& button : frame.buttons)
+                    if (button.rect.contains(mark.screenRect().center())) on = button.name;
+        EXPECT_EQ(on, marked) << language << " " << shown;
+        Options::Toggle(false);
+        options.node().destroyNow();
+    }
+}
+
 TEST_F(Music, TheOptionsAreKeptForEachLearnerAcrossARestart) {
     showCaptions("hello^안녕\n", "vocontentkr");
     LocaleSettings::showSubtitles = false;
