@@ -44,7 +44,6 @@ bool Curriculum::IsModeLearned(Text mode, int half) {
     if (played->hasLetters() && Lesson < 3) return isSublessonFinished();
     if (played->number == ePhoneme && !PlayerData::needLetterSounds()) return true;
     if (played->number == eWordBuilding && bookHalf == 2) autoMasterWords();
-    if (played->hasWords()) CalculatePageNum();
     return std::ranges::all_of(itemsToLearn(GetDataSet(Lesson), *played, half),
                                [&](Text item) { return IsDone(item, mode, half); });
 }

@@ -42,6 +42,17 @@ TEST_F(Lesson, PutsAWordInTheHalfWhereItFirstStands) {
     EXPECT_EQ(Prefs::GetInt("targetPage"), 3);
 }
 
+TEST_F(Lesson, AskingWhetherAModeIsLearnedStoresNoPage) {
+    begin(3);
+    for (const char* mode : {"wordbuilding", "wordrecognition", "vocabulary", "rhyme", "phoneme"}) {
+        Prefs::SetInt("targetPage", 99);
+        Prefs::SetInt("targetPageNum", 98);
+        C::The->IsModeLearned(mode);
+        EXPECT_EQ(Prefs::GetInt("targetPage"), 99) << mode;
+        EXPECT_EQ(Prefs::GetInt("targetPageNum"), 98) << mode;
+    }
+}
+
 TEST_F(Lesson, ValidatesAndListsModes) {
     const std::tuple<int, int, int> cases[] = {{0, 5, 0}, {1, 3, 1}, {1, -1, 1}, {1, 2, 2},
                                                {2, 3, 2}, {2, 1, 2}, {5, 1, 3},  {5, 17, 17}};
