@@ -1,6 +1,7 @@
 #include "rounds/game_flow.h"
 
 #include "curriculum/qz_consts.h"
+#include "engine/log.h"
 #include "engine/text.h"
 #include "rounds/wording.h"
 
@@ -44,7 +45,11 @@ int GameFlow::getMaxScore() const {
     constexpr std::array kFinding{7, 5, 7, 10}, kBuilding{6, 6, 9, 9};
     const bool hasTable = player_mode >= Curriculum::eCapital && player_mode <= Curriculum::eWordRecognition;
     if (game != QZ_Consts::FOUR_SQUARE || !hasTable) return 10;
-    return (player_mode == Curriculum::eWordBuilding ? kBuilding : kFinding).at(mDifficulty);
+    if (mDifficulty < 0 || mDifficulty >= std::ssize(kFinding)) {
+        log::warning("No maximum score for difficulty {}", mDifficulty);
+        return 10;
+    }
+    return (player_mode == Curriculum::eWordBuilding ? kBuilding : kFinding)[static_cast<size_t>(mDifficulty)];
 }
 
 bool GameFlow::hasWarmUps() const {

@@ -114,5 +114,18 @@ TEST_F(Prompts, OnlyTheLastPartOfAWordIsPraised) {
     EXPECT_THAT(flow.getCorrectAnswer(puzzle), ElementsAre(testing::StartsWith("Coachrev"), "@bubbleshort:cat"));
 }
 
+TEST_F(Prompts, TheMostPointsFollowGameModeAndDifficulty) {
+    const std::tuple<const char*, int, int, int> cases[] = {{"foursquare", 4, 2, 9},
+                                                            {"foursquare", 1, 1, 5},
+                                                            {"letterpool", 4, 2, 10},
+                                                            {"foursquare", 4, 7, 10},
+                                                            {"foursquare", 1, -1, 10}};
+    for (const auto& [game, mode, difficulty, most] : cases) {
+        GameFlow flow(game, 3, mode);
+        flow.setDifficulty(difficulty);
+        EXPECT_EQ(flow.getMaxScore(), most) << game << " " << mode << " " << difficulty;
+    }
+}
+
 } // namespace
 } // namespace blorvy

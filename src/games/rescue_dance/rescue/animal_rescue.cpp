@@ -184,8 +184,9 @@ void AnimalRescue::onTheWaySound(int idx) {
 
 void AnimalRescue::AnimationEventHandler(const std::string& event) {
     Common::LogWarning("ANIM EVENT: " + event);
-    const std::vector<std::string> words = text::words(event);
-    const std::string &subject = words.at(0), &verb = words.at(1);
+    const auto command = rescue::readCommand(event);
+    if (!command) return;
+    const auto& [subject, verb, clip] = *command;
     if (verb == "triumph") after(2, [this] { StartTriumph(); });
     if (subject == "sfx") SoundManager::Play("sfx/" + verb);
 
@@ -193,8 +194,8 @@ void AnimalRescue::AnimationEventHandler(const std::string& event) {
         {"pux", pux}, {"animal1", animals[0]}, {"animal2", animals[1]}, {"animal3", animals[2]}, {"stage", mSet}};
     const auto target = targets.find(subject);
     if (target == targets.end() || !target->second) return Common::Log("NO ANIM TARGET: " + subject);
-    if (verb == "anim") target->second->animation().crossFade(words.at(2), 0.1f);
-    if (verb == "anim_queued") target->second->animation().crossFadeQueued(words.at(2));
+    if (verb == "anim") target->second->animation().crossFade(clip, 0.1f);
+    if (verb == "anim_queued") target->second->animation().crossFadeQueued(clip);
 }
 
 void AnimalRescue::StartTriumph() {

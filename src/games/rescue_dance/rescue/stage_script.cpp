@@ -3,12 +3,23 @@
 #include "curriculum/tables.h"
 #include "engine/animation.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/text.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace blorvy::rescue {
+
+std::optional<StageCommand> readCommand(const std::string& event) {
+    const std::vector<std::string> words = text::words(event);
+    const bool namesClip = words.size() > 1 && (words[1] == "anim" || words[1] == "anim_queued");
+    if (words.size() < 2 || (namesClip && words.size() < 3)) {
+        log::warning("A stage command lacks a part: \"{}\"", event);
+        return std::nullopt;
+    }
+    return StageCommand{words[0], words[1], namesClip ? words[2] : ""};
+}
 
 void StageScript::load(const std::string& stageType) {
     for (const TableRow& row : readTable("rescue_scripts")) {

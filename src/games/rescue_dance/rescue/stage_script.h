@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ struct AnimEvent {
     std::string event;
     bool fired = false;
 };
+
+/// A command of the script: who acts, the verb, and for "anim" and "anim_queued" the clip; "pux anim cheer".
+struct StageCommand {
+    std::string subject, verb, clip;
+};
+/// None, and a warning in the log, for a command that lacks its verb or, after "anim" or "anim_queued", its clip.
+std::optional<StageCommand> readCommand(const std::string& event);
 
 /// Follows the stage's clips and tells which commands have fallen due.
 class StageScript {
