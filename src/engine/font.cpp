@@ -101,6 +101,20 @@ LinePicture linePicture(const std::string& line, bool bold, int pixels, int outl
     });
 }
 
+/// A word alone on the last line of a paragraph reads as torn from its phrase ("right / now?"): the line above hands
+/// it its last word when that fits and leaves the line above more than one word.
+void keepLastWordCompany(std::vector<std::string>& lines, size_t first, float size, bool bold, float maxWidth) {
+    if (lines.size() < first + 2) return;
+    std::string& last = lines.back();
+    std::string& above = lines[lines.size() - 2];
+    const size_t blank = above.rfind(' ');
+    if (last.find(' ') != std::string::npos || blank == std::string::npos || above.find(' ') == blank) return;
+    const std::string joined = above.substr(blank + 1) + " " + last;
+    if (font::width(joined, size, bold) > maxWidth) return;
+    last = joined;
+    above.resize(blank);
+}
+
 std::vector<std::string> breakLines(std::string_view whole, const TextStyle& style, float size, float maxWidth) {
     std::vector<std::string> lines;
     for (std::string& paragraph : text::split(whole, '\n')) {
@@ -108,6 +122,7 @@ std::vector<std::string> breakLines(std::string_view whole, const TextStyle& sty
             lines.push_back(std::move(paragraph));
             continue;
         }
+        const size_t first = lines.size();
         std::string line;
         for (const std::string& word : text::words(paragraph)) {
             const std::string longer = line.empty() ? word : line + " " + word;
@@ -117,6 +132,7 @@ std::vector<std::string> breakLines(std::string_view whole, const TextStyle& sty
                 lines.push_back(std::exchange(line, word));
         }
         lines.push_back(line);
+        keepLastWordCompany(lines, first, size, style.bold, maxWidth);
     }
     return lines;
 }

@@ -86,6 +86,25 @@ TEST_F(Gui, TextWrapsAndShrinksIntoItsRectangle) {
     EXPECT_TRUE(font::canDraw("글자 A를 찾아보세요"));
 }
 
+TEST_F(Gui, AWrappedLineNeverEndsInAWordAlone) {
+    const TextStyle style{.size = 30, .wrap = true};
+    const struct {
+        std::string text, firstLine;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"Do you want to wear it right now?", "Do you want to wear it right", {"Do you want to wear it", "right now?"}},
+        {"Yes, It Is Meg!", "Yes, It Is", {"Yes, It", "Is Meg!"}},
+        // The line above keeps two words rather than give one away.
+        {"big cat sat", "big cat", {"big cat", "sat"}},
+    };
+    for (const auto& row : cases) {
+        const Rect box(0, 0, font::width(row.firstLine, style.size) + 1, 400);
+        std::vector<std::string> lines;
+        for (const font::Line& line : font::layout(row.text, style, box).lines) lines.push_back(line.text);
+        EXPECT_EQ(lines, row.lines) << row.text;
+    }
+}
+
 TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
     Image corners(2, 2, {0, 0, 255, 255});
     corners.set(0, 0, {255, 0, 0, 255});
