@@ -20,9 +20,18 @@ namespace {
 
 constexpr int MAXLINES = 4;
 constexpr float kLeastSeconds = 3, kSecondsPerCharacter = 0.03f;
+/// Fragments of one sentence follow each other closer than this.
+constexpr float kJoinedWithin = 0.35f;
 // Between the corner buttons, growing up from the bottom edge, so that the answers above stay readable.
 constexpr Rect kBox{96, kScreenHeight - 296, 436, 288};
 constexpr TextStyle kStyle{.size = 24, .color = kWhite, .anchor = Anchor::LowerLeft, .wrap = true};
+/// Below the top row of buttons; the captions move no higher to keep clear of something.
+constexpr float kHighest = 90, kMoveBy = 6;
+
+struct Kept {
+    Rect rect;
+    long step;
+};
 
 struct Captions {
     std::unordered_map<std::string, std::string> subtitles; ///< by the clip's lower-cased file name
@@ -32,11 +41,15 @@ struct Captions {
     std::deque<std::string> displayedLines; ///< newest first
     float displayTime = 0;
     float scale = 1;
+    /// When the newest caption's clip ends, while its sentence goes on; below zero when it has ended.
+    float sentenceOpenUntil = -1;
+    std::vector<Kept> keptClear;
 } gCaptions;
 
 const ResetAtEndOf kSceneReset{Lifetime::Scene, [] {
                                    Subtitle::inGame = false;
                                    Subtitle::clearance = 0;
+                                   gCaptions.keptClear.clear();
                                }};
 const ResetAtEndOf kLearnerReset{Lifetime::Learner, Subtitle::HideSubtitles};
 
@@ -83,11 +96,75 @@ int linesFilled() {
     return font::layout(text::trim(text::replace(Subtitle::GetLines(), "\n", " ")), kStyle, kBox).lines.size();
 }
 
+bool endsSentence(std::string_view caption) {
+    const std::string trimmed = text::trim(caption);
+    return trimmed.empty() || std::string_view(".!?\"')").find(trimmed.back()) != std::string_view::npos ||
+           trimmed.ends_with("…") || trimmed.ends_with("”");
+}
+
+TextStyle currentStyle() {
+    TextStyle style = kStyle;
+    style.size *= gCaptions.scale;
+    return style;
+}
+
+/// The dark backing of each line that has text.
+std::vector<Rect> backings(const font::Layout& layout) {
+    std::vector<Rect> rects;
+    for (const font::Line& line : layout.lines)
+        if (!line.text.empty()) rects.push_back(line.rect.inset(-8, 0));
+    return rects;
+}
+
+Rect around(const std::vector<Rect>& rects) {
+    if (rects.empty()) return {};
+    float left = rects[0].x, top = rects[0].y, right = rects[0].right(), bottom = rects[0].bottom();
+    for (const Rect& rect : rects) {
+        left = std::min(left, rect.x);
+        top = std::min(top, rect.y);
+        right = std::max(right, rect.right());
+        bottom = std::max(bottom, rect.bottom());
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+/// How much of what must stay readable the captions would cover.
+float covered(const std::vector<Rect>& lines, float dy) {
+    const long step = Time::stepCount();
+    float area = 0;
+    for (const Kept& kept : gCaptions.keptClear) {
+        if (kept.step < step - 1) continue;
+        for (const Rect& line : lines) {
+            const Rect moved = line.moved(0, dy);
+            const float w = std::min(moved.right(), kept.rect.right()) - std::max(moved.x, kept.rect.x);
+            const float h = std::min(moved.bottom(), kept.rect.bottom()) - std::max(moved.y, kept.rect.y);
+            if (w > 0 && h > 0) area += w * h;
+        }
+    }
+    return area;
+}
+
+/// The box of the captions: as low as they keep clear of what must stay readable, or else where they cover least.
+Rect placedBox(const std::string& lines, const TextStyle& style) {
+    const Rect box = kBox.moved(0, -Subtitle::clearance);
+    const std::vector<Rect> rects = backings(font::layout(lines, style, box));
+    if (rects.empty()) return box;
+    const float top = around(rects).y;
+    float best = 0, least = covered(rects, 0);
+    for (float dy = -kMoveBy; least > 0 && top + dy >= kHighest; dy -= kMoveBy)
+        if (const float area = covered(rects, dy); area < least) {
+            least = area;
+            best = dy;
+        }
+    return box.moved(0, best);
+}
+
 } // namespace
 
 void Subtitle::SetText(const std::string& sound, float seconds) {
     if (!LocaleSettings::subtitlesEnabled || !LocaleSettings::showSubtitles) return;
-    if (inGame && isLetterOrWord(sound)) return;
+    // A letter or word left unsaid ends the sentence that led up to it.
+    if (inGame && isLetterOrWord(sound)) return void(gCaptions.sentenceOpenUntil = -1);
     // A learner's stored choice needs no visit to the options to take effect.
     DoReload();
     const std::string caption = LocaleSettings::showSoundFiles ? text::lower(sound) : Translate(sound);
@@ -95,10 +172,32 @@ void Subtitle::SetText(const std::string& sound, float seconds) {
 
     gCaptions.displayTime += std::max(seconds, kLeastSeconds) + kSecondsPerCharacter * text::decodeUtf8(caption).size();
     auto& lines = gCaptions.displayedLines;
-    if (lines.size() > MAXLINES) lines.clear();
-    lines.push_front(caption);
+    // A clip that starts while the one before still plays is another voice, not the rest of its sentence.
+    const float sinceEnd = Time::now() - gCaptions.sentenceOpenUntil;
+    const bool goesOn = !LocaleSettings::showSoundFiles && !lines.empty() && gCaptions.sentenceOpenUntil >= 0 &&
+                        sinceEnd > -kJoinedWithin / 4 && sinceEnd <= kJoinedWithin;
+    if (goesOn) {
+        lines.front() += " " + caption.substr(2);
+    } else {
+        if (lines.size() > MAXLINES) lines.clear();
+        lines.push_front(caption);
+    }
+    gCaptions.sentenceOpenUntil = endsSentence(lines.front()) ? -1 : Time::now() + std::max(seconds, 0.f);
     if (linesFilled() > MAXLINES) lines.resize(1);
     gCaptions.scale = 1 - 0.1f * std::clamp(linesFilled() - MAXLINES, 0, 4);
+}
+
+void Subtitle::keepClear(Rect rect) {
+    const long step = Time::stepCount();
+    std::erase_if(gCaptions.keptClear, [&](const Kept& kept) { return kept.step < step - 1; });
+    gCaptions.keptClear.push_back({rect, step});
+}
+
+Rect Subtitle::area() {
+    if (gCaptions.displayedLines.empty()) return {};
+    const TextStyle style = currentStyle();
+    const std::string lines = GetLines();
+    return around(backings(font::layout(lines, style, placedBox(lines, style))));
 }
 
 std::string Subtitle::Translate(const std::string& sound) {
@@ -117,6 +216,7 @@ std::string Subtitle::GetLines() {
 void Subtitle::HideSubtitles() {
     gCaptions.displayedLines.clear();
     gCaptions.displayTime = 0;
+    gCaptions.sentenceOpenUntil = -1;
 }
 
 void Subtitle::ReLoad() {
@@ -132,12 +232,11 @@ void Subtitle::update() {
 void Subtitle::onGui() {
     if (!LocaleSettings::subtitlesEnabled || !LocaleSettings::showSubtitles || Options::isVisible) return;
     if (gCaptions.displayedLines.empty()) return;
-    TextStyle style = kStyle;
-    style.size *= gCaptions.scale;
+    const TextStyle style = currentStyle();
     const std::string lines = GetLines();
-    const Rect box = kBox.moved(0, -clearance);
-    for (const font::Line& line : font::layout(lines, style, box).lines)
-        if (!line.text.empty()) gui::fill(line.rect.inset(-8, 0), ui::kInk.withAlpha(0.85f), 7);
+    const Rect box = placedBox(lines, style);
+    for (const Rect& backing : backings(font::layout(lines, style, box)))
+        gui::fill(backing, ui::kInk.withAlpha(0.85f), 7);
     gui::label(box, lines, style);
 }
 

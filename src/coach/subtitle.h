@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/math.h"
 
 #include <string>
 
@@ -15,7 +16,14 @@ public:
     /// How much of the bottom of the screen the captions leave to a scene's buttons. Cleared when the scene ends.
     static inline float clearance = 0;
 
-    /// Shows the caption of the clip at that path for its length, at least 3 s, plus reading time.
+    /// What must stay readable under the captions (a title, letter tiles, the sentence being built): they move up, or
+    /// to the top, to keep clear of it. Holds for this step and the next, so a scene gives it from each GUI pass.
+    static void keepClear(Rect rect);
+    /// Where the captions on show stand; empty when none show.
+    static Rect area();
+
+    /// Shows the caption of the clip at that path for its length, at least 3 s, plus reading time. A clip that follows
+    /// the one before without a pause, while that one's sentence is open, joins its line without a dash of its own.
     static void SetText(const std::string& sound, float seconds = 5);
     static void HideSubtitles();
     /// Reads the captions of `LocaleSettings::SUBTITLE_LANGUAGE` on the next step.

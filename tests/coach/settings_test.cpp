@@ -43,6 +43,55 @@ TEST_F(Captions, StackFourAndStartAfreshAtTheSixth) {
     EXPECT_EQ(Subtitle::GetLines(), "\n\n\n- six");
 }
 
+TEST_F(Captions, OneSentenceOfSeveralClipsIsOneLineWithOneDash) {
+    showCaptions("have^Look at the clock. You have\ntwo^two\nminutes^minutes.\nfind^Find the word\n"
+                 "cwords_cat^cat\nwell^Well done!\n");
+    const auto play = [](const char* clip, float seconds) {
+        Subtitle::SetText(clip, seconds);
+        engine::stepFor(seconds);
+    };
+    play("have", 1);
+    play("two", 0.4f);
+    play("minutes", 0.5f);
+    play("well", 0.5f);
+    EXPECT_EQ(captions(), "- Look at the clock. You have two minutes.\n- Well done!");
+
+    // A pause, or a word that games leave uncaptioned, ends the sentence.
+    Subtitle::HideSubtitles();
+    play("find", 0.5f);
+    engine::stepFor(1);
+    play("two", 0.5f);
+    EXPECT_EQ(captions(), "- Find the word\n- two");
+    Subtitle::HideSubtitles();
+    Subtitle::inGame = true;
+    play("find", 0.5f);
+    play("sfx/coach/coachwords/cwords_cat", 0.5f);
+    play("find", 0.5f);
+    EXPECT_EQ(captions(), "- Find the word\n- Find the word");
+}
+
+TEST_F(Captions, KeepClearOfWhatTheSceneMustShow) {
+    showCaptions("long^Touch the pux with your name, and then touch the green button to start.\n");
+    Subtitle::SetText("long", 4);
+    engine::step();
+    const Rect alone = Subtitle::area();
+    EXPECT_GT(alone.bottom(), kScreenHeight - 20);
+
+    const Rect kept[] = {{0, 820, 640, 140}, {200, 700, 100, 100}, {0, 300, 640, 660}};
+    for (const Rect& rect : kept) {
+        for (int step = 0; step < 3; ++step) {
+            Subtitle::keepClear(rect);
+            engine::step();
+        }
+        const Rect area = Subtitle::area();
+        EXPECT_FALSE(area.overlaps(rect)) << rect.x << " " << rect.y;
+        EXPECT_EQ(area.height, alone.height);
+    }
+    // What was kept clear is free again once the scene stops asking.
+    engine::stepFor(0.1f);
+    EXPECT_EQ(Subtitle::area().y, alone.y);
+}
+
 TEST_F(Captions, TheFontsHaveEveryGlyphOfTheCoachsLines) {
     const auto script = files::read(sourceFolder() / "content/script/coach.tsv");
     ASSERT_TRUE(script);

@@ -1,6 +1,7 @@
 #include "hub/board/lesson_strip.h"
 
 #include "buckets/bucket_data.h"
+#include "coach/subtitle.h"
 #include "curriculum/curriculum.h"
 #include "curriculum/story_folders.h"
 #include "engine/clock.h"
@@ -146,6 +147,8 @@ TexturePtr bookCover(int lesson) {
 
 void LessonStrip::draw(const LessonPlace& place) {
     gui::picture(kStrip, AB::Load<Texture>("gfx/lesson_progress_bg"));
+    // The book's title and the lesson's letters are read here.
+    Subtitle::keepClear(kStrip);
     ui::banner(kLessonBadge, "");
     ui::heading(kLessonBadge.inset(8), std::to_string(place.lesson), 42);
     if (place.isBucketMode)
