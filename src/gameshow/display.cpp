@@ -4,6 +4,7 @@
 #include "engine/clock.h"
 #include "engine/input.h"
 #include "engine/scene.h"
+#include "foundation/answer_mark.h"
 #include "foundation/assets.h"
 #include "foundation/common.h"
 #include "foundation/locale.h"
@@ -153,8 +154,10 @@ void SGSDisplay::onGui() {
     if (!tapped) return;
     tapWords(*player, *tapped);
     for (AnswerBoard& region : player->answerTables)
-        if (player->awaitsAnswer() && region.visible && region.enabled && region.contains(*tapped))
+        if (player->awaitsAnswer() && region.visible && region.enabled && region.contains(*tapped)) {
+            answers::showMark(GetRect(region.rect).center(), region.isGood());
             return player->onMouseClick(region, GameShow::kChild);
+        }
 }
 
 /// The tiles fill the lower half of the room above the face.
@@ -183,7 +186,10 @@ void SGSDisplay::showTile(QuizPlayer& player, AnswerBoard& tile, Rect rect) {
     gui::picture(shown,
                  AB::Load<Texture>(tile.animating ? fmt::format("gfx/sgs/tile_good_{}", frame) : "gfx/sgs/tile"));
     gui::pictureFitted(shown.inset(kTileMargin).moved(0, -3), tile.texture);
-    if (takesTaps && gui::button(rect, "answer " + tile.answer->text)) player.onMouseClick(tile, GameShow::kChild);
+    if (!takesTaps || !gui::button(rect, "answer " + tile.answer->text)) return;
+    // A wrong tile goes away, so its cross stands where it was; a right one keeps its picture in view.
+    answers::showMark(tile.isGood() ? Vec2(rect.right() - 30, rect.y + 30) : rect.center(), tile.isGood());
+    player.onMouseClick(tile, GameShow::kChild);
 }
 
 void SGSDisplay::tapWords(QuizPlayer& player, Vec2 onBoard) {

@@ -1,4 +1,7 @@
+#include "engine/audio.h"
+#include "engine/text.h"
 #include "flow/flags.h"
+#include "foundation/answer_mark.h"
 #include "foundation/buttons.h"
 #include "foundation/drawable.h"
 #include "foundation/my_font.h"
@@ -119,6 +122,23 @@ TEST_F(Widgets, TheBakedContentHasTheWholeKitAndTheFont) {
     ASSERT_TRUE(font.Load("C_font_secunder", {1, 1}));
     EXPECT_NEAR(font.GetLineWidth("mountain"), font::width("mountain", 78), 12);
     EXPECT_EQ(log.errors, Texts{});
+}
+
+TEST_F(Widgets, ARightAndAWrongAnswerDifferBySignAndSound) {
+    Texts played;
+    audio::setListener([&](const AudioSource& source) { played.push_back(text::lower(source.clip()->name())); });
+    addClip("sfx/coach/correct_answer_01", 0.3f);
+    addClip("sfx/wrong_answer_01", 0.3f);
+    answers::showMark({320, 480}, true);
+    engine::step();
+    answers::showMark({200, 480}, false);
+    engine::step();
+    EXPECT_EQ(answers::marksShown(true), 1);
+    EXPECT_EQ(answers::marksShown(false), 1);
+    EXPECT_EQ(played, (Texts{"correct_answer_01", "wrong_answer_01"}));
+    engine::stepFor(2);
+    EXPECT_EQ(answers::marksShown(true) + answers::marksShown(false), 0);
+    audio::setListener({});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "foundation/answer_mark.h"
 #include "foundation/assets.h"
 #include "foundation/basics.h"
 
@@ -204,6 +205,8 @@ void Diver::startJump() {
     Splashed = false;
 
     const bool right = isChoiceRight();
+    // At the ring's shoulder, where the choice stays in view.
+    if (PoolTargetObject) answers::showMarkOver(PoolTargetObject->node().position(), right, {52, -52});
     if (right) {
         JumpAnim = kDives[Random::range(BounceHeightFracActual > 0 ? 1 : 0, static_cast<int>(std::size(kDives)))];
         play(JumpAnim);
