@@ -17,9 +17,10 @@
 namespace blorvy {
 namespace {
 
-constexpr Rect kPanel{kScreenWidth / 2 - 115, 0, 230, 15};
-constexpr Rect kMarkBesidePanel{kPanel.right() + 15, 0, 15, 15};
-constexpr Rect kMarkAlone{kScreenWidth / 2 - 8, 0, 15, 15};
+// Tall enough that the letters keep clear of the screen's top edge, which hides them on some windows.
+constexpr Rect kPanel{kScreenWidth / 2 - 120, 0, 240, 22}, kPanelText{kPanel.x + 8, 4, kPanel.width - 16, 16};
+constexpr Rect kMarkBesidePanel{kPanel.right() + 12, 3, 16, 16};
+constexpr Rect kMarkAlone{kScreenWidth / 2 - 8, 3, 16, 16};
 constexpr Rect kWarning{30, 22, kScreenWidth - 60, 50};
 
 const ResetAtEndOf kReset{Lifetime::Learner, [] { LessonModeDisplay::assesslevel.clear(); }};
@@ -41,7 +42,7 @@ void drawConnection(Rect mark) {
     const bool connected = Common::InternetAvailable();
     gui::picture(mark, assets::texture(connected ? "gfx/lessondisplay/connected" : "gfx/lessondisplay/disconnected"));
     if (connected) return;
-    gui::label({mark.right() + 3, 0, 120, 16}, "DISCONNECTED",
+    gui::label({mark.right() + 3, mark.y, 120, 16}, "DISCONNECTED",
                {.size = 12, .color = kBlack, .anchor = Anchor::MiddleLeft, .bold = true, .outline = 1});
 }
 
@@ -63,8 +64,8 @@ void LessonModeDisplay::onGui() {
     if (!showsLesson()) return drawConnection(kMarkAlone);
     drawConnection(kMarkBesidePanel);
     gui::picture(kPanel, assets::texture("gfx/lessondisplay/panel"));
-    gui::label(kPanel.inset(6, 0), text,
-               {.size = 12, .color = {1, 0.55f, 0, 1}, .anchor = Anchor::MiddleCenter, .bold = true, .fit = true});
+    gui::label(kPanelText, text,
+               {.size = 12.5f, .color = {1, 0.55f, 0, 1}, .anchor = Anchor::MiddleCenter, .bold = true, .fit = true});
 }
 
 } // namespace blorvy

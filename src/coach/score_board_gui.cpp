@@ -12,6 +12,7 @@
 #include "foundation/assets.h"
 #include "foundation/buttons.h"
 #include "foundation/common.h"
+#include "foundation/palette.h"
 #include "foundation/timers.h"
 #include "profile/pux_main.h"
 
@@ -31,6 +32,14 @@ void drawPicture(board::Parts& parts) {
     fade.Update();
     gui::pictureFitted(parts.layout.picture(), parts.picture->texture, kWhite.withAlpha(fade.Alpha));
     if (fade.State == Fade::Phase::None) parts.picture.reset();
+}
+
+/// In a letter game the panel waits for the letter to be found, as the blanks of a word do in a word game.
+void drawLetterSlot(const board::Parts& parts) {
+    if (parts.text || !parts.fadingTexts.empty() || parts.picture || parts.welding || parts.wonItem) return;
+    if (!board::isLetterMode(board::currentMode())) return;
+    const Vec2 centre = parts.layout.fullText().center();
+    gui::fill(Rect::around(centre + Vec2(0, 32), {0.8f * board::FontK, 5}), ui::kInk.withAlpha(0.35f), 2.5f);
 }
 
 void drawTexts(board::Parts& parts) {
@@ -92,9 +101,11 @@ void ScoreBoard::drawBoard() {
     mParts->clock.drawArrow(layout);
     if (isTest) mParts->gauge.draw(layout);
     drawPicture(*mParts);
+    if (!isTest) drawLetterSlot(*mParts);
     if (!PoolFlags::IsAssessment) mParts->strip.draw(layout);
-    if (!isTest)
-        mParts->clock.draw(layout, CountdownTimer, MaxCountdownTimer, board::pulse(ClockAnim, ClockAnimTime, 0.5f));
+    // Before its first countdown the clock shows the time that the game gives, not a time that has run out.
+    const float shown = CountdownInProgress || CountdownTimer > 0 ? CountdownTimer : MaxCountdownTimer;
+    if (!isTest) mParts->clock.draw(layout, shown, MaxCountdownTimer, board::pulse(ClockAnim, ClockAnimTime, 0.5f));
 }
 
 void ScoreBoard::drawCoins() {

@@ -5,8 +5,8 @@
 
 namespace blorvy {
 
-YesNo askYesNo(std::string_view question) {
-    const std::optional<bool> answer = ui::question(Locale::Get(question));
+YesNo askYesNo(std::string_view question, float middle) {
+    const std::optional<bool> answer = ui::question(Locale::Get(question), middle);
     return !answer ? YesNo::Undecided : *answer ? YesNo::Yes : YesNo::No;
 }
 

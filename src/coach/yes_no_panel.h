@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/math.h"
+
 #include <string_view>
 
 /// The game's one way to ask, for `onGui`. Each dims the screen and takes every touch from buttons asked later, so call
@@ -8,8 +10,8 @@ namespace blorvy {
 
 enum class YesNo { Undecided, Yes, No };
 
-/// The kit's question (`ui::question`), with its buttons "yes" and "no". Plays no sound.
-YesNo askYesNo(std::string_view question);
+/// The kit's question (`ui::question`), with its buttons "yes" and "no", around `middle`. Plays no sound.
+YesNo askYesNo(std::string_view question, float middle = kScreenHeight / 2);
 
 /// A notice such as "Logging out". With `offerExit` it has a "logout" button, and gives true when that is tapped.
 bool showNotice(std::string_view notice, bool offerExit = false);

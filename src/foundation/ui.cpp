@@ -119,12 +119,14 @@ bool pressCard(Rect rect, Mark mark, std::string_view name, Draw drawIt) {
 }
 
 /// The veil, the panel and its text; returns the middle of the row of buttons.
-Vec2 dialog(std::string_view message) {
+Vec2 dialog(std::string_view message, float middle = kScreenHeight / 2) {
     constexpr float kWidth = 540, kTextWidth = 450, kTextSize = 34, kButtonRow = 140;
     const float textHeight =
         std::clamp(font::measure(message, {.size = kTextSize, .wrap = true}, kTextWidth).y, 100.f, 520.f);
     veil();
-    const Rect room = panel(Rect::around(kScreen.center(), {kWidth, textHeight + kButtonRow + 100}));
+    const float height = textHeight + kButtonRow + 100;
+    const float centre = std::clamp(middle, height / 2 + 10, kScreenHeight - height / 2 - 10);
+    const Rect room = panel(Rect::around({kScreenWidth / 2, centre}, {kWidth, height}));
     text({room.center().x - kTextWidth / 2, room.y + 10, kTextWidth, textHeight}, message, kTextSize);
     return {room.center().x, room.bottom() - kButtonRow / 2 + 6};
 }
@@ -283,8 +285,8 @@ void veil() {
     gui::fill(kScreen, Color::hex(0x1B1738, 0.7f));
 }
 
-std::optional<bool> question(std::string_view message) {
-    const Vec2 row = dialog(message);
+std::optional<bool> question(std::string_view message, float middle) {
+    const Vec2 row = dialog(message, middle);
     const bool no = iconButton(Rect::around(row - Vec2(100, 0), Vec2(120)), Icon::No);
     const bool yes = iconButton(Rect::around(row + Vec2(100, 0), Vec2(120)), Icon::Yes);
     gui::blockTouches();

@@ -62,8 +62,9 @@ void coins(Rect rect, int count);
 /// Dims the screen behind a dialog of your own. After the dialog's buttons call `gui::blockTouches`.
 void veil();
 /// A dialog over the dimmed screen with a "yes" and a "no" button; the answer on the step it is given. Buttons of the
-/// same component that were asked before it still react: skip them while it is up.
-std::optional<bool> question(std::string_view text);
+/// same component that were asked before it still react: skip them while it is up. It stands around `middle`, kept
+/// on the screen; a scene moves it off what the question is about.
+std::optional<bool> question(std::string_view text, float middle = kScreenHeight / 2);
 /// The same with one button, "ok".
 bool notice(std::string_view text);
 

@@ -52,6 +52,17 @@ TEST(BoardClock, ShowsWholeSecondsLeft) {
     for (const auto& [seconds, shown] : cases) EXPECT_EQ(board::clockText(seconds), shown);
 }
 
+TEST_F(Board, TheClockShowsTheTimeGivenUntilItRunsOut) {
+    constexpr Rect kClock{500, 0, 140, 140};
+    engine::step();
+    EXPECT_EQ(textIn(kClock), "2:30");
+    board->Countdown(2);
+    engine::stepFor(0.5f);
+    EXPECT_EQ(textIn(kClock), "0:01");
+    engine::stepFor(2);
+    EXPECT_EQ(textIn(kClock), "0:00");
+}
+
 TEST(LetterColours, YIsAVowelOnlyAwayFromVowels) {
     EXPECT_EQ(GetLetterColor("by", 1), GetLetterColor('a'));
     EXPECT_EQ(GetLetterColor("yes", 0), GetLetterColor('b'));

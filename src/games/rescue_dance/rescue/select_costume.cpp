@@ -34,6 +34,8 @@ constexpr Rect kTitle{64, 32, 512, 100}, kOkButton{240, 695, 160, 95}, kClock{27
 constexpr const char* kPoses[] = {"karate_chop", "flex_muscle", "jump_for_joy", "show_off_backpack"};
 constexpr int kBackpackPlace = 4, kStarCount = 15;
 constexpr float kFarthestStar = 600;
+/// The pux stands from about 360 to 670.
+constexpr float kBelowThePux = 820;
 /// Behind the pause board.
 constexpr int kScreenDepth = 5;
 
@@ -224,7 +226,8 @@ void SelectCostume::onGui() {
     if (Common::IsPaused()) return;
 
     if (state == State::Ask) {
-        const YesNo answer = askYesNo("Do you want to wear it right now?");
+        // Below the pux, who shows the costume that the question is about.
+        const YesNo answer = askYesNo("Do you want to wear it right now?", kBelowThePux);
         if (answer != YesNo::Undecided) state = answer == YesNo::Yes ? State::SayYes : State::SayNo;
     }
     if (state != State::Choose) return;
