@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <set>
+#include <thread>
 
 namespace blorvy::bench {
 namespace {
@@ -83,6 +84,36 @@ double secondsToFirstPicture() {
     return times[2];
 }
 
+/// Of one core, in percent, over 10 s, by the real program on its first screen, once that has stood still for a while.
+double processorOnStillSignIn() {
+    const test::TemporaryFolder data;
+    const auto command =
+        fmt::format("echo $$; exec {} --data {} >/dev/null 2>&1", program("blorvy"), shellWord(data.path()));
+    const Pipe pipe(popen(command.c_str(), "r"), pclose);
+    char line[64] = {};
+    const pid_t game = std::fgets(line, sizeof line, pipe.get()) ? std::atoi(line) : 0;
+    if (game <= 0) throw std::runtime_error("The game did not start.");
+    const auto processorSeconds = [&] {
+        const std::string stat = files::read(fmt::format("/proc/{}/stat", game)).value_or("");
+        const auto fields = text::split(stat.substr(stat.rfind(')') + 2), ' ');
+        if (fields.size() < 13) throw std::runtime_error("The game ended early.");
+        return (std::stod(fields[11]) + std::stod(fields[12])) / sysconf(_SC_CLK_TCK);
+    };
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double start = processorSeconds();
+    std::this_thread::sleep_for(std::chrono::seconds(10));
+    const double used = processorSeconds() - start;
+    kill(game, SIGKILL);
+    return 100 * used / 10;
+}
+
+void addStillScreens(Table& table) {
+    table.add("processor, still sign-in screen (% of a core)", processorOnStillSignIn(), 1);
+    const Json board = measureApart("--measure-still ActivityBoard");
+    table.add("processor, still activity board (% of a core)", board["processor"], 1,
+              board["smoothed"].get<bool>() ? "smoothed edges" : "hard edges");
+}
+
 void addScenes(Table& table, const std::string& only) {
     double memory = 0;
     for (const std::string& scene : playableScenes()) {
@@ -149,7 +180,7 @@ void addColdStart(Table& table) {
 }
 
 struct Arguments {
-    std::string json, scenes, measuredScene;
+    std::string json, scenes, measuredScene, stillScene;
     bool quick = false, cold = false, measuresCourse = false;
 };
 
@@ -157,6 +188,7 @@ void measure(const Arguments& arguments) {
     Table table;
     fmt::print("{:<52}{:>9}{:>9}\n", "", "measured", "budget");
     table.add("start to first picture (s)", secondsToFirstPicture(), 0.4);
+    addStillScreens(table);
     addScenes(table, arguments.scenes);
     addContent(table);
     if (arguments.quick) {
@@ -189,6 +221,7 @@ int main(int argc, char** argv) {
     app.add_flag("--cold", arguments.cold, "Also build, bake and check fresh clones with empty caches");
     app.add_option("--measure-scene", arguments.measuredScene)->group("");
     app.add_flag("--measure-course", arguments.measuresCourse)->group("");
+    app.add_option("--measure-still", arguments.stillScene)->group("");
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -200,6 +233,8 @@ int main(int argc, char** argv) {
         }
         if (!arguments.measuredScene.empty())
             fmt::print("{}\n", measureScene(arguments.measuredScene).dump());
+        else if (!arguments.stillScene.empty())
+            fmt::print("{}\n", measureStill(arguments.stillScene).dump());
         else if (arguments.measuresCourse)
             fmt::print("{}\n", measureCourse().dump());
         else

@@ -3,11 +3,14 @@
 #include "app/game.h"
 #include "autoplay/frame/run.h"
 #include "engine/display.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/scene.h"
 #include "profile/pux_main.h"
 
 #include <nlohmann/json.hpp>
+
+#include <sys/resource.h>
 
 #include <chrono>
 
@@ -21,6 +24,13 @@ double megabytes(std::string_view key) {
     const std::string status = files::read("/proc/self/status").value_or("");
     const size_t at = status.find(key);
     return at == status.npos ? 0 : std::atof(status.c_str() + at + key.size()) / 1024;
+}
+
+double processorSeconds() {
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    const auto seconds = [](timeval time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(used.ru_utime) + seconds(used.ru_stime);
 }
 
 double secondsToDraw(Display& display) {
@@ -70,6 +80,25 @@ Json measureScene(const std::string& name) {
             {"triangles", triangles},
             {"smoothed", display.smoothsEdges()},
             {"memory", megabytes("VmHWM:")}};
+}
+
+Json measureStill(const std::string& name) {
+    constexpr float kSettle = 3, kMeasured = 10;
+    Display display(Display::Kind::Window);
+    autoplay::Run run({.scene = name});
+    if (!run.enterScene()) throw std::runtime_error("The scene " + name + " did not open.");
+    run.watch(20); // what it says and shows at its start, and the first reminder
+    auto& clock = scene::create("bench clock").add<Component>();
+    clock.node().keepAcrossScenes();
+    double start = 0, used = 0;
+    clock.afterRealTime(kSettle, [&] { start = processorSeconds(); });
+    clock.afterRealTime(kSettle + kMeasured, [&] {
+        used = processorSeconds() - start;
+        engine::requestQuit();
+    });
+    display.run();
+    if (scene::name() != name) throw std::runtime_error("The scene " + name + " did not stay open.");
+    return {{"processor", 100 * used / kMeasured}, {"smoothed", display.smoothsEdges()}};
 }
 
 Json measureCourse() {

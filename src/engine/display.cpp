@@ -66,10 +66,13 @@ struct Display::Parts {
     int width = 0, height = 0;
     bool minimised = false;
 
-    void drawFrame() {
+    /// Unless `onlyChanges` finds nothing new to draw.
+    bool drawFrame(bool onlyChanges = false) {
         SDL_GL_GetDrawableSize(window.get(), &width, &height);
         WebView::setResolution(Renderer::letterbox(width, height).height / kScreenHeight);
+        if (onlyChanges) return renderer->drawChanges(width, height);
         renderer->drawFrame(width, height);
+        return true;
     }
 
     Vec2 toLogical(int x, int y) const {
@@ -80,7 +83,9 @@ struct Display::Parts {
     }
 
     void setMinimised(bool now) {
-        if (now != minimised) engine::setApplicationPaused(minimised = now);
+        if (now == minimised) return;
+        engine::setApplicationPaused(minimised = now);
+        renderer->forgetShown();
     }
 
     // SDL reports the first finger as the mouse.
@@ -100,6 +105,8 @@ struct Display::Parts {
             return;
         case SDL_TEXTINPUT: return input::feedText(event.text.text);
         case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                renderer->forgetShown();
             if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) setMinimised(true);
             if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
                 event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
@@ -155,6 +162,10 @@ void Display::draw() {
     mParts->renderer->noteFrameTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
+bool Display::drawChanges() {
+    return mParts->drawFrame(true);
+}
+
 Image Display::capture() {
     WebView::finishPainting();
     mParts->drawFrame();
@@ -201,7 +212,8 @@ void Display::run() {
             due += kStep;
         } while (due <= now);
         if (speakers) speakers->follow();
-        mParts->drawFrame();
+        // A still screen costs nothing but its steps.
+        if (!mParts->drawFrame(true)) continue;
         // A slow computer, or a large window without a graphics card, gets hard edges rather than a stutter. The
         // time is the drawing's own, without the wait for the screen.
         if (mParts->renderer->smoothsEdges) {

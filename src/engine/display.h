@@ -17,6 +17,9 @@ public:
     /// Draws the last step and waits until that is done, without showing it. As in the window, edges are drawn hard
     /// once smoothing them keeps frames over the budget.
     void draw();
+    /// Draws the last step as the window does: only when it shows something that the last picture drawn did not. Says
+    /// whether it drew.
+    bool drawChanges();
     /// Draws the last step and returns its pixels.
     Image capture();
     /// The pixels of a camera's target, with their transparency.

@@ -21,6 +21,8 @@ struct Quad {
     int layer = 0;
     int sortOrder = 0;
     bool onTop = false;
+
+    bool operator==(const Quad&) const = default;
 };
 void quad(Quad quad);
 /// Centred on the matrix's origin, in its xy plane; unturned, it reads rightly for a camera looking along +z.

@@ -26,6 +26,8 @@ struct TextStyle {
     bool fit = false;  ///< shrink until the text fits the rectangle
     float outline = 0; ///< width of a rim around the letters
     Color outlineColor = kWhite;
+
+    bool operator==(const TextStyle&) const = default;
 };
 
 /// Measuring and printing text. Needs no window.

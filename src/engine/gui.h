@@ -15,6 +15,7 @@ struct Matrix {
     Rect apply(Rect rect) const;
     Matrix operator*(const Matrix& inner) const;
     Matrix inverse() const;
+    bool operator==(const Matrix&) const = default;
 };
 
 /// Multiplies everything drawn from now on.
@@ -99,6 +100,7 @@ struct Item {
     TextStyle style;
 
     Rect screenRect() const { return matrix.apply(rect); }
+    bool operator==(const Item&) const = default;
 };
 struct ButtonItem {
     std::string name;

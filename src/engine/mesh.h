@@ -48,6 +48,7 @@ struct Material {
 
     /// Unlit, blended and seen from both sides: for flat pictures in the world.
     static Material sprite(TexturePtr texture, Color color = kWhite);
+    bool operator==(const Material&) const = default;
 };
 
 } // namespace blorvy

@@ -12,6 +12,8 @@ struct Environment {
     Color sunLight{0.42f, 0.39f, 0.30f};
     Color haze = Color::hex(0xE6F7FF);
     float hazeStart = 1e6f, hazeEnd = 2e6f;
+
+    bool operator==(const Environment&) const = default;
 };
 
 struct RayHit {

@@ -107,7 +107,7 @@ private:
     std::function<std::unique_ptr<PngRows>()> mRows;
     mutable std::optional<Image> mImage;
     bool mEdited = false, mIsTarget = false;
-    std::shared_ptr<const RenderPass> mPendingPass;
+    std::shared_ptr<const RenderPass> mPendingPass, mDrawnPass;
     std::shared_ptr<void> mOnGpu;
 };
 

@@ -261,6 +261,76 @@ TEST_F(Gui, APictureChangedAtEveryStepShowsItsNewestPixels) {
     }
 }
 
+TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMovedAPixel) {
+    const auto plain = Texture::fromImage("plain", Image(8, 8, {40, 80, 120, 255}));
+    const auto page = Texture::fromImage("page", Image(8, 8, {40, 80, 120, 255}));
+    struct Case {
+        const char* what;
+        std::function<void(int step)> updating, drawing;
+        int least, most; ///< frames drawn in two seconds
+    };
+    const Case cases[] = {
+        {"a still picture and a still world", nullptr,
+         [&](int) {
+             gui::picture({100, 100, 100, 100}, plain);
+         },
+         1, 1},
+        {"a counter", nullptr,
+         [&](int step) {
+             gui::label({0, 0, 200, 50}, std::to_string(step), {});
+         },
+         120, 120},
+        {"a page with new pixels at every step",
+         [&](int step) {
+             page->edit().set(0, 0, {std::uint8_t(step), 0, 0, 255});
+         },
+         [&](int) {
+             gui::picture({0, 0, 640, 480}, page);
+         },
+         120, 120},
+        // At every step for the first second, then when it has moved a pixel, at every sixth step at most.
+        {"a picture that drifts by a tenth of a pixel a step", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.1f, 100, 100}, plain);
+         },
+         66, 66},
+        {"a picture that moves fast", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 3.f, 100, 100}, plain);
+         },
+         70, 70},
+        {"a card in the world that moves", [&](int step) { scene::find("card")->localPosition.x = step * 0.01f; },
+         nullptr, 70, 70},
+    };
+    Display display(Display::Kind::OffScreen);
+    for (const Case& shown : cases) {
+        scene::add(shown.what, [&] {
+            Camera::createMain({0, 0, -5}, Vec3(0));
+            Node& card = scene::create("card");
+            card.mesh = Mesh::quad();
+            auto& target = scene::spawn<Camera>(); // which sees the same at every step
+            target.target = Texture::renderTarget("target", 16, 16);
+            auto& script = scene::spawn<Scripted>();
+            script.updating = [&, step = 0]() mutable {
+                if (shown.updating) shown.updating(step++);
+            };
+            script.drawing = [&, step = 0, target = target.target]() mutable {
+                gui::picture({500, 0, 100, 100}, target);
+                if (shown.drawing) shown.drawing(step++);
+            };
+        });
+        scene::load(shown.what);
+        engine::step();
+        int drawn = 0;
+        for (int step = 0; step < 120; ++step) {
+            engine::step();
+            drawn += display.drawChanges();
+        }
+        EXPECT_GE(drawn, shown.least) << shown.what;
+        EXPECT_LE(drawn, shown.most) << shown.what;
+    }
+}
+
 TEST_F(Gui, ABakedPictureDrawnSmallIsHalvedAsItIsReadAndLooksAsIfReadWhole) {
     const auto baked = files::contentFolder(), content = data.path() / "content";
     files::setContentFolder(content);

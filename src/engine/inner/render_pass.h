@@ -12,6 +12,8 @@ struct MeshItem {
     Mat4 matrix;
     Material material;
     int layer = 0;
+
+    bool operator==(const MeshItem&) const = default;
 };
 
 /// All that one camera sees at one moment. It refers to no scene object, so it can be drawn later or never.
@@ -19,6 +21,8 @@ struct RenderPass {
     struct Lamp {
         Vec4 place; ///< towards a sun (w = 0), or a lamp's position (w = its range)
         Vec3 light;
+
+        bool operator==(const Lamp&) const = default;
     };
 
     Mat4 view, projection;
@@ -31,6 +35,7 @@ struct RenderPass {
 
     /// With what the last finished step submitted, or the step under way.
     static RenderPass collect(const Camera& camera, bool finishedStep);
+    bool operator==(const RenderPass&) const = default;
 };
 
 } // namespace blorvy

@@ -1,12 +1,15 @@
 #include "engine/inner/renderer.h"
 
+#include "engine/clock.h"
 #include "engine/inner/printing.h"
+#include "engine/input.h"
 #include "engine/log.h"
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <deque>
+#include <limits>
 #include <utility>
 
 namespace blorvy {
@@ -266,7 +269,7 @@ void Renderer::judgeSmoothing(int width, int height) {
     for (int time = 0; time < 5; ++time) { // the first two also make the driver's code and memory for it
         glFinish();
         const auto start = std::chrono::steady_clock::now();
-        drawPasses(mWorld, viewport.width, viewport.height, {pass});
+        drawPasses(mWorld, viewport.width, viewport.height, {&pass});
         glFinish();
         if (time > 1) times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -318,8 +321,10 @@ Vec2 Renderer::pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const {
 }
 
 void Renderer::drawPendingPass(Texture& target) {
-    if (const auto pass = std::exchange(target.mPendingPass, nullptr))
-        drawPasses(pictureOf(target), target.width(), target.height(), {*pass});
+    if (const auto pass = std::exchange(target.mPendingPass, nullptr)) {
+        drawPasses(pictureOf(target), target.width(), target.height(), {pass.get()});
+        target.mDrawnPass = pass;
+    }
 }
 
 Image Renderer::readTarget(Texture& target) {
@@ -327,22 +332,22 @@ Image Renderer::readTarget(Texture& target) {
     return pictureOf(target).read();
 }
 
-void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std::vector<RenderPass>& passes) {
-    for (const RenderPass& pass : passes) {
-        for (const MeshItem& item : pass.meshes)
+void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes) {
+    for (const RenderPass* pass : passes) {
+        for (const MeshItem& item : pass->meshes)
             if (item.material.texture) drawPendingPass(*item.material.texture);
-        for (const draw::Quad& quad : pass.quads) drawPendingPass(*quad.texture);
+        for (const draw::Quad& quad : pass->quads) drawPendingPass(*quad.texture);
     }
     glDisable(GL_SCISSOR_TEST);
     // Flat pictures bring their own soft edges, and nothing of theirs writes depth.
-    const bool isFlatTarget = &surface != &mWorld && passes.front().meshes.empty();
+    const bool isFlatTarget = &surface != &mWorld && passes.front()->meshes.empty();
     mSmoothed |= smoothsEdges && !isFlatTarget;
     surface.beginDrawing(width, height, smoothsEdges && !isFlatTarget, !isFlatTarget);
-    if (passes.front().clear == Camera::Clear::DepthOnly) {
+    if (passes.front()->clear == Camera::Clear::DepthOnly) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
-    for (const RenderPass& pass : passes) drawPass(pass);
+    for (const RenderPass* pass : passes) drawPass(*pass);
     surface.endDrawing();
 }
 
@@ -513,13 +518,13 @@ bool Renderer::prepare(const RenderPass& pass) {
     return meshesAreThere;
 }
 
-void Renderer::drawCameras(const std::vector<const Camera*>& cameras, bool opaque, bool hidden) {
-    if (cameras.empty()) return;
+void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden) {
+    if (views.empty()) return;
     flushSprites();
-    std::vector<RenderPass> passes;
-    for (const Camera* camera : cameras) passes.push_back(RenderPass::collect(*camera, true));
+    std::vector<const RenderPass*> passes;
+    for (const View* view : views) passes.push_back(&view->pass);
     // Meshes new to the GPU are drawn even so, so that a scene does all its loading in its first frame.
-    if (hidden && std::ranges::all_of(passes, [&](const RenderPass& pass) { return prepare(pass); })) return;
+    if (hidden && std::ranges::all_of(passes, [&](const RenderPass* pass) { return prepare(*pass); })) return;
     drawPasses(mWorld, mViewport.width, mViewport.height, passes);
     beginScreen();
     setEnabled(GL_BLEND, !opaque);
@@ -566,45 +571,168 @@ Renderer::Hidden Renderer::hiddenByPictures(const std::vector<gui::Item>& items)
     return hidden;
 }
 
+Renderer::Shown Renderer::collectShown(int width, int height) const {
+    Shown shown{width, height, smoothsEdges, gui::recordedFrame().items};
+    for (const Component* component : scene::components())
+        if (const auto* camera = dynamic_cast<const Camera*>(component);
+            camera && camera->isRunning() && !camera->target)
+            (camera->overGuiDepth ? shown.withinGui : shown.behindGui)
+                .push_back({camera->depth, camera->overGuiDepth, RenderPass::collect(*camera, true)});
+    std::ranges::stable_sort(shown.behindGui, {}, &View::depth);
+    std::ranges::stable_sort(shown.withinGui, std::greater{}, &View::overGuiDepth);
+    return shown;
+}
+
+float Renderer::pixelsMoved(const Shown& before, const Shown& now) {
+    constexpr float kMore = std::numeric_limits<float>::infinity(), kBlink = 1e6f;
+    if (before == now) return 0;
+    if (before.width != now.width || before.height != now.height || before.smoothed != now.smoothed ||
+        before.items.size() != now.items.size() || before.behindGui.size() != now.behindGui.size() ||
+        before.withinGui.size() != now.withinGui.size())
+        return kMore;
+    const Rect viewport = letterbox(now.width, now.height);
+    float moved = 0;
+    const auto farthest = [&](const auto& a, const auto& b) {
+        for (size_t corner = 0; corner < a.size(); ++corner)
+            moved = std::max(moved, glm::distance(a[corner], b[corner]));
+    };
+    const float pixelsPerUnit = viewport.height / kScreenHeight;
+    const auto cornersOf = [&](const gui::Matrix& matrix, Rect rect) {
+        return std::array{matrix.apply(rect.position()) * pixelsPerUnit,
+                          matrix.apply(rect.position() + rect.size()) * pixelsPerUnit,
+                          matrix.apply(Vec2(rect.right(), rect.y)) * pixelsPerUnit};
+    };
+    for (size_t i = 0; i < now.items.size(); ++i) {
+        const gui::Item &was = before.items[i], &is = now.items[i];
+        gui::Item placed = was;
+        placed.rect = is.rect;
+        placed.matrix = is.matrix;
+        placed.clip = is.clip;
+        if (placed != is) return kMore;
+        farthest(cornersOf(was.matrix, was.rect), cornersOf(is.matrix, is.rect));
+        farthest(cornersOf({}, was.clip), cornersOf({}, is.clip));
+    }
+    const auto onScreen = [&](const Mat4& toClip, const Bounds& bounds) {
+        std::array<Vec2, 8> corners;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vec4 p =
+                toClip * Vec4(glm::mix(bounds.min, bounds.max, Vec3(corner & 1, corner >> 1 & 1, corner >> 2)), 1);
+            corners[corner] = Vec2(p) / std::max(p.w, 1e-3f) * viewport.size() / 2.f;
+        }
+        return corners;
+    };
+    const auto posesMoved = [&](const RenderPass& a, const RenderPass& b) {
+        if (a.view != b.view || a.projection != b.projection || a.clear != b.clear ||
+            a.backgroundTop != b.backgroundTop || a.backgroundBottom != b.backgroundBottom ||
+            a.environment != b.environment || a.lamps != b.lamps || a.quads != b.quads ||
+            a.meshes.size() != b.meshes.size())
+            return false;
+        const Mat4 toClip = b.projection * b.view;
+        for (size_t i = 0; i < a.meshes.size(); ++i) {
+            const MeshItem &was = a.meshes[i], &is = b.meshes[i];
+            // A figure that blinks shows another part or colour in the same place.
+            if (was.mesh != is.mesh || was.part != is.part || was.material != is.material || was.layer != is.layer)
+                moved = std::max(moved, kBlink);
+            else if (was.matrix != is.matrix)
+                farthest(onScreen(toClip * was.matrix, was.mesh->bounds()),
+                         onScreen(toClip * is.matrix, is.mesh->bounds()));
+        }
+        return true;
+    };
+    for (const auto& [a, b] : {std::pair(&before.behindGui, &now.behindGui), {&before.withinGui, &now.withinGui}})
+        for (size_t i = 0; i < a->size(); ++i)
+            if ((*a)[i].depth != (*b)[i].depth || (*a)[i].overGuiDepth != (*b)[i].overGuiDepth ||
+                !posesMoved((*a)[i].pass, (*b)[i].pass))
+                return kMore;
+    return moved;
+}
+
+bool Renderer::isNewPicture(Texture& texture, int depth) {
+    if (texture.mEdited) return true;
+    if (!texture.mPendingPass) return false;
+    const auto* picture = static_cast<const gl::Picture*>(texture.mOnGpu.get());
+    const bool asDrawn = depth < 4 && texture.mDrawnPass && picture && picture->isUsable() &&
+                         *texture.mPendingPass == *texture.mDrawnPass &&
+                         !hasNewPictures(*texture.mPendingPass, depth + 1);
+    if (asDrawn) texture.mPendingPass = nullptr;
+    return !asDrawn;
+}
+
+bool Renderer::hasNewPictures(const RenderPass& pass, int depth) {
+    bool found = false; // every target is looked at, so that those that stay as they are drop their passes
+    for (const MeshItem& item : pass.meshes)
+        if (item.material.texture) found |= isNewPicture(*item.material.texture, depth);
+    for (const draw::Quad& quad : pass.quads) found |= isNewPicture(*quad.texture, depth);
+    return found;
+}
+
+bool Renderer::hasNewPictures(const Shown& shown) {
+    bool found = false;
+    for (const gui::Item& item : shown.items)
+        if (item.texture) found |= isNewPicture(*item.texture, 0);
+    for (const auto* views : {&shown.behindGui, &shown.withinGui})
+        for (const View& view : *views) found |= hasNewPictures(view.pass, 0);
+    return found;
+}
+
+bool Renderer::drawChanges(int width, int height) {
+    // Once nothing else has changed for a second, what only moves, as a breathing figure, is drawn when it has moved by
+    // a pixel, ten times a second at most.
+    constexpr long kStillSteps = 60, kStepsPerMove = 6;
+    Shown now = collectShown(width, height);
+    const long step = Time::stepCount();
+    const bool newPictures = hasNewPictures(now);
+    const float moved = newPictures || !mShown ? std::numeric_limits<float>::infinity() : pixelsMoved(*mShown, now);
+    if (moved == 0) return false;
+    if (std::isinf(moved) || input::held())
+        mChangeStep = step;
+    else if (step - mChangeStep >= kStillSteps && (moved < 1 || step - mDrawnStep < kStepsPerMove))
+        return false;
+    draw(std::move(now));
+    return true;
+}
+
 void Renderer::drawFrame(int width, int height) {
+    draw(collectShown(width, height));
+}
+
+void Renderer::draw(Shown shown) {
     mTriangles = 0;
     mSmoothed = mLoaded = false;
     gl::Picture::trim();
-    mViewport = letterbox(width, height);
-    const auto& items = gui::recordedFrame().items;
+    mViewport = letterbox(shown.width, shown.height);
+    const auto& items = shown.items;
     // Under a lesson page or a movie's room there is often a whole world that no one could see. What is hidden is
     // made ready, as if drawn, but not drawn.
     const Hidden hidden = hiddenByPictures(items);
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].texture && !hidden.items[i]) drawPendingPass(*items[i].texture);
 
-    std::vector<const Camera*> behindGui, withinGui;
-    for (const Component* component : scene::components())
-        if (const auto* camera = dynamic_cast<const Camera*>(component);
-            camera && camera->isRunning() && !camera->target)
-            (camera->overGuiDepth ? withinGui : behindGui).push_back(camera);
-    std::ranges::stable_sort(behindGui, {}, &Camera::depth);
-    std::ranges::stable_sort(withinGui, std::greater{}, &Camera::overGuiDepth);
+    std::vector<const View*> behindGui;
+    for (const View& view : shown.behindGui) behindGui.push_back(&view);
 
     beginScreen();
     const Color bars = TextStyle{}.color;
     glClearColor(bars.r, bars.g, bars.b, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     const auto isHidden = [&](size_t before) { return hidden.screenBefore && *hidden.screenBefore >= before; };
-    drawCameras(behindGui, !behindGui.empty() && behindGui.front()->clear == Camera::Clear::Background, isHidden(0));
+    drawCameras(behindGui, !behindGui.empty() && behindGui.front()->pass.clear == Camera::Clear::Background,
+                isHidden(0));
     size_t item = 0;
     const auto drawItemsTo = [&](size_t end) {
         for (; item < end; ++item) drawGuiItem(items[item], hidden.items[item]);
     };
-    for (const Camera* camera : withinGui) {
+    for (const View& view : shown.withinGui) {
         size_t end = item;
-        while (end < items.size() && items[end].depth >= *camera->overGuiDepth) ++end;
+        while (end < items.size() && items[end].depth >= *view.overGuiDepth) ++end;
         drawItemsTo(end);
-        drawCameras({camera}, false, isHidden(item));
+        drawCameras({&view}, false, isHidden(item));
     }
     drawItemsTo(items.size());
     flushSprites();
     glDisable(GL_SCISSOR_TEST);
+    mShown = std::move(shown);
+    mDrawnStep = Time::stepCount();
 }
 
 void Renderer::setClip(Rect clip) {

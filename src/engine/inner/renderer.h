@@ -29,6 +29,11 @@ public:
     static Rect letterbox(int width, int height);
 
     void drawFrame(int width, int height);
+    /// Draws the frame only if it would show something else than the last one drawn, and says whether it did. Where
+    /// nothing but the places of things has changed for a second, as while figures breathe, they move at a lower rate.
+    bool drawChanges(int width, int height);
+    /// Has the next `drawChanges` draw, as when the window was uncovered.
+    void forgetShown() { mShown.reset(); }
     Image readTarget(Texture& target);
     long triangleCount() const { return mTriangles; }
 
@@ -52,6 +57,24 @@ private:
         Vec4 color;
     };
 
+    /// What a camera that draws to the screen sees.
+    struct View {
+        int depth;
+        std::optional<int> overGuiDepth;
+        RenderPass pass;
+
+        bool operator==(const View&) const = default;
+    };
+    /// All that a frame shows, so that the next can be compared with it.
+    struct Shown {
+        int width = 0, height = 0;
+        bool smoothed = false;
+        std::vector<gui::Item> items;
+        std::vector<View> behindGui, withinGui; ///< in the order of drawing
+
+        bool operator==(const Shown&) const = default;
+    };
+
     /// What opaque pictures of the GUI hide, and need not be drawn.
     struct Hidden {
         std::vector<bool> items;
@@ -66,8 +89,18 @@ private:
     bool isOpaqueCover(const gui::Item& item);
     Hidden hiddenByPictures(const std::vector<gui::Item>& items);
     Vec2 pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const;
+    Shown collectShown(int width, int height) const;
+    /// How far, in pixels of the window, what has moved most has moved; infinite when more has changed than places,
+    /// and the parts and colours of the world's meshes, as when a figure blinks.
+    static float pixelsMoved(const Shown& before, const Shown& now);
+    /// Whether a picture that the frame shows has new pixels, or a camera's target would be drawn otherwise than it is.
+    /// A target whose camera sees what it saw when it was last drawn is left as it is.
+    static bool hasNewPictures(const Shown& shown);
+    static bool hasNewPictures(const RenderPass& pass, int depth);
+    static bool isNewPicture(Texture& texture, int depth);
+    void draw(Shown shown);
     void drawPendingPass(Texture& target);
-    void drawPasses(gl::Picture& surface, int width, int height, const std::vector<RenderPass>& passes);
+    void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes);
     void drawPass(const RenderPass& pass);
     void drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshItem& item);
     const MeshProgram& meshProgram(bool textured, bool lit);
@@ -75,7 +108,7 @@ private:
     void beginScreen();
     /// Takes the pictures that the pass would draw, and says whether its meshes are on the GPU already.
     bool prepare(const RenderPass& pass);
-    void drawCameras(const std::vector<const Camera*>& cameras, bool opaque, bool hidden);
+    void drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden);
     void drawGuiItem(const gui::Item& item, bool hidden);
     void addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color);
     void setClip(Rect clip);
@@ -97,6 +130,8 @@ private:
     long mTriangles = 0;
     bool mSmoothed = false, mLoaded = false; ///< in the last frame
     SmoothingBudget mSmoothing;
+    std::optional<Shown> mShown;          ///< by the last frame drawn
+    long mDrawnStep = 0, mChangeStep = 0; ///< of the last frame drawn, and of the last change other than of places
 };
 
 } // namespace blorvy
