@@ -77,7 +77,8 @@ void list(AccountStore& store) {
 
 int run(int argc, char** argv) {
     CLI::App app("The account server of Blorvy Puxes.", "blorvy-server");
-    app.require_subcommand(1);
+    // At most one; that there is one is checked after parsing, so that a wrong option is named first.
+    app.require_subcommand(0, 1);
     std::filesystem::path data = defaultDataFolder();
     app.add_option("--data", data, "Folder that holds the accounts")->type_name("DIR");
 
@@ -116,7 +117,7 @@ int run(int argc, char** argv) {
 
     int lesson = 0;
     CLI::App* setLesson = learnerCommand("set-lesson", "Move a learner to a lesson at the next sign-in");
-    setLesson->add_option("LESSON", lesson, "1 to 69")->required();
+    setLesson->add_option("LESSON", lesson, "1 to 69")->required()->check(CLI::Range(1, 69));
 
     const std::map<std::string, Assessment> kinds = {{"back-to-school", Assessment::BackToSchool},
                                                      {"mid-year", Assessment::MidYear},
@@ -125,11 +126,18 @@ int run(int argc, char** argv) {
     int level = 1;
     CLI::App* orderAssessment = learnerCommand("order-assessment", "Have a learner assessed at the next sign-in");
     orderAssessment->add_option("KIND", kind)->required()->check(CLI::IsMember(kinds));
-    orderAssessment->add_option("--level", level, "1 to 12: where an end-of-year assessment starts");
+    orderAssessment->add_option("--level", level, "1 to 12: where an end-of-year assessment starts")
+        ->check(CLI::Range(1, 12));
 
     const CLI::App* listAll = app.add_subcommand("list", "List the accounts and their learners");
 
     CLI11_PARSE(app, argc, argv);
+    if (app.get_subcommands().empty()) {
+        std::string commands;
+        for (const CLI::App* command : app.get_subcommands({}))
+            commands += (commands.empty() ? "" : ", ") + command->get_name();
+        return app.exit(CLI::Error("RequiredError", "Say what to do: " + commands, CLI::ExitCodes::RequiredError));
+    }
 
     AccountStore store(data);
     learner.name = name;

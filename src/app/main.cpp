@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
 
+#include <cctype>
 #include <csignal>
 #include <random>
 
@@ -22,11 +23,39 @@ struct Arguments {
     std::string data, server, signOn;
 };
 
+/// "" for an http(s) address with a host, else what is wrong with it.
+std::string serverProblem(const std::string& url) {
+    if (!device::isWebAddress(url)) return "not an http(s) address";
+    const size_t start = url.find("://") + 3;
+    std::string authority = url.substr(start, url.find_first_of("/?#", start) - start);
+    authority.erase(0, authority.rfind('@') + 1);
+    const bool bracketed = authority.starts_with('[');
+    const size_t port = bracketed ? authority.find(']') : authority.rfind(':');
+    if (bracketed && port == std::string::npos) return "the address has an unclosed [";
+    const std::string host = bracketed ? authority.substr(1, port - 1) : authority.substr(0, port);
+    return host.empty() ? "the address names no server" : "";
+}
+
+/// Whether an argument has the form scheme:rest, as the address that a sign-on service calls back with does.
+bool looksLikeAddress(const std::string& argument) {
+    const size_t colon = argument.find(':');
+    return colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(argument[0])) &&
+           argument.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-") == colon;
+}
+
+std::string missingContent(const std::filesystem::path& folder) {
+    if (std::filesystem::exists(files::programFolder() / "CMakeCache.txt"))
+        return fmt::format("There is no baked content in {}. Bake it with ./play, or with: cmake --build {} --target "
+                           "content",
+                           folder.string(), files::programFolder().string());
+    return fmt::format("The game's pictures and voices are missing from {}. Reinstall the package blorvy.",
+                       folder.string());
+}
+
 void play(const Arguments& arguments) {
     if (!arguments.data.empty()) files::setDataFolder(arguments.data);
     if (!std::filesystem::exists(files::contentFolder() / "boot.txt"))
-        throw std::runtime_error(fmt::format("There is no baked content in {}. Run ./play, which bakes it.",
-                                             files::contentFolder().string()));
+        throw std::runtime_error(missingContent(files::contentFolder()));
     if (!arguments.signOn.empty() && !startup::receiveSchoolSignOn(arguments.signOn))
         throw std::runtime_error("The argument is not a school sign-on address. See --help.");
     Display display(Display::Kind::Window);
@@ -47,15 +76,17 @@ void play(const Arguments& arguments) {
 
 int main(int argc, char** argv) {
     blorvy::Arguments arguments;
-    CLI::App app("Blorvy Puxes, a phonics and early-reading game.");
+    CLI::App app("Blorvy Puxes, a phonics and early-reading game.", "blorvy");
     app.add_option("--data", arguments.data, "The folder for accounts, progress and settings")->type_name("DIR");
     app.add_option("--server", arguments.server, "Use this account server instead of the game's own")
         ->type_name("URL")
-        ->check(
-            [](const std::string& url) { return blorvy::device::isWebAddress(url) ? "" : "not an http(s) address"; });
+        ->check(blorvy::serverProblem);
     app.add_option("SIGN_ON", arguments.signOn, "The address with which a school's sign-on service calls back")
         ->type_name("URL");
     CLI11_PARSE(app, argc, argv);
+    if (!arguments.signOn.empty() && !blorvy::looksLikeAddress(arguments.signOn))
+        return app.exit(CLI::Error("ExtrasError", fmt::format("unknown argument: {}", arguments.signOn),
+                                   CLI::ExitCodes::ExtrasError));
 
     std::signal(SIGPIPE, SIG_IGN);
     try {

@@ -7,9 +7,10 @@ namespace blorvy {
 /// The build's identity, the active language and the feature switches. The boot document and the learner's own settings
 /// change them; the server's addresses are kept with the session.
 struct LocaleSettings {
+    // The build and its package take the version from these two lines.
     static inline const std::string DISPLAYVERSION = "1.5";
-    static inline const std::string VERSION = "1.5.312";
-    static inline const std::string CLIENT_VERSION = "DORerirur1_1.5.312";
+    static inline const std::string VERSION = DISPLAYVERSION + ".312";
+    static inline const std::string CLIENT_VERSION = "DORerirur1_" + VERSION;
 
     static inline std::string REGION = "NEW";
     static inline std::string LANGUAGE = "en"; ///< "en", "es" or "kr"

@@ -46,6 +46,27 @@ TEST_F(BakeTest, DrawsPicturesAtTwiceTheirSize) {
     EXPECT_EQ(Decoded(output("gfx/pictures/wall.picture.png")).at(192, 192), 0xFF0000FFu);
 }
 
+TEST_F(BakeTest, StopsAtAPictureSetThatCannotBeHadAndSaysNothingElse) {
+    source("pictures/package.json", "{}");
+    source("pictures/package-lock.json", "{}");
+    source("pictures/words/a.tsv", "Pig\tpig\nCow\tcow\nHen\then\n");
+    // An npm that fails as it does without the network.
+    writeFile(root() / "bin/npm", "#!/bin/sh\nexit 1\n");
+    std::filesystem::permissions(root() / "bin/npm", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    setenv("PATH", (root() / "bin").c_str(), 1);
+
+    Bake run(settings({"word-pictures"}));
+    try {
+        run.run();
+        ADD_FAILURE() << "the bake went on";
+    } catch (const Unbakeable& stop) {
+        EXPECT_THAT(stop.what(), testing::HasSubstr("needs npm and the network"));
+    }
+    setenv("PATH", path.c_str(), 1);
+    EXPECT_THAT(run.errors(), testing::IsEmpty());
+}
+
 class ComposerTest : public BakeTest {
 protected:
     ComposerTest() {

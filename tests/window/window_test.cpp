@@ -57,7 +57,7 @@ TEST_F(Window, TheGameSaysWhatToDoWithoutADisplayOrContent) {
         fmt::format("timeout 20 '{}/blorvy' --data '{}'", files::programFolder().string(), data.path().string());
     const std::pair<std::string, std::string> cases[] = {
         {"env -u DISPLAY -u WAYLAND_DISPLAY " + game, "There is no display"},
-        {"BLORVY_CONTENT=/nowhere " + game, "Run ./play"},
+        {"BLORVY_CONTENT=/nowhere " + game, "Bake it with ./play"},
         {game + " --server file:///etc", "not an http(s) address"},
     };
     for (const auto& [command, message] : cases)

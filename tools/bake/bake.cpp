@@ -101,6 +101,13 @@ std::string outputFile(Kind kind, std::string_view path) {
     return file + kExtensions[int(kind)];
 }
 
+std::string thisProgram() {
+    // Whole, because a build tool may run it from another folder than the one in which its messages are read.
+    std::error_code failed;
+    const fs::path program = fs::read_symlink("/proc/self/exe", failed);
+    return program.empty() ? "blorvy-bake" : program.string();
+}
+
 Step::Step(std::string stepName, std::function<void(Bake&)> body, int stepOrder)
     : name(std::move(stepName)), run(std::move(body)), order(stepOrder) {
     registry().push_back(this);
@@ -318,6 +325,8 @@ void Bake::error(const Where& where, const std::string& message) {
 void Bake::attempt(const Where& where, const std::function<void()>& work) {
     try {
         work();
+    } catch (const Unbakeable&) {
+        throw;
     } catch (const Error& failure) {
         error(failure.where.file.empty() ? where : failure.where, failure.what());
     } catch (const std::exception& failure) {

@@ -30,6 +30,13 @@ public:
     Where where;
 };
 
+/// Something missing that no content makes up for, such as a tool that cannot be had: the bake stops at once, so that
+/// the cause is the last thing it says.
+class Unbakeable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 /// A line of a source file that is neither blank nor a "#" comment.
 struct Line {
     Where where;
@@ -38,6 +45,9 @@ struct Line {
     /// The trimmed, tab-separated fields, padded with empty ones up to `least`.
     std::vector<std::string> fields(size_t least = 0) const;
 };
+
+/// How to run this program from anywhere, for messages that suggest a command.
+std::string thisProgram();
 
 enum class Kind { Picture, Sound, Model, Text, Verbatim };
 

@@ -118,7 +118,7 @@ private:
         } else if (name[0] == '"' || isPerson(name) || mLibrary.hasThing(name)) {
             mScene.items.push_back({name});
         } else {
-            throw Error(fmt::format("there is no picture of \"{}\" (try: blorvy-bake things)", name));
+            throw Error(fmt::format("there is no picture of \"{}\" (try: {} things)", name, thisProgram()));
         }
         mScene.items[index].label = name[0] == '"' ? name.substr(1) : name;
         return index;

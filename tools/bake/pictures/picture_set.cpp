@@ -39,7 +39,9 @@ std::map<std::string, Icon> loadPictureSet(const Bake& bake) {
     if (!fs::exists(bake.settings().source / kLock)) return {};
     const fs::path folder = fs::absolute(bake.settings().cache) / ("picture-set-" + digest(bake.read(kLock)));
     if (!fs::exists(folder / kIcons)) install(bake, folder);
-    if (!fs::exists(folder / kIcons)) throw Error("cannot install the picture set: it needs npm and the network once");
+    if (!fs::exists(folder / kIcons))
+        throw Unbakeable(
+            "cannot install the picture set: it needs npm and the network once (see the messages of npm above)");
 
     nlohmann::json set = nlohmann::json::parse(readFile(folder / kIcons));
     const double width = set.at("width"), height = set.at("height");
