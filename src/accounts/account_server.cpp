@@ -1,9 +1,13 @@
 #include "accounts/account_server.h"
 
+#include "wire/http_server.h"
+
 #include <arpa/inet.h>
 #include <fmt/format.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
 
 namespace blorvy::accounts {
 namespace {
@@ -11,8 +15,9 @@ namespace {
 /// Room for a long recording, or for weeks of events gathered offline.
 constexpr std::size_t kLargestBody = 32 << 20;
 constexpr int kWorkers = 16;
-constexpr int kWaitingConnections = 1024;
-constexpr int kNotFound = 404, kTooLarge = 413;
+constexpr int kNotFound = 404, kTooLarge = 413, kUnavailable = 503;
+constexpr std::size_t kLongestPath = 100;
+constexpr std::string_view kSessionCookie = "sessions=";
 
 bool isLoopback(const std::string& address) {
     in_addr ip{};
@@ -20,96 +25,123 @@ bool isLoopback(const std::string& address) {
     return address == "localhost" || address == "::1";
 }
 
-bool isHostAndPort(const std::string& text) {
+bool isHostAndPort(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
         return std::isalnum(c) || std::string_view(".-:[]").find(c) != std::string_view::npos;
     });
 }
 
-std::unique_ptr<httplib::Server> makeServer(const ServerOptions& options) {
-    if (options.certificate.empty() != options.key.empty())
-        throw std::runtime_error("a certificate and its key must be given together");
-    if (options.certificate.empty()) {
-        if (!isLoopback(options.address))
-            throw std::runtime_error(fmt::format("listening on {} needs a certificate and its key", options.address));
-        return std::make_unique<httplib::Server>();
-    }
-    auto server = std::make_unique<httplib::SSLServer>(options.certificate.c_str(), options.key.c_str());
-    if (!server->is_valid())
-        throw std::runtime_error(fmt::format("cannot use the certificate {} with the key {}",
-                                             options.certificate.string(), options.key.string()));
-    return server;
+/// The paths that the protocol can have: the others are not worth a look.
+bool isPostPath(std::string_view path) {
+    return path.size() >= 2 && path.size() <= kLongestPath + 1 && path.front() == '/' &&
+           std::all_of(path.begin() + 1, path.end(),
+                       [](unsigned char c) { return std::islower(c) || std::isdigit(c) || c == '-' || c == '/'; });
 }
 
-void refuse(httplib::Response& response, int httpStatus, wire::Status status) {
-    response.status = httpStatus;
-    response.set_content(wire::toText(wire::envelope(status)), "application/json");
+std::string cookieSession(std::string_view cookies) {
+    for (std::size_t at = 0; at < cookies.size();) {
+        const std::size_t end = std::min(cookies.find(';', at), cookies.size());
+        std::string_view cookie = cookies.substr(at, end - at);
+        while (cookie.starts_with(' ')) cookie.remove_prefix(1);
+        if (cookie.starts_with(kSessionCookie)) return std::string(cookie.substr(kSessionCookie.size()));
+        at = end + 1;
+    }
+    return "";
+}
+
+wire::HttpResponse refusal(int httpStatus, wire::Status status) {
+    return {.status = httpStatus, .contentType = "application/json", .body = wire::toText(wire::envelope(status))};
+}
+
+wire::HttpResponse replyWith(std::string text) {
+    const bool isJson = text.starts_with('{');
+    return {.contentType = isJson ? "application/json" : "text/plain", .body = std::move(text)};
+}
+
+wire::HttpServerOptions httpOptions(const ServerOptions& options) {
+    if (options.certificate.empty() != options.key.empty())
+        throw std::runtime_error("a certificate and its key must be given together");
+    if (options.certificate.empty() && !isLoopback(options.address))
+        throw std::runtime_error(fmt::format("listening on {} needs a certificate and its key", options.address));
+    return {.address = options.address,
+            .port = options.port,
+            .certificate = options.certificate,
+            .key = options.key,
+            .workers = kWorkers};
 }
 
 } // namespace
 
 AccountServer::AccountServer(AccountStore& store, const ServerOptions& options)
-    : service(store), http(makeServer(options)) {
-    http->new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkers).release(); };
-    // An idle connection would hold a worker, and a learner speaks only every few seconds.
-    http->set_keep_alive_max_count(1);
-    http->set_tcp_nodelay(true);
-    http->set_payload_max_length(kLargestBody);
-    // The library's default would let a second server share the port unnoticed.
-    const auto listeningSocket = std::make_shared<int>(-1);
-    http->set_socket_options([listeningSocket](int socket) {
-        const int yes = 1;
-        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        *listeningSocket = socket;
-    });
-
-    if (options.port == 0)
-        boundPort = http->bind_to_any_port(options.address);
-    else if (http->bind_to_port(options.address, options.port))
-        boundPort = options.port;
-    if (boundPort <= 0)
-        throw std::runtime_error(fmt::format("cannot listen on {} port {}", options.address, options.port));
-    // The library's backlog of five drops connections when a class signs in together.
-    ::listen(*listeningSocket, kWaitingConnections);
-
-    const std::string scheme = options.certificate.empty() ? "http" : "https";
+    : service(store), onDamage(options.onDamage), scheme(options.certificate.empty() ? "http" : "https") {
+    const auto settings = httpOptions(options);
+    http = std::make_unique<wire::HttpServer>(
+        settings, [this](wire::HttpRequest request) { return answer(std::move(request)); },
+        [this](const wire::HttpRequest& head) { return admit(head); });
+    boundPort = http->port();
     const bool isIpv6 = options.address.find(':') != std::string::npos;
     origin = fmt::format("{}://{}:{}", scheme, isIpv6 ? "[" + options.address + "]" : options.address, boundPort);
-    addRoutes(scheme);
-
-    listener = std::thread([this] { http->listen_after_bind(); });
-    // Stopping a server that is not running yet does nothing, and the destructor would wait for ever.
-    while (!http->is_running()) std::this_thread::sleep_for(std::chrono::microseconds(100));
 }
 
-AccountServer::~AccountServer() {
-    http->stop();
-    listener.join();
+AccountServer::~AccountServer() = default;
+
+Request AccountServer::toRequest(const wire::HttpRequest& incoming) const {
+    const std::string_view host = incoming.header("host").value_or("");
+    Request request{.path = incoming.path,
+                    .userAgent = std::string(incoming.header("user-agent").value_or("")),
+                    .origin = isHostAndPort(host) ? scheme + "://" + std::string(host) : origin,
+                    .client = incoming.client,
+                    .session = cookieSession(incoming.header("cookie").value_or(""))};
+    if (const auto checksum = incoming.header("qzchecksum")) request.checksum = std::string(*checksum);
+    return request;
 }
 
-void AccountServer::addRoutes(const std::string& scheme) {
-    http->Get("/crossdomain.xml", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("<cross-domain-policy/>", "text/xml");
-    });
-    // Reading the body ourselves keeps the library from decoding it as the form that it claims to be.
-    http->Post("/[-a-z0-9/]{1,100}", [this, scheme](const httplib::Request& incoming, httplib::Response& response,
-                                                    const httplib::ContentReader& read) {
-        if (incoming.is_multipart_form_data()) return refuse(response, 200, wire::kBadJson);
-        const std::string host = incoming.get_header_value("Host");
-        Request request{.path = incoming.path,
-                        .userAgent = incoming.get_header_value("User-Agent"),
-                        .origin = isHostAndPort(host) ? scheme + "://" + host : origin};
-        if (incoming.has_header("Qzchecksum")) request.checksum = incoming.get_header_value("Qzchecksum");
-        const bool complete = read([&request](const char* bytes, std::size_t count) {
-            request.body.append(bytes, count);
-            return request.body.size() <= kLargestBody;
-        });
-        if (!complete) return refuse(response, kTooLarge, wire::kBadJson);
+wire::HttpResponse AccountServer::answer(wire::HttpRequest incoming) {
+    if (damaged) return refusal(kUnavailable, wire::kInternalError);
+    if (incoming.method == "GET" || incoming.method == "HEAD") {
+        if (incoming.path != "/crossdomain.xml") return {.status = kNotFound};
+        return {.contentType = "text/xml", .body = "<cross-domain-policy/>", .withoutBody = incoming.method == "HEAD"};
+    }
+    if (incoming.method != "POST" || !isPostPath(incoming.path)) return {.status = kNotFound};
+    // Reading the body ourselves keeps it from being decoded as the form that it claims to be.
+    std::string type(incoming.header("content-type").value_or(""));
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (type.starts_with("multipart/form-data")) return refusal(200, wire::kBadJson);
+    if (incoming.body.size() > kLargestBody) return refusal(kTooLarge, wire::kBadJson);
 
+    Request request = toRequest(incoming);
+    request.body = std::move(incoming.body);
+    try {
         const auto reply = service.answer(request);
-        if (!reply) return refuse(response, kNotFound, wire::kServiceUnreachable);
-        response.set_content(*reply, reply->starts_with('{') ? "application/json" : "text/plain");
+        if (!reply) return refusal(kNotFound, wire::kServiceUnreachable);
+        return replyWith(*reply);
+    } catch (const DamagedDatabase& damage) {
+        return stopFor(damage.what());
+    }
+}
+
+std::optional<wire::HttpResponse> AccountServer::admit(const wire::HttpRequest& head) {
+    if (damaged) return refusal(kUnavailable, wire::kInternalError);
+    if (head.method != "POST" || !isPostPath(head.path)) return wire::HttpResponse{.status = kNotFound};
+    if (!AccountService::hasPath(head.path)) return refusal(kNotFound, wire::kServiceUnreachable);
+    if (head.contentLength > kLargestBody) return refusal(kTooLarge, wire::kBadJson);
+    Request request = toRequest(head);
+    request.body = head.body;
+    try {
+        if (auto reply = service.refuseUnread(request)) return replyWith(std::move(*reply));
+        return std::nullopt;
+    } catch (const DamagedDatabase& damage) {
+        return stopFor(damage.what());
+    }
+}
+
+wire::HttpResponse AccountServer::stopFor(const std::string& problem) {
+    damaged = true;
+    std::call_once(damageTold, [&] {
+        fmt::print(stderr, "account server: {}; it answers no more requests\n", problem);
+        if (onDamage) onDamage(problem);
     });
+    return refusal(kUnavailable, wire::kInternalError);
 }
 
 } // namespace blorvy::accounts

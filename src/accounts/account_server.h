@@ -2,12 +2,16 @@
 
 #include "accounts/account_service.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
-#include <thread>
+#include <mutex>
 
-namespace httplib {
-class Server;
-}
+namespace blorvy::wire {
+class HttpServer;
+struct HttpRequest;
+struct HttpResponse;
+} // namespace blorvy::wire
 
 namespace blorvy::accounts {
 
@@ -15,6 +19,9 @@ struct ServerOptions {
     std::string address = "127.0.0.1"; ///< Any but a loopback address needs the certificate and its key.
     int port = 0;                      ///< 0 picks a free one.
     std::filesystem::path certificate{}, key{};
+    /// Told once, from one of the server's threads, when the account file turns out to be damaged. From then on the
+    /// server refuses every request, so that the game keeps its work on the device.
+    std::function<void(const std::string& problem)> onDamage{};
 };
 
 /// Serves the account protocol over HTTP, on threads of its own, for as long as it lives.
@@ -38,13 +45,18 @@ public:
     void expireSessions() { service.expireSessions(); }
 
 private:
-    void addRoutes(const std::string& scheme);
+    wire::HttpResponse answer(wire::HttpRequest incoming);
+    std::optional<wire::HttpResponse> admit(const wire::HttpRequest& head);
+    Request toRequest(const wire::HttpRequest& incoming) const;
+    wire::HttpResponse stopFor(const std::string& problem);
 
     AccountService service;
-    std::unique_ptr<httplib::Server> http;
+    const std::function<void(const std::string&)> onDamage;
+    std::string scheme, origin;
+    std::once_flag damageTold;
+    std::atomic<bool> damaged = false;
     int boundPort = 0;
-    std::string origin;
-    std::thread listener;
+    std::unique_ptr<wire::HttpServer> http; ///< Last, so that it stops before what it uses goes.
 };
 
 } // namespace blorvy::accounts

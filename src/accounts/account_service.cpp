@@ -1,6 +1,8 @@
 #include "accounts/account_service.h"
 
+#include "accounts/password.h"
 #include "wire/crc32.h"
+#include "wire/encoding.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -18,8 +20,11 @@ using wire::textMember;
 
 constexpr std::string_view kUploadPath = "/upload/";
 constexpr std::string_view kKnownClient = "DORerirur1_";
-constexpr int kMostFailedSignIns = 10;
+/// Failed sign-ins from one address within the lock-out, at one account and at all.
+constexpr int kMostFailedSignIns = 10, kMostFailedFromClient = 50;
 constexpr auto kLockOut = std::chrono::minutes(5);
+/// Past this many, records of failures older than the lock-out are forgotten.
+constexpr std::size_t kMostGuessRecords = 10000;
 constexpr std::size_t kLongestContentId = 64;
 /// Once an account has classes, the game reaches only learners who are in one.
 constexpr std::string_view kClassOfTheRest = "No class";
@@ -53,6 +58,57 @@ std::string replyText(const Json& reply) {
     return text;
 }
 
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+/// A hash that no digest matches, so that an unknown e-mail costs as much time as a wrong password.
+const std::string& decoyHash() {
+    static const std::string hash = hashDigest(wire::toHex(wire::randomBytes(16)));
+    return hash;
+}
+
+using Clock = std::chrono::steady_clock;
+
+template <typename Guesses>
+int failuresOf(const Guesses& guesses, const typename Guesses::key_type& key, Clock::time_point now) {
+    const auto found = guesses.find(key);
+    return found == guesses.end() || now - found->second.lastFailure > kLockOut ? 0 : found->second.failures;
+}
+
+template <typename Guesses>
+void countFailure(Guesses& guesses, const typename Guesses::key_type& key, Clock::time_point now) {
+    if (guesses.size() > kMostGuessRecords)
+        std::erase_if(guesses, [now](const auto& entry) { return now - entry.second.lastFailure > kLockOut; });
+    auto& record = guesses[key];
+    record.failures = failuresOf(guesses, key, now) + 1;
+    record.lastFailure = now;
+}
+
+/// The e-mail and the digest from `json={"email":"…","password":"…"`, as the game begins an offline upload.
+std::optional<std::pair<std::string, std::string>> signInAtStart(std::string_view body) {
+    const auto take = [&body](std::string_view expected) {
+        if (!body.starts_with(expected)) return false;
+        body.remove_prefix(expected.size());
+        return true;
+    };
+    const auto text = [&body]() -> std::optional<std::string> {
+        const std::size_t end = body.find_first_of("\"\\");
+        if (end == std::string_view::npos || body[end] != '"') return std::nullopt;
+        std::string value(body.substr(0, end));
+        body.remove_prefix(end + 1);
+        return value;
+    };
+    if (!take(wire::kBodyPrefix) || !take(R"({"email":")")) return std::nullopt;
+    const auto email = text();
+    if (!email || !take(R"(,"password":")")) return std::nullopt;
+    const auto digest = text();
+    if (!digest) return std::nullopt;
+    return std::pair(*email, *digest);
+}
+
 Json describe(const Learner& learner, bool accountHasClasses) {
     Json json = {{"avatarId", learner.id},       {"puxName", learner.firstName},
                  {"puxGender", learner.gender},  {"firstName", learner.firstName},
@@ -80,30 +136,70 @@ Json describeClasses(const std::vector<Learner>& learners) {
 
 } // namespace
 
-std::optional<std::string> AccountService::answer(const Request& request) {
-    struct Route {
-        std::string_view path;
-        Json (AccountService::*handle)(const Json&, const Request&);
-        bool needsChecksum = true;
-    };
+struct AccountService::Route {
+    /// What a request needs before a large body of it is worth reading.
+    enum class Credential { None, Session, SignIn };
+
+    std::string_view path;
+    Json (AccountService::*handle)(const Json&, const Request&);
+    Credential credential = Credential::Session;
+    bool needsChecksum = true;
+};
+
+const AccountService::Route* AccountService::routeOf(std::string_view path) {
+    using enum Route::Credential;
     static constexpr Route kRoutes[] = {
-        {"/api/registration/checkversion", &AccountService::checkVersion},
-        {"/api/registration/login", &AccountService::signIn},
+        {"/api/registration/checkversion", &AccountService::checkVersion, None},
+        {"/api/registration/login", &AccountService::signIn, None},
         {"/api/registration/logout", &AccountService::signOut},
         {"/api/registration/get-avatar-data", &AccountService::fetchProfile},
-        {"/api/registration/set-avatar-data", &AccountService::saveProfile, false},
+        {"/api/registration/set-avatar-data", &AccountService::saveProfile, Session, false},
         {"/api/registration/get-device-last-login", &AccountService::tellLastSignIn},
         {"/api/registration/get-upload-link", &AccountService::issueUploadLink},
-        {"/api/registration/accept-eula", &AccountService::acceptAgreement},
+        {"/api/registration/accept-eula", &AccountService::acceptAgreement, None},
         {"/api/logevent/", &AccountService::logEvents},
-        {"/sync/registration/upload-offline-data/", &AccountService::takeOfflineWork},
+        {"/sync/registration/upload-offline-data/", &AccountService::takeOfflineWork, SignIn},
     };
+    const auto* route = std::find_if(std::begin(kRoutes), std::end(kRoutes),
+                                     [&](const Route& candidate) { return candidate.path == path; });
+    return route == std::end(kRoutes) ? nullptr : route;
+}
 
+bool AccountService::hasPath(std::string_view path) {
+    return path.starts_with(kUploadPath) || routeOf(path);
+}
+
+std::optional<std::string> AccountService::refuseUnread(const Request& request) {
+    try {
+        if (request.path.starts_with(kUploadPath)) {
+            require(uploadLinks.peek(request.path.substr(kUploadPath.size())).has_value(), wire::kInvalidContentId);
+            return std::nullopt;
+        }
+        const Route* route = routeOf(request.path);
+        require(route != nullptr, wire::kServiceUnreachable);
+        switch (route->credential) {
+        case Route::Credential::None: throw Refusal{wire::kBadJson};
+        case Route::Credential::Session:
+            require(sessionAccount(request.session, false).has_value(), wire::kSessionExpired);
+            return std::nullopt;
+        case Route::Credential::SignIn: {
+            const auto signIn = signInAtStart(request.body);
+            require(signIn.has_value(), wire::kBadJson);
+            accountOfPassword({{"email", signIn->first}, {"password", signIn->second}}, request);
+            return std::nullopt;
+        }
+        }
+    } catch (const Refusal& refusal) {
+        return replyText(wire::envelope(refusal.status));
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> AccountService::answer(const Request& request) {
     try {
         if (request.path.starts_with(kUploadPath)) return takeRecording(request);
-        const auto* route = std::find_if(std::begin(kRoutes), std::end(kRoutes),
-                                         [&](const Route& candidate) { return candidate.path == request.path; });
-        if (route == std::end(kRoutes)) return std::nullopt;
+        const Route* route = routeOf(request.path);
+        if (!route) return std::nullopt;
         if (route->needsChecksum || request.checksum)
             require(request.checksum == wire::checksumHeader(request.body), wire::kBadChecksum);
         require(request.body.starts_with(wire::kBodyPrefix), wire::kBadJson);
@@ -113,6 +209,8 @@ std::optional<std::string> AccountService::answer(const Request& request) {
         return reply.is_null() ? "" : replyText(reply);
     } catch (const Refusal& refusal) {
         return replyText(wire::envelope(refusal.status));
+    } catch (const DamagedDatabase&) {
+        throw;
     } catch (const std::exception& error) {
         fmt::print(stderr, "account server: {}\n", error.what());
         return replyText(wire::envelope(wire::kInternalError));
@@ -128,10 +226,11 @@ Json AccountService::checkVersion(const Json& body, const Request&) {
 }
 
 Json AccountService::signIn(const Json& body, const Request& request) {
-    const AccountId account = accountOfPassword(body);
+    Session session = accountOfPassword(body, request);
+    const AccountId account = session.account;
     {
         const std::lock_guard lock(signInsMutex);
-        signIns[account].lastClient = request.userAgent;
+        lastClients[account] = request.userAgent;
     }
     store.noteOrdersTold(account);
     const std::vector<Learner> learners = store.learners(account);
@@ -140,7 +239,7 @@ Json AccountService::signIn(const Json& body, const Request& request) {
     for (const Learner& learner : learners) children.push_back(describe(learner, !classes.empty()));
 
     Json reply = wire::envelope(wire::kOk);
-    reply["token"] = sessions.issue(account);
+    reply["token"] = sessions.issue(std::move(session));
     reply["accountId"] = std::to_string(account);
     reply["timestamp"] = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     reply["classes"] = classes;
@@ -175,8 +274,8 @@ Json AccountService::saveProfile(const Json& body, const Request&) {
     return wire::envelope(wire::kOk);
 }
 
-Json AccountService::takeOfflineWork(const Json& body, const Request&) {
-    const AccountId account = accountOfPassword(body);
+Json AccountService::takeOfflineWork(const Json& body, const Request& request) {
+    const AccountId account = accountOfPassword(body, request).account;
     const Learner learner = ownLearner(account, body);
     const auto events = body.find("savedEvents");
     require(events == body.end() || events->is_array(), wire::kBadJson);
@@ -189,7 +288,8 @@ Json AccountService::tellLastSignIn(const Json& body, const Request&) {
     const AccountId account = accountOfToken(body);
     Json reply = wire::envelope(wire::kOk);
     const std::lock_guard lock(signInsMutex);
-    if (const std::string& client = signIns[account].lastClient; !client.empty()) reply["lastlogin"] = client;
+    if (const auto client = lastClients.find(account); client != lastClients.end() && !client->second.empty())
+        reply["lastlogin"] = client->second;
     return reply;
 }
 
@@ -216,37 +316,53 @@ std::string AccountService::takeRecording(const Request& request) {
     return "FILE uploaded";
 }
 
-AccountId AccountService::accountOfPassword(const Json& body) {
+AccountService::Session AccountService::accountOfPassword(const Json& body, const Request& request) {
     require(!body.contains("cleverlogin"), wire::kServiceUnreachable);
     const auto email = textMember(body, "email"), digest = textMember(body, "password");
     require(email && digest, wire::kBadJson);
-    const auto account = store.findAccount(*email);
-    require(account.has_value(), wire::kUnknownEmail);
 
+    // Counted by address and e-mail, whether or not there is such an account, so that a guesser elsewhere neither
+    // keeps the parent out nor learns which e-mails have accounts.
+    const std::pair key(request.client, lowerCase(*email));
     const auto isLockedOut = [&] {
-        SignIns& record = signIns[*account];
-        if (Clock::now() - record.lastFailure > kLockOut) record.failures = 0;
-        return record.failures >= kMostFailedSignIns;
+        const auto now = Clock::now();
+        return failuresOf(guessesAtAccount, key, now) >= kMostFailedSignIns ||
+               failuresOf(guessesFromClient, request.client, now) >= kMostFailedFromClient;
     };
     std::unique_lock lock(signInsMutex);
     require(!isLockedOut(), wire::kTooManyLogins);
     lock.unlock();
-    const bool matches = store.digestMatches(*account, *digest);
+    const auto account = store.findAccount(*email);
+    const auto hash = account ? store.passwordHash(*account) : std::nullopt;
+    const bool matches = digestMatchesHash(*digest, hash.value_or(decoyHash())) && hash;
     lock.lock();
     // Asked again, or guesses sent side by side would all get their answer.
     require(!isLockedOut(), wire::kTooManyLogins);
-    SignIns& record = signIns[*account];
-    record.failures = matches ? 0 : record.failures + 1;
-    if (!matches) record.lastFailure = Clock::now();
-    require(matches, wire::kWrongPassword);
-    return *account;
+    if (matches) {
+        guessesAtAccount.erase(key);
+        return {*account, *hash};
+    }
+    const auto now = Clock::now();
+    countFailure(guessesAtAccount, key, now);
+    countFailure(guessesFromClient, request.client, now);
+    throw Refusal{wire::kWrongPassword};
 }
 
 AccountId AccountService::accountOfToken(const Json& body) {
-    const auto account = sessions.use(textMember(body, "token").value_or(""));
+    const auto account = sessionAccount(textMember(body, "token").value_or(""), true);
     // Only this status makes the game sign in again by itself.
     require(account.has_value(), wire::kSessionExpired);
     return *account;
+}
+
+std::optional<AccountId> AccountService::sessionAccount(const std::string& token, bool extend) {
+    const auto session = extend ? sessions.use(token) : sessions.peek(token);
+    if (!session) return std::nullopt;
+    if (store.passwordHash(session->account) != session->passwordHash) {
+        sessions.redeem(token);
+        return std::nullopt;
+    }
+    return session->account;
 }
 
 Learner AccountService::ownLearner(AccountId account, const Json& body, std::string_view key) {
@@ -266,6 +382,8 @@ void AccountService::storeProfile(int learner, const Json& body) {
         store.storeBlob(learner, save);
     } catch (const DamagedBlob&) {
         throw Refusal{wire::kSaveFailed};
+    } catch (const DamagedDatabase&) {
+        throw;
     } catch (const std::runtime_error& error) {
         fmt::print(stderr, "account server: {}\n", error.what());
         throw Refusal{wire::kSaveFailed};

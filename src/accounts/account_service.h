@@ -14,7 +14,9 @@ struct Request {
     std::string body{};
     std::optional<std::string> checksum{}; ///< The "Qzchecksum" header.
     std::string userAgent{};
-    std::string origin{}; ///< Scheme, host and port under which the client reached us, for upload links.
+    std::string origin{};  ///< Scheme, host and port under which the client reached us, for upload links.
+    std::string client{};  ///< The client's address, against which failed sign-ins are counted.
+    std::string session{}; ///< The token in the "sessions" cookie.
 };
 
 /// The account protocol, without the HTTP around it. Safe to call from many threads.
@@ -22,8 +24,14 @@ class AccountService {
 public:
     explicit AccountService(AccountStore& store) : store(store) {}
 
-    /// The body of the reply; nothing for a path that the protocol does not have.
+    /// The body of the reply; nothing for a path that the protocol does not have. Throws DamagedDatabase.
     std::optional<std::string> answer(const Request& request);
+
+    static bool hasPath(std::string_view path);
+    /// Whether a body too large to read before asking is worth reading, from the head and the body's first bytes
+    /// (`request.body`): only when the request is signed in, by its session, its upload link or, for offline work, a
+    /// sign-in at the start of the body. Nothing lets it in; otherwise the reply that ends it.
+    std::optional<std::string> refuseUnread(const Request& request);
 
     /// Forgets every token, as a restart does.
     void expireSessions() { sessions.clear(); }
@@ -36,11 +44,17 @@ private:
         int learner;
         std::string contentId;
     };
-    struct SignIns {
+    struct Session {
+        AccountId account;
+        std::string passwordHash; ///< A new password ends the session.
+    };
+    struct Guesses {
         int failures = 0;
         Clock::time_point lastFailure;
-        std::string lastClient;
     };
+
+    struct Route;
+    static const Route* routeOf(std::string_view path);
 
     Json checkVersion(const Json& body, const Request&);
     Json signIn(const Json& body, const Request& request);
@@ -54,17 +68,21 @@ private:
     Json acceptAgreement(const Json& body, const Request&);
     std::string takeRecording(const Request& request);
 
-    AccountId accountOfPassword(const Json& body);
+    Session accountOfPassword(const Json& body, const Request& request);
     AccountId accountOfToken(const Json& body);
+    std::optional<AccountId> sessionAccount(const std::string& token, bool extend);
     Learner ownLearner(AccountId account, const Json& body, std::string_view key = "avatarId");
     void storeProfile(int learner, const Json& body);
     void storeOwnEvents(AccountId account, const Json& events);
 
     AccountStore& store;
-    Tickets<AccountId> sessions{std::chrono::hours(2)};
+    Tickets<Session> sessions{std::chrono::hours(2)};
     Tickets<PendingRecording> uploadLinks{std::chrono::minutes(10)};
     std::mutex signInsMutex;
-    std::map<AccountId, SignIns> signIns;
+    /// Failed sign-ins by client address and e-mail, and by client address alone.
+    std::map<std::pair<std::string, std::string>, Guesses> guessesAtAccount;
+    std::map<std::string, Guesses> guessesFromClient;
+    std::map<AccountId, std::string> lastClients;
 };
 
 } // namespace blorvy::accounts

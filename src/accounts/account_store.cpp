@@ -92,11 +92,7 @@ Learner readLearner(const Statement& row) {
 
 } // namespace
 
-AccountStore::AccountStore(const std::filesystem::path& dataFolder) : database(databaseFile(dataFolder)) {
-    Database::Transaction transaction(database);
-    database.runScript(kSchema);
-    transaction.commit();
-}
+AccountStore::AccountStore(const std::filesystem::path& dataFolder) : database(databaseFile(dataFolder), kSchema) {}
 
 AccountId AccountStore::addAccount(std::string_view email, std::string_view password) {
     // The game strips "*" from an e-mail, and its remembered sign-in separates fields with ":".
@@ -135,15 +131,15 @@ AccountId AccountStore::requireAccount(std::string_view email) {
     return *account;
 }
 
+std::optional<std::string> AccountStore::passwordHash(AccountId account) {
+    const std::lock_guard lock(mutex);
+    auto row = database.query("SELECT password_hash FROM accounts WHERE id = ?", account);
+    return row.next() ? std::optional(row.text(0)) : std::nullopt;
+}
+
 bool AccountStore::digestMatches(AccountId account, std::string_view digest) {
-    std::string hash;
-    {
-        const std::lock_guard lock(mutex);
-        auto row = database.query("SELECT password_hash FROM accounts WHERE id = ?", account);
-        if (!row.next()) return false;
-        hash = row.text(0);
-    }
-    return digestMatchesHash(digest, hash);
+    const auto hash = passwordHash(account);
+    return hash && digestMatchesHash(digest, *hash);
 }
 
 std::int64_t AccountStore::classNamed(AccountId account, std::string_view name) {

@@ -63,7 +63,7 @@ enum class Assessment { BackToSchool, MidYear, EndOfYear };
 /// threads, and between processes. What cannot be done throws std::runtime_error with a text for the user.
 class AccountStore {
 public:
-    /// Creates the folder and the file when they are missing.
+    /// Creates the folder and the file when they are missing; refuses a damaged file (Database).
     explicit AccountStore(const std::filesystem::path& dataFolder);
 
     AccountId addAccount(std::string_view email, std::string_view password);
@@ -72,6 +72,8 @@ public:
     std::optional<AccountId> findAccount(std::string_view email);
     /// `digest` is the password as it travels. Slow by design.
     bool digestMatches(AccountId account, std::string_view digest);
+    /// What is stored of the password (password.h), which changes with every new password.
+    std::optional<std::string> passwordHash(AccountId account);
 
     /// Returns the learner's id, which the game knows as the avatar id.
     int addLearner(std::string_view email, const NewLearner& learner);

@@ -1,18 +1,62 @@
 #include "accounts/database.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <sqlite3.h>
 
+#include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <vector>
 
 namespace blorvy::accounts {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kBusyWaitMilliseconds = 5000;
+constexpr std::string_view kHeader("SQLite format 3\0", 16);
+constexpr std::size_t kMostProblemsTold = 3;
+constexpr const char* kRestore =
+    "nothing was changed; restore it from a copy, or move it away to start with no accounts";
 
 [[noreturn]] void fail(sqlite3* connection) {
     const char* file = sqlite3_db_filename(connection, "main");
-    throw std::runtime_error(fmt::format("{}: {}", file ? file : "account database", sqlite3_errmsg(connection)));
+    const std::string where = file && *file ? file : "the account database";
+    const int code = sqlite3_extended_errcode(connection) & 0xff;
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+        throw DamagedDatabase(fmt::format("{} is damaged ({})", where, sqlite3_errmsg(connection)));
+    throw std::runtime_error(fmt::format("{}: {}", where, sqlite3_errmsg(connection)));
+}
+
+/// Up to the length of the header; nothing when there is no such file.
+std::optional<std::string> startOf(const fs::path& file) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(file, error))) return std::nullopt;
+    std::ifstream stream(file, std::ios::binary);
+    if (!stream) throw std::runtime_error(fmt::format("{} cannot be read", file.string()));
+    std::string start(kHeader.size(), '\0');
+    stream.read(start.data(), static_cast<std::streamsize>(start.size()));
+    start.resize(static_cast<std::size_t>(stream.gcount()));
+    return start;
+}
+
+/// Made under another name and moved into place once whole, so that an interrupted first start leaves no empty file
+/// that the next start would have to refuse.
+void makeFile(const fs::path& file, const char* schema) {
+    const fs::path made = file.string() + ".new";
+    fs::remove(made);
+    fs::remove(made.string() + "-journal");
+    {
+        sqlite3* opened = nullptr;
+        const int status = sqlite3_open_v2(made.c_str(), &opened, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection(opened, sqlite3_close);
+        if (status != SQLITE_OK) throw std::runtime_error(fmt::format("{}: {}", made.string(), sqlite3_errstr(status)));
+        fs::permissions(made, fs::perms::owner_read | fs::perms::owner_write);
+        const std::string script = std::string("PRAGMA synchronous = FULL; BEGIN;") + schema + "COMMIT;";
+        if (sqlite3_exec(opened, script.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail(opened);
+    }
+    fs::rename(made, file);
 }
 
 /// SQLite reads a null pointer as NULL, not as an empty value.
@@ -60,15 +104,49 @@ void Statement::check(int status) const {
     if (status != SQLITE_OK) fail(connection);
 }
 
-Database::Database(const std::filesystem::path& file) : connection(nullptr, sqlite3_close) {
+Database::Database(const fs::path& file, const char* schema) : connection(nullptr, sqlite3_close) {
+    auto start = startOf(file);
+    if (!start) {
+        // Committed work that lies only in the log would be lost under a new file.
+        std::error_code error;
+        if (fs::file_size(file.string() + "-wal", error) > 0 && !error)
+            throw std::runtime_error(
+                fmt::format("{} is missing but its log {}-wal is there; {}", file.string(), file.string(), kRestore));
+        makeFile(file, schema);
+        start = startOf(file);
+    }
+    if (!start || start->empty()) throw DamagedDatabase(fmt::format("{} is empty; {}", file.string(), kRestore));
+    if (*start != kHeader)
+        throw DamagedDatabase(fmt::format("{} is not an account database; {}", file.string(), kRestore));
+
     sqlite3* opened = nullptr;
-    const int status = sqlite3_open(file.c_str(), &opened);
+    const int status = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
     connection.reset(opened);
     if (status != SQLITE_OK) throw std::runtime_error(fmt::format("{}: {}", file.string(), sqlite3_errstr(status)));
     // The log files that SQLite makes next take over these permissions.
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     sqlite3_busy_timeout(opened, kBusyWaitMilliseconds);
+
+    // Before anything is written: a damaged file is only ever read.
+    requireSound(file);
     runScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
+    Transaction transaction(*this);
+    runScript(schema);
+    transaction.commit();
+}
+
+void Database::requireSound(const fs::path& file) {
+    std::vector<std::string> problems;
+    for (auto row = query("PRAGMA quick_check"); row.next();)
+        if (const std::string line = row.text(0); line != "ok" && problems.size() < kMostProblemsTold)
+            problems.push_back(line);
+    if (!problems.empty())
+        throw DamagedDatabase(
+            fmt::format("{} is damaged ({}); {}", file.string(), fmt::join(problems, "; "), kRestore));
+    auto tables = query("SELECT count(*), count(CASE name WHEN 'accounts' THEN 1 END) FROM sqlite_schema "
+                        "WHERE type = 'table'");
+    if (tables.next() && tables.integer(0) > 0 && tables.integer(1) == 0)
+        throw std::runtime_error(fmt::format("{} holds another program's tables, not accounts", file.string()));
 }
 
 void Database::runScript(const char* sql) {

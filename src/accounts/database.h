@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@ struct sqlite3;
 struct sqlite3_stmt;
 
 namespace blorvy::accounts {
+
+/// The file is not a sound account database, so nothing more may be read from it or written to it.
+struct DamagedDatabase : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
 
 /// Marks a parameter as bytes rather than text.
 struct Bytes {
@@ -38,10 +44,13 @@ private:
     int bound = 0;
 };
 
-/// A SQLite file whose commits are on the disk when they return. Failures throw std::runtime_error.
+/// A SQLite file whose commits are on the disk when they return. Failures throw std::runtime_error, and
+/// DamagedDatabase when the file is found damaged.
 class Database {
 public:
-    explicit Database(const std::filesystem::path& file);
+    /// Makes the file with `schema` when it is missing. Refuses a file that is empty, is no database, holds another
+    /// program's tables or fails a check of its structure; such a file is left as it is.
+    explicit Database(const std::filesystem::path& file, const char* schema = "");
 
     void runScript(const char* sql);
 
@@ -77,6 +86,7 @@ public:
 
 private:
     int changedRows() const;
+    void requireSound(const std::filesystem::path& file);
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection;
 };

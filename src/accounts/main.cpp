@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <iostream>
+#include <mutex>
 
 namespace {
 
@@ -47,18 +48,29 @@ std::string readPassword() {
     return password;
 }
 
-void serveUntilInterrupted(AccountStore& store, const ServerOptions& options) {
+void serveUntilInterrupted(AccountStore& store, ServerOptions options) {
     // Blocked before the server's threads start, so that only the wait below receives them.
     sigset_t endings;
     sigemptyset(&endings);
-    sigaddset(&endings, SIGINT);
-    sigaddset(&endings, SIGTERM);
+    for (const int ending : {SIGINT, SIGTERM, SIGUSR1}) sigaddset(&endings, ending);
     pthread_sigmask(SIG_BLOCK, &endings, nullptr);
 
+    // A damaged file ends the server, so that whoever runs it hears of it; the games keep their work meanwhile.
+    std::mutex mutex;
+    std::string damage;
+    options.onDamage = [&](const std::string& problem) {
+        {
+            const std::lock_guard lock(mutex);
+            damage = problem;
+        }
+        kill(getpid(), SIGUSR1);
+    };
     const AccountServer server(store, options);
     std::cout << server.url() << std::endl;
     int signal = 0;
     sigwait(&endings, &signal);
+    const std::lock_guard lock(mutex);
+    if (signal == SIGUSR1) throw std::runtime_error(damage);
 }
 
 void list(AccountStore& store) {

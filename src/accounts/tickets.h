@@ -36,6 +36,14 @@ public:
         return found->second.value;
     }
 
+    /// Looks the ticket up without extending its life.
+    std::optional<Value> peek(const std::string& ticket) {
+        const std::lock_guard lock(mutex);
+        const auto found = entries.find(ticket);
+        if (found == entries.end() || found->second.expiry <= Clock::now()) return std::nullopt;
+        return found->second.value;
+    }
+
     /// Looks the ticket up and ends it.
     std::optional<Value> redeem(const std::string& ticket) {
         const std::lock_guard lock(mutex);

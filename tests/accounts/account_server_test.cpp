@@ -7,8 +7,12 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
+
+#include <fmt/format.h>
 
 #include <fstream>
+#include <functional>
 
 namespace blorvy::accounts {
 namespace {
@@ -21,6 +25,12 @@ const std::string R = "/api/registration/", kEvents = "/api/logevent/",
                   kSync = "/sync/registration/upload-offline-data/";
 const std::string kEmail = "pat+kids@example.org", kDigest = wire::md5Hex("secret");
 const std::string kOld = wire::packBlob("[[old]]"), kNew = wire::packBlob("[[new]]");
+
+std::string bytesOf(const std::filesystem::path& file) {
+    std::ostringstream bytes;
+    bytes << std::ifstream(file, std::ios::binary).rdbuf();
+    return bytes.str();
+}
 
 class AccountServerTest : public testing::Test {
 protected:
@@ -113,7 +123,7 @@ TEST_F(AccountServerTest, RefusesBadRequestsChangesNothingAndServesOn) {
         {"path as outfit", save({{"avatarOutfit", path}}), 8},
         {"path as content", post(R + "get-upload-link", {{"token", token}, {"avatarId", sam}, {"contentId", path}}),
          24},
-        {"SQL as e-mail", post(R + "login", {{"email", "' OR 1=1 --"}, {"password", kDigest}}), 3},
+        {"SQL as e-mail", post(R + "login", {{"email", "' OR 1=1 --"}, {"password", kDigest}}), 4},
         {"password", signIn("wrong"), 4},
         {"school", post(R + "login", {{"email", ""}, {"password", ""}, {"cleverlogin", "x"}}), 2},
     };
@@ -187,9 +197,80 @@ TEST_F(AccountServerTest, GuessingLocksTheAccountAndNoFileHoldsTheDigest) {
     }
 }
 
+TEST_F(AccountServerTest, ANewPasswordEndsTheOldSessions) {
+    AccountStore(folder.path()).setPassword(kEmail, "new secret"); // as another process does it
+    EXPECT_EQ(save()["status"], 27);
+    EXPECT_EQ(post(R + "get-avatar-data", {{"avatarId", sam}, {"token", token}})["status"], 27);
+    EXPECT_EQ(store.blob(sam), kOld);
+    EXPECT_EQ(signIn()["status"], 4);
+    token = signIn(wire::md5Hex("new secret")).at("token");
+    EXPECT_EQ(save()["status"], 0);
+}
+
 TEST_F(AccountServerTest, LeavesLoopbackOnlyWithTlsAndSharesNoPort) {
     EXPECT_THROW(AccountServer(store, {.address = "0.0.0.0"}), std::runtime_error);
     EXPECT_THROW(AccountServer(store, {.port = server.port()}), std::runtime_error);
+}
+
+TEST(AccountDatabase, RefusesAForeignOrGarbledFileAndLeavesIt) {
+    const test::TemporaryFolder made;
+    {
+        AccountStore store(made.path());
+        store.addAccount(kEmail, "secret");
+        for (int learner = 0; learner < 60; ++learner)
+            store.storeBlob(store.addLearner(kEmail, {.name = fmt::format("Child {}", learner)}), {kOld});
+    }
+    const std::string intact = bytesOf(made.path() / "accounts.db");
+    ASSERT_GT(intact.size(), 4 * 4096);
+
+    std::string garbled = intact;
+    const std::size_t middle = intact.size() / 4096 / 2 * 4096;
+    for (std::size_t at = middle; at < middle + 4096; ++at) garbled[at] = static_cast<char>(at * 7);
+    // Empty files and files cut short are tried with the others that the game keeps (DamagedAccounts).
+    const std::pair<const char*, std::string> cases[] = {
+        {"foreign", "name,email\nPat,pat@example.org\n"},
+        {"garbled page", garbled},
+    };
+    for (const auto& [name, bytes] : cases) {
+        const test::TemporaryFolder folder;
+        const auto file = folder.path() / "accounts.db";
+        std::ofstream(file, std::ios::binary) << bytes;
+        try {
+            AccountStore store(folder.path());
+            ADD_FAILURE() << name << " was opened";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), HasSubstr("accounts.db")) << name;
+        }
+        EXPECT_TRUE(bytesOf(file) == bytes) << name << " was changed";
+    }
+}
+
+TEST_F(AccountServerTest, StopsAtDamageFoundWhileServing) {
+    std::string told;
+    AccountServer watched(store, {.onDamage = [&told](const std::string& problem) { told = problem; }});
+    const auto run = [&](const char* sql) {
+        sqlite3* other = nullptr;
+        sqlite3_open((folder.path() / "accounts.db").c_str(), &other);
+        sqlite3_exec(other, sql, nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    };
+    // All in the file itself, then every page but the first garbled, and a change that makes the server look again.
+    run("PRAGMA wal_checkpoint(TRUNCATE)");
+    std::string bytes = bytesOf(folder.path() / "accounts.db");
+    for (std::size_t at = 4096; at < bytes.size(); ++at) bytes[at] = static_cast<char>(at * 7);
+    std::ofstream(folder.path() / "accounts.db", std::ios::binary | std::ios::in) << bytes;
+    run("PRAGMA user_version = 7");
+
+    const auto ask = [&](const std::string& path, const Json& body) {
+        const std::string text = "json=" + body.dump();
+        const auto reply = httplib::Client("127.0.0.1", watched.port())
+                               .Post(path, {{"Qzchecksum", wire::checksumHeader(text)}}, text, "text/plain");
+        return reply ? reply->status : 0;
+    };
+    EXPECT_EQ(ask(R + "login", {{"email", kEmail}, {"password", kDigest}}), 503);
+    EXPECT_THAT(told, HasSubstr("accounts.db is damaged"));
+    EXPECT_EQ(ask(R + "set-avatar-data", {{"avatarId", sam}, {"token", token}, {"avatarData", kNew}}), 503);
+    EXPECT_TRUE(bytesOf(folder.path() / "accounts.db") == bytes);
 }
 
 TEST(Tickets, Expire) {

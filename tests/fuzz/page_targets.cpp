@@ -26,7 +26,7 @@ std::string ask(int port, const std::string& path) {
     require(connect(connection, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0,
             "the page server goes on serving");
 
-    const std::string request = "GET " + path + " HTTP/1.1\r\n\r\n";
+    const std::string request = "GET " + path + " HTTP/1.1\r\nHost: localhost:" + std::to_string(port) + "\r\n\r\n";
     send(connection, request.data(), request.size(), 0);
     std::string reply;
     char buffer[4096];

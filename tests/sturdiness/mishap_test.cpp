@@ -279,7 +279,6 @@ TEST(DamagedAccounts, AreReportedAndLeftAsTheyAre) {
     const auto file = folder.path() / "accounts.db";
     accounts::AccountStore(folder.path()).addAccount(kEmail, kPassword);
     for (const std::string& damaged : damagedForms(files::read(file).value())) {
-        if (damaged.empty()) continue; // which is a new store
         files::write(file, damaged);
         EXPECT_THAT([&] { accounts::AccountStore{folder.path()}; },
                     ThrowsMessage<std::runtime_error>(HasSubstr("accounts.db")));

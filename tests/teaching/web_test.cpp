@@ -7,8 +7,11 @@
 #include "teaching/web/page_server.h"
 #include "teaching/web/page_sounds.h"
 
+#include <arpa/inet.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
+#include <sys/socket.h>
 
 namespace blorvy {
 namespace {
@@ -20,6 +23,9 @@ TEST(PageServer, ServesItsRootAndNothingElse) {
     for (const char* name : {"secret.txt", "root/index.htm", "root/a.JS", "root/a.mp3", "root/a.MP3", "root/a.odd",
                              "root/workbook/can@t.png"})
         files::write(folder.path() / name, name);
+    std::filesystem::create_directory_symlink(folder.path(), folder.path() / "root/up");
+    std::filesystem::create_symlink(folder.path() / "secret.txt", folder.path() / "root/secret.txt");
+    std::filesystem::create_symlink("a.JS", folder.path() / "root/b.js");
     SimpleHTTPServerComponent server;
     server.SimpleHTTPServer(folder.path() / "root");
     const int port = server.Port();
@@ -28,24 +34,68 @@ TEST(PageServer, ServesItsRootAndNothingElse) {
 
     httplib::Client client("127.0.0.1", port);
     client.set_url_encode(false);
-    const std::tuple<std::string, int, std::string> cases[] = {
-        {"/", 200, "text/html"},
-        {"/a.JS?amazon=false", 200, "application/x-javascript"},
-        {"/a.odd", 200, "application/octet-stream"},
-        {"/workbook/can't.png", 200, "image/png"},
-        {"/a.MP3", 200, "audio/mpeg"},
-        {"/a.mp3", 404, ""},
-        {"/workbook", 404, ""},
-        {"/../secret.txt", 404, ""},
-        {"/%2e%2e%2fsecret.txt", 404, ""},
-        {"/index.htm%00.png", 404, ""},
-        {"/" + (folder.path() / "secret.txt").string(), 404, ""}};
+    const std::tuple<std::string, int, std::string> cases[] = {{"/", 200, "text/html"},
+                                                               {"/a.JS?amazon=false", 200, "application/x-javascript"},
+                                                               {"/a.odd", 200, "application/octet-stream"},
+                                                               {"/workbook/can't.png", 200, "image/png"},
+                                                               {"/a.MP3", 200, "audio/mpeg"},
+                                                               {"/a.mp3", 404, ""},
+                                                               {"/workbook", 404, ""},
+                                                               {"/../secret.txt", 404, ""},
+                                                               {"/%2e%2e%2fsecret.txt", 404, ""},
+                                                               {"/index.htm%00.png", 404, ""},
+                                                               {"/" + (folder.path() / "secret.txt").string(), 404, ""},
+                                                               {"/up/secret.txt", 404, ""},
+                                                               {"/secret.txt", 404, ""},
+                                                               {"/b.js", 200, "application/x-javascript"}};
     for (const auto& [path, status, type] : cases) {
         const auto reply = client.Get(path);
         ASSERT_TRUE(reply) << path;
         EXPECT_EQ(reply->status, status) << path;
         EXPECT_EQ(reply->get_header_value("Content-Type"), type) << path;
     }
+}
+
+TEST(PageServer, AnswersOnlyForItsOwnAddress) {
+    const test::TemporaryFolder folder;
+    files::write(folder.path() / "index.html", "page");
+    SimpleHTTPServerComponent server;
+    server.SimpleHTTPServer(folder.path());
+    httplib::Client client("127.0.0.1", server.Port());
+    const std::pair<std::string, int> cases[] = {{fmt::format("localhost:{}", server.Port()), 200},
+                                                 {fmt::format("127.0.0.1:{}", server.Port()), 200},
+                                                 {fmt::format("pages.example.org:{}", server.Port()), 403},
+                                                 {"localhost:1", 403},
+                                                 {"", 403}};
+    for (const auto& [host, status] : cases) {
+        const auto reply = client.Get("/", {{"Host", host}});
+        ASSERT_TRUE(reply) << host;
+        EXPECT_EQ(reply->status, status) << host;
+    }
+}
+
+TEST(PageServer, ServesBesideConnectionsThatSendNothingOrTooLittle) {
+    const test::TemporaryFolder folder;
+    files::write(folder.path() / "index.html", "page");
+    SimpleHTTPServerComponent server;
+    server.SimpleHTTPServer(folder.path());
+    std::vector<int> sockets;
+    for (int i = 0; i < 40; ++i) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(server.Port()))};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        if (i % 2 == 0) send(socket, "GET / HTTP/1.1\r\n", 16, 0); // and never the rest
+        sockets.push_back(socket);
+    }
+    httplib::Client client("127.0.0.1", server.Port());
+    client.set_read_timeout(3);
+    const auto started = std::chrono::steady_clock::now();
+    const auto reply = client.Get("/");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->body, "page");
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    for (const int socket : sockets) close(socket);
 }
 
 TEST(Bridge, ReadsBatchesAndEscapesStrings) {

@@ -5,9 +5,13 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "teaching/web/page_driver.h"
+#include "wire/http_server.h"
 
-#include <httplib.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <mutex>
 #include <utility>
 
 namespace blorvy {
@@ -16,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kWorkers = 8;
+/// Only the web view asks, but any local program could open connections.
+constexpr int kMostConnections = 256;
 constexpr const char* kIndexFiles[] = {"index.html", "index.htm", "default.html", "default.htm"};
 
 constexpr std::pair<const char*, const char*> kContentTypes[] = {
@@ -77,32 +83,29 @@ std::string httpDate(std::time_t time) {
     return date;
 }
 
+/// Whether `inside` lies in the folder `root`, both with every link resolved.
+bool liesIn(const fs::path& inside, const fs::path& root) {
+    return std::mismatch(root.begin(), root.end(), inside.begin(), inside.end()).first == root.end();
+}
+
 } // namespace
 
 /// The log belongs to the main thread, so the workers leave their complaints for `pump`.
 struct SimpleHTTPServerComponent::Listener final : engine::OutsideWork {
     Listener(fs::path folder, int wantedPort) : root(std::move(folder)) {
-        http.new_task_queue = [] { return std::make_unique<httplib::ThreadPool>(kWorkers).release(); };
-        http.set_keep_alive_max_count(1);
-        http.set_keep_alive_timeout(1);
-        http.set_tcp_nodelay(true);
-        http.set_socket_options([](int) {}); // the library's own would let another process share the port
-        http.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-            Process(request, response);
-            return httplib::Server::HandlerResponse::Handled;
-        });
-        const char* loopback = "127.0.0.1";
-        port = wantedPort == 0                           ? std::max(http.bind_to_any_port(loopback), 0)
-               : http.bind_to_port(loopback, wantedPort) ? wantedPort
-                                                         : 0;
-        if (port == 0) return;
-        thread = std::thread([this] { http.listen_after_bind(); });
-        while (!http.is_running()) std::this_thread::yield(); // an earlier `stop` would be lost
-    }
-
-    ~Listener() override {
-        http.stop();
-        if (thread.joinable()) thread.join();
+        std::error_code error;
+        realRoot = fs::canonical(root, error);
+        try {
+            http = std::make_unique<wire::HttpServer>(
+                wire::HttpServerOptions{.port = wantedPort,
+                                        .workers = kWorkers,
+                                        .connections = kMostConnections,
+                                        .connectionsPerClient = kMostConnections},
+                [this](const wire::HttpRequest& request) { return Process(request); });
+            port = http->port();
+        } catch (const std::exception& failure) {
+            complain(std::string("!!!! localhost error: ") + failure.what());
+        }
     }
 
     /// The path comes decoded. None when it would leave the root.
@@ -112,29 +115,38 @@ struct SimpleHTTPServerComponent::Listener final : engine::OutsideWork {
             if (path.empty() && fs::is_regular_file(root / index)) path = index;
         if (path.ends_with(".png") && text::contains(path, "workbook")) path = text::replace(path, "'", "@");
         if (!files::isConfined(path)) return {};
+        // A link in the folder may point anywhere.
+        std::error_code error;
+        const fs::path real = fs::canonical(root / path, error);
+        if (error || realRoot.empty() || !liesIn(real, realRoot)) return {};
         return root / path;
     }
 
-    void Process(const httplib::Request& request, httplib::Response& response) {
-        response.status = 404;
-        if (request.path.ends_with(".mp3") || (request.method != "GET" && request.method != "HEAD")) return;
+    /// The web view asks by this name; a page that another site's name leads here is not ours to serve.
+    bool isOwnHost(std::string_view host) const {
+        return host == fmt::format("localhost:{}", port) || host == fmt::format("127.0.0.1:{}", port);
+    }
+
+    wire::HttpResponse Process(const wire::HttpRequest& request) {
+        const wire::HttpResponse response{.status = 404, .contentType = ""};
+        if (!isOwnHost(request.header("host").value_or(""))) return {.status = 403, .contentType = ""};
+        if (request.path.ends_with(".mp3") || (request.method != "GET" && request.method != "HEAD")) return response;
         try {
             const auto file = getRealFileName(request.path);
             struct stat facts {};
             const bool exists = file && stat(file->c_str(), &facts) == 0 && S_ISREG(facts.st_mode);
-            const auto bytes = exists ? files::read(*file) : std::nullopt;
-            if (!bytes) return complain("!!!! file unloadable: " + request.target);
-            response.status = 200;
-            response.set_header("Date", httpDate(std::time(nullptr)));
-            response.set_header("Last-Modified", httpDate(facts.st_mtime));
-            // Through a provider, because the library would spend time compressing a plain body.
-            response.set_content_provider(bytes->size(), contentTypeOf(*file),
-                                          [body = *bytes](size_t offset, size_t length, httplib::DataSink& sink) {
-                                              return sink.write(body.data() + offset, length);
-                                          });
+            auto bytes = exists ? files::read(*file) : std::nullopt;
+            if (!bytes) {
+                complain("!!!! file unloadable: " + request.target);
+                return response;
+            }
+            return {.contentType = contentTypeOf(*file),
+                    .body = std::move(*bytes),
+                    .headers = {{"Date", httpDate(std::time(nullptr))}, {"Last-Modified", httpDate(facts.st_mtime)}},
+                    .withoutBody = request.method == "HEAD"};
         } catch (const std::exception& failure) {
-            response.status = 500;
             complain(std::string("!!!! localhost error: ") + failure.what());
+            return {.status = 500, .contentType = ""};
         }
     }
 
@@ -151,11 +163,11 @@ struct SimpleHTTPServerComponent::Listener final : engine::OutsideWork {
     bool isBusy() const override { return false; }
 
     const fs::path root;
+    fs::path realRoot;
     int port = 0;
-    httplib::Server http;
-    std::thread thread;
     std::mutex mutex;
     std::vector<std::string> complaints;
+    std::unique_ptr<wire::HttpServer> http; ///< Last, so that it stops before what it uses goes.
 };
 
 SimpleHTTPServerComponent& SimpleHTTPServerComponent::SP() {

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace blorvy::wire {
+
+/// One request as it came, or its head and the first bytes of its body while the server decides whether to read on.
+struct HttpRequest {
+    std::string method, target;
+    std::string path;                                         ///< The target before any "?", percent-decoded.
+    std::string query;                                        ///< After the "?", as it came.
+    std::vector<std::pair<std::string, std::string>> headers; ///< Names in lower case.
+    std::size_t contentLength = 0;
+    std::string body;
+    std::string client; ///< The peer's address.
+
+    /// The first header of that name, given in lower case.
+    std::optional<std::string_view> header(std::string_view lowerCaseName) const;
+};
+
+struct HttpResponse {
+    int status = 200;
+    std::string contentType = "text/plain"; ///< Empty for none.
+    std::string body{};
+    std::vector<std::pair<std::string, std::string>> headers{};
+    bool withoutBody = false; ///< For HEAD: the length of the body, not the body.
+};
+
+struct HttpServerOptions {
+    using Seconds = std::chrono::duration<double>;
+
+    std::string address = "127.0.0.1";
+    int port = 0;                               ///< 0 picks a free one.
+    std::filesystem::path certificate{}, key{}; ///< Both for TLS, neither for plain HTTP.
+    int workers = 8;
+    /// A request's head and body must be in within these times of its connection being accepted.
+    Seconds headDeadline{10}, requestDeadline{30};
+    /// A reply that the client does not take in for this long is dropped.
+    Seconds replyPatience{30};
+    std::size_t largestHead = 16 << 10;
+    /// Bodies up to this size are read without asking; larger ones only once `admit` lets them in.
+    std::size_t smallBody = 16 << 10;
+    /// How much of a larger body `admit` sees.
+    std::size_t admissionPrefix = 4 << 10;
+    /// Open connections in all. At the bound the one that has waited longest for its request makes room.
+    int connections = 2048;
+    /// The same, for each client address.
+    int connectionsPerClient = 128;
+};
+
+/// Serves HTTP/1.1, one request a connection, on a thread that owns every socket and a few workers that only answer.
+/// A connection holds no worker while its request comes in or its reply goes out, and each request has a deadline, so
+/// slow or silent clients cannot keep others out.
+///
+///     HttpServer server(options, [](const HttpRequest& request) { return HttpResponse{.body = request.path}; });
+class HttpServer {
+public:
+    using Handler = std::function<HttpResponse(HttpRequest)>;
+    /// Sees the head and the first bytes of a body larger than `smallBody`: nothing reads the rest, a reply ends the
+    /// request unread. Without it such bodies are refused.
+    using Admission = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
+
+    /// Throws std::runtime_error when it cannot listen as asked.
+    HttpServer(const HttpServerOptions& options, Handler answer, Admission admit = {});
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+    /// Waits for the answers under way; the rest are dropped.
+    ~HttpServer();
+
+    int port() const;
+    bool isTls() const;
+
+private:
+    struct Loop;
+    std::unique_ptr<Loop> loop;
+};
+
+/// Percent-decoded; a "%" that starts no pair of hexadecimal digits stays as it is.
+std::string percentDecoded(std::string_view text);
+
+} // namespace blorvy::wire
