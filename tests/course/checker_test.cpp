@@ -17,7 +17,7 @@ using testing::IsEmpty;
 class CourseSources : public testing::Test {
 protected:
     CourseSources() {
-        for (const char* part : {"course", "tables", "pictures/words"}) {
+        for (const char* part : {"course", "tables", "pictures/words", "teaching"}) {
             std::filesystem::create_directories(content() / part);
             std::filesystem::copy(test::sourceFolder() / "content" / part, content() / part,
                                   std::filesystem::copy_options::recursive);
@@ -65,6 +65,37 @@ TEST_F(CourseSources, AreRefusedWithFileAndLine) {
     }
 }
 
+// A word is read only with the spellings that its lesson or an earlier one has taught, or as a taught sight word.
+TEST_F(CourseSources, RefuseWordsBeforeTheyAreTaught) {
+    const struct {
+        const char *file, *from, *to, *place, *complaint;
+    } faults[] = {
+        {"lessons/13-yes.txt", "\"*Egg* can get a nest,\"", "\"*Let's* get it a nest,\"",
+         "13-yes.txt:14:", "the lesson check asks for \"Let's\""},
+        {"lessons/62-sweet.txt", "sight: was\n", "", "62-sweet.txt:", "\"was\" is neither taught as a sight word"},
+        {"lessons/11-bog.txt", "sits at the bog", "sits by the bog",
+         "11-bog.txt:9:", "\"by\" is neither taught as a sight word nor read with what lesson 11 has taught: y_eye"},
+        {"lessons/42-germs.txt", "title: Bert and the Bugs", "title: Germs", "42-germs.txt:1:", "has taught: gj"},
+        {"lessons/61-things.txt", "six seats", "six chairs", "61-things.txt:19:", "has taught: air"},
+        {"lessons/05-dip.txt", "Sad Sid.", "Sad Sandy.", "05-dip.txt:13:", "\"Sandy\" is neither"},
+        {"lessons/04-rhc.txt", " 03b_Phonemes/Teaching_SZ", "", "05-dip.txt:16:", "\"is\" is neither"},
+        {"lessons/06-pit.txt", " ML11/Teaching_F", "", "06-pit.txt:13:", "has taught: ff"},
+        {"lessons/06-pit.txt", " ML11/Teaching_F", "", "sounds.tsv:", "\"ff\" is read from lesson 6, but lesson 17"},
+        {"lessons/04-rhc.txt", " ML11/Teaching_S", "", "08-nat.txt:13:", "\"Hiss\" is neither"},
+        {"lessons/03-panvid.txt", "sight: for a\n", "sight: for\n", "03-panvid.txt:9:", "\"A\" is neither"},
+        {"sounds.tsv", "zz\tzz\tdouble\tz\n", "zz\tzz\tdouble\tz\t4\n",
+         "sounds.tsv:36:", "\"zz\" is read from lesson 4, but lesson 19 teaches it"}};
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.to);
+        const auto file = content() / "course" / fault.file;
+        const std::string source = readFile(file);
+        ASSERT_NE(source.find(fault.from), std::string::npos);
+        writeFile(file, replaceAll(source, fault.from, fault.to));
+        EXPECT_THAT(complaints(), Contains(AllOf(HasSubstr(fault.place), HasSubstr(fault.complaint))));
+        writeFile(file, source);
+    }
+}
+
 TEST_F(CourseSources, SplitWordsAsTheyAreTaught) {
     Bake bake(settings());
     const Course course(bake);
@@ -80,6 +111,10 @@ TEST_F(CourseSources, SplitWordsAsTheyAreTaught) {
                  {"snow", "s n ow_oh", "0122", "", 58},
                  {"Chet", "Ch_big e t", "0012", "", 34},
                  {"said", "s e d", "0112", "", kNeverTaught},
+                 {"hair", "h air", "0111", "", kNeverTaught},
+                 {"along", "a_uh l ong", "01222", "", 43},
+                 {"sniff", "s n i ff", "01233", "", 6},
+                 {"unhappy", "u n h a pp y_ee", "0123445", "", 65},
                  {"mailbox", "*mail *box", "0000111", "", 49},
                  {"hugged", "*hug ed", "000011", "000122", 60},
                  {"making", "*make ing", "000111", "-000111", 64},

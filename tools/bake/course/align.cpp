@@ -86,8 +86,9 @@ private:
 
     /// How many phones the piece reads from here; 0 when it does not fit.
     size_t reads(const Piece& piece, size_t phone) const {
-        // Before r the dictionary writes a long vowel as its short neighbour: fear, chair, more.
-        static const std::map<std::string, std::string> beforeR = {{"iy", "ih"}, {"ey", "eh"}, {"ow", "ao"}};
+        // Before r the dictionary writes a long vowel as its short neighbour: fear, more. The "air" of "chair" is a
+        // spelling of its own.
+        static const std::map<std::string, std::string> beforeR = {{"iy", "ih"}, {"ow", "ao"}};
         for (const Phones& reading : piece.readings) {
             if (phone + reading.size() > mPhones.size()) continue;
             if (std::equal(reading.begin(), reading.end(), mPhones.begin() + phone)) return reading.size();
@@ -109,6 +110,7 @@ private:
         if (piece.family == "ending") return endsWord || mLetters.substr(letter + piece.spelling.size()) == "s";
         if (piece.family == "vowel" && mPhones[phone] == "ax") return !endsWord && letter > 0;
         if (piece.name == "q") return false;
+        if (piece.name == "a_uh") return letter == 0 && !endsWord; // asleep, along
         if (piece.name == "r" && mPhones[phone] == "er") return letter > 0 && mLetters[letter - 1] != 'e';
         if (piece.name == "e" && mPhones[phone] == "ih") return phone > 2;
         const bool endsSyllable = endsWord || (letter + 2 < mLetters.size() && isVowelLetter(mLetters[letter + 2]));

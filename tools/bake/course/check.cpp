@@ -18,7 +18,11 @@ public:
         : mBake(bake), mCourse(course), mLesson(lesson) {}
 
     void run() {
-        for (const Page& page : mLesson.pages) checkPage(page);
+        checkTaught(at("title"), wordsOf(mLesson.title));
+        for (const Page& page : mLesson.pages) {
+            checkPage(page);
+            checkTaught(page);
+        }
         checkCounts();
         checkSounds();
         checkList("sight", mLesson.sight);
@@ -69,6 +73,58 @@ private:
         if (page.clip == mLesson.titleClip)
             require(lower(text).starts_with(lower(mLesson.title)), page.where,
                     "this page shares its clip with the title");
+    }
+
+    bool isSightWordByNow(const std::string& word) const {
+        return std::any_of(mCourse.lessons.begin(), mCourse.lessons.begin() + mLesson.number + 1,
+                           [&](const Lesson& earlier) { return holds(earlier.sight, word); });
+    }
+
+    /// Whether the child can read the word here: it can be sounded out, or it is a sight word that was taught, maybe
+    /// with a taught ending ("comes") or shortened with another word ("doesn't").
+    bool isReadable(const std::string& word) const {
+        if (mCourse.isDecodable(word, mLesson.number) || isSightWordByNow(word)) return true;
+        const auto isKnown = [&](const std::string& part) {
+            return !part.empty() && (mCourse.isDecodable(part, mLesson.number) || isSightWordByNow(part));
+        };
+        if (const Words full = longForm(word); !full.empty() && word != "won't" && word != "don't")
+            return mLesson.number >= kContractionLesson && isKnown(full[0]) && isKnown(full[1]);
+        for (const Piece& ending : mCourse.phonics.pieces())
+            if ((ending.family == "suffix" || ending.name == "ing") && ending.lesson <= mLesson.number &&
+                word.size() > ending.spelling.size() && word.ends_with(ending.spelling) &&
+                isSightWordByNow(word.substr(0, word.size() - ending.spelling.size())))
+                return true;
+        return false;
+    }
+
+    /// The pieces of the word that are not taught by this lesson.
+    Words untaughtIn(const std::string& word) const {
+        const Split& split = mCourse.phonics.sounds(word);
+        Words untaught;
+        for (size_t i = 0; i < split.pieces.size(); ++i)
+            if (split.irregular[i] || mCourse.phonics.find(split.pieces[i])->lesson > mLesson.number)
+                addOnce(untaught, split.pieces[i]);
+        if (!longForm(word).empty() && mLesson.number < kContractionLesson) untaught.push_back("the apostrophe");
+        return untaught;
+    }
+
+    void checkTaught(const Where& where, const Words& words) {
+        for (const std::string& printed : words) {
+            const std::string word = mCourse.key(printed);
+            if (mCourse.phonics.dictionary.phonesOf(word).empty() || isReadable(word)) continue;
+            mBake.error(where, fmt::format("\"{}\" is neither taught as a sight word nor read with what lesson {} has "
+                                           "taught: {}",
+                                           printed, mLesson.number, join(untaughtIn(word), " ")));
+        }
+    }
+
+    void checkTaught(const Page& page) {
+        checkTaught(page.where, page.words);
+        for (const std::string& target : page.targets)
+            if (!mCourse.phonics.dictionary.phonesOf(mCourse.key(target)).empty())
+                require(isReadable(mCourse.key(target)), page.where,
+                        "the lesson check asks for \"{}\", which is neither a sight word nor sounded out by lesson {}",
+                        target, mLesson.number);
     }
 
     void checkCounts() {

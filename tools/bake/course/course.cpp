@@ -161,10 +161,7 @@ Where Lesson::whereIs(const std::string& key) const {
 Course::Course(Bake& bake) : phonics(bake) {
     course::readLessons(bake, *this);
     readTables(bake, *this);
-    for (const Lesson& lesson : lessons)
-        for (const std::string& piece : lesson.teaches)
-            if (lesson.hasStory())
-                bake.attempt(lesson.whereIs("teaches"), [&] { phonics.teach(piece, lesson.number); });
+    course::settleLessons(bake, *this);
     for (Lesson& lesson : lessons) {
         for (RhymeGroup& group : lesson.rhymes)
             std::erase_if(group.words, [&](const std::string& word) {

@@ -52,12 +52,6 @@ void readShape(Course& course, const Line& line) {
         }
 }
 
-Words wordsOf(std::string text) {
-    for (char& c : text)
-        if (std::string_view(".,!?:\"-").find(c) != std::string_view::npos) c = ' ';
-    return splitWords(text);
-}
-
 /// Reads one lesson file into the lesson that books.tsv has shaped.
 class LessonReader {
 public:
@@ -136,6 +130,12 @@ private:
 };
 
 } // namespace
+
+Words wordsOf(std::string text) {
+    for (char& c : text)
+        if (std::string_view(".,!?:\"-").find(c) != std::string_view::npos) c = ' ';
+    return splitWords(text);
+}
 
 void readLessons(Bake& bake, Course& course) {
     course.lessons.resize(kLastLesson + 2);

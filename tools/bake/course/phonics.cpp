@@ -7,7 +7,6 @@ namespace blorvy::bake {
 namespace {
 
 constexpr int kSpellingRuleLesson = 64; ///< dropping e and doubling a consonant
-constexpr int kContractionLesson = 67;
 
 struct Contraction {
     const char* ending;
@@ -16,7 +15,8 @@ struct Contraction {
 constexpr Contraction kContractions[] = {{"n't", "not"},  {"'re", "are"}, {"'ll", "will"},
                                          {"'ve", "have"}, {"'m", "am"},   {"'s", "is"}};
 
-/// The two words that a contraction shortens; empty for any other word, a possessive too.
+} // namespace
+
 Words longForm(const std::string& word) {
     static const std::map<std::string, Words> odd = {
         {"let's", {"let", "us"}}, {"won't", {"will", "not"}}, {"can't", {"can", "not"}}};
@@ -29,6 +29,8 @@ Words longForm(const std::string& word) {
     }
     return {};
 }
+
+namespace {
 
 /// Equal but for the weak vowels, which the dictionary writes in several ways.
 bool soundAlike(const Phones& one, const Phones& other) {
@@ -108,7 +110,7 @@ Phonics::Phonics(Bake& bake) : dictionary(bake) {
             Piece piece{.name = field[0], .spelling = field[1], .family = field[2], .where = line.where};
             if (field[3].empty()) throw Error("a piece needs a name, a spelling, a family and phones");
             for (const std::string& reading : split(field[3], '|')) piece.readings.push_back(splitWords(reading));
-            if (!field[4].empty() && field[4] != "-") piece.lesson = int(toNumber(field[4]));
+            if (!field[4].empty() && field[4] != "-") piece.lesson = piece.stated = int(toNumber(field[4]));
             piece.code = piece.name.size() == 1 ? piece.name[0] : field[5].empty() ? 0 : int(toNumber(field[5]));
             add(std::move(piece));
         });
@@ -166,6 +168,11 @@ void Phonics::teach(const std::string& name, int lesson) {
     if (!find(name)) throw Error("sounds.tsv has no piece \"" + name + "\"");
     int& first = mPieces[mIndex.at(name)].lesson;
     first = std::min(first, lesson);
+}
+
+void Phonics::settle(const std::string& name, int lesson) {
+    if (!find(name)) throw Error("sounds.tsv has no piece \"" + name + "\"");
+    mPieces[mIndex.at(name)].lesson = lesson;
 }
 
 bool Phonics::areAlike(const Piece& one, const Piece& other) {
@@ -278,6 +285,12 @@ int Phonics::firstLesson(const std::string& word) const {
     }
     if (const Words full = longForm(word); !full.empty() && word != "won't" && word != "don't")
         lesson = std::min(lesson, std::max(kContractionLesson, firstLesson(full[0])));
+    // A possessive is read as its owner and the apostrophe's s.
+    if (const Piece* mark = find("'s"); mark && word.ends_with("'s") && longForm(word).empty()) {
+        const std::string owner = word.substr(0, word.size() - 2);
+        if (owner.size() > 1 && !dictionary.phonesOf(owner).empty())
+            lesson = std::min(lesson, std::max(mark->lesson, firstLesson(owner)));
+    }
     return mFirstLessons[word] = lesson;
 }
 

@@ -14,6 +14,8 @@ using Phones = std::vector<std::string>;
 
 /// The lesson of whatever no lesson teaches.
 constexpr int kNeverTaught = 99;
+/// The lesson that teaches words such as "didn't".
+constexpr int kContractionLesson = 67;
 
 bool isVowelPhone(std::string_view phone);
 Phones withoutStress(Phones phones);
@@ -43,6 +45,7 @@ struct Piece {
     std::string family;           ///< pieces of a family are offered in place of each other
     std::vector<Phones> readings; ///< the first is the one that is voiced
     int lesson = kNeverTaught;    ///< from which a child can read it
+    int stated = kNeverTaught;    ///< the lesson that sounds.tsv gives it
     int code = 0;
     Where where = {};
 
@@ -73,6 +76,8 @@ public:
     /// Keeps the earlier piece when the name is taken.
     void add(Piece piece);
     void teach(const std::string& name, int lesson);
+    /// Sets the lesson from which the piece is read, whatever it was.
+    void settle(const std::string& name, int lesson);
     /// Whether a child could not tell the two apart, by ear or by eye.
     static bool areAlike(const Piece& one, const Piece& other);
 
@@ -96,6 +101,9 @@ private:
     mutable std::map<std::string, Split> mSplits;
     mutable std::map<std::string, int> mFirstLessons;
 };
+
+/// The two words that a contraction shortens; empty for any other word, a possessive too.
+Words longForm(const std::string& word);
 
 /// The cheapest match of letters to phones, in which any irregular piece costs more than all regular ones.
 Split align(const std::vector<Piece>& pieces, const std::string& letters, const Phones& phones);

@@ -9,6 +9,9 @@ namespace blorvy::bake::course {
 
 /// Fills the lessons from books.tsv, actions.tsv and the lesson files.
 void readLessons(Bake& bake, Course& course);
+/// Sets the lesson from which each piece is read: the first that teaches it by name or shows a teaching page of its
+/// spelling and sound. Refuses a lesson in sounds.tsv that comes before that.
+void settleLessons(Bake& bake, Course& course);
 /// Chooses what a lesson's source leaves out: the words of the games and the targets of the pages.
 void completeLesson(const Course& course, Lesson& lesson);
 /// Offers every piece of the lesson's targets enough rivals of its own family.
@@ -20,6 +23,9 @@ void writeTables(Bake& bake, const Course& course);
 void writeBooks(Bake& bake, const Course& course);
 void addVoices(Bake& bake, const Course& course);
 void addPictures(Bake& bake, const Course& course);
+
+/// The words of a printed text, without its punctuation.
+Words wordsOf(std::string text);
 
 /// A word that is only told apart by a digit ("wind2"), as it is printed.
 std::string printed(const std::string& word);
