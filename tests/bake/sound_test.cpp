@@ -2,6 +2,8 @@
 #include "bake/speech/speech.h"
 #include "fixture.h"
 
+#include <complex>
+
 namespace blorvy::bake {
 namespace {
 
@@ -55,6 +57,73 @@ TEST(Speech, HoldsWhatCanBeHeldAndClipsStops) {
         for (const char* held : {"/m/", "/s/", "/z/", "/ae/"})
             EXPECT_NEAR(speak({held, speaker}).audio.seconds(), 0.55, 0.15) << held;
         for (const char* stop : {"/b/", "/t/"}) EXPECT_NEAR(speak({stop, speaker}).audio.seconds(), 0.25, 0.05) << stop;
+    }
+}
+
+/// Loudness and sharpness (the loudness of the change from sample to sample) of each 5 ms of a clip.
+struct Frames {
+    explicit Frames(const Audio& audio) {
+        const size_t frame = size_t(audio.rate * 0.005);
+        for (size_t start = 1; start + frame <= audio.samples.size(); start += frame) {
+            double loud = 0, sharp = 0;
+            for (size_t i = start; i < start + frame; ++i) {
+                loud += audio.samples[i] * audio.samples[i];
+                sharp += std::pow(audio.samples[i] - audio.samples[i - 1], 2);
+            }
+            loudness.push_back(std::sqrt(loud / frame));
+            sharpness.push_back(std::sqrt(sharp / frame));
+        }
+        const double sharpest = *std::max_element(sharpness.begin(), sharpness.end());
+        burst = std::find_if(sharpness.begin(), sharpness.end(), [&](double s) { return s > 0.25 * sharpest; }) -
+                sharpness.begin();
+    }
+
+    /// Seconds of audible hum, not hiss, before or after the burst of a stop.
+    double humming(bool afterBurst) const {
+        const double loudest = *std::max_element(loudness.begin(), loudness.end());
+        int frames = 0;
+        for (size_t i = afterBurst ? burst : 0; i < (afterBurst ? loudness.size() : burst); ++i)
+            frames += loudness[i] > (afterBurst ? 0.1 : 0.05) * loudest && sharpness[i] < 0.5 * loudness[i];
+        return frames * 0.005;
+    }
+
+    std::vector<double> loudness, sharpness;
+    size_t burst = 0;
+};
+
+/// The mean frequency of the power spectrum of the middle of a clip, in Hz.
+double centroid(const Audio& audio) {
+    constexpr size_t kSize = 512;
+    std::vector<double> power(kSize / 2);
+    for (size_t start = audio.samples.size() / 5; start + kSize < audio.samples.size() * 4 / 5; start += kSize / 2)
+        for (size_t bin = 1; bin < kSize / 2; ++bin) {
+            std::complex<double> sum;
+            for (size_t i = 0; i < kSize; ++i)
+                sum += audio.samples[start + i] * (0.5 - 0.5 * std::cos(2 * M_PI * i / kSize)) *
+                       std::polar(1.0, -2 * M_PI * double(bin * i) / kSize);
+            power[bin] += std::norm(sum);
+        }
+    double total = 0, weighted = 0;
+    for (size_t bin = 1; bin < kSize / 2; ++bin) {
+        total += power[bin];
+        weighted += power[bin] * bin * audio.rate / kSize;
+    }
+    return weighted / total;
+}
+
+TEST(Speech, LetterSoundsAreTheSoundsAlone) {
+    for (Speaker speaker : {Speaker::Coach, Speaker::Bot}) {
+        SCOPED_TRACE(int(speaker));
+        for (const char* stop : {"/b/", "/d/", "/g/", "/jh/"})
+            EXPECT_LE(Frames(speak({stop, speaker}).audio).humming(true), 0.05) << stop << " ends in a vowel";
+        for (const char* stop : {"/p/", "/t/", "/k/"})
+            EXPECT_LE(Frames(speak({stop, speaker}).audio).humming(false), 0.01) << stop << " hums before its burst";
+        const auto centroidOf = [&](const char* sound) { return centroid(speak({sound, speaker}).audio); };
+        const double s = centroidOf("/s/"), sh = centroidOf("/sh/"), f = centroidOf("/f/"), th = centroidOf("/th/");
+        EXPECT_GT(s, 6000);
+        EXPECT_GT(s - sh, 2000);
+        EXPECT_GT(std::abs(f - th), 1500);
+        EXPECT_GE(speak({"/s/", speaker}).audio.rate, 22050);
     }
 }
 

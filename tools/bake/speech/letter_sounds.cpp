@@ -2,6 +2,8 @@
 #include "bake/speech/voices.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 namespace blorvy::bake {
 
@@ -9,6 +11,11 @@ namespace {
 
 constexpr double kHeld = 0.5;
 constexpr double kShortest = 0.2;
+/// What is left of the vowel after a voiced stop: enough to hear the stop, too little to hear "buh".
+constexpr double kVowelAfterVoiced = 0.03;
+/// A "w", a "y" or a blend that ends in a voiced sound keeps the vowel that it used to.
+constexpr double kVowelAfterGlide = 0.085;
+constexpr double kVowelAfterVoiceless = 0.012;
 
 bool isOneOf(const std::string& phone, std::string_view list) {
     return list.find(' ' + phone + ' ') != std::string_view::npos;
@@ -46,9 +53,76 @@ Audio hold(EnglishVoice voice, const std::vector<std::string>& carrier, size_t i
 
 Audio heldSound(EnglishVoice voice, const std::string& phone, double stretch);
 
+/// A two-pole band-pass filter (the audio cookbook's, with a peak gain of 1).
+class BandPass {
+public:
+    BandPass(double rate, double centre, double q) {
+        const double w = 2 * M_PI * centre / rate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
+        mB0 = alpha / a0;
+        mA1 = -2 * std::cos(w) / a0;
+        mA2 = (1 - alpha) / a0;
+    }
+
+    float operator()(float x) {
+        const double y = mB0 * (x - mX2) - mA1 * mY1 - mA2 * mY2;
+        mX2 = mX1;
+        mX1 = x;
+        mY2 = mY1;
+        mY1 = y;
+        return float(y);
+    }
+
+private:
+    double mB0, mA1, mA2, mX1 = 0, mX2 = 0, mY1 = 0, mY2 = 0;
+};
+
+/// Where a hiss has its energy: bands of noise, each a centre in Hz, a width (the filter's q) and a weight.
+struct Hiss {
+    struct Band {
+        double centre, q;
+        float weight;
+    };
+    std::vector<Band> bands;
+};
+
+/// The voices speak at 16 kHz, which cuts off what tells "s" from "sh" and "f" from "th"; their held hiss is made
+/// afresh at the letter sounds' rate: "s" high and sharp, "sh" low and full, "f" soft and in between, "th" soft, high
+/// and flat.
+const std::map<std::string, Hiss>& hisses() {
+    static const std::map<std::string, Hiss> kHisses = {
+        {"s", {{{7200, 2.2, 1}, {9000, 2.5, 0.6f}}}},
+        {"sh", {{{2700, 2.4, 1}, {3800, 2.6, 0.7f}}}},
+        {"f", {{{3000, 1.0, 0.7f}, {5500, 1.0, 0.6f}}}},
+        {"th", {{{6500, 0.7, 1}, {9500, 1.2, 0.8f}}}},
+    };
+    return kHisses;
+}
+
+/// Noise through the hiss's bands, rising and falling smoothly; the same every time.
+Audio madeHiss(const Hiss& hiss, double seconds) {
+    Audio audio{kLetterSoundRate, std::vector<float>(size_t(seconds * kLetterSoundRate))};
+    std::vector<BandPass> filters;
+    for (const Hiss::Band& band : hiss.bands)
+        for (int pass = 0; pass < 2; ++pass) filters.emplace_back(kLetterSoundRate, band.centre, band.q);
+    uint32_t seed = 2463534242u;
+    for (float& sample : audio.samples) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        const float noise = float(seed) / float(UINT32_MAX) * 2 - 1;
+        float sum = 0;
+        for (size_t band = 0; band < hiss.bands.size(); ++band)
+            sum += hiss.bands[band].weight * filters[2 * band + 1](filters[2 * band](noise));
+        sample = sum;
+    }
+    audio.fade(0.05, 0.08);
+    audio.scaleToPeak(0.5f);
+    return audio;
+}
+
 /// Held for long, the voices lose either the hum or the hiss of a "z" or a "v", so it is made of both.
 Audio buzzingSound(EnglishVoice voice, const std::string& voiceless, double stretch) {
-    Audio hum = heldSound(voice, "n", stretch), hiss = heldSound(voice, voiceless, stretch);
+    Audio hum = heldSound(voice, "n", stretch).resampled(kLetterSoundRate), hiss = heldSound(voice, voiceless, stretch);
     hum.level(0.1f);
     hiss.level(isOneOf(voiceless, " s sh ") ? 0.055f : 0.025f);
     hum.samples.resize(std::min(hum.samples.size(), hiss.samples.size()));
@@ -61,6 +135,7 @@ Audio buzzingSound(EnglishVoice voice, const std::string& voiceless, double stre
 Audio heldSound(EnglishVoice voice, const std::string& phone, double stretch) {
     static const std::map<std::string, std::string> kVoiceless = {{"z", "s"}, {"v", "f"}, {"dh", "th"}, {"zh", "sh"}};
     if (kVoiceless.contains(phone)) return buzzingSound(voice, kVoiceless.at(phone), stretch);
+    if (hisses().contains(phone)) return madeHiss(hisses().at(phone), kHeld * stretch);
     if (isVowel(phone)) return hold(voice, {phone}, 0, 0.08, 0.92, kHeld * stretch);
     // The edges of a consonant already lean towards the vowel beside it.
     if (phone == "ng") return hold(voice, {"ih1", phone}, 1, 0.15, 0.7, kHeld * stretch);
@@ -71,14 +146,64 @@ Audio heldSound(EnglishVoice voice, const std::string& phone, double stretch) {
     return hold(voice, {"ah1", phone}, 1, 0.2, 0.65, kHeld * stretch);
 }
 
+/// The loudness and the sharpness (the loudness of the change from sample to sample) of 5 ms frames.
+struct Frames {
+    Frames(const Audio& audio, double from, double to) : start(from), step(0.005) {
+        const size_t frame = size_t(audio.rate * step), first = std::max<size_t>(audio.indexAt(from), 1);
+        for (size_t begin = first; begin + frame <= audio.indexAt(to); begin += frame) {
+            double loud = 0, sharp = 0;
+            for (size_t i = begin; i < begin + frame; ++i) {
+                loud += audio.samples[i] * audio.samples[i];
+                sharp += std::pow(audio.samples[i] - audio.samples[i - 1], 2);
+            }
+            loudness.push_back(std::sqrt(loud / frame));
+            sharpness.push_back(std::sqrt(sharp / frame));
+        }
+    }
+
+    /// The time of the first frame that passes the test; the end when none does.
+    template <class Test>
+    double first(Test test) const {
+        size_t i = 0;
+        while (i < loudness.size() && !test(i)) ++i;
+        return start + i * step;
+    }
+
+    double most(const std::vector<double>& values) const {
+        return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
+    }
+
+    double start, step;
+    std::vector<double> loudness, sharpness;
+};
+
 /// Stops and glides exist only as a move into a vowel; this keeps as little of that vowel as lets them be heard.
 Audio clippedSound(EnglishVoice voice, std::vector<std::string> phones) {
     const std::string last = phones.back();
     phones.push_back("ah1");
     const Utterance said = sayCarrier(voice, phones, isStop(last) ? 1.3 : 1.9);
-    const double vowel = isVoiceless(last) ? 0.012 : 0.085;
-    Audio audio = said.audio.slice(said.segments.front().start, said.segments.back().start + vowel);
-    audio.fade(0, isVoiceless(last) ? 0.02 : 0.06);
+    const double vowelStart = said.segments.back().start;
+    double start = said.segments.front().start, end = vowelStart + kVowelAfterVoiceless;
+    if (isStop(last) && phones.size() == 2) {
+        const Frames frames(said.audio, start, vowelStart + 0.15);
+        const double sharpest = frames.most(frames.sharpness), loudest = frames.most(frames.loudness);
+        // The burst is where the sound turns sharp; the hum that some voices put before a "p" is smooth.
+        const double burst = frames.first([&](size_t i) { return frames.sharpness[i] > 0.25 * sharpest; });
+        if (isVoiceless(last)) {
+            start = std::max(start, burst - 0.004);
+        } else {
+            // After the burst, and the hiss of a "j", the vowel sets in where the sound hums loudly.
+            const double vowel = frames.first([&](size_t i) {
+                return frames.start + i * frames.step >= burst && frames.loudness[i] > 0.25 * loudest &&
+                       frames.sharpness[i] < 0.5 * frames.loudness[i];
+            });
+            end = std::min(vowel, vowelStart + 0.1) + kVowelAfterVoiced;
+        }
+    } else if (!isVoiceless(last)) {
+        end = vowelStart + (isStop(last) ? kVowelAfterVoiced : kVowelAfterGlide);
+    }
+    Audio audio = said.audio.slice(start, end);
+    audio.fade(0.003, isVoiceless(last) ? 0.02 : 0.025);
     return audio;
 }
 

@@ -40,6 +40,9 @@ class Reading {
 public:
     Reading(const Speech& speech, double haste) : mSpeech(speech), mVoice(voiceOf(speech.speaker)) {
         const std::vector<Token> tokens = readMarkup(speech.text);
+        const bool isOnlySounds = std::all_of(tokens.begin(), tokens.end(),
+                                              [](const Token& token) { return token.type != Token::Type::Word; });
+        if (isOnlySounds) mSpoken.audio.rate = kLetterSoundRate;
         const double usual = tokens.size() == 1 ? mVoice.wordStretch : mVoice.sentenceStretch;
         // Raising the pitch shortens the sound, so the synthesiser speaks that much slower.
         mStretch = (speech.stretch > 0 ? speech.stretch : usual) * mVoice.pitch / haste;
@@ -95,7 +98,7 @@ private:
         if (said.audio.peak() == 0) throw Error(fmt::format("the voice says nothing for \"{}\"", run[0].name));
 
         const double start = whole.seconds() + (mAfterPause ? 0 : kSpliceGap);
-        whole.mix(said.audio.resampled(kSpeechRate, mVoice.pitch), start);
+        whole.mix(said.audio.resampled(whole.rate, mVoice.pitch), start);
         timeWords(run, said.segments, start, cut);
         mAfterPause = false;
     }
@@ -130,7 +133,7 @@ private:
 std::string speechRecipe(const Speech& speech) {
     // Raise the first number when the voices change, the second when only the letter sounds do.
     const bool hasSound = speech.text.find('/') != std::string::npos;
-    return fmt::format("speech 1.{} {} {} {} {} {} {}", hasSound ? 2 : 0, int(speech.speaker), int(speech.language),
+    return fmt::format("speech 1.{} {} {} {} {} {} {}", hasSound ? 4 : 0, int(speech.speaker), int(speech.language),
                        speech.stretch, speech.least, speech.most, speech.text);
 }
 

@@ -26,6 +26,9 @@ Utterance festivalVoice(const std::vector<Token>& words, double stretch);
 /// Spanish or Korean, by espeak-ng's name for the voice. It gives no segments.
 Utterance foreignVoice(const std::string& voice, const std::string& text, double stretch);
 
+/// Letter sounds are kept at a rate that holds the high hiss of "s" and "f"; the voices speak at 16 kHz.
+constexpr int kLetterSoundRate = 22050;
+
 /// The sound of a letter or a blend on its own, levelled against speech of the given loudness.
 Audio letterSound(EnglishVoice voice, const std::vector<std::string>& phones, double stretch, float loudness);
 
