@@ -4,6 +4,7 @@
 #include "foundation/assets.h"
 #include "stories/baked_books.h"
 #include "stories/recording/story_lines.h"
+#include "stories/storybot/bubble.h"
 #include "stories/storybot/page_layout.h"
 
 #include <fmt/core.h>
@@ -193,6 +194,28 @@ TEST_F(Viewer, EveryPageFitsTheStoryBotsScreenInLargePrintAndIsReadToItsEnd) {
         }
     }
     EXPECT_THAT(assets::missing(), IsEmpty());
+}
+
+TEST_F(Viewer, BubblesOnTheWayToTheirPlacesLeaveThePrintOfTheTallestPageInView) {
+    goToLesson(69);
+    StoryBotFlags::viruActive = true;
+    storybot::openBook(book, StoryFolders::GetStoryPath());
+    float printTop = -1;
+    for (int page = 1; page <= book.GetScript().pageCount(); ++page) {
+        storybot::setPage(book, page);
+        for (const NWord& word : book.mNewsText.mWords) printTop = std::max({printTop, word.mY0, word.mY1});
+    }
+    for (int slot = 0; slot < storybot::VIruBubble::MAXBUBBLEINITPOS; ++slot) {
+        storybot::VIruBubble bubble("birthday", 0, slot);
+        bubble.mState = storybot::VIruBubble::State::Resting;
+        bubble.flyToSlot(printTop);
+        for (int step = 0; step < 240; ++step) {
+            bubble.Execute(Time::kStep);
+            for (float x = -0.25f; x <= 0.25f; x += 0.01f)
+                ASSERT_FALSE(bubble.contains({x, printTop - 0.002f})) << "slot " << slot << ", step " << step;
+        }
+        EXPECT_EQ(bubble.mState, storybot::VIruBubble::State::Resting) << slot;
+    }
 }
 
 TEST_F(Viewer, EveryPageFitsTheSmallerBoxOfTheOtherScenes) {

@@ -12,7 +12,7 @@ namespace {
 
 /// The corners of the picture, where they hide least of it.
 const Vec2 VIruBubblePos[] = {{-0.135f, 0.252f}, {0.135f, 0.252f}, {-0.125f, -0.018f}, {0.125f, -0.025f}};
-constexpr float kTextSize = 0.048f, kPadding = 0.055f, kWidest = 0.235f;
+constexpr float kTextSize = 0.048f, kPadding = 0.055f, kWidest = 0.235f, kWobble = 0.0051f;
 
 } // namespace
 
@@ -30,10 +30,12 @@ bool VIruBubble::contains(Vec2 point) const {
     return Rect::around(mPos + mOffset, mBubble.mSize * 1.1f).contains(point);
 }
 
-void VIruBubble::flyToSlot() {
+void VIruBubble::flyToSlot(float floor) {
     mState = State::Flying;
     mInLine = false;
+    mLowest = floor + mBubble.mSize.y * 0.55f + kWobble;
     mTarget = VIruBubblePos[mInitPosNdx];
+    mTarget.y = std::max(mTarget.y, mLowest);
 }
 
 void VIruBubble::flyToLine(Vec2 centre) {
@@ -57,13 +59,17 @@ void VIruBubble::Execute(float dt) {
     }
     mFlash = std::max(0.f, mFlash - dt);
     mAlpha += 0.7f * dt;
-    mOffset = Vec2(std::sin(mAlpha * mFrequency.x), std::cos(mAlpha * mFrequency.y)) * 0.0051f;
+    mOffset = Vec2(std::sin(mAlpha * mFrequency.x), std::cos(mAlpha * mFrequency.y)) * kWobble;
     if (mState != State::Flying) return;
 
     const float distance = glm::distance(mTarget, mPos);
     Vec2 step = distance > 0 ? (mTarget - mPos) / distance * (distance * 0.1f + 0.01f) * 30.f * dt : Vec2(0);
     if (mWind > 0) step.y -= mWind * dt;
+    const bool wasAbovePrint = mPos.y >= mLowest;
     mPos += step + mSwirl * Vec2(step.y, -step.x);
+    // The wind and the swirl never carry a bubble on its way to its place down over the print; one that comes back
+    // from the line rises out of it.
+    if (!mInLine && wasAbovePrint) mPos.y = std::max(mPos.y, mLowest);
     if (mWind > 0) {
         mWind -= 1.2f * dt;
     } else if (glm::distance(mTarget, mPos) <= 0.01f) {

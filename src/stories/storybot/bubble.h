@@ -28,7 +28,9 @@ public:
 
     bool isOut() const { return mState == State::Resting || mState == State::Flying; }
     bool contains(Vec2 point) const;
-    void flyToSlot();
+    /// To its place over the picture, with its lower edge no lower than `floor`, so that it leaves the print below
+    /// in view.
+    void flyToSlot(float floor);
     void flyToLine(Vec2 centre);
     /// A word that names a colour is from now on printed in it.
     void Colorize();
@@ -43,6 +45,7 @@ private:
     Vec2 mFrequency; ///< of the wobble
     float mAlpha, mSwirl, mStartDelay;
     float mWind = 0.9f; ///< a push downwards that dies away
+    float mLowest = -1; ///< of its middle on the way to its place: the print below stays in view
 };
 
 } // namespace blorvy::storybot

@@ -113,10 +113,17 @@ void BubbleGame::openSentence() {
     mPhase = Phase::Play;
 }
 
+float BubbleGame::printTop() {
+    constexpr float kGap = 0.012f;
+    float top = -1;
+    for (const NWord& word : words()) top = std::max(top, std::max(word.mY0, word.mY1));
+    return top + kGap;
+}
+
 VIruBubble* BubbleGame::releaseBubble() {
     for (VIruBubble& bubble : mBubbles) {
         if (bubble.mState != VIruBubble::State::Halt || bubble.mWordNdx >= mBook.SegmentationStopIndex) continue;
-        bubble.flyToSlot();
+        bubble.flyToSlot(printTop());
         return &bubble;
     }
     return nullptr;
@@ -168,7 +175,7 @@ void BubbleGame::reject(VIruBubble& bubble) {
         if (bubble.mWord == text::lower(currentWord())) SoundManager::Add(kEffects + "SBDT_11_20_09_47");
     }
     mBook.mSfxPlayer.PlaySfx("bad", kEffects);
-    bubble.flyToSlot();
+    bubble.flyToSlot(printTop());
 }
 
 void BubbleGame::accept(VIruBubble& bubble) {
@@ -193,7 +200,7 @@ void BubbleGame::accept(VIruBubble& bubble) {
 
     if (VIruBubble* next = releaseBubble()) {
         next->mInitPosNdx = bubble.mInitPosNdx;
-        next->flyToSlot();
+        next->flyToSlot(printTop());
     }
     if (!activateWord(mActWordNdx + 1)) return endPage();
     if (mActWordNdx >= mBook.SegmentationStopIndex) mPhase = Phase::ContinueReading;

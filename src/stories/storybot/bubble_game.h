@@ -39,6 +39,8 @@ private:
     VIruBubble* releaseBubble();
     void remindWhenIdle(float dt);
     void sendToLine(Vec2 tap);
+    /// Just above the page's print, which resting bubbles leave in view.
+    float printTop();
     void judgeArrivals();
     void reject(VIruBubble& bubble);
     void accept(VIruBubble& bubble);

@@ -13,6 +13,7 @@
 #include "games/words/vocab_mode.h"
 #include "profile/pux_main.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace blorvy::vocab {
@@ -141,25 +142,34 @@ void Activity::BaloonRowSelected(const std::string& word) {
     mMachine.OpenUpperArms(mode == Mode::Warmup ? 4 : 8);
     Subtitle::HideSubtitles(); // they lie over the picture
     mPuzzle.emplace(word, cells);
+    mSpelled = false;
     state = State::Puzzle;
 }
 
 void Activity::followPuzzle() {
+    spellWhenClear();
     if (!mPuzzle->update()) return;
     Common::PlaySFX("click");
-    if (ScoreBoard* board = ScoreBoard::The.get()) {
-        board->GoFurther();
-        if (mPuzzle->piecesHome() == 1) {
-            board->SetText(VocabMode::lastSelectedWord, "wordbuilding", 1, 1, 0);
-            board->StartScaffoldingWelding();
-        }
-    }
+    if (ScoreBoard* board = ScoreBoard::The.get()) board->GoFurther();
     if (!mPuzzle->isSolved()) return;
     StartTime = Time::now();
     state = State::ShowBookPage;
 }
 
+void Activity::spellWhenClear() {
+    ScoreBoard* board = ScoreBoard::The.get();
+    if (mSpelled || !board || !mPuzzle || mPuzzle->piecesHome() == 0) return;
+    if (!std::ranges::all_of(baloonList, &Baloon::isGone)) return;
+    mSpelled = true;
+    board->SetText(VocabMode::lastSelectedWord, "wordbuilding", 1, 1, 0);
+    board->StartScaffoldingWelding();
+    // Each piece after the first lets the welding go one step further.
+    for (int piece = 1; piece < mPuzzle->piecesHome(); ++piece) board->GoFurther();
+}
+
 void Activity::showBookPage() {
+    spellWhenClear();
+    if (ScoreBoard::The && !mSpelled) return;
     const bool welding = ScoreBoard::The && ScoreBoard::The->IsWelding();
     if (Coach::isBusy() || welding || Time::now() - StartTime < kRestAfterPuzzle) return;
     if (!mPage.open(VocabMode::lastSelectedWord)) {

@@ -31,6 +31,8 @@ private:
     void followSelection();
     void BaloonRowSelected(const std::string& word);
     void followPuzzle();
+    /// The board spells the word once the balloons are out of its way.
+    void spellWhenClear();
     void showBookPage();
     void drawMenu();
     Words getStoryWordsList() const;
@@ -43,6 +45,7 @@ private:
     std::optional<PicturePuzzle> mPuzzle;
     StoryPage mPage;
     float StartTime = 0; ///< when the last piece was placed
+    bool mSpelled = false;
 };
 
 } // namespace blorvy::vocab

@@ -15,7 +15,9 @@ namespace blorvy::vocab {
 namespace {
 
 constexpr float kRowTops[] = {210, 346, 480};
-constexpr float kWidth = GetX(150), kHeight = 155, kPivotDepth = 70;
+constexpr float kWidth = GetX(150), kHeight = Baloon::kHeight, kPivotDepth = 70;
+/// Released balloons hurry off, out of the way of the word on the board.
+constexpr float kReleasedSpeedUp = 3;
 constexpr float PLUCK_DURATION = 0.6f;
 
 constexpr Color kColors[] = {Color::hex(0xFFEFB0), Color::hex(0xFFFFFF), Color::hex(0xFFD3E6)};
@@ -43,7 +45,7 @@ void Baloon::update() {
     inertia *= frames::damping(0.998f);
     rot += inertia * dt;
     pushy = std::max(pushy - 0.5f * dt, -1.f);
-    mPivot.y += 150 * dt * pushy;
+    mPivot.y += 150 * dt * pushy * (state == State::Released ? kReleasedSpeedUp : 1);
     if (mPivot.y < ceiling + kPivotDepth) Bump();
 }
 
@@ -58,6 +60,7 @@ void Baloon::Release() {
     state = State::Released;
     selected = false;
     ceiling = -2 * kHeight;
+    pushy = -1;
 }
 
 void Baloon::Pluck() {

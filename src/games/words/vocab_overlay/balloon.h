@@ -24,6 +24,9 @@ public:
     /// It flies off the top of the screen.
     void Release();
     void Pluck();
+    /// Popped, or flown off the screen.
+    bool isGone() const { return pluckTime || mPivot.y <= -kHeight; }
+    static constexpr float kHeight = 155;
 
 private:
     enum class State { Rising, AtRow, Released };

@@ -27,8 +27,10 @@ void addCourt(Node& court) {
         square.child("card") += flat(roundedRect(2.75f, 2.75f, 0.4f), kPaper).unlit().turn(90, 0, 0).at(0, 0.22f, 0);
         // Drawn long, since the ground is seen at a slant.
         square.child("holder", {0, 0.24f, 0.15f}, {90, 0, 0}).child("letter") += quad(2.6f, 2.9f);
-        // On the near edge, where a figure hides nothing of the square behind.
-        court.child(std::string("jumppos_") + s.name, centre + Vec3(s.x * 0.75f, 0.24f, -1.5f), {0, 180, 0});
+        // On the near edge, where a figure hides nothing of the square behind, and at its outer corner, where it
+        // leaves the word on the square in view; on a front square not so far out that the picture's edge cuts it.
+        const float outward = s.z < 0 ? 1.45f : 1.6f;
+        court.child(std::string("jumppos_") + s.name, centre + Vec3(s.x * outward, 0.24f, -1.5f), {0, 180, 0});
     }
 }
 
