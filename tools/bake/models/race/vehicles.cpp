@@ -23,10 +23,15 @@ void saddle(Model& m) {
 void snowboard(Model& m, Color top, Color trim) {
     m += shadow(0.75f, 0.25f).size(0.8f, 1, 1.5f).at(0, 0.03f, 0);
     Node& board = m.child("board", {0, 0.8f, 0});
+    // Seen from behind, as the race sees it, a board is known by its rim, its turned-up tail and its bindings.
     const Shape deck = extrude(roundedRect(0.72f, 2.2f, 0.35f), 0.08f, top, 0.02f) +
-                       flat(star(0.22f), trim).at(0, 0.72f, -0.05f).ring(2, {0, 0, 1});
-    board += deck.turn(90, 0, 0)
-                 .deform([](Vec3 p) { return p + Vec3(0, 0.1f * std::pow(p.z / 1.1f, 4.f), 0); })
+                       extrude(roundedRect(0.8f, 2.28f, 0.39f), 0.05f, trim, 0.02f).at(0, 0, 0.06f) +
+                       flat(star(0.22f), trim).at(0, 0.8f, -0.05f).ring(2, {0, 0, 1}) +
+                       flat(roundedRect(0.12f, 1.1f, 0.06f), kWhite).at(0, 0, -0.05f);
+    const Shape binding =
+        box({0.62f, 0.09f, 0.16f}, kInk, 0.04f) + box({0.5f, 0.05f, 0.12f}, trim, 0.02f).at(0, 0.06f, 0);
+    board += (deck.turn(90, 0, 0) + binding.at(0, 0.08f, 0.34f) + binding.at(0, 0.08f, -0.34f))
+                 .deform([](Vec3 p) { return p + Vec3(0, 0.12f * std::pow(p.z / 1.14f, 4.f), 0); })
                  .at(0, -0.72f, 0);
     board.child("PuxPos", {0, -0.68f, 0});
 
@@ -141,6 +146,20 @@ void bicycle(Model& m) {
                              .turn(0, 0, 90);
     frame.child("front", front + floor) += spoked;
     frame.child("rear", rear + floor) += spoked;
+    // From behind, as the race sees it, a thin wheel alone reads as a stick: a mudguard, a lamp and a pair of
+    // little side wheels make it a child's bicycle.
+    const Vec3 hub = rear + floor;
+    Path guard;
+    for (int i = 0; i <= 8; ++i) {
+        const float a = (200.f - 120.f * i / 8) * kPi / 180;
+        guard.push_back(hub + Vec3(0, 0.44f * std::sin(a), 0.44f * std::cos(a)));
+    }
+    frame += tube(guard, 0.07f, kRed, 8).size(1.6f, 1, 1) +
+             flat(roundedRect(0.18f, 0.18f, 0.09f), kCoral).unlit().at(hub + Vec3(0, 0.3f, -0.44f));
+    const Shape sideWheel = torus(0.15f, 0.06f, kTyre, 12, 5).turn(0, 0, 90) + disc(0.11f, kSun, 10).turn(0, 0, 90);
+    frame += (capsule(hub + Vec3(0.06f, 0, 0), hub + Vec3(0.42f, -0.12f, 0.04f), 0.035f, kStone, 6) +
+              sideWheel.at(hub + Vec3(0.46f, -0.12f, 0.04f)))
+                 .pair();
     frame.child("PuxPos", seat + floor + Vec3(0, -0.32f, 0.04f));
     bicycleClips(m);
 }

@@ -99,11 +99,12 @@ void ceremony(Model& m) {
     stage(m, 0x7A5AE8);
     addNecklace(m);
     m.child("cam_pux", {0, 2.9f, -6.6f}).lookAt({0, 2.65f, 0});
-    m.child("cam_dog", {1.5f, 2.3f, -5.8f}).lookAt({1.55f, 2.05f, 0});
+    // Close enough that the pux beside the dog stays out of the picture rather than be cut in half at its edge.
+    m.child("cam_dog", {1.8f, 2.05f, -4.3f}).lookAt({1.75f, 1.75f, -0.2f});
     m.child("medal_waits", {0, 7.5f, -0.9f}, {0, 70, 0});
     m.child("medal_shown", {0, 3.95f, -0.9f}).size(2.3f);
     m.child("bone_waits", {1.6f, 6.5f, -0.9f}, {0, 0, 60});
-    m.child("bone_shown", {1.55f, 2.9f, -0.9f}).size(1.6f);
+    m.child("bone_shown", {1.62f, 2.45f, -0.9f}).size(1.f);
     m.child("bone_bitten", {1.62f, 1.3f, -0.95f}, {0, 0, 8}).size(0.62f);
     m.child("bone_half", {1.62f, 1.35f, -0.9f}, {0, 0, -12}).size(0.4f);
     m.child("bone_gone", {1.64f, 1.4f, -0.6f}).size(0.01f);
