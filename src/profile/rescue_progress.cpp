@@ -177,6 +177,11 @@ List RescueProgress::GetPictureFrames(bool forceAll) {
     return frames;
 }
 
+std::string RescueProgress::GetWaitingFrame() {
+    const auto first = stages().find(stageKey(0));
+    return first == stages().end() ? "start" : first->second.stageType + (isBoy() ? "_boy" : "_girl");
+}
+
 List RescueProgress::GetAnimalNames() {
     List names;
     // An unreadable code has no frame either, so leaving it out keeps the later names under their own pictures.

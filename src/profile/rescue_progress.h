@@ -55,6 +55,8 @@ struct RescueProgress {
     /// Picture names such as "sky_boy_zebra" of the rescued animals, or of all 40.
     static std::vector<std::string> GetPictureFrames(bool forceAll = false);
     static std::vector<std::string> GetAnimalNames();
+    /// The picture of the first stage's hero alone, "<stage>_<boy or girl>", for a wall that has no rescue yet.
+    static std::string GetWaitingFrame();
 };
 
 } // namespace blorvy

@@ -12,6 +12,7 @@
 #include "flow/lifetime.h"
 #include "foundation/common.h"
 #include "foundation/movers.h"
+#include "profile/pux_main.h"
 #include "profile/rescue_progress.h"
 
 #include <fmt/format.h>
@@ -30,15 +31,16 @@ void poseHero(Node& place, const std::string& stage, const std::string& sex) {
 }
 
 /// A picture is a shallow scene, named "<stage>_<boy or girl>_<animal>": the hero and the animal before the stage's
-/// backdrop. "start" is the backdrop of an empty frame.
+/// backdrop. "<stage>_<boy or girl>" is the hero alone, waiting for a first rescue.
 void showPicture(Node& picture, const std::string& name) {
     const std::vector<std::string> part = text::split(name, '_');
     for (Node* backdrop : picture.require("backdrops").children()) backdrop->setActive(backdrop->name == part[0]);
     Node &heroPlace = picture.require("hero_pos"), &animalPlace = picture.require("animal_pos");
     for (Node* place : {&heroPlace, &animalPlace})
         for (Node* figure : place->children()) figure->destroyNow();
-    if (part.size() < 3) return;
+    if (part.size() < 2) return;
     poseHero(heroPlace, part[0], part[1]);
+    if (part.size() < 3) return;
     // The name of a kind with one variant has lost its number.
     const std::string kind = std::isdigit(part[2].back()) ? part[2] : part[2] + "1";
     scene::instantiate(kind + "_prefab", &animalPlace).animation().play("idle_1");
@@ -64,8 +66,10 @@ void RescuePictures::UpdateFrame(int dir) {
     const int count = static_cast<int>(frames.size());
     if (dir < 0 && curFrame > 0) --curFrame;
     if (dir > 0 && curFrame < count - 1) ++curFrame;
-    if (go) showPicture(*go, curFrame < count ? frames[curFrame] : "start");
-    if (animalName) animalName->text = curFrame < std::ssize(animalNames) ? animalNames[curFrame] : "";
+    // Before the first rescue the frame shows the hero who is to go on it, named like the pux.
+    if (go) showPicture(*go, curFrame < count ? frames[curFrame] : RescueProgress::GetWaitingFrame());
+    if (animalName)
+        animalName->text = curFrame < std::ssize(animalNames) ? animalNames[curFrame] : PuxMain::GetPuxName();
 }
 
 void RescuePictures::update() {

@@ -33,6 +33,11 @@ bool isPractice(Place place) {
     return !std::ranges::count(kOtherModes, place.mode_int) && !isOtherStep && !place.onlySGS;
 }
 
+/// The first lesson teaches the capital letters, and its pool shows one.
+bool isCapitalsPractice(Place place) {
+    return isPractice(place) && place.lesson == 1;
+}
+
 template <int mode, char step = -1>
 bool isAt(Place place) {
     return place.mode_int == mode || place.step() == step;
@@ -112,6 +117,7 @@ constexpr Activity kGameShow{"game show", "gfx/sgs_n", "", Carousel};
 
 // clang-format off
 constexpr Rule kActivityBoard[] = {
+    {0, {"pool", "gfx/pool_capital", "assessment", Practice}, isCapitalsPractice, PoolActivity},
     {0, {"pool", "gfx/pool", "assessment", Practice}, isPractice, PoolActivity},
     {1, {"bounce", "gfx/motion_n", "MotionReading"}, isPractice, BounceActivity},
     {2, {"snowboard", "gfx/snowboard", "Snowboard"}, isPractice, SnowBoardActivity},
