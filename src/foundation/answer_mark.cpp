@@ -17,7 +17,7 @@
 namespace blorvy::answers {
 namespace {
 
-constexpr float kSeconds = 1.6f, kGrowSeconds = 0.25f, kFadeSeconds = 0.4f, kSize = 96;
+constexpr float kSeconds = 1.6f, kGrowSeconds = 0.25f, kFadeSeconds = 0.4f, kSize = 84;
 constexpr const char* kRightSound = "sfx/coach/correct_answer_01";
 constexpr const char* kWrongSound = "sfx/wrong_answer_01";
 

@@ -206,7 +206,7 @@ void Diver::startJump() {
 
     const bool right = isChoiceRight();
     // At the ring's shoulder, where the choice stays in view.
-    if (PoolTargetObject) answers::showMarkOver(PoolTargetObject->node().position(), right, {52, -52});
+    if (PoolTargetObject) answers::showMarkOver(PoolTargetObject->node().position(), right, {66, -60});
     if (right) {
         JumpAnim = kDives[Random::range(BounceHeightFracActual > 0 ? 1 : 0, static_cast<int>(std::size(kDives)))];
         play(JumpAnim);
