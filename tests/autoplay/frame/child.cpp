@@ -123,6 +123,7 @@ void Child::press(Vec2 position) {
     mHand = position;
     mGestures.push_back([=, this] {
         mPressing = true;
+        mLastTouch = Time::real();
         input::feedPress(position);
     });
 }
@@ -166,7 +167,10 @@ void Child::drag(const std::vector<Vec2>& path, float seconds) {
 }
 
 void Child::pressKey(Key key, float seconds) {
-    mGestures.push_back([=] { input::feedKey(key, true); });
+    mGestures.push_back([=, this] {
+        mLastTouch = Time::real();
+        input::feedKey(key, true);
+    });
     wait(seconds);
     mGestures.push_back([=] { input::feedKey(key, false); });
 }

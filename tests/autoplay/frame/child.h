@@ -81,6 +81,8 @@ public:
     // For the run
 
     bool isBusy() const { return !mGestures.empty(); }
+    /// When the screen or a key was last pressed; long ago before that.
+    double lastTouch() const { return mLastTouch; }
     bool isSpeaking() const;
     /// Feeds one step's input.
     void move();
@@ -98,7 +100,7 @@ private:
     bool mPressing = false;
     std::vector<Heard> mHeard;
     std::vector<std::pair<const void*, double>> mVoices; ///< a source, and when its words end
-    double mSpeakingUntil = 0;
+    double mSpeakingUntil = 0, mLastTouch = -1e9;
     std::vector<std::string> mSnapshots;
 };
 

@@ -3,6 +3,7 @@
 #include "accounts/account_server.h"
 #include "app/game.h"
 #include "autoplay/frame/learner_setup.h"
+#include "autoplay/frame/listening.h"
 #include "autoplay/frame/transcript.h"
 #include "engine/assets.h"
 #include "engine/clock.h"
@@ -118,6 +119,7 @@ public:
         const double start = std::max(std::floor(Time::wallClock()), mLastWallClock + 1);
         Time::setWallClock([start] { return start + Time::real(); });
         mGame.emplace(mUrl);
+        listening.restart();
         mLastProgress = 0;
         if (!mPrepared) prepareAtSignIn();
         SessionHooks::loadSceneOnLogin.connect([this, usualWay = SessionHooks::loadSceneOnLogin] {
@@ -154,6 +156,7 @@ public:
     const Options options;
     Child child;
     Report report;
+    Listening listening{Listening::bakedOpposites(), Listening::bakedParts()};
     std::vector<std::string> clips;
     std::optional<test::TemporaryFolder> mFreshData;
     std::optional<accounts::AccountStore> store;
@@ -189,6 +192,7 @@ private:
                              Time::real() + (source.length() - source.time()) / std::max(source.pitch, 0.1f)};
             if (options.untilLesson == 0 || clips.size() < 50000) clips.push_back(path);
             mTranscript.add(clip);
+            listening.add(clip, child.lastTouch());
             child.hear(clip, &source);
         });
     }
@@ -254,9 +258,11 @@ private:
         if (scene::name() == kLoader) return;
 
         report.scenes.push_back(scene::name());
-        mTranscript.beginScene(Duvazuz::loginOK ? fmt::format("{} (lesson {}, {})", scene::name(), PuxMain::GetLesson(),
-                                                              PuxMain::GetModeS())
-                                                : scene::name());
+        const std::string title = Duvazuz::loginOK ? fmt::format("{} (lesson {}, {})", scene::name(),
+                                                                 PuxMain::GetLesson(), PuxMain::GetModeS())
+                                                   : scene::name();
+        mTranscript.beginScene(title);
+        listening.beginScene(title);
         if (targetVisit == 0 && text::lower(scene::name()) == text::lower(options.scene)) targetVisit = mVisit;
         mLastProgress = Time::real();
         if (++mScenesWithoutProgress > kMostScenesWithoutProgress) stall("scene after scene without progress");
@@ -351,8 +357,9 @@ std::vector<std::string> Report::faults() const {
 
 std::string Report::toJson() const {
     using Json = nlohmann::ordered_json;
-    return Json{{"finished", finished}, {"lesson", lesson}, {"scenes", scenes}, {"missing", missing},
-                {"errors", errors},     {"stalls", stalls}, {"steps", steps},   {"wall_seconds", wallSeconds}}
+    return Json{{"finished", finished}, {"lesson", lesson}, {"scenes", scenes},
+                {"missing", missing},   {"errors", errors}, {"stalls", stalls},
+                {"heard", heard},       {"steps", steps},   {"wall_seconds", wallSeconds}}
         .dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -410,8 +417,10 @@ Child& Run::child() {
 }
 
 Report Run::report() const {
+    mSession->listening.finish();
     Report report = mSession->report;
     report.missing = assets::missing();
+    report.heard = mSession->listening.faults();
     report.wallSeconds = secondsSince(mSession->began);
     return report;
 }

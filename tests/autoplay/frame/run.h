@@ -33,6 +33,8 @@ struct Report {
     int lesson = 0;
     std::vector<std::string> scenes; ///< in order, without the loader
     std::vector<std::string> missing, errors, stalls;
+    /// Sentences that a teacher would correct, one for each kind of fault in a scene.
+    std::vector<std::string> heard;
     long steps = 0;
     double wallSeconds = 0;
 

@@ -1,0 +1,217 @@
+#include "autoplay/frame/listening.h"
+
+#include "engine/assets.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/text.h"
+
+#include <fmt/core.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <regex>
+
+namespace blorvy::autoplay {
+namespace {
+
+constexpr double kSentenceGap = 1.2, kAudibleCut = 0.3, kTouchReach = 1.5;
+/// A child who answers a sentence left open takes at least this long; a quicker touch skips.
+constexpr double kLeastAnswerSeconds = 0.5;
+constexpr double kRepeatWindow = 120;
+constexpr size_t kMostRepeats = 8;
+
+/// Words after which a sentence cannot end: a fragment that ends with one waits for a word, a letter or a sound.
+bool endsInLead(const std::string& words) {
+    static const std::set<std::string, std::less<>> kLeads = {
+        "the", "of",  "with", "for",   "is",     "are",  "says", "say",     "word",  "letter", "sound", "sounds",
+        "in",  "and", "to",   "makes", "called", "like", "not",  "el",      "la",    "los",    "las",   "de",
+        "del", "con", "para", "es",    "son",    "en",   "y",    "palabra", "letra", "sonido", "suena", "que"};
+    if (words.empty() || words.starts_with("(sung)") || words.find(' ') == words.npos) return false;
+    if (words.back() == ':') return true;
+    const size_t space = words.rfind(' ');
+    return kLeads.contains(text::lower(words.substr(space + 1)));
+}
+
+/// A fragment that begins a sentence of its own, rather than giving the word that the lead waits for. A title may
+/// follow "called", and an example "as in".
+bool beginsSentence(const std::string& lead, const std::string& words) {
+    return words.find(' ') != words.npos && std::isupper(static_cast<unsigned char>(words.front())) &&
+           !lead.ends_with(" called") && !lead.ends_with(" as in");
+}
+
+/// A line of the script, rather than a word, a letter, a sound, a song or the text of a story.
+bool isLine(const auto& fragment) {
+    static constexpr std::string_view kOthers[] = {"words/",        "words_", "letternames/", "lettersounds/",
+                                                   "/sgs/stories/", "viru/",  "dogsongs/",    "music/"};
+    return fragment.words.find(' ') != std::string::npos && !fragment.words.starts_with("(sung)") &&
+           std::ranges::none_of(kOthers, [&](std::string_view other) { return text::contains(fragment.path, other); });
+}
+
+bool isHomeLanguageClip(const std::string& path) {
+    return path.starts_with("sfx_es/") || path.starts_with("sfx_kr/") || text::contains(path, "_es/") ||
+           text::contains(path, "/es/");
+}
+
+/// The sentence's words before the fragment, from the last full stop on, in lower case.
+std::string openingBefore(const std::string& text) {
+    const size_t stop = text.find_last_of(".!?");
+    return text::trim(text::lower(stop == text.npos ? text : text.substr(stop + 1)));
+}
+
+} // namespace
+
+Listening::Listening(std::set<std::pair<std::string, std::string>> opposites, std::set<std::string> parts)
+    : mOpposites(std::move(opposites)), mParts(std::move(parts)) {}
+
+std::set<std::string> Listening::bakedParts() {
+    static constexpr std::string_view kPartFamilies[] = {"first_syllables", "first_syllables_sgc", "second_syllables",
+                                                         "prefixes",        "prefixes_sgc",        "root_words",
+                                                         "root_words_sgc",  "compound_words"};
+    std::set<std::string> parts = {"est", "ful", "ly", "less", "ous"};
+    for (const std::string& line : text::lines(assets::findText("tables/word_families").value_or(""))) {
+        const std::vector<std::string> fields = text::split(line, '\t');
+        if (fields.size() < 2 || std::ranges::find(kPartFamilies, fields[0]) == std::end(kPartFamilies)) continue;
+        for (std::string part : text::words(fields[1])) {
+            part = text::replace(part, "*", "");
+            part = part.substr(0, part.find('_'));
+            if (part.size() >= 2) parts.insert(part);
+        }
+    }
+    return parts;
+}
+
+std::set<std::pair<std::string, std::string>> Listening::bakedOpposites() {
+    using Json = nlohmann::json;
+    std::set<std::pair<std::string, std::string>> pairs;
+    const auto folder = files::contentFolder() / "htmlassets" / "segments";
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const auto bytes = files::read(entry.path());
+        const Json segment = Json::parse(bytes.value_or(""), nullptr, false);
+        if (segment.is_discarded()) continue;
+        const auto add = [&](const Json& one, const Json& other) {
+            const std::string a = one.value("text", ""), b = other.value("text", "");
+            pairs.insert({a, b});
+            pairs.insert({b, a});
+        };
+        for (const Json& topic : segment.value("topics", Json::array()))
+            for (const Json& card : topic.value("cards", Json::array()))
+                if (card.contains("link") && !card.value("parts", Json::array()).empty())
+                    add(card["word"], card["parts"][0]);
+        for (const Json& question : segment.value("questions", Json::array()))
+            if (question.contains("link") && question.contains("choices"))
+                add(question["cue"], question["choices"].at(question.value("answer", 0)));
+    }
+    return pairs;
+}
+
+void Listening::beginScene(const std::string& title) {
+    close();
+    mScene = title.substr(0, title.find(" ("));
+    mLastEnd = -1;
+}
+
+void Listening::add(const Heard& clip, double lastTouch) {
+    if (clip.words.empty()) return;
+    mLastTouch = lastTouch;
+    const bool touched = lastTouch > clip.start - kTouchReach;
+    if (!mSentence.empty() && clip.start < mLastEnd - kAudibleCut) {
+        // A song's last bars may give way to speech.
+        if (!touched && !mSentence.back().words.starts_with("(sung)"))
+            note("a sentence cut by another", textOf(mSentence) + " [cut by] " + clip.words);
+        mTouchedDuring = true; // the cut sentence is not unfinished as well
+        close();
+    } else if (mSentence.empty() || clip.start - mLastEnd > kSentenceGap) {
+        close();
+    } else if (const Fragment& lead = mSentence.back(); endsInLead(lead.words) &&
+                                                        beginsSentence(lead.words, clip.words) &&
+                                                        lastTouch < lead.end + kLeastAnswerSeconds) {
+        // A child may answer a sentence left open for it; one who skips ahead still hears the sentence out.
+        note("an opening that runs into the next sentence", textOf(mSentence) + " [then] " + clip.words);
+    }
+    mSentence.push_back({clip.path, clip.words, clip.start, clip.end});
+    mLastEnd = clip.end;
+}
+
+void Listening::finish() {
+    close();
+}
+
+void Listening::close() {
+    if (mSentence.empty()) return;
+    const Fragment& last = mSentence.back();
+    const bool touched = mTouchedDuring || mLastTouch > last.start - kTouchReach;
+    if (endsInLead(last.words) && !touched) note("a sentence left unfinished", textOf(mSentence));
+    checkSentence(mSentence);
+    mSentence.clear();
+    mTouchedDuring = false;
+}
+
+void Listening::checkSentence(const std::vector<Fragment>& sentence) {
+    const std::string whole = textOf(sentence);
+
+    static const std::regex kOpposite(R"(([a-záéíóúñ]+) (?:is the opposite of|es lo contrario de) ([a-záéíóúñ]+))");
+    // The words of a pair are written in lower case: a sentence that follows begins with a capital.
+    for (std::sregex_iterator match(whole.begin(), whole.end(), kOpposite), end; match != end; ++match)
+        if (!mOpposites.empty() && !mOpposites.contains({(*match)[1], (*match)[2]})) note("a false opposite", whole);
+
+    // "That letter makes the sound" + sound, or "The first sound in" + word + "is" + sound.
+    static const std::regex kSoundLead(R"(\b(the sound|el sonido)$)"), kSoundIn(R"(\b(sound in|sonido de)$)");
+    static const std::regex kWordSlot(R"(\b(the word|la palabra|단어를 찾으세요:|낱말을 찾아보세요)$)");
+    std::string before;
+    for (size_t i = 0; i < sentence.size(); ++i) {
+        const Fragment& fragment = sentence[i];
+        const auto leadIs = [&](size_t back, const std::regex& lead) {
+            return i >= back && isLine(sentence[i - back]) &&
+                   std::regex_search(text::lower(sentence[i - back].words), lead);
+        };
+        const bool asksForSound =
+            leadIs(1, kSoundLead) ||
+            (i >= 3 && std::set<std::string>{"is", "es"}.contains(sentence[i - 1].words) && leadIs(3, kSoundIn));
+        if (asksForSound && mParts.contains(text::lower(fragment.words)))
+            note("a part of a word called a sound", whole);
+        if (std::regex_search(openingBefore(before), kWordSlot) && isHomeLanguageClip(fragment.path))
+            note("a prompt that asks for a word in the home language", whole + " [" + fragment.path + "]");
+        before += (before.empty() ? "" : " ") + fragment.words;
+        if (isLine(fragment) && !endsInLead(fragment.words)) checkRepeats(fragment.words, fragment.start);
+    }
+}
+
+void Listening::checkRepeats(const std::string& line, double at) {
+    // What the games say for every item won, painted, pumped or shaken, for every wrong answer, and at the end of
+    // every game.
+    static constexpr std::string_view kSaidForEachItem[] = {"And you get a coin!",
+                                                            "Tap the pump!",
+                                                            "You popped it!",
+                                                            "Drag the paintbrush over each picture to color it!",
+                                                            "Start at the green dot and follow the path.",
+                                                            "Listen for it at the start of each word.",
+                                                            "That's the end of this game.",
+                                                            "You beat the clock!",
+                                                            "Here is a coin for you.",
+                                                            "Shake the ball out of its box!",
+                                                            "Now make another.",
+                                                            "Not that one.",
+                                                            "Try another one."};
+    const auto isSaidForEachItem = [&](std::string_view each) { return text::contains(line, each); };
+    if (std::ranges::count(line, ' ') < 2 || std::ranges::any_of(kSaidForEachItem, isSaidForEachItem)) return;
+    std::vector<double>& times = mSaid[line];
+    std::erase_if(times, [at](double time) { return time < at - kRepeatWindow; });
+    times.push_back(at);
+    if (times.size() >= kMostRepeats) note("a line said eight times in two minutes", line);
+}
+
+void Listening::note(const std::string& kind, const std::string& what) {
+    static const bool everyOne = std::getenv("BLORVY_HEARD_ALL") != nullptr;
+    if (everyOne) fmt::print(stderr, "heard in {}: {}: \"{}\"\n", mScene, kind, what);
+    if (!mKindsNoted.insert(mScene + ": " + kind).second) return;
+    mFaults.push_back(fmt::format("{}: {}: \"{}\"", mScene, kind, what));
+}
+
+std::string Listening::textOf(const std::vector<Fragment>& fragments) const {
+    std::string joined;
+    for (const Fragment& fragment : fragments) joined += (joined.empty() ? "" : " ") + fragment.words;
+    return joined;
+}
+
+} // namespace blorvy::autoplay

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "autoplay/frame/child.h"
+
+#include <map>
+#include <set>
+
+namespace blorvy::autoplay {
+
+/// Listens as a teacher would, and notes every sentence that a teacher would correct: one cut short or run into the
+/// next, a false pairing of opposites, a part of a word called a sound, a prompt that asks for a word in the
+/// home language, and a line said over and over.
+class Listening {
+public:
+    /// `opposites` holds each true pair of opposites, both ways round; `parts` the syllables, roots, beginnings and
+    /// endings that are more than one sound.
+    Listening(std::set<std::pair<std::string, std::string>> opposites, std::set<std::string> parts);
+
+    void beginScene(const std::string& title);
+    /// `lastTouch` is when the child last touched the screen or pressed a key: what a child cuts short is not a fault.
+    void add(const Heard& clip, double lastTouch);
+    /// Closes the sentence that is under way.
+    void finish();
+    /// The game starts again: a welcome is said anew.
+    void restart() { mSaid.clear(); }
+
+    /// One line for each kind of fault in each scene, with the first sentence in which it was heard.
+    const std::vector<std::string>& faults() const { return mFaults; }
+    /// The opposites that the baked teaching segments pair.
+    static std::set<std::pair<std::string, std::string>> bakedOpposites();
+    /// The parts of words that the baked word families list.
+    static std::set<std::string> bakedParts();
+
+private:
+    struct Fragment {
+        std::string path, words;
+        double start = 0, end = 0;
+    };
+
+    void close();
+    void checkSentence(const std::vector<Fragment>& sentence);
+    void checkRepeats(const std::string& line, double at);
+    void note(const std::string& kind, const std::string& what);
+    std::string textOf(const std::vector<Fragment>& fragments) const;
+
+    std::set<std::pair<std::string, std::string>> mOpposites;
+    std::set<std::string> mParts;
+    std::vector<Fragment> mSentence;
+    double mLastEnd = -1, mLastTouch = -1e9;
+    bool mTouchedDuring = false;
+    std::string mScene;
+    std::map<std::string, std::vector<double>> mSaid;
+    std::set<std::string> mKindsNoted;
+    std::vector<std::string> mFaults;
+};
+
+} // namespace blorvy::autoplay
