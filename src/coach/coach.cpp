@@ -10,6 +10,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/text.h"
 #include "foundation/assets.h"
 #include "foundation/basics.h"
 #include "foundation/texture_change.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr float kFadeOutSeconds = 0.125f;
 constexpr float kCrossFadeSeconds = 0.2f;
 constexpr float kTapReach = 100;
+constexpr float kMostSentencePause = 1;
 
 bool isAtOrBelow(const Node* node, const Node& ancestor) {
     while (node && node != &ancestor) node = node->parent();
@@ -111,7 +113,16 @@ void Coach::moveMouth(bool talking) {
 }
 
 void Coach::takeEvent() {
-    if (MediaBuffer.empty() || mSource.isPlaying()) return;
+    if (mSource.isPlaying()) return;
+    if (!mRemark.empty() && !mMidSentence) {
+        playClip(std::exchange(mRemark, ""));
+        mSayingRemark = true;
+        return;
+    }
+    // A sentence whose end never comes is given up after a while, so that a remark is not held for ever.
+    mQuietSeconds = MediaBuffer.empty() ? mQuietSeconds + Time::delta() : 0;
+    if (mQuietSeconds > kMostSentencePause) mMidSentence = false;
+    if (MediaBuffer.empty()) return;
     // Out of the queue first: the action may empty it or add to it.
     const MediaEvent event = std::move(MediaBuffer.front());
     MediaBuffer.pop_front();
@@ -129,6 +140,9 @@ void Coach::playClip(Name path) {
     }
     CurrentAudioClipLength = clip->length();
     currentSfx = path;
+    mSayingRemark = false;
+    // A pause inside a sentence leaves it under way.
+    if (!AB::GetFileName(text::lower(path)).starts_with("pause")) mMidSentence = voice::waitsForMore(path);
     startSource(clip);
     // `Stop` rests the mouth at once, and speech queued in the same step finds the figure still talking.
     if (State == Activity::Talk) moveMouth(true);
@@ -258,13 +272,16 @@ void Coach::Stop(Name sfx) {
 
 void Coach::StopTalking() {
     record([this] { Stop(); }, true);
+    mMidSentence = false;
+    // A remark such as "Time is up!" is short, and is heard out: what comes next waits for it.
+    if (mSayingRemark && mSource.isPlaying()) return;
     mSource.stop();
     mFadeLeft.reset();
 }
 
 void Coach::FadeOut() {
     record([this] { FadeOut(); }, true);
-    if (mSource.isPlaying() && !mFadeLeft) mFadeLeft = kFadeOutSeconds;
+    if (mSource.isPlaying() && !mFadeLeft && !mSayingRemark) mFadeLeft = kFadeOutSeconds;
     Clear();
 }
 

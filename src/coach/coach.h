@@ -53,6 +53,10 @@ public:
     /// These two need no coach: they speak on the `SoundManager`'s queue, unless that is busy.
     static void SayNumberOfCoins(int num);
     static void SayStaticNumber(int num);
+    /// Says a remark that does not belong to the speech queued, such as "Time is up!", as soon as the sentence under
+    /// way is whole: never between "The first sound in ant is" and its sound. It goes before what is queued after,
+    /// and a stop lets it finish.
+    void SayAtSentenceEnd(Name say);
     /// One of `PraiseList`, not the last one again.
     void Praise();
     void InitPraiseList();
@@ -116,8 +120,12 @@ public:
 
     // Questions.
 
-    /// A clip plays or anything is queued.
-    bool IsTalking() const { return mSource.isPlaying() || !MediaBuffer.empty(); }
+    /// A clip plays, anything is queued, or a remark waits for the end of a sentence that has ended.
+    bool IsTalking() const {
+        return mSource.isPlaying() || !MediaBuffer.empty() || (!mRemark.empty() && !mMidSentence);
+    }
+    /// The last clip began a sentence that its letter, sound or word has still to finish.
+    bool IsMidSentence() const { return mMidSentence; }
     void Mark() { BufferMarker = BufferedCount; }
     /// Everything said before `Mark` has ended.
     bool IsMarkPassed() const;
@@ -167,6 +175,9 @@ private:
     AudioSource mSource;
     float CurrentVolume = 1, CurrentAudioClipLength = 0;
     std::string currentSfx;
+    std::string mRemark; ///< the path of the one that `SayAtSentenceEnd` holds back
+    bool mMidSentence = false, mSayingRemark = false;
+    float mQuietSeconds = 0;
     int BufferedCount = 0, ProcessedCount = 0, BufferMarker = 0;
     std::optional<float> mDelayLeft, mFadeLeft;
     Handle<Animation> mAnimation;

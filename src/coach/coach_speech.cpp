@@ -33,6 +33,11 @@ void Coach::Say(Name say, Name path, bool needToTranslate, bool dotalk) {
     MediaBuffer.push_back({(needToTranslate ? Locale::GetSfxPath(path) : path) + say, nullptr});
 }
 
+void Coach::SayAtSentenceEnd(Name say) {
+    beginTalking();
+    mRemark = Locale::GetSfxPath(kCoachFolder) + say;
+}
+
 void Coach::beginTalking() {
     if (State != Activity::Talk) State = Activity::TalkInit;
 }

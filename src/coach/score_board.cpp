@@ -29,10 +29,11 @@ bool hasFourTargets() {
 void callOutTime(int secondsLeft) {
     Coach* coach = Coach::The.get();
     if (!coach) return;
-    if ((secondsLeft == 10 || secondsLeft == 5) && !coach->IsTalking())
-        coach->Say("times_up_" + std::to_string(secondsLeft));
+    if ((secondsLeft == 10 || secondsLeft == 5) && !coach->IsTalking() && !coach->IsMidSentence())
+        coach->SayAtSentenceEnd("times_up_" + std::to_string(secondsLeft));
     const bool wordBegun = board::currentMode() == "wordbuilding" && ScoreBoard::textIndex != 0;
-    if (secondsLeft == 0) coach->Say(wordBegun ? "times_up_bonus" : "times_up");
+    // Said between sentences, never inside one.
+    if (secondsLeft == 0) coach->SayAtSentenceEnd(wordBegun ? "times_up_bonus" : "times_up");
 }
 
 } // namespace

@@ -25,14 +25,15 @@ AudioSource& SfxPlayer::GetFreeAudiosource() {
     return mAudioSources.emplace_back();
 }
 
-float SfxPlayer::PlaySfxLooped(const std::string& name, const std::string& path, bool loop) {
+float SfxPlayer::PlaySfxLooped(const std::string& name, const std::string& path, bool loop, float pitch) {
     const std::string sound = (path.empty() ? mPath : path) + name;
     const ClipPtr clip = AB::Load<AudioClip>(Locale::GetSfxPath(sound));
     curLength = clip ? clip->length() : 0;
     Subtitle::SetText(sound, clip ? curLength : -1);
 
     AudioSource& voice = GetFreeAudiosource();
-    voice.volume = voice.pitch = 1;
+    voice.volume = 1;
+    voice.pitch = pitch;
     voice.loop = loop;
     voice.play(clip);
     return curLength;

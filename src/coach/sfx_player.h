@@ -27,7 +27,9 @@ public:
     float PlaySfx(const std::string& name, const std::string& path = {}) { return PlaySfxLooped(name, path, false); }
     /// The callback replaces an earlier one.
     float PlaySfx(const std::string& name, const std::string& path, SfxCallback callback);
-    float PlaySfxLooped(const std::string& name, const std::string& path, bool loop);
+    float PlaySfxLooped(const std::string& name, const std::string& path, bool loop, float pitch = 1);
+    /// At that pitch from its first sample on, so that whoever hears it start knows how long it lasts.
+    float PlaySfxAtPitch(const std::string& name, float pitch) { return PlaySfxLooped(name, {}, false, pitch); }
     /// Call it each step to get callbacks. While the game is paused it stops every voice that is playing.
     void Poll();
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 namespace blorvy::voice {
 namespace {
@@ -73,6 +74,27 @@ ClipPtr firstClip(const std::vector<std::string>& paths, const std::string& want
         if (ClipPtr clip = AB::Find<AudioClip>(path)) return clip;
     assets::reportMissing(wanted);
     return nullptr;
+}
+
+bool waitsForMore(const std::string& path) {
+    static constexpr std::string_view kWordFolders[] = {"words/", "cwords_", "mwords_", "letternames/",
+                                                        "lettersounds/"};
+    // The English captions list every line; a fragment is one in each language.
+    static const std::unordered_set<std::string> kFragments = [] {
+        std::unordered_set<std::string> fragments;
+        for (const std::string& line : text::lines(assets::findText("voContent").value_or(""))) {
+            const size_t mark = line.find('^');
+            if (mark == line.npos) continue;
+            const std::string path = text::lower(line.substr(0, mark)), words = text::trim(line.substr(mark + 1));
+            const bool isWordOrLetter =
+                std::ranges::any_of(kWordFolders, [&](auto folder) { return text::contains(path, folder); });
+            if (!isWordOrLetter && !words.empty() &&
+                std::string_view(".!?\"')").find(words.back()) == std::string_view::npos)
+                fragments.insert(path.substr(path.rfind('/') + 1));
+        }
+        return fragments;
+    }();
+    return kFragments.contains(text::lower(path.substr(path.rfind('/') + 1)));
 }
 
 std::vector<std::string> numberClips(int number) {

@@ -16,6 +16,10 @@ std::vector<std::string> soundPaths(const std::string& name);
 /// The first clip that exists. When none does, `wanted` is reported as missing and the result is null.
 ClipPtr firstClip(const std::vector<std::string>& paths, const std::string& wanted);
 
+/// Whether the line of that clip is the beginning of a sentence, to be finished by a letter, a sound or a word: its
+/// text ends without a stop, as in "The first sound in". By the clip's file name, whatever its folder.
+bool waitsForMore(const std::string& path);
+
 /// The numerals that say a number: 2000, 300 and 45 for 2345; none for 0.
 std::vector<std::string> numberClips(int number);
 

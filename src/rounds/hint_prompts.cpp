@@ -83,11 +83,11 @@ PromptList vocabularyHint(const Miss& miss) {
     constexpr const char* kWordFor = "DataSet_Coach_8_27_09 31_2";
     const char* needed = Word::isName(word) ? "DataSet_Coach_8_27_09 17" : "New_Scaff_wordmatch_1_2";
     switch (miss.level) {
-    case 1: return {findClipFor(word), right};
+    case 1: return {findMeaningClipFor(word), right};
     case 2:
     case 4: return {thatWordClip(word, kWordFor), wrong, needed, right};
-    case 3: return {findClipFor(word), right, "@bubblep:" + word};
-    case 5: return {findClipFor(word), right, "@bubble:" + word};
+    case 3: return {findMeaningClipFor(word), right, "@bubblep:" + word};
+    case 5: return {findMeaningClipFor(word), right, "@bubble:" + word};
     case 6: return {thatWordClip(miss.wrong.data, kWordFor), wrong, needed, right};
     case 7: return {thatWordClip(miss.wrong.data, kWordFor), wrong, "New_Scaff_wordmatch_2", "@reset:"};
     default: return {};

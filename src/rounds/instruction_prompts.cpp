@@ -62,6 +62,8 @@ struct ByPlace {
 };
 constexpr ByPlace kEasyWord{"cch_11_17_09", "modeb_12_14_1", "cch_11_17_12"};
 constexpr ByPlace kEasyName{"name_scaff_7", "name_scaff_8", "name_scaff_9"};
+/// "The first part of", for a syllable or a root: they are more than one sound.
+constexpr ByPlace kParts{"part_first_in", "part_next_in", "part_last_in"};
 constexpr ByPlace kOneLetter{"general-instruction-first-sound", "general-instruction-next-sound",
                              "general-instruction-last-sound"};
 constexpr ByPlace kSeveralLetters{"general-instruction-first-multiletters", "general-instruction-next-multiletters",
@@ -79,7 +81,8 @@ PromptList partInstruction(const WordPart& at, int lesson) {
         else if (at.first)
             list.push_back(at.star ? "New_Scaff_wordmatch_1" : "general-instruction-first-multiletters");
         else if (at.last && prefixes)
-            list.push_back(isWordOrRoot(at.part.data) ? "general-instruction-word"
+            list.push_back(at.star                    ? "general-instruction-word"
+                           : isWordPart(at.part.data) ? "part_find_says"
                                                       : "general-instruction-multiletters");
         else if (at.last)
             list.push_back(endingClip(at));
@@ -90,6 +93,8 @@ PromptList partInstruction(const WordPart& at, int lesson) {
         const char* easyIntro = at.inName ? "general-instruction-makename" : "general-instruction-makeword";
         return opening(at.easy ? easyIntro : plainIntro) + PromptList{starClip(at), at.part.sfx};
     }
+    if (at.easy && isWordPart(at.part.data))
+        return opening(buildClip(at.inName)) + PromptList{kParts.of(at), at.word.sfx, "part_says", at.part.sfx};
     if (at.easy)
         return opening(buildClip(at.inName)) +
                PromptList{(at.inName ? kEasyName : kEasyWord).of(at), at.word.sfx, "cch_11_17_10", at.part.sfx};
@@ -103,7 +108,7 @@ const char* warmUpPartClip(const WordPart& at, int lesson) {
     if (at.star) return starClip(at);
     if (part.size() == 1 || (part.size() == 2 && part[0] == '\'')) return "general-instruction-lettersound";
     if (lesson == kPrefixLesson && at.first) return "prefix_8";
-    if (lesson == kPrefixLesson && isWordOrRoot(part)) return "general-instruction-word";
+    if (isWordPart(part)) return "part_find_says";
     return "general-instruction-multiletters";
 }
 

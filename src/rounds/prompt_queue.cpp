@@ -2,6 +2,7 @@
 
 #include "coach/coach.h"
 #include "coach/score_board.h"
+#include "coach/voice_paths.h"
 #include "curriculum/curriculum.h"
 #include "curriculum/tables.h"
 #include "engine/text.h"
@@ -29,6 +30,23 @@ void say(Coach& coach, const std::string& entry, bool translateWords) {
         coach.Say("letternames/" + name);
 }
 
+/// A clip of the coach, rather than a command or a pause.
+bool isSpoken(const std::string& entry) {
+    return !entry.empty() && !text::contains(entry, "@") && !text::lower(entry).starts_with("pause");
+}
+
+/// Past the entries that finish the sentence under way: up to the first clip that does not wait for more.
+template <class Queue>
+auto endOfSentence(Queue& queue) {
+    auto end = queue.begin();
+    if (!Coach::The || !Coach::The->IsMidSentence()) return end;
+    while (end != queue.end()) {
+        const std::string& entry = *end++;
+        if (isSpoken(entry) && !voice::waitsForMore(entry)) break;
+    }
+    return end;
+}
+
 /// The reference is "folder^item^...^scafflvl=N". The first showing may be skipped.
 bool showInteractive(const std::string& reference) {
     const auto fields = text::split(reference, '^');
@@ -48,14 +66,17 @@ void QuestManager::voiceSayList(const PromptList& list) {
 }
 
 void QuestManager::voiceStop() {
+    // A sentence under way is finished, and only the rest is dropped: never "Find the letter" without its letter.
+    if (Coach::The && Coach::The->IsMidSentence()) return void(tODoList.erase(endOfSentence(tODoList), tODoList.end()));
     if (Coach::The) Coach::The->Stop();
     tODoList.clear();
 }
 
-void QuestManager::gotoFlag(Text flag) {
-    const auto marker = std::ranges::find_if(
-        tODoList, [&](Text entry) { return entry == "@flag:" + flag || entry == "@flag:" + flag + "#"; });
-    if (marker != tODoList.end()) tODoList.erase(tODoList.begin(), marker);
+void QuestManager::gotoFlag(Text flag, bool finishingSentence) {
+    const auto kept = finishingSentence ? endOfSentence(tODoList) : tODoList.begin();
+    const auto marker = std::find_if(
+        kept, tODoList.end(), [&](Text entry) { return entry == "@flag:" + flag || entry == "@flag:" + flag + "#"; });
+    if (marker != tODoList.end()) tODoList.erase(kept, marker);
 }
 
 int QuestManager::getFlagNum(Text flag) {

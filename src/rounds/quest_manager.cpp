@@ -131,8 +131,9 @@ void QuestManager::setupNextBtn(Text handler) {
 void QuestManager::NextBtnClick() {
     const std::string handler = std::exchange(NextButtonHandler, "");
     if (handler == "skipCoachIntro") {
-        if (Coach::The) Coach::The->Stop();
-        gotoFlag(FLAG_GameIntroductionEnded);
+        // A sentence under way is finished, so that the skip never joins half of it to the first round.
+        if (Coach::The && !Coach::The->IsMidSentence()) Coach::The->Stop();
+        gotoFlag(FLAG_GameIntroductionEnded, true);
     } else if (handler == "nextBtnClick" && GameFlowInst) {
         GameFlowInst->setState(GameFlow::gsGame);
         if (getFlagNum("warmuphalf") > 0)

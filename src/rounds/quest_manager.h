@@ -76,8 +76,9 @@ public:
     static void voiceSay(Text entry) { tODoList.push_back(entry); }
     static void voiceSayList(const PromptList& list);
     static void voiceStop();
-    /// Drops what stands before that marker, if it is queued.
-    static void gotoFlag(Text flag);
+    /// Drops what stands before that marker, if it is queued; with `finishingSentence`, not the entries that end the
+    /// sentence under way.
+    static void gotoFlag(Text flag, bool finishingSentence = false);
     static int getFlagNum(Text flag);
     /// Runs a command, given without its "@".
     static void wormEventHandler(Text command);

@@ -38,6 +38,11 @@ private:
     /// The name ends with the letter that it starts with, so the child has to tell the two cases apart.
     bool needsCapital() const { return inName && first && text::lower(word.name()).front() == word.name().back(); }
     const char* needLetterClip() const { return needsCapital() ? "scaff_capital" : "New_Scaff_lettersounds_3"; }
+    /// "We need the letter that makes the sound", or the letters, or the part that says.
+    const char* needClip() const {
+        if (isWordPart(part.data)) return "part_need_says";
+        return isOneLetter(part.data) ? needLetterClip() : "New_Scaff_lettersounds_6";
+    }
 
     const char* giveAwayClip() const {
         if (star) return starName ? "name_scaff_final" : "tmcw_09_26_09 78";
@@ -46,6 +51,7 @@ private:
 
     PromptList findThePart() const {
         if (star) return {starName ? "general-instruction-name" : "general-instruction-word", part.sfx};
+        if (isWordPart(part.data)) return {"part_find_says", part.sfx};
         if (!isOneLetter(part.data)) return {"general-instruction-multiletters", part.sfx};
         return {needsCapital() ? "scaff_capital_2" : "DataSet_Coach_8_27_09 37", part.sfx};
     }
@@ -55,7 +61,7 @@ private:
                         mWrong.sfx};
         if (sayWrongTwice) list.push_back(mWrong.sfx);
         if (star) return list + PromptList{starName ? "general-instruction-name" : "new_scaff_wordmatch_1", part.sfx};
-        return list + PromptList{isOneLetter(part.data) ? needLetterClip() : "New_Scaff_lettersounds_6", part.sfx};
+        return list + PromptList{needClip(), part.sfx};
     }
 
     PromptList positionHint() const {
@@ -84,8 +90,11 @@ private:
         if (first)
             return {isStar(mWrong.data) ? "dataset_coach_8_27_09 31" : "prefix_10", mWrong.sfx,
                     star ? "New_Scaff_wordmatch_1" : "prefix_12", part.sfx};
-        return {isWordOrRoot(mWrong.data) ? "dataset_coach_8_27_09 31" : "new_scaff_lettersounds_10", mWrong.sfx,
-                isWordOrRoot(part.data) ? "New_Scaff_wordmatch_1" : "new_scaff_lettersounds_6", part.sfx};
+        // A root such as "turbs" is a part, not a word.
+        return {isStar(mWrong.data)       ? "dataset_coach_8_27_09 31"
+                : isWordPart(mWrong.data) ? "part_that_says"
+                                          : "new_scaff_lettersounds_10",
+                mWrong.sfx, isStar(part.data) ? "New_Scaff_wordmatch_1" : needClip(), part.sfx};
     }
 
     PromptList suffixHint(bool aboutEndings) const {
@@ -98,7 +107,8 @@ private:
         const std::string bubble = "@bubble:" + word.name();
         if (!plural && !easy && !star) return {bubble};
         if (!DataSet::Phonemes.contains(part.data))
-            return {"New_Scaff_lettersounds_2", mWrong.sfx, needLetterClip(), part.sfx};
+            return {thatSoundClip(mWrong.data), mWrong.sfx, isWordPart(part.data) ? needClip() : needLetterClip(),
+                    part.sfx};
 
         PromptList list = level == 3 ? PromptList{"coach_cloud_hint"} : PromptList{};
         list.push_back(mLesson >= kFirstWholeWordLesson || star

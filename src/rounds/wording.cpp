@@ -31,8 +31,20 @@ bool isStarName(Key part) {
     return isStar(part) && Word::isName(part.substr(1));
 }
 
-bool isWordOrRoot(Key part) {
-    return isStar(part) || DataSet::inFamily("root_words", part);
+bool isWordPart(Key part) {
+    static constexpr std::string_view kFamilies[] = {"first_syllables_sgc", "second_syllables", "prefixes_sgc",
+                                                     "root_words_sgc", "compound_words"};
+    static constexpr std::string_view kSyllableEndings[] = {"est", "ful", "ly", "less", "ous"};
+    if (isStar(part)) return true;
+    // One sound may be written with several letters, so a part has at least two letters and is listed as a part.
+    const std::string letters = grapheme(part).empty() ? part : grapheme(part);
+    return letters.size() >= 2 &&
+           (listHolds(kSyllableEndings, part) ||
+            std::ranges::any_of(kFamilies, [&](std::string_view family) { return DataSet::inFamily(family, part); }));
+}
+
+std::string findMeaningClipFor(Key word) {
+    return Word::isName(word) ? "general-instruction-name" : "vocab_modul_inst_1";
 }
 
 std::string findClipFor(Key word) {
@@ -41,6 +53,7 @@ std::string findClipFor(Key word) {
 }
 
 std::string thatSoundClip(Key phoneme) {
+    if (isWordPart(phoneme)) return "part_that_says";
     return isOneLetter(phoneme) ? "New_Scaff_lettersounds_2" : "New_Scaff_lettersounds_5";
 }
 

@@ -39,11 +39,15 @@ bool isOneLetter(Key phoneme);
 /// A part that is a whole word.
 bool isStar(Key part);
 bool isStarName(Key part);
-bool isWordOrRoot(Key part);
+/// A part that is said as more than one sound: a whole word, a root, a syllable, or a beginning or ending such as
+/// "un" or "less". The coach calls it a part, never a sound.
+bool isWordPart(Key part);
 
 /// "Find the name", "Find the number" or "Find the word".
 std::string findClipFor(Key word);
-/// "That letter makes the sound" or "Those letters make the sound".
+/// "Find the word for", for a word asked in English by its meaning in the learner's language.
+std::string findMeaningClipFor(Key word);
+/// "That letter makes the sound", "Those letters make the sound", or for a part "That part says".
 std::string thatSoundClip(Key phoneme);
 /// "That is the name", or else the clip given.
 std::string thatWordClip(Key word, Key otherwise = "DataSet_Coach_8_27_09 31");

@@ -9,6 +9,7 @@
 #include "games/words/clock_intro.h"
 #include "letters/overlay/overlay.h"
 #include "profile/pux_main.h"
+#include "rounds/wording.h"
 
 namespace blorvy {
 namespace {
@@ -40,6 +41,8 @@ PoolPrompts::Traits PracticeFlow::traits() const {
         {"spelledsuffix", Curriculum::isSuffixSGC(spellingOf(asked))},
         {"singular", Curriculum::isSingularSuffix(asked)},
         {"star", asked.starts_with('*')},
+        {"part", rounds::isWordPart(asked)},
+        {"chosenpart", rounds::isWordPart(pool.ChosenOne)},
         {"contraction", Curriculum::IsContraction(target)},
         {"joined", Curriculum::IsContraction(target) || Curriculum::IsCompound(target)},
         {"name", Word::isName(target)},

@@ -11,6 +11,7 @@
 #include "engine/clock.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "foundation/assets.h"
 #include "foundation/buttons.h"
 #include "foundation/common.h"
 #include "foundation/ui.h"
@@ -104,7 +105,9 @@ void Blimp::SayPrompt() {
     lastPrompt = 0;
     if (target.empty()) return SoundManager::Add("sfx/blimp_catch");
     SoundManager::Add("sfx/catch_word_flea");
-    SoundManager::Add("sfx/coach/coachwords/cwords_" + target);
+    // The word to catch is the English one on the board, never its translation.
+    const std::string english = "sfx_en/coach/coachwords/cwords_" + target;
+    SoundManager::Add(AB::Find<AudioClip>(english) ? english : "sfx/coach/coachwords/cwords_" + target);
 }
 
 void Blimp::evaluate(const std::string& answer) {

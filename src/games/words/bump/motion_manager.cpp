@@ -95,7 +95,9 @@ void MotionManager::SayTaskCoach() const {
         mField->level == Level::Rhyme && !root.empty()) {
         coach.Say("modec_11_20_09 1");
         coach.Text(root.substr(1), 1, 1, 1);
-        coach.Say("lettersounds/c_" + root.substr(1));
+        // The rime's clip is named by its sound, as in the pool.
+        const auto rime = DataSet::Phonemes.find(root);
+        coach.Say("lettersounds/c_" + (rime == DataSet::Phonemes.end() ? root.substr(1) : rime->second.PostFixSfx));
     }
     if (!Curriculum::FreePlay) {
         coach.Say(lines.task);
