@@ -1,5 +1,6 @@
 #include "letters/scenes/draw_pict.h"
 
+#include "curriculum/dataset.h"
 #include "curriculum/tables.h"
 #include "engine/clock.h"
 #include "engine/text.h"
@@ -11,6 +12,12 @@ namespace {
 
 float numberAt(const TableRow& row, size_t field) {
     return text::toFloat(fieldOf(row, field)).value_or(0);
+}
+
+/// "cat" begins with the sound of c that the scene says, "city" does not.
+bool beginsWithSoundOf(const std::string& word, const std::string& letter) {
+    const std::vector<std::string> sounds = DataSet::getWord(word).Phonemes;
+    return !sounds.empty() && text::lower(sounds.front()) == letter;
 }
 
 } // namespace
@@ -93,9 +100,11 @@ TargetPicture::TargetPicture(const std::string& pale, const std::string& colored
 }
 
 std::vector<drawPictInfo::Picture> drawPictInfo::pictures(const std::string& letter) {
+    // The scene says the letter's sound: a word that does not begin with it is no example. The first word stays, for
+    // a letter such as x, whose sound no word begins with.
     std::vector<Picture> found;
     for (const TableRow& row : readTable("letter_pictures"))
-        if (row[0] == letter)
+        if (row[0] == letter && (found.empty() || beginsWithSoundOf(fieldOf(row, 1), letter)))
             found.push_back({fieldOf(row, 1), numberAt(row, 2), {numberAt(row, 4), -numberAt(row, 3)}});
     return found;
 }

@@ -79,7 +79,7 @@ struct drawPictInfo {
         float scale = 1;
     };
 
-    /// One or two; none for what is no lower-case letter.
+    /// One or two, each beginning with the letter's sound; none for what is no lower-case letter.
     static std::vector<Picture> pictures(const std::string& letter);
     static Morph morph(const std::string& letter, bool capital);
 };
