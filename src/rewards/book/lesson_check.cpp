@@ -14,6 +14,7 @@
 #include "stories/recording/mic_recorder.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace blorvy {
 namespace {
@@ -30,7 +31,11 @@ void RRBook::waitForChildToRead() {
     if (const auto tap = tapOnPage()) highlightWordAt(*tap);
     if (sayRead == Prompt::NotGiven) {
         SetCamera(kPageView, 1);
-        Say(mActPage == 1 ? "bookuserread1" : "bookuserread2");
+        // Once reminded, the child knows the way: from then on the flashing button is reminder enough.
+        if (mActPage == 1)
+            Say("bookuserread1");
+        else if (!std::exchange(remindedToRead, true))
+            Say("bookuserread2");
         flashCount = 0;
         sayRead = Prompt::Given;
     } else if (sayRead == Prompt::Answered) {

@@ -17,6 +17,13 @@ bool isSilentE(const std::string& sound) {
 
 } // namespace
 
+bool RRBook::isSightWord(const NWord& word) {
+    if (word.has(NWord::NWord_Flag_SightWord)) return true;
+    // The letters of a word that is spelled out keep the whole word's name.
+    const auto found = DataSet::Words.find(word.mRealWord.empty() ? text::lower(word.mWord) : word.mRealWord);
+    return found != DataSet::Words.end() && found->second.isRealSightWord();
+}
+
 std::string RRBook::soundOf(const NWord& word) {
     const std::string name = word.GetRealPhoneme(), small = text::lower(name);
     if (small == "sh_big" || small == "ch_big" || small == "tr_big") return small.substr(0, 2);
@@ -63,7 +70,7 @@ int RRBook::IsWordOnPage(const std::string& sound) {
     const bool skipsSightWords = PuxMain::GetModeI() <= Curriculum::eWordBuilding;
     for (int index = 0; index < std::ssize(pageWords()); ++index) {
         const NWord& word = pageWords()[index];
-        if (skipsSightWords && word.has(NWord::NWord_Flag_SightWord)) continue;
+        if (skipsSightWords && isSightWord(word)) continue;
         if (word.mUserCnt != 0 || text::lower(soundOf(word)) != text::lower(sound)) continue;
         claim(index, sound);
         return index;

@@ -77,6 +77,8 @@ public:
     void AddParticles(const NWord& word) { mSurface.sparkle(word); }
     /// The name of the sound that a page word stands for, as the earned lists spell it.
     static std::string soundOf(const NWord& word);
+    /// Marked so on the page, or a word such as "a" whose letters do not say their sounds in it: it is said whole.
+    static bool isSightWord(const NWord& word);
     /// Marks the word, and the letters that write `sound` with it, as taken by a flying item.
     void claim(int index, const std::string& sound);
     /// Claims the first free word that stands for the sound; -1 when there is none.
@@ -151,6 +153,8 @@ private:
     std::vector<std::string> cQuestions; ///< the targets of a recorded question that are still to be found
     bool mHasTargetList = false;
     Prompt sayRead = Prompt::NotGiven;
+    /// The short reminder to read has been given in this visit.
+    bool remindedToRead = false;
     float checkFlashTime = 0;
     int flashCount = 0;
 };

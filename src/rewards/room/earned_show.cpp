@@ -141,7 +141,7 @@ bool EarnedShow::scanPage() {
         const bool isLetter = word.mLinkIndex != -1;
         if (word.isPunctuation()) {
             mDelay += kBeat;
-        } else if (knowsSightWords && word.has(NWord::NWord_Flag_SightWord)) {
+        } else if (knowsSightWords && RRBook::isSightWord(word)) {
             if (word.mLinkIndex <= 0) sayWord(isLetter ? word.mRealWord : word.mWord);
         } else {
             if (word.mUserCnt == 0) flies |= flyOnto(index);

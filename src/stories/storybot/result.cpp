@@ -100,9 +100,9 @@ void viru::countWords() {
     if (mBlockCnt < count) {
         if (mTap && count - mBlockCnt >= 2) ++mBlockCnt;
         if (mBook.mSfxPlayer.IsPlaying(mGoodWordsHandle)) return;
-        mBook.mSfxPlayer.PlaySfx(words[mBlockCnt]);
+        mBook.mSfxPlayer.PlaySfxAtPitch(words[mBlockCnt], 1 + 0.9f * mBlockCnt / count);
         mGoodWordsHandle = mBook.mSfxPlayer.mLastASNdx;
-        mBook.mSfxPlayer.SetPitch(mGoodWordsHandle, 1 + 0.9f * mBlockCnt++ / count);
+        ++mBlockCnt;
     } else if (isQuiet()) {
         Coach::SayStaticNumber(count);
         MusicPlayer::PlayMusicTheme("none");

@@ -101,8 +101,9 @@ void BookV::splitIntoLetters() {
                 token.mRealWord = DataSet::Words.contains(token.mWord) ? token.mWord : text::lower(token.mWord);
         }
         const std::string& key = token.mRealWord;
+        // A sight word such as "a" or "the" is read whole: its letters do not say their sounds in it.
         if (!DataSet::Words.contains(key) || !listHolds(lesson.WordsWordRecognition, key) ||
-            lesson.WordsNotYetDecodable.contains(key)) {
+            lesson.WordsNotYetDecodable.contains(key) || DataSet::Words.at(key).isRealSightWord()) {
             mPhonemesText.mWords.push_back(std::move(token));
             continue;
         }

@@ -188,6 +188,20 @@ TEST(Award, LowercaseLettersAreNamedAndASkipStillRewardsThem) {
     EXPECT_THAT(Curriculum::The->GetRewarded(), ElementsAre("a", "b", "c"));
 }
 
+TEST(RewardRoom, TheBookOfSoundsReadsASightWordWhole) {
+    autoplay::Run run({.lesson = 3, .mode = 3, .scene = "Rewardroom"});
+    ASSERT_TRUE(run.play());
+    // "a pan for Nan": the article is said as a word, never as the letter's sound /ae/.
+    const Names& clips = run.clips();
+    const auto saysWord = [](const std::string& path, const std::string& word) {
+        return text::contains(path, "/words/") && path.ends_with("/" + word);
+    };
+    EXPECT_TRUE(std::ranges::any_of(clips, [&](const std::string& path) { return saysWord(path, "a"); }));
+    for (size_t i = 1; i < clips.size(); ++i)
+        EXPECT_FALSE(clips[i - 1].ends_with("lettersounds/c_a") && saysWord(clips[i], "tan")) << i;
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
 TEST(RewardRoom, TwoClicksOnTheArrowEndTheFlightOnce) {
     autoplay::Run run({.lesson = 3, .mode = 4, .scene = "Rewardroom"});
     ASSERT_TRUE(run.enterScene());
