@@ -55,15 +55,20 @@ class Question {
     ]);
   }
 
+  /** The wrong choice is named as wrong: it never completes the sentence that the prompt began. */
   correct(index) {
+    const { choices, cue, link } = this.data;
     this.choices[index].disabled = true;
     this.choices[index].classList.add("wrong");
     sound.effect("wrong_answer_01");
     this.speak([
-      () => sound.play(this.data.choices[index].clip),
+      () => sound.line("not_that_one"),
+      () => sound.play(choices[index].clip),
+      link && (() => sound.line("not_partner")),
+      link && (() => sayWith(this.cue, cue.clip)),
       sound.breath,
       () => sound.line("try_again"),
-      () => sayWith(this.cue, this.data.cue.clip),
+      !link && (() => sayWith(this.cue, cue.clip)),
     ]);
   }
 

@@ -1,5 +1,6 @@
 #include "teaching/web/page_sounds.h"
 
+#include "coach/subtitle.h"
 #include "engine/assets.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -102,6 +103,7 @@ void SoundPlayer::play(const std::string& fileName, const std::string& category,
     if (const ClipPtr clip = HtmlPathToAudioClip(fileName)) {
         sound.source.volume = volume;
         sound.source.play(clip);
+        Subtitle::SetText(clip->path(), clip->length());
         if (pause) sound.source.pause();
         return;
     }

@@ -1,5 +1,6 @@
 #include "autoplay/teaching/stage.h"
 #include "buckets/bucket_data.h"
+#include "coach/subtitle.h"
 #include "engine/clock.h"
 #include "engine/files.h"
 #include "engine/full_screen.h"
@@ -65,6 +66,19 @@ TEST(Pages, TheLessonIntroPlaysItsTwoSegmentsThroughAPause) {
     ASSERT_TRUE(run.playUntilScene("ActivityBoard"));
     const auto seen = [](const char* id) { return AllOf(HasSubstr(id), ContainsRegex(R"(Completed": ?"1")")); };
     EXPECT_THAT(watched(run), ElementsAre(seen("11_bd/teaching^sh^noskip"), seen("11_bd/interactive^sh^noskip")));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+TEST(Pages, AKoreanLearnerReadsTheTeachingInKorean) {
+    autoplay::Run run({.scene = "Teaching", .language = "ko"});
+    std::set<std::string> captions;
+    run.afterStep = [&](double) { captions.insert(Subtitle::GetLines()); };
+    ASSERT_TRUE(run.play());
+    // The rule that the page explains, and the words between a pair, are captioned in Korean.
+    const auto isHangul = [](const std::string& lines) {
+        return std::ranges::any_of(lines, [](char byte) { return (byte & 0xF0) == 0xE0 && (byte & 0x0F) >= 0xA; });
+    };
+    EXPECT_TRUE(std::ranges::any_of(captions, isHangul));
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 

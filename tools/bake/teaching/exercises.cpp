@@ -87,9 +87,9 @@ public:
 
         addLines("start");
         for (const Card& card : cards) {
-            mValues["$word"] = {card.word.speech, card.word.speech};
+            mValues["$word"] = {card.word.speech, card.word.speech, card.word.speech};
             for (size_t i = 0; i < card.parts.size(); ++i)
-                mValues[fmt::format("${}", i + 1)] = {card.parts[i].speech, card.parts[i].speech};
+                mValues[fmt::format("${}", i + 1)] = {card.parts[i].speech, card.parts[i].speech, card.parts[i].speech};
             if (&card != &cards.front()) addLines("between");
             addLines("each");
         }
@@ -108,7 +108,7 @@ private:
         if (found == mTopics.byKey.end()) throw Error("no topic has this list's key");
         const Topic& topic = found->second.front();
         mValues["$rule"] = topic.explanation;
-        mValues["$sound"] = {topic.sound, topic.sound};
+        mValues["$sound"] = {topic.sound, topic.sound, topic.sound};
         if (mType == kBesideLetter) mList += "TEACHINGLETTER " + topic.pattern + "\n";
 
         std::vector<Card> cards = topic.cards;
@@ -143,7 +143,7 @@ private:
         const std::string name = "line_" + digest(english.text + field[5]).substr(0, 8);
         if (mLibrary->contains(name)) return name;
 
-        const ScriptLine line{{kFolder + "sounds/" + name}, english, "", filled(field[4], &Sentence::english)};
+        const ScriptLine line{{kFolder + "sounds/" + name}, english, "", filled(field[4], &Sentence::korean)};
         (*mLibrary)[name] = {
             Recording{addLine(mBake, line, mWhere), shownText(english.text)},
             Recording{addSpeech(mBake, {kSpanishFolder + "sounds/" + name}, spanish, mWhere), shownText(spanish.text)}};

@@ -51,7 +51,8 @@ std::string PageData::clip(const Sentence& sentence) {
     if (path.empty()) {
         const std::string name = digest(sentence.english).substr(0, 8);
         path = "SoundFix/lines/" + name;
-        addSpeech(mBake, {path}, {.text = sentence.english}, where);
+        // A line, so that it has its captions in English and in Korean.
+        addLine(mBake, {{path}, {.text = sentence.english}, "", sentence.korean}, where);
         addSpeech(mBake, {"SoundFixEs/lines/" + name}, {.text = sentence.spanish, .language = Language::Spanish},
                   where);
     }

@@ -12,7 +12,7 @@ std::string spelledOut(const std::string& pattern) {
 }
 
 Topics::Topics(Bake& bake) : mBake(bake), mCourse(bake.shared<Course>()) {
-    for (const Line& line : bake.lines("teaching/rules.tsv")) mRules[line.fields()[0]] = line.fields(6);
+    for (const Line& line : bake.lines("teaching/rules.tsv")) mRules[line.fields()[0]] = line.fields(8);
     for (const Line& line : bake.lines("teaching/pictures.tsv")) mPictures[line.fields()[0]] = line.fields(2)[1];
     for (const Line& line : bake.lines("teaching/letters.tsv")) bake.attempt(line.where, [&] { addLetter(line); });
     for (const Line& line : bake.lines("teaching/topics.tsv"))
@@ -49,7 +49,12 @@ Topic Topics::topic(const Where& where, const std::string& rule, const std::stri
     const auto fill = [&](const std::string& text) {
         return replaceAll(replaceAll(text, "$letters", spelledOut(pattern)), "$sound", sound);
     };
-    return {where,         pattern, sound, field[1] == "blend", {fill(field[2]), fill(field[3])}, {field[4], field[5]},
+    return {where,
+            pattern,
+            sound,
+            field[1] == "blend",
+            {fill(field[2]), fill(field[3]), fill(field[4])},
+            {field[5], field[6], field[7]},
             cards(written)};
 }
 

@@ -23,7 +23,7 @@ struct Card {
 };
 
 struct Sentence {
-    std::string english, spanish;
+    std::string english, spanish, korean; ///< Korean is shown, as a caption of the English voice
 };
 
 struct Topic {
