@@ -24,7 +24,10 @@ TEST_F(BakeTest, SpeaksAScriptUnderTheLocalisedPaths) {
     EXPECT_DOUBLE_EQ(decodeAudio(output("viru/hi.ogg")).seconds(), 3);
     EXPECT_THAT(output("vocontent.txt"), HasSubstr("sfx/coach/hi^Say read.\n"));
     EXPECT_THAT(output("vocontentkr.txt"), HasSubstr("sfx/coach/hi^안녕\n"));
-    EXPECT_THAT(output("transcript.txt"), HasSubstr("sfx_es/sgs/win\tYes!\n"));
+    // What each clip says, in its own language.
+    for (const char* line :
+         {"sfx_en/sgs/win\tYes!\n", "sfx_es/sgs/win\tSí\n", "sfx_es/coach/hi\tHola\n", "sfx_kr/coach/cat\t고양이\n"})
+        EXPECT_THAT(output("transcript.txt"), HasSubstr(line));
 }
 
 TEST(Speech, TimesEachShownWordWhereItSounds) {

@@ -3,6 +3,8 @@
 
 #include <fmt/format.h>
 
+#include <regex>
+
 namespace blorvy::bake {
 
 namespace {
@@ -38,10 +40,14 @@ Language languageOfFolder(const std::string& path) {
     return path.find("_es/") != std::string::npos ? Language::Spanish : Language::English;
 }
 
-/// A sound that is given only by its phones still has to be readable in the transcript.
+/// A sound that is given only by its phones still has to be readable in the transcript, also inside a sentence:
+/// "It says {l iy1}." reads "It says /l iy1/."
 std::string transcriptOf(const std::string& text) {
     const std::string shown = shownText(text);
-    return shown.empty() && text.find('{') != std::string::npos ? text : shown;
+    if (shown.empty() && text.find('{') != std::string::npos) return text;
+    static const std::regex kPhonesAlone(R"((^|\s)\{([^}]*)\})");
+    const std::string marked = std::regex_replace(text, kPhonesAlone, "$1/$2/");
+    return marked == text ? shown : shownText(marked);
 }
 
 Ticket addClip(Bake& bake, std::vector<std::string> paths, const Speech& speech, const std::string& meaning,
@@ -137,7 +143,8 @@ Ticket addLine(Bake& bake, const ScriptLine& line, const Where& where) {
         Speech speech = line.english;
         speech.text = texts[int(language)];
         speech.language = language;
-        const Ticket clip = addClip(bake, std::move(paths), speech, line.english.text, where);
+        // The transcript gives what each clip says, in its own language.
+        const Ticket clip = addClip(bake, std::move(paths), speech, speech.text, where);
         if (first.key.empty()) first = clip;
     }
     return first;
