@@ -35,6 +35,8 @@ constexpr float kLetterZ = 0.1f, kPictureZ = 0.5f, kBrushZ = -0.2f;
 } // namespace
 
 void letterMan::start() {
+    // The end of play time is told on the board: here it would cut into the painting's words.
+    ActivityBoardFlags::mIsSayRewardTimeUp = false;
     mLowerCase = PuxMain::GetLesson() != 1;
     MyIcon::SetIconMtx(node().matrix());
     mBrush = DrawPict("brush_base", kBrushHome, kBrushZ);
@@ -45,6 +47,10 @@ void letterMan::start() {
         mMode = Mode::Movie;
     else
         StartLetter();
+}
+
+void letterMan::onDestroy() {
+    ActivityBoardFlags::mIsSayRewardTimeUp = true;
 }
 
 void letterMan::chooseLetters() {

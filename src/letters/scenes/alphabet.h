@@ -18,6 +18,7 @@ public:
     void RenderLetter(bool aDispCenter);
 
     void start() override;
+    void onDestroy() override;
     void update() override;
     void onMessage(const Message& message) override;
 

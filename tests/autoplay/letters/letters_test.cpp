@@ -12,8 +12,10 @@
 namespace blorvy::autoplay {
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 
 TEST(Letters, ThreeRewardedCapitalsArePaintedPumpedAndSungAndLeadToTheRewardRoom) {
     autoplay::Run run({.lesson = 1, .scene = "draw_letter", .prepare = [] {
@@ -32,7 +34,9 @@ TEST(Letters, ThreeRewardedCapitalsArePaintedPumpedAndSungAndLeadToTheRewardRoom
     EXPECT_EQ(LoaderSceneFlags::mTargetScene, "Rewardroom");
     EXPECT_THAT(Curriculum::The->GetPainted(), ElementsAre("A", "B", "C"));
     EXPECT_FLOAT_EQ(MusicPlayer::GetMusicVolume(), volume);
-    EXPECT_THAT(run.clips(), testing::IsSupersetOf({"sfx/cwords_alligator", "sfx/cwords_city", "music/a", "music/c"}));
+    EXPECT_THAT(run.clips(), testing::IsSupersetOf({"sfx/cwords_alligator", "sfx/cwords_cat", "music/a", "music/c"}));
+    // "city" is no example of the /k/ that the scene says for c, nor "ape" of the /ae/ of a.
+    EXPECT_THAT(run.clips(), testing::AllOf(Not(Contains("sfx/cwords_city")), Not(Contains("sfx/cwords_ape"))));
     EXPECT_EQ(std::ranges::count(run.clips(), "sfx/lsfx6"), 3);
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
