@@ -54,6 +54,8 @@ void rewardroom::build() {
 }
 
 void rewardroom::start() {
+    // The room ends play time itself once the book is closed: the remark would cut into the book's words.
+    ActivityBoardFlags::mIsSayRewardTimeUp = false;
     mBook = RRBook::mInstance;
     sunlight = scene::findComponent<Light>();
     canvas = scene::instantiate("rewards/screen", &node()).require("canvas");
@@ -204,6 +206,7 @@ void rewardroom::leave() {
 }
 
 void rewardroom::onDestroy() {
+    ActivityBoardFlags::mIsSayRewardTimeUp = true;
     isLessoncheck = cameFromRewardBoard = playMovieEnabled = bookIsPlaying = false;
 }
 

@@ -14,6 +14,8 @@
 #include "foundation/basics.h"
 #include "foundation/buttons.h"
 
+#include <algorithm>
+
 namespace blorvy {
 namespace {
 
@@ -55,10 +57,12 @@ void storybot_pump::launchWords() {
     float delay = 0.5f;
     for (const std::string& word : lesson.WordsWordRecognition) {
         if (!lesson.mIsReinforcementLesson && !Curriculum::IsWordInThisHalf(word)) continue;
-        mSniffMan.AddIcon(delay, from, to, "gfx/words/word_" + word + ".picture", word,
-                          "viru/" + StoryFolders::GetStoryPath() + "/words/", -1, true);
+        const std::string folder = "viru/" + StoryFolders::GetStoryPath() + "/words/";
+        mSniffMan.AddIcon(delay, from, to, "gfx/words/word_" + word + ".picture", word, folder, -1, true);
         mSniffMan.mIcons.back().mDiff += kArc;
-        delay += 0.9f;
+        // A long word is heard out before the next one comes.
+        const ClipPtr clip = AB::Find<AudioClip>(folder + word);
+        delay += std::max(0.9f, clip ? clip->length() + 0.15f : 0);
     }
 }
 
