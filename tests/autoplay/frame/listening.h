@@ -21,8 +21,11 @@ public:
     void add(const Heard& clip, double lastTouch);
     /// Closes the sentence that is under way.
     void finish();
-    /// The game starts again: a welcome is said anew.
-    void restart() { mSaid.clear(); }
+    /// The game was quit and starts again: the sentence under way was cut by the quit, and a welcome is said anew.
+    void restart() {
+        mSentence.clear();
+        mSaid.clear();
+    }
 
     /// One line for each kind of fault in each scene, with the first sentence in which it was heard.
     const std::vector<std::string>& faults() const { return mFaults; }
