@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """The commands that a family types or that the desktop's menu runs: their arguments are checked before any work, and
-the first account is made from the terminal's questions, whichever way a parent answers them.
+the first account is made from the terminal's questions or from dialogs, whichever way a parent answers them.
 
 Usage: commands_test.py BUILD_FOLDER SOURCE_FOLDER
 """
@@ -188,6 +188,126 @@ class PlayAsksAgainForWhatWasWrong(FirstAccount):
         shown += unread
         self.assertEqual(os.waitstatus_to_exitcode(status), 0, shown)
         return shown
+
+
+FAKE_ZENITY = """#!/usr/bin/env python3
+import json, sys
+queue, log = sys.argv[0] + ".answers", sys.argv[0] + ".log"
+kind = next(a for a in sys.argv[1:] if a in ("--info", "--error", "--entry", "--forms", "--list"))
+text = sys.argv[sys.argv.index("--text") + 1] if "--text" in sys.argv else ""
+open(log, "a").write(kind + " " + text.replace("\\n", " ") + "\\n")
+if kind in ("--info", "--error"):
+    sys.exit(0)
+answers = json.load(open(queue))
+answer = answers.pop(0)
+json.dump(answers, open(queue, "w"))
+if answer is None:
+    sys.exit(1)
+print(answer)
+"""
+
+
+class MenuLauncher(FirstAccount):
+    """The desktop entry's launcher, with a stand-in for zenity that gives the answers of a list, None for Cancel, and
+    notes each dialog."""
+
+    def launch(self, folder, answers, arguments=(), account=False):
+        launcher = self.place(folder, "blorvy-start", SOURCE / "packaging/blorvy-start")
+        zenity = folder / "dialogs/zenity"
+        zenity.parent.mkdir()
+        zenity.write_text(FAKE_ZENITY)
+        zenity.chmod(0o755)
+        Path(f"{zenity}.answers").write_text(json.dumps(answers))
+        if account:
+            subprocess.run([str(BUILD / "blorvy-server"), "--data", str(folder / "blorvy"), "add-account",
+                            "a@b.example"], input="pw\n", text=True, check=True, capture_output=True)
+        environment = dict(os.environ, PATH=f"{zenity.parent}:{os.environ['PATH']}", XDG_DATA_HOME=str(folder))
+        result = run([str(launcher)] + list(arguments), environment)
+        log = Path(f"{zenity}.log")
+        self.dialogs = log.read_text().splitlines() if log.exists() else []
+        self.left = json.loads(Path(f"{zenity}.answers").read_text())
+        return result
+
+    def test_makes_the_account_from_the_dialogs_and_starts_the_game(self):
+        cases = [
+            ("a girl", ["parent@home.example", "secret\tsecret", "Luz", "girl"], "Luz (F, en-US)", []),
+            (
+                "passwords that differ or are empty, a name that is refused",
+                ["parent@home.example", "secret\tother", "\t", "a\tb\tc", "secret\tsecret", "", "Ro<b>", "girl", "Robin",
+                 "boy"],
+                "Robin (M, en-US)",
+                ["The two passwords differ", "Please type a password", "The two passwords differ",
+                 "Please type your child's name", "&lt; &gt;"],
+            ),
+        ]
+        for number, (case, answers, learner, errors) in enumerate(cases):
+            with self.subTest(case):
+                folder = self.folder / str(number)
+                result = self.launch(folder, answers, ["blorvy://sign-on"])
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn(f"parent@home.example\n  {learner}, recording on", self.accounts(folder / "blorvy"))
+                self.assertEqual(self.started.read_text().strip(), "blorvy://sign-on")
+                self.assertEqual(self.left, [])
+                self.assertEqual(sum("e-mail address:" in line for line in self.dialogs), 1, self.dialogs)
+                shown = [line for line in self.dialogs if line.startswith("--error")]
+                self.assertEqual(len(shown), len(errors), shown)
+                for line, error in zip(shown, errors):
+                    self.assertIn(error, line)
+                self.assertIn("parent@home.example", self.dialogs[-1], "how to sign in")
+
+    def test_a_parent_who_cancels_is_told_what_to_run_and_nothing_starts(self):
+        for number, answers in enumerate(([None], ["parent@home.example", None], ["parent@home.example", "a\ta", None])):
+            with self.subTest(answers=answers):
+                result = self.launch(self.folder / str(number), answers)
+                self.assertEqual(result.returncode, 1)
+                self.assertFalse(self.started.exists())
+                self.assertIn("blorvy-server add-account", self.dialogs[-1])
+
+    def test_an_account_or_another_server_starts_the_game_without_a_dialog(self):
+        for number, (arguments, account) in enumerate(((["--server", "https://school.example"], False), ([], True))):
+            with self.subTest(arguments=arguments):
+                result = self.launch(self.folder / str(number), [], arguments, account)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertTrue(self.started.exists())
+                self.assertEqual(self.dialogs, [])
+
+
+class Package(Folder):
+    """The steps with which the package stores the files that the bake shares between paths once."""
+
+    def test_files_that_the_bake_shares_are_installed_once(self):
+        baked, installed = self.folder / "baked", self.folder / "installed"
+        (baked / "sounds/en").mkdir(parents=True)
+        (baked / "sounds/en/cat.ogg").write_bytes(b"miaow" * 100)
+        os.link(baked / "sounds/en/cat.ogg", baked / "sounds/cat.ogg")
+        os.link(baked / "sounds/en/cat.ogg", baked / "a cat.ogg")
+        (baked / "dog.ogg").write_bytes(b"woof")
+        shutil.copytree(baked, installed)
+        subprocess.run(["bash", str(SOURCE / "packaging/link-duplicates"), str(baked), str(installed)], check=True)
+
+        kept = [path for path in installed.rglob("*") if path.is_file() and not path.is_symlink()]
+        self.assertEqual(sorted(path.name for path in kept), ["a cat.ogg", "dog.ogg"])
+        for link in ("sounds/cat.ogg", "sounds/en/cat.ogg"):
+            self.assertTrue((installed / link).is_symlink())
+            self.assertFalse(os.readlink(installed / link).startswith("/"), "a link that leaves the package")
+            self.assertEqual((installed / link).read_bytes(), b"miaow" * 100)
+
+    def test_the_installed_size_counts_a_link_as_dpkg_does(self):
+        root = self.folder / "root"
+        (root / "DEBIAN").mkdir(parents=True)
+        (root / "usr/share/game").mkdir(parents=True)
+        (root / "usr/share/game/big").write_bytes(b"x" * 100 * 1024)
+        for number in range(50):
+            os.symlink("big", root / f"usr/share/game/link{number}")
+        (root / "DEBIAN/control").write_text("Package: game\nVersion: 1\nArchitecture: all\nMaintainer: A <a@b.example>\n"
+                                             "Installed-Size: 5100\nDescription: a game\n")
+        package = self.folder / "game.deb"
+        run(["dpkg-deb", "--root-owner-group", "-Zgzip", "--build", str(root), str(package)])
+        subprocess.run(["bash", str(SOURCE / "packaging/installed-size"), str(package)], check=True)
+        size = int(run(["dpkg-deb", "-f", str(package), "Installed-Size"]).stdout)
+        # The file's 100 KiB, and one for each link and for each of the four folders ./, usr, share and game.
+        self.assertEqual(size, 100 + 50 + 4)
+        self.assertIn("link49 -> big", run(["dpkg-deb", "-c", str(package)]).stdout)
 
 
 if __name__ == "__main__":
