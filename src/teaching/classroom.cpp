@@ -1,5 +1,6 @@
 #include "teaching/classroom.h"
 
+#include "coach/subtitle.h"
 #include "engine/gui.h"
 #include "foundation/assets.h"
 #include "foundation/palette.h"
@@ -7,7 +8,10 @@
 namespace blorvy::teaching {
 
 void drawClassroom() {
+    // The letter blocks on the rug are read, so captions keep clear of them.
+    constexpr Rect kLetterBlocks{205, 820, 235, 80};
     gui::picture(kScreen, AB::Load<Texture>("gfx/teaching/classroom"));
+    Subtitle::keepClear(kLetterBlocks);
 }
 
 void drawClassroomAround(Rect page) {
