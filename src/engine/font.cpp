@@ -102,17 +102,30 @@ LinePicture linePicture(const std::string& line, bool bold, int pixels, int outl
 }
 
 /// A word alone on the last line of a paragraph reads as torn from its phrase ("right / now?"): the line above hands
-/// it its last word when that fits and leaves the line above more than one word.
+/// it the words after its last comma or stop when they fit ("Yes, / It Is Meg!"), or else its last word when that
+/// fits and leaves the line above more than one word.
 void keepLastWordCompany(std::vector<std::string>& lines, size_t first, float size, bool bold, float maxWidth) {
     if (lines.size() < first + 2) return;
     std::string& last = lines.back();
     std::string& above = lines[lines.size() - 2];
     const size_t blank = above.rfind(' ');
-    if (last.find(' ') != std::string::npos || blank == std::string::npos || above.find(' ') == blank) return;
-    const std::string joined = above.substr(blank + 1) + " " + last;
-    if (font::width(joined, size, bold) > maxWidth) return;
-    last = joined;
-    above.resize(blank);
+    constexpr std::string_view kMarks = ",.;:!?";
+    // A word after a comma or a stop is a phrase of its own, and may stand alone.
+    if (last.find(' ') != std::string::npos || blank == std::string::npos || kMarks.find(above.back()) != kMarks.npos)
+        return;
+    const auto moveFrom = [&](size_t at) {
+        const std::string joined = above.substr(at + 1) + " " + last;
+        if (font::width(joined, size, bold) > maxWidth) return false;
+        last = joined;
+        above.resize(at);
+        return true;
+    };
+    for (size_t at = blank; at != std::string::npos && at > 0; at = above.rfind(' ', at - 1))
+        if (kMarks.find(above[at - 1]) != kMarks.npos) {
+            if (moveFrom(at)) return;
+            break;
+        }
+    if (above.find(' ') != blank) moveFrom(blank);
 }
 
 std::vector<std::string> breakLines(std::string_view whole, const TextStyle& style, float size, float maxWidth) {

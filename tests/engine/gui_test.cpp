@@ -89,16 +89,19 @@ TEST_F(Gui, TextWrapsAndShrinksIntoItsRectangle) {
 TEST_F(Gui, AWrappedLineNeverEndsInAWordAlone) {
     const TextStyle style{.size = 30, .wrap = true};
     const struct {
-        std::string text, firstLine;
+        std::string text, widestThatFits;
         std::vector<std::string> lines;
     } cases[] = {
         {"Do you want to wear it right now?", "Do you want to wear it right", {"Do you want to wear it", "right now?"}},
-        {"Yes, It Is Meg!", "Yes, It Is", {"Yes, It", "Is Meg!"}},
+        // A word after a comma is a phrase of its own.
+        {"Do you want to wear it, Sam?", "Do you want to wear it,", {"Do you want to wear it,", "Sam?"}},
+        // Rather at a comma than inside the phrase after it.
+        {"Yes, it is Meg!", "Yes, it is Meg", {"Yes,", "it is Meg!"}},
         // The line above keeps two words rather than give one away.
         {"big cat sat", "big cat", {"big cat", "sat"}},
     };
     for (const auto& row : cases) {
-        const Rect box(0, 0, font::width(row.firstLine, style.size) + 1, 400);
+        const Rect box(0, 0, font::width(row.widestThatFits, style.size) + 1, 400);
         std::vector<std::string> lines;
         for (const font::Line& line : font::layout(row.text, style, box).lines) lines.push_back(line.text);
         EXPECT_EQ(lines, row.lines) << row.text;
