@@ -24,7 +24,7 @@ constexpr double kBudgetMilliseconds = 50;
 
 struct Learner {
     int id;
-    std::string token, lastBlob{};
+    std::string token, lastBlob{}; ///< Its digest, so that the bench's own memory stays small beside the server's.
 };
 
 Json post(int port, const std::string& path, const Json& json) {
@@ -99,9 +99,10 @@ int main(int argc, char** argv) {
         for (int round = 0; round < rounds; ++round) {
             for (int i = sender; i < count; i += kSenders) {
                 Learner& learner = learners[i];
-                learner.lastBlob = someBlob(round * count + i);
+                const std::string blob = someBlob(round * count + i);
+                learner.lastBlob = wire::sha256Hex(blob);
                 timedPost(start + round * kSaveInterval + i * spacing, "/api/registration/set-avatar-data",
-                          {{"avatarId", learner.id}, {"token", learner.token}, {"avatarData", learner.lastBlob}});
+                          {{"avatarId", learner.id}, {"token", learner.token}, {"avatarData", blob}});
                 timedPost(Clock::now(), "/api/logevent/", someEvents(learner, round));
             }
         }
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
     for (std::jthread& sender : senders) sender.join();
 
     const auto lost = std::count_if(learners.begin(), learners.end(), [&](const Learner& learner) {
-        return store.blob(learner.id) != learner.lastBlob || store.events(learner.id).size() != rounds * kEventsPerSave;
+        return wire::sha256Hex(store.blob(learner.id)) != learner.lastBlob ||
+               store.events(learner.id).size() != rounds * kEventsPerSave;
     });
     std::sort(milliseconds.begin(), milliseconds.end());
     const double slow = milliseconds[milliseconds.size() * 99 / 100];

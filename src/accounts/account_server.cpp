@@ -14,7 +14,8 @@ namespace {
 
 /// Room for a long recording, or for weeks of events gathered offline.
 constexpr std::size_t kLargestBody = 32 << 20;
-constexpr int kWorkers = 16;
+/// A worker waits while its change is committed, and the changes of all waiting workers are committed together.
+constexpr int kWorkers = 64;
 constexpr int kNotFound = 404, kTooLarge = 413, kUnavailable = 503;
 constexpr std::size_t kLongestPath = 100;
 constexpr std::string_view kSessionCookie = "sessions=";

@@ -90,62 +90,142 @@ Learner readLearner(const Statement& row) {
             .eoyAssess = number(11)};
 }
 
+std::optional<AccountId> findAccountIn(Database& database, std::string_view email) {
+    auto row = database.query("SELECT id FROM accounts WHERE email = ?", lowerCase(email));
+    return row.next() ? std::optional(row.integer(0)) : std::nullopt;
+}
+
+AccountId requireAccountIn(Database& database, std::string_view email) {
+    const auto account = findAccountIn(database, email);
+    require(account.has_value(), fmt::format("there is no account {}", email));
+    return *account;
+}
+
+std::vector<Learner> learnersIn(Database& database, AccountId account) {
+    std::vector<Learner> all;
+    for (auto row = database.query((kSelectLearners + "WHERE l.account = ? ORDER BY l.id").c_str(), account);
+         row.next();)
+        all.push_back(readLearner(row));
+    return all;
+}
+
+/// Changes that come while one transaction commits wait for the next; this many at most go in one.
+constexpr std::size_t kMostChangesAtOnce = 512;
+
 } // namespace
 
-AccountStore::AccountStore(const std::filesystem::path& dataFolder) : database(databaseFile(dataFolder), kSchema) {}
+AccountStore::AccountStore(const std::filesystem::path& dataFolder)
+    : writer(databaseFile(dataFolder), kSchema), reader(databaseFile(dataFolder), nullptr) {
+    writing = std::thread([this] { writeAll(); });
+}
+
+AccountStore::~AccountStore() {
+    {
+        const std::lock_guard lock(changesMutex);
+        stopping = true;
+    }
+    changesWaiting.notify_all();
+    writing.join();
+}
+
+void AccountStore::commit(const std::function<void(Database&)>& apply) {
+    Change change{&apply};
+    {
+        const std::lock_guard lock(changesMutex);
+        changes.push_back(&change);
+    }
+    changesWaiting.notify_one();
+    std::unique_lock lock(changesMutex);
+    changesDone.wait(lock, [&change] { return change.done; });
+    if (change.failure) std::rethrow_exception(change.failure);
+}
+
+void AccountStore::writeAll() {
+    while (true) {
+        std::vector<Change*> batch;
+        {
+            std::unique_lock lock(changesMutex);
+            changesWaiting.wait(lock, [this] { return stopping || !changes.empty(); });
+            if (changes.empty()) return;
+            while (!changes.empty() && batch.size() < kMostChangesAtOnce) {
+                batch.push_back(changes.front());
+                changes.pop_front();
+            }
+        }
+        // Each change in a savepoint of its own, so that one that fails leaves the others to be committed.
+        std::exception_ptr lost;
+        try {
+            Database::Transaction transaction(writer);
+            for (Change* change : batch) {
+                writer.runScript("SAVEPOINT change");
+                try {
+                    (*change->apply)(writer);
+                    writer.runScript("RELEASE change");
+                } catch (const DamagedDatabase&) {
+                    throw;
+                } catch (...) {
+                    change->failure = std::current_exception();
+                    writer.runScript("ROLLBACK TO change; RELEASE change");
+                }
+            }
+            transaction.commit();
+        } catch (...) {
+            lost = std::current_exception();
+        }
+        {
+            const std::lock_guard lock(changesMutex);
+            for (Change* change : batch) {
+                if (lost) change->failure = lost;
+                change->done = true;
+            }
+        }
+        changesDone.notify_all();
+    }
+}
 
 AccountId AccountStore::addAccount(std::string_view email, std::string_view password) {
     // The game strips "*" from an e-mail, and its remembered sign-in separates fields with ":".
     require(isPlainText(email, " *:\"\\/") && email.size() <= kLongestEmail,
             "an e-mail address must not be empty or hold a blank or any of * : \" \\ /");
     const std::string hash = hashPassword(password);
-    const std::lock_guard lock(mutex);
-    require(database.run("INSERT OR IGNORE INTO accounts (email, password_hash) VALUES (?, ?)", lowerCase(email), hash),
+    return write([&](Database& database) {
+        require(
+            database.run("INSERT OR IGNORE INTO accounts (email, password_hash) VALUES (?, ?)", lowerCase(email), hash),
             fmt::format("there is already an account {}", email));
-    return database.lastInsertedId();
+        return database.lastInsertedId();
+    });
 }
 
 void AccountStore::setPassword(std::string_view email, std::string_view password) {
     const std::string hash = hashPassword(password);
-    const std::lock_guard lock(mutex);
-    database.run("UPDATE accounts SET password_hash = ? WHERE id = ?", hash, requireAccount(email));
+    write([&](Database& database) {
+        database.run("UPDATE accounts SET password_hash = ? WHERE id = ?", hash, requireAccountIn(database, email));
+    });
 }
 
 std::vector<Account> AccountStore::accounts() {
-    const std::lock_guard lock(mutex);
-    std::vector<Account> all;
-    for (auto row = database.query("SELECT id, email FROM accounts ORDER BY email"); row.next();)
-        all.push_back({row.integer(0), row.text(1)});
-    return all;
+    return read([](Database& database) {
+        std::vector<Account> all;
+        for (auto row = database.query("SELECT id, email FROM accounts ORDER BY email"); row.next();)
+            all.push_back({row.integer(0), row.text(1)});
+        return all;
+    });
 }
 
 std::optional<AccountId> AccountStore::findAccount(std::string_view email) {
-    const std::lock_guard lock(mutex);
-    auto row = database.query("SELECT id FROM accounts WHERE email = ?", lowerCase(email));
-    return row.next() ? std::optional(row.integer(0)) : std::nullopt;
-}
-
-AccountId AccountStore::requireAccount(std::string_view email) {
-    const auto account = findAccount(email);
-    require(account.has_value(), fmt::format("there is no account {}", email));
-    return *account;
+    return read([&](Database& database) { return findAccountIn(database, email); });
 }
 
 std::optional<std::string> AccountStore::passwordHash(AccountId account) {
-    const std::lock_guard lock(mutex);
-    auto row = database.query("SELECT password_hash FROM accounts WHERE id = ?", account);
-    return row.next() ? std::optional(row.text(0)) : std::nullopt;
+    return read([&](Database& database) {
+        auto row = database.query("SELECT password_hash FROM accounts WHERE id = ?", account);
+        return row.next() ? std::optional(row.text(0)) : std::nullopt;
+    });
 }
 
 bool AccountStore::digestMatches(AccountId account, std::string_view digest) {
     const auto hash = passwordHash(account);
     return hash && digestMatchesHash(digest, *hash);
-}
-
-std::int64_t AccountStore::classNamed(AccountId account, std::string_view name) {
-    database.run("INSERT OR IGNORE INTO classes (account, name) VALUES (?, ?)", account, name);
-    auto row = database.query("SELECT id FROM classes WHERE account = ? AND name = ?", account, name);
-    return row.next() ? row.integer(0) : 0;
 }
 
 int AccountStore::addLearner(std::string_view email, const NewLearner& learner) {
@@ -157,38 +237,40 @@ int AccountStore::addLearner(std::string_view email, const NewLearner& learner) 
     const std::size_t blank = learner.name.find(' ');
     const std::string lastName = blank == std::string::npos ? "" : learner.name.substr(blank + 1);
 
-    const std::lock_guard lock(mutex);
-    Database::Transaction transaction(database);
-    const AccountId account = requireAccount(email);
-    const std::int64_t classId = learner.className.empty() ? 0 : classNamed(account, learner.className);
-    require(database.run("INSERT OR IGNORE INTO learners (account, first_name, last_name, gender, language, class, "
-                         "recording) VALUES (?, ?, ?, ?, ?, NULLIF(?, 0), ?)",
-                         account, learner.name.substr(0, blank), lastName, learner.gender, learner.language, classId,
-                         learner.recording),
-            fmt::format("{} already has a learner {}", email, learner.name));
-    const auto id = static_cast<int>(database.lastInsertedId());
-    transaction.commit();
-    return id;
+    return write([&](Database& database) {
+        const AccountId account = requireAccountIn(database, email);
+        std::int64_t classId = 0;
+        if (!learner.className.empty()) {
+            database.run("INSERT OR IGNORE INTO classes (account, name) VALUES (?, ?)", account, learner.className);
+            auto row =
+                database.query("SELECT id FROM classes WHERE account = ? AND name = ?", account, learner.className);
+            classId = row.next() ? row.integer(0) : 0;
+        }
+        require(database.run("INSERT OR IGNORE INTO learners (account, first_name, last_name, gender, language, "
+                             "class, recording) VALUES (?, ?, ?, ?, ?, NULLIF(?, 0), ?)",
+                             account, learner.name.substr(0, blank), lastName, learner.gender, learner.language,
+                             classId, learner.recording),
+                fmt::format("{} already has a learner {}", email, learner.name));
+        return static_cast<int>(database.lastInsertedId());
+    });
 }
 
 std::vector<Learner> AccountStore::learners(AccountId account) {
-    const std::lock_guard lock(mutex);
-    std::vector<Learner> all;
-    for (auto row = database.query((kSelectLearners + "WHERE l.account = ? ORDER BY l.id").c_str(), account);
-         row.next();)
-        all.push_back(readLearner(row));
-    return all;
+    return read([&](Database& database) { return learnersIn(database, account); });
 }
 
 std::optional<Learner> AccountStore::learner(int id) {
-    const std::lock_guard lock(mutex);
-    auto row = database.query((kSelectLearners + "WHERE l.id = ?").c_str(), id);
-    return row.next() ? std::optional(readLearner(row)) : std::nullopt;
+    return read([&](Database& database) {
+        auto row = database.query((kSelectLearners + "WHERE l.id = ?").c_str(), id);
+        return row.next() ? std::optional(readLearner(row)) : std::nullopt;
+    });
 }
 
 Learner AccountStore::learnerNamed(std::string_view email, std::string_view name) {
+    const std::vector<Learner> all =
+        read([&](Database& database) { return learnersIn(database, requireAccountIn(database, email)); });
     std::vector<Learner> namesakes;
-    for (const Learner& learner : learners(requireAccount(email))) {
+    for (const Learner& learner : all) {
         if (learner.fullName() == name) return learner;
         if (learner.firstName == name) namesakes.push_back(learner);
     }
@@ -199,93 +281,111 @@ Learner AccountStore::learnerNamed(std::string_view email, std::string_view name
 
 void AccountStore::setLesson(int learner, int lesson) {
     require(lesson >= 1 && lesson <= kLastLesson, fmt::format("the lesson must be from 1 to {}", kLastLesson));
-    const std::lock_guard lock(mutex);
-    require(
-        database.run("UPDATE learners SET lesson_order = ?, lesson_order_stage = 'new' WHERE id = ?", lesson, learner),
-        "there is no such learner");
+    write([&](Database& database) {
+        require(database.run("UPDATE learners SET lesson_order = ?, lesson_order_stage = 'new' WHERE id = ?", lesson,
+                             learner),
+                "there is no such learner");
+    });
 }
 
 void AccountStore::orderAssessment(int learner, Assessment kind, int level) {
     require(level >= 1 && level <= kLastLevel, fmt::format("the level must be from 1 to {}", kLastLevel));
     const int order = kind == Assessment::MidYear ? kMidYearOrder : kBackToSchoolOrder;
     const bool endOfYear = kind == Assessment::EndOfYear;
-    const std::lock_guard lock(mutex);
-    require(database.run("UPDATE learners SET change_assess = ?, eoy_assess = ? WHERE id = ?", endOfYear ? 0 : order,
-                         endOfYear ? level : 0, learner),
-            "there is no such learner");
+    write([&](Database& database) {
+        require(database.run("UPDATE learners SET change_assess = ?, eoy_assess = ? WHERE id = ?",
+                             endOfYear ? 0 : order, endOfYear ? level : 0, learner),
+                "there is no such learner");
+    });
 }
 
 void AccountStore::noteOrdersTold(AccountId account) {
-    const std::lock_guard lock(mutex);
-    database.run("UPDATE learners SET lesson_order_stage = 'told' "
-                 "WHERE account = ? AND lesson_order != 0 AND lesson_order_stage = 'new'",
-                 account);
+    // Most sign-ins find no order, and a look costs no wait for the disk.
+    const bool anyNew = read([&](Database& database) {
+        return database
+            .query("SELECT 1 FROM learners WHERE account = ? AND lesson_order != 0 AND "
+                   "lesson_order_stage = 'new'",
+                   account)
+            .next();
+    });
+    if (!anyNew) return;
+    write([&](Database& database) {
+        database.run("UPDATE learners SET lesson_order_stage = 'told' "
+                     "WHERE account = ? AND lesson_order != 0 AND lesson_order_stage = 'new'",
+                     account);
+    });
 }
 
 void AccountStore::noteProfileFetched(int learner) {
-    const std::lock_guard lock(mutex);
-    database.run("UPDATE learners SET lesson_order_stage = 'fetched' WHERE id = ? AND lesson_order_stage = 'told'",
-                 learner);
+    write([&](Database& database) {
+        database.run("UPDATE learners SET lesson_order_stage = 'fetched' WHERE id = ? AND lesson_order_stage = 'told'",
+                     learner);
+    });
 }
 
 std::string AccountStore::blob(int learner) {
-    const std::lock_guard lock(mutex);
-    auto row = database.query("SELECT blob FROM profiles WHERE learner = ?", learner);
-    return row.next() ? row.text(0) : "";
+    return read([&](Database& database) {
+        auto row = database.query("SELECT blob FROM profiles WHERE learner = ?", learner);
+        return row.next() ? row.text(0) : "";
+    });
 }
 
 void AccountStore::storeBlob(int learner, const Save& save) {
     if (!wire::isIntactBlob(save.blob)) throw DamagedBlob();
-    const std::lock_guard lock(mutex);
-    Database::Transaction transaction(database);
-    database.run("INSERT OR REPLACE INTO profiles VALUES (?, ?, ?)", learner, save.blob, save.outfit);
-    database.run("UPDATE learners SET lesson_order = 0, lesson_order_stage = 'new' "
-                 "WHERE id = ? AND lesson_order_stage = 'fetched'",
-                 learner);
-    if (save.changeAssess != 0)
-        database.run("UPDATE learners SET change_assess = 0 WHERE id = ? AND change_assess = ?", learner,
-                     save.changeAssess);
-    if (save.eoyAssess != 0)
-        database.run("UPDATE learners SET eoy_assess = 0 WHERE id = ? AND eoy_assess = ?", learner, save.eoyAssess);
-    transaction.commit();
+    write([&](Database& database) {
+        database.run("INSERT OR REPLACE INTO profiles VALUES (?, ?, ?)", learner, save.blob, save.outfit);
+        database.run("UPDATE learners SET lesson_order = 0, lesson_order_stage = 'new' "
+                     "WHERE id = ? AND lesson_order_stage = 'fetched'",
+                     learner);
+        if (save.changeAssess != 0)
+            database.run("UPDATE learners SET change_assess = 0 WHERE id = ? AND change_assess = ?", learner,
+                         save.changeAssess);
+        if (save.eoyAssess != 0)
+            database.run("UPDATE learners SET eoy_assess = 0 WHERE id = ? AND eoy_assess = ?", learner, save.eoyAssess);
+    });
 }
 
 void AccountStore::addEvents(const std::vector<Event>& events) {
+    if (events.empty()) return;
     // Events carry no id. A resent batch starts with the same events, so twins are told apart by their rank in it.
     std::map<std::string, int> twins;
-    const std::lock_guard lock(mutex);
-    Database::Transaction transaction(database);
+    std::vector<std::string> fingerprints;
     for (const Event& event : events) {
         const std::string content =
             fmt::format("{} {} {} {}", event.learner, event.timestamp, event.type, event.details);
-        const std::string fingerprint =
-            wire::sha256Hex(fmt::format("{} {}", twins[content]++, content)).substr(0, kFingerprintDigits);
-        database.run("INSERT OR IGNORE INTO events (learner, timestamp, type, details, fingerprint) "
-                     "VALUES (?, ?, ?, ?, ?)",
-                     event.learner, event.timestamp, event.type, event.details, fingerprint);
+        fingerprints.push_back(
+            wire::sha256Hex(fmt::format("{} {}", twins[content]++, content)).substr(0, kFingerprintDigits));
     }
-    transaction.commit();
+    write([&](Database& database) {
+        for (std::size_t i = 0; i < events.size(); ++i)
+            database.run("INSERT OR IGNORE INTO events (learner, timestamp, type, details, fingerprint) "
+                         "VALUES (?, ?, ?, ?, ?)",
+                         events[i].learner, events[i].timestamp, events[i].type, events[i].details, fingerprints[i]);
+    });
 }
 
 std::vector<Event> AccountStore::events(int learner) {
-    const std::lock_guard lock(mutex);
-    std::vector<Event> all;
-    for (auto row =
-             database.query("SELECT timestamp, type, details FROM events WHERE learner = ? ORDER BY id", learner);
-         row.next();)
-        all.push_back({learner, row.integer(0), row.text(1), row.text(2)});
-    return all;
+    return read([&](Database& database) {
+        std::vector<Event> all;
+        for (auto row =
+                 database.query("SELECT timestamp, type, details FROM events WHERE learner = ? ORDER BY id", learner);
+             row.next();)
+            all.push_back({learner, row.integer(0), row.text(1), row.text(2)});
+        return all;
+    });
 }
 
 void AccountStore::storeRecording(int learner, std::string_view contentId, std::string_view wav) {
-    const std::lock_guard lock(mutex);
-    database.run("INSERT OR REPLACE INTO recordings VALUES (?, ?, ?)", learner, contentId, Bytes{wav});
+    write([&](Database& database) {
+        database.run("INSERT OR REPLACE INTO recordings VALUES (?, ?, ?)", learner, contentId, Bytes{wav});
+    });
 }
 
 std::optional<std::string> AccountStore::recording(int learner, std::string_view contentId) {
-    const std::lock_guard lock(mutex);
-    auto row = database.query("SELECT wav FROM recordings WHERE learner = ? AND content = ?", learner, contentId);
-    return row.next() ? std::optional(row.text(0)) : std::nullopt;
+    return read([&](Database& database) {
+        auto row = database.query("SELECT wav FROM recordings WHERE learner = ? AND content = ?", learner, contentId);
+        return row.next() ? std::optional(row.text(0)) : std::nullopt;
+    });
 }
 
 } // namespace blorvy::accounts

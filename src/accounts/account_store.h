@@ -2,13 +2,19 @@
 
 #include "accounts/database.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 namespace blorvy::accounts {
@@ -61,10 +67,17 @@ enum class Assessment { BackToSchool, MidYear, EndOfYear };
 
 /// Accounts, learners, profiles, learning events and recordings, in one file of a data folder. Safe to share between
 /// threads, and between processes. What cannot be done throws std::runtime_error with a text for the user.
+///
+/// Every change returns once it is on the disk. One thread writes them: the changes that arrive while a transaction
+/// commits go into the next one together, so that many learners saving at once cost few waits for the disk. Reading
+/// goes on beside the writing, on a connection of its own.
 class AccountStore {
 public:
     /// Creates the folder and the file when they are missing; refuses a damaged file (Database).
     explicit AccountStore(const std::filesystem::path& dataFolder);
+    AccountStore(const AccountStore&) = delete;
+    AccountStore& operator=(const AccountStore&) = delete;
+    ~AccountStore();
 
     AccountId addAccount(std::string_view email, std::string_view password);
     void setPassword(std::string_view email, std::string_view password);
@@ -103,11 +116,42 @@ public:
     std::optional<std::string> recording(int learner, std::string_view contentId);
 
 private:
-    AccountId requireAccount(std::string_view email);
-    std::int64_t classNamed(AccountId account, std::string_view name);
+    struct Change {
+        const std::function<void(Database&)>* apply;
+        std::exception_ptr failure{};
+        bool done = false;
+    };
 
-    std::recursive_mutex mutex;
-    Database database;
+    /// Runs `apply` in the writer's next transaction, and returns what it returns once that is committed.
+    template <typename Apply>
+    auto write(Apply apply) {
+        using Result = std::invoke_result_t<Apply, Database&>;
+        if constexpr (std::is_void_v<Result>) {
+            commit([&apply](Database& database) { apply(database); });
+        } else {
+            std::optional<Result> result;
+            commit([&](Database& database) { result.emplace(apply(database)); });
+            return std::move(*result);
+        }
+    }
+    void commit(const std::function<void(Database&)>& apply);
+    void writeAll();
+
+    template <typename Read>
+    auto read(Read read) {
+        const std::lock_guard lock(readerMutex);
+        return read(reader);
+    }
+
+    Database writer; ///< The writing thread's alone.
+    Database reader;
+    std::mutex readerMutex;
+
+    std::mutex changesMutex;
+    std::condition_variable changesWaiting, changesDone;
+    std::deque<Change*> changes;
+    bool stopping = false;
+    std::thread writing;
 };
 
 } // namespace blorvy::accounts

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace blorvy::accounts {
@@ -66,38 +67,49 @@ const char* start(std::string_view text) {
 
 } // namespace
 
-Statement::Statement(sqlite3* connection, const char* sql)
-    : connection(connection), statement(nullptr, sqlite3_finalize) {
-    sqlite3_stmt* prepared = nullptr;
-    check(sqlite3_prepare_v2(connection, sql, -1, &prepared, nullptr));
-    statement.reset(prepared);
+Statement::Statement(sqlite3* connection, sqlite3_stmt* statement, bool* kept)
+    : connection(connection), statement(statement), kept(kept) {}
+
+Statement::Statement(Statement&& other) noexcept
+    : connection(other.connection), statement(std::exchange(other.statement, nullptr)), kept(other.kept),
+      bound(other.bound) {}
+
+Statement::~Statement() {
+    if (!statement) return;
+    if (!kept) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    *kept = false;
 }
 
 void Statement::bind(std::int64_t value) {
-    check(sqlite3_bind_int64(statement.get(), ++bound, value));
+    check(sqlite3_bind_int64(statement, ++bound, value));
 }
 
 void Statement::bind(std::string_view text) {
-    check(sqlite3_bind_text64(statement.get(), ++bound, start(text), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
+    check(sqlite3_bind_text64(statement, ++bound, start(text), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8));
 }
 
 void Statement::bind(Bytes bytes) {
-    check(sqlite3_bind_blob64(statement.get(), ++bound, start(bytes.data), bytes.data.size(), SQLITE_TRANSIENT));
+    check(sqlite3_bind_blob64(statement, ++bound, start(bytes.data), bytes.data.size(), SQLITE_TRANSIENT));
 }
 
 bool Statement::next() {
-    const int status = sqlite3_step(statement.get());
+    const int status = sqlite3_step(statement);
     if (status != SQLITE_ROW && status != SQLITE_DONE) fail(connection);
     return status == SQLITE_ROW;
 }
 
 std::int64_t Statement::integer(int column) const {
-    return sqlite3_column_int64(statement.get(), column);
+    return sqlite3_column_int64(statement, column);
 }
 
 std::string Statement::text(int column) const {
-    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement.get(), column));
-    return bytes ? std::string(bytes, sqlite3_column_bytes(statement.get(), column)) : std::string();
+    const auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
+    return bytes ? std::string(bytes, sqlite3_column_bytes(statement, column)) : std::string();
 }
 
 void Statement::check(int status) const {
@@ -119,13 +131,7 @@ Database::Database(const fs::path& file, const char* schema) : connection(nullpt
     if (*start != kHeader)
         throw DamagedDatabase(fmt::format("{} is not an account database; {}", file.string(), kRestore));
 
-    sqlite3* opened = nullptr;
-    const int status = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
-    connection.reset(opened);
-    if (status != SQLITE_OK) throw std::runtime_error(fmt::format("{}: {}", file.string(), sqlite3_errstr(status)));
-    // The log files that SQLite makes next take over these permissions.
-    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
-    sqlite3_busy_timeout(opened, kBusyWaitMilliseconds);
+    open(file);
 
     // Before anything is written: a damaged file is only ever read.
     requireSound(file);
@@ -133,6 +139,43 @@ Database::Database(const fs::path& file, const char* schema) : connection(nullpt
     Transaction transaction(*this);
     runScript(schema);
     transaction.commit();
+}
+
+Database::Database(const fs::path& file, std::nullptr_t) : connection(nullptr, sqlite3_close) {
+    open(file);
+    runScript("PRAGMA foreign_keys = ON;");
+}
+
+Database::KeptStatements::~KeptStatements() {
+    for (const auto& [sql, statement] : *this) sqlite3_finalize(statement.statement);
+}
+
+void Database::open(const fs::path& file) {
+    sqlite3* opened = nullptr;
+    const int status = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+    connection.reset(opened);
+    if (status != SQLITE_OK) throw std::runtime_error(fmt::format("{}: {}", file.string(), sqlite3_errstr(status)));
+    // The log files that SQLite makes next take over these permissions.
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    sqlite3_busy_timeout(opened, kBusyWaitMilliseconds);
+}
+
+Statement Database::prepare(const char* sql) {
+    const auto [found, isNew] = kept.try_emplace(sql);
+    Kept& statement = found->second;
+    if (isNew && sqlite3_prepare_v3(connection.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &statement.statement,
+                                    nullptr) != SQLITE_OK) {
+        kept.erase(found);
+        fail(connection.get());
+    }
+    if (!statement.inUse) {
+        statement.inUse = true;
+        return Statement(connection.get(), statement.statement, &statement.inUse);
+    }
+    // Asked again while the kept one still reads.
+    sqlite3_stmt* another = nullptr;
+    if (sqlite3_prepare_v2(connection.get(), sql, -1, &another, nullptr) != SQLITE_OK) fail(connection.get());
+    return Statement(connection.get(), another, nullptr);
 }
 
 void Database::requireSound(const fs::path& file) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -25,7 +26,14 @@ struct Bytes {
 /// One prepared statement. Values reach it only as bound parameters.
 class Statement {
 public:
-    Statement(sqlite3* connection, const char* sql);
+    /// `kept` marks the database's own statement, which this one borrows while it lives; without it the statement is
+    /// this one's alone.
+    Statement(sqlite3* connection, sqlite3_stmt* statement, bool* kept);
+    Statement(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    Statement& operator=(Statement&&) = delete;
+    ~Statement();
 
     void bind(std::int64_t value);
     void bind(std::string_view text);
@@ -40,7 +48,8 @@ private:
     void check(int status) const;
 
     sqlite3* connection;
-    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement;
+    sqlite3_stmt* statement;
+    bool* kept;
     int bound = 0;
 };
 
@@ -51,12 +60,17 @@ public:
     /// Makes the file with `schema` when it is missing. Refuses a file that is empty, is no database, holds another
     /// program's tables or fails a check of its structure; such a file is left as it is.
     explicit Database(const std::filesystem::path& file, const char* schema = "");
+    /// A second connection to a file that the first has opened and checked.
+    Database(const std::filesystem::path& file, std::nullptr_t);
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
 
     void runScript(const char* sql);
 
+    /// Each text is prepared once, and its statement kept for the next time.
     template <typename... Values>
     Statement query(const char* sql, const Values&... values) {
-        Statement statement(connection.get(), sql);
+        Statement statement = prepare(sql);
         (statement.bind(values), ...);
         return statement;
     }
@@ -85,10 +99,25 @@ public:
     };
 
 private:
+    struct Kept {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+    /// Finalized before the connection closes, also when opening fails.
+    struct KeptStatements : std::unordered_map<std::string, Kept> {
+        KeptStatements() = default;
+        KeptStatements(const KeptStatements&) = delete;
+        KeptStatements& operator=(const KeptStatements&) = delete;
+        ~KeptStatements();
+    };
+
     int changedRows() const;
     void requireSound(const std::filesystem::path& file);
+    void open(const std::filesystem::path& file);
+    Statement prepare(const char* sql);
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection;
+    KeptStatements kept;
 };
 
 } // namespace blorvy::accounts

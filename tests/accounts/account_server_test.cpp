@@ -11,8 +11,10 @@
 
 #include <fmt/format.h>
 
+#include <atomic>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 namespace blorvy::accounts {
 namespace {
@@ -271,6 +273,32 @@ TEST_F(AccountServerTest, StopsAtDamageFoundWhileServing) {
     EXPECT_THAT(told, HasSubstr("accounts.db is damaged"));
     EXPECT_EQ(ask(R + "set-avatar-data", {{"avatarId", sam}, {"token", token}, {"avatarData", kNew}}), 503);
     EXPECT_TRUE(bytesOf(folder.path() / "accounts.db") == bytes);
+}
+
+TEST(AccountStore, KeepsChangesSentTogetherAndLetsNoFailureTakeOthersWithIt) {
+    const test::TemporaryFolder folder;
+    AccountStore store(folder.path());
+    store.addAccount(kEmail, "secret");
+    std::vector<int> learners;
+    for (int i = 0; i < 24; ++i) learners.push_back(store.addLearner(kEmail, {.name = fmt::format("Child {}", i)}));
+
+    std::atomic<int> refused = 0;
+    {
+        std::vector<std::jthread> senders;
+        for (const int learner : learners) {
+            senders.emplace_back([&, learner] { store.storeBlob(learner, {wire::packBlob(std::to_string(learner))}); });
+            senders.emplace_back([&] {
+                try {
+                    store.setLesson(learners.back() + 1, 3); // no such learner
+                } catch (const std::runtime_error&) {
+                    ++refused;
+                }
+            });
+        }
+    }
+    EXPECT_EQ(refused, 24);
+    AccountStore again(folder.path());
+    for (const int learner : learners) EXPECT_EQ(again.blob(learner), wire::packBlob(std::to_string(learner)));
 }
 
 TEST(Tickets, Expire) {
