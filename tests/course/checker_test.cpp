@@ -71,7 +71,7 @@ TEST_F(CourseSources, RefuseWordsBeforeTheyAreTaught) {
         const char *file, *from, *to, *place, *complaint;
     } faults[] = {
         {"lessons/13-yes.txt", "\"*Egg* can get a nest,\"", "\"*Let's* get it a nest,\"",
-         "13-yes.txt:14:", "the lesson check asks for \"Let's\""},
+         "13-yes.txt:15:", "the lesson check asks for \"Let's\""},
         {"lessons/62-sweet.txt", "sight: was\n", "", "62-sweet.txt:", "\"was\" is neither taught as a sight word"},
         {"lessons/11-bog.txt", "sits at the bog", "sits by the bog",
          "11-bog.txt:9:", "\"by\" is neither taught as a sight word nor read with what lesson 11 has taught: y_eye"},
