@@ -3,6 +3,7 @@
 #include "accounts/password.h"
 #include "wire/crc32.h"
 #include "wire/encoding.h"
+#include "wire/packed_blob.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -279,9 +280,16 @@ Json AccountService::takeOfflineWork(const Json& body, const Request& request) {
     const Learner learner = ownLearner(account, body);
     const auto events = body.find("savedEvents");
     require(events == body.end() || events->is_array(), wire::kBadJson);
-    if (integerMember(body, "isAvatarDataChanged") == 1) storeProfile(learner.id, body);
+    Json reply = wire::envelope(wire::kOk);
+    if (integerMember(body, "isAvatarDataChanged") == 1) {
+        // The device is told what it lost to, so that it can set its own aside.
+        if (const auto newer = newerThanUpload(learner.id, body))
+            reply["avatarData"] = *newer;
+        else
+            storeProfile(learner.id, body);
+    }
     if (events != body.end()) storeOwnEvents(account, *events);
-    return wire::envelope(wire::kOk);
+    return reply;
 }
 
 Json AccountService::tellLastSignIn(const Json& body, const Request&) {
@@ -388,6 +396,23 @@ void AccountService::storeProfile(int learner, const Json& body) {
         fmt::print(stderr, "account server: {}\n", error.what());
         throw Refusal{wire::kSaveFailed};
     }
+}
+
+std::optional<std::string> AccountService::newerThanUpload(int learner, const Json& body) {
+    const auto lower = [](std::string text) {
+        std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
+    const auto savedAt = [](std::string_view blob) {
+        const auto text = wire::unpackBlob(blob);
+        return text ? wire::removeTimestamp(*text).timestamp : -1;
+    };
+    const std::string held = store.blob(learner);
+    const auto reference = textMember(body, "refAvatarData");
+    // Work that went on from what we hold replaces it; work from an older copy does only when it was saved later.
+    if (held.empty() || (reference && lower(*reference) == lower(held))) return std::nullopt;
+    if (savedAt(textMember(body, "avatarData").value_or("")) >= savedAt(held)) return std::nullopt;
+    return held;
 }
 
 void AccountService::storeOwnEvents(AccountId account, const Json& events) {

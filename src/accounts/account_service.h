@@ -73,6 +73,8 @@ private:
     std::optional<AccountId> sessionAccount(const std::string& token, bool extend);
     Learner ownLearner(AccountId account, const Json& body, std::string_view key = "avatarId");
     void storeProfile(int learner, const Json& body);
+    /// The held profile, when an offline upload would replace it with older work.
+    std::optional<std::string> newerThanUpload(int learner, const Json& body);
     void storeOwnEvents(AccountId account, const Json& events);
 
     AccountStore& store;

@@ -14,6 +14,7 @@
 #include "server/sign_in.h"
 #include "wire/encoding.h"
 #include "wire/envelope.h"
+#include "wire/packed_blob.h"
 
 #include <nlohmann/json.hpp>
 
@@ -42,10 +43,11 @@ std::optional<std::vector<std::string>> readLines(const std::string& name, std::
     return lines;
 }
 
-/// The saved blob, when the server has not seen it.
+/// The saved blob, when the server has not seen it. A damaged one is nobody's work, and the server would refuse it.
 std::optional<BlobFile> unsentBlob() {
     const auto saved = readBlobFile(kSavedBlobFile), reference = readBlobFile(kReferenceBlobFile);
-    if (!saved || !reference || saved->learner != reference->learner) return std::nullopt;
+    if (!saved || !reference || saved->learner != reference->learner || isDamagedBlob(saved->blob, kSavedBlobFile))
+        return std::nullopt;
     return text::lower(saved->blob) == text::lower(reference->blob) ? std::nullopt : saved;
 }
 
@@ -100,6 +102,12 @@ void deleteFile(const std::string& name) {
     std::error_code error;
     std::filesystem::remove(files::dataFolder() / name, error);
     if (error) log::error("Could not delete.\n{}: {}", name, error.message());
+}
+
+bool isDamagedBlob(const std::string& blob, std::string_view from) {
+    if (blob.empty() || wire::isIntactBlob(blob)) return false;
+    log::warning("The profile in {} is damaged: it does not match its checksum and length.", from);
+    return true;
 }
 
 std::string unsentBlobFile(int learner) {
@@ -157,9 +165,19 @@ void endOfflineSync() {
     if (LoginState::message == Locale::Get(kSyncMessage)) LoginState::message.clear();
 }
 
-void DeleteOfflineDataAsfterSync(const std::vector<std::string>& eventRecords) {
+void DeleteOfflineDataAsfterSync(const std::vector<std::string>& eventRecords,
+                                 const std::optional<std::string>& serverBlob) {
     logEventClear(eventRecords);
-    if (const auto sent = unsentBlob()) writeBlobFile(kReferenceBlobFile, *sent);
+    const auto sent = unsentBlob();
+    if (!sent) return;
+    if (!serverBlob || text::lower(*serverBlob) == text::lower(sent->blob)) {
+        writeBlobFile(kReferenceBlobFile, *sent);
+        return;
+    }
+    // Another device saved newer work. The next sign-in weighs ours against it again, as any that was set aside.
+    log::info("The server holds newer work than this device's; it is kept aside.");
+    const BlobFile held{sent->learner, *serverBlob, sent->outfit};
+    if (setUnsentBlobAside() && writeBlobFile(kReferenceBlobFile, held)) writeBlobFile(kSavedBlobFile, held);
 }
 
 void DeleteOfflineData() {

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// The encrypted copy of the last online session, with which its learner can play while the server is away, and the
@@ -28,6 +29,9 @@ struct BlobFile {
 std::optional<BlobFile> readBlobFile(const std::string& name);
 bool writeBlobFile(const std::string& name, const BlobFile& content);
 void deleteFile(const std::string& name);
+/// Logs, naming where it came from, a blob that does not match its checksum and length. An empty one is whole: it
+/// stands for a learner of whom the server has nothing.
+bool isDamagedBlob(const std::string& blob, std::string_view from);
 
 /// Before the copy is replaced: work that the server may not have seen moves to its learner's own file. False when
 /// there is none.
@@ -43,8 +47,10 @@ bool offlineDataExists();
 /// Starts the upload, if it can; `session.offlineDataSyncing` is true until that has ended, either way.
 void offlineDataSync();
 void endOfflineSync();
-/// The server has taken the saved blob and these events.
-void DeleteOfflineDataAsfterSync(const std::vector<std::string>& eventRecords);
+/// The server has taken the saved blob and these events; or, when it names the blob that it holds, only the events,
+/// and the saved blob is set aside beside its copy of that.
+void DeleteOfflineDataAsfterSync(const std::vector<std::string>& eventRecords,
+                                 const std::optional<std::string>& serverBlob = std::nullopt);
 /// Discards the offline work. The saved sign-in stays.
 void DeleteOfflineData();
 

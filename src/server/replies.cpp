@@ -156,7 +156,7 @@ bool apply(const Reply& reply) {
         if (ok) logEventClear(reply.request.eventRecords);
         break;
     case QZevent::EVENT_POST_OFFLINE_DATA:
-        if (ok) DeleteOfflineDataAsfterSync(reply.request.eventRecords);
+        if (ok) DeleteOfflineDataAsfterSync(reply.request.eventRecords, reply.text("avatarData"));
         endOfflineSync();
         break;
     case QZevent::EVENT_CHECK_VERSION:

@@ -61,9 +61,20 @@ void takeAssessmentOrders(const PuxData& learner) {
     }
 }
 
+/// -1 for a damaged blob, which can never stand in for another.
 double saveTimeOf(const std::string& blob) {
-    const auto text = wire::Inflate(blob);
+    const auto text = wire::unpackBlob(blob);
     return text ? wire::removeTimestamp(*text).timestamp : -1;
+}
+
+/// The selected learner's latest whole copy on this device, for when the one at hand is damaged.
+std::optional<BlobFile> ownCopy() {
+    const int learner = PlayerData::GetPuxID();
+    for (const std::string& name : {kSavedBlobFile, unsentBlobFile(learner), kReferenceBlobFile}) {
+        const auto copy = readBlobFile(name);
+        if (copy && copy->learner == learner && !copy->blob.empty() && !isDamagedBlob(copy->blob, name)) return copy;
+    }
+    return std::nullopt;
 }
 
 bool bearsName(const std::string& blob, const std::string& name) {
@@ -85,7 +96,8 @@ std::optional<std::string> newerOnThisDevice(const std::string& serverBlob) {
     const double unsentTime = unsent ? saveTimeOf(unsent->blob) : -1;
     if (unsentTime >= 0 && (continuesServerBlob || unsentTime >= saveTimeOf(serverBlob))) return unsent->blob;
     // The server has lost its store. It may since have given the learner's id to a sibling.
-    if (serverBlob.empty() && hasReference && bearsName(reference->blob, selectedLearner().name))
+    if (serverBlob.empty() && hasReference && !isDamagedBlob(reference->blob, kReferenceBlobFile) &&
+        bearsName(reference->blob, selectedLearner().name))
         return reference->blob;
     return std::nullopt;
 }
@@ -96,7 +108,9 @@ bool readOrCreate(const std::string& blob) {
 }
 
 void readOfflineProfile() {
-    const auto saved = readBlobFile(kSavedBlobFile);
+    auto saved = readBlobFile(kSavedBlobFile);
+    if (saved && saved->learner == PlayerData::GetPuxID() && isDamagedBlob(saved->blob, kSavedBlobFile))
+        saved = ownCopy();
     const bool isOwn = saved && saved->learner == PlayerData::GetPuxID();
     if (isOwn ? readOrCreate(saved->blob) : refuseBlob())
         OnLoginSuccess(false);
@@ -130,7 +144,7 @@ void sendSave(const std::string& profileText) {
 } // namespace
 
 bool ReadOfflineBlob(const std::string& blob) {
-    const auto inflated = wire::Inflate(blob);
+    const auto inflated = wire::unpackBlob(blob);
     if (!inflated) return refuseBlob();
     const std::string profileText = wire::removeTimestamp(*inflated).text;
     IOList parsed;
@@ -203,6 +217,15 @@ void GetBlob() {
 
 bool takeFetchedProfile(const std::string& serverBlob) {
     const int learner = PlayerData::GetPuxID();
+    if (isDamagedBlob(serverBlob, "the server's reply")) {
+        // Taken, it would be saved back with a checksum that makes the damage look whole.
+        const auto own = ownCopy();
+        if (!own) return refuseBlob();
+        if (!ReadBlob(own->blob)) return false;
+        session.lastLoadedUserAsset.clear();
+        Duvazuz::SaveAsset();
+        return true;
+    }
     const auto own = newerOnThisDevice(serverBlob);
     const std::string& blob = own ? *own : serverBlob;
 

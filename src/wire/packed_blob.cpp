@@ -95,9 +95,14 @@ std::optional<std::string> Inflate(std::string_view blob) {
     return text;
 }
 
+std::optional<std::string> unpackBlob(std::string_view blob) {
+    auto text = Inflate(blob);
+    if (!text || fromHex(blob.substr(0, kHeaderLength)) != fromHex(headerOf(*text))) return std::nullopt;
+    return text;
+}
+
 bool isIntactBlob(std::string_view blob) {
-    const auto text = Inflate(blob);
-    return text && fromHex(blob.substr(0, kHeaderLength)) == fromHex(headerOf(*text));
+    return unpackBlob(blob).has_value();
 }
 
 } // namespace blorvy::wire

@@ -25,7 +25,9 @@ std::string packBlob(std::string_view text);
 /// The text of a packed blob, whatever its CRC and length fields say. Nothing for a damaged or oversized stream.
 std::optional<std::string> Inflate(std::string_view blob);
 
-/// Whether the blob inflates to a text that has the CRC and the length it claims.
+/// The text, only when it has the CRC and the length that the blob claims. A changed digit of the stream often still
+/// inflates, to other numbers, so a reader of a profile asks this rather than `Inflate`.
+std::optional<std::string> unpackBlob(std::string_view blob);
 bool isIntactBlob(std::string_view blob);
 
 } // namespace blorvy::wire

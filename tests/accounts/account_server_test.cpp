@@ -164,6 +164,35 @@ TEST_F(AccountServerTest, TakesOfflineWorkWithoutASession) {
     EXPECT_EQ(store.events(sam).size(), 1);
 }
 
+TEST_F(AccountServerTest, OfflineWorkFromAnOlderCopyReplacesOnlyOlderProfiles) {
+    const std::string held = wire::packBlob(wire::addTimestamp("[[held]]", 200));
+    const std::string earlier = wire::packBlob(wire::addTimestamp("[[earlier]]", 100)),
+                      later = wire::packBlob(wire::addTimestamp("[[later]]", 300));
+    struct Case {
+        std::string upload, reference;
+        bool isTaken;
+    };
+    const Case cases[] = {
+        {earlier, held, true},  // went on from what is held
+        {earlier, kOld, false}, // from an older copy, and saved before what is held
+        {later, kOld, true},    // from an older copy, but saved after it
+        {earlier, "", false},   // from a copy that it does not name
+    };
+    for (const auto& [upload, reference, isTaken] : cases) {
+        store.storeBlob(sam, {held});
+        Json body = {{"email", kEmail},
+                     {"password", kDigest},
+                     {"avatarId", sam},
+                     {"avatarData", upload},
+                     {"isAvatarDataChanged", 1}};
+        if (!reference.empty()) body["refAvatarData"] = reference;
+        const Json reply = post(kSync, body);
+        EXPECT_EQ(reply["status"], 0);
+        EXPECT_EQ(store.blob(sam), isTaken ? upload : held) << wire::Inflate(upload).value();
+        EXPECT_EQ(reply.value("avatarData", ""), isTaken ? "" : held);
+    }
+}
+
 TEST_F(AccountServerTest, OrdersEndOnlyOnceTheGameHasTakenThemUp) {
     const auto fetch = [&] { post(R + "get-avatar-data", {{"avatarId", sam}, {"token", token}}); };
     store.setLesson(sam, 12);

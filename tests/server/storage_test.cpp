@@ -6,6 +6,7 @@
 #include "server/recordings.h"
 #include "server/session.h"
 #include "support/engine_fixture.h"
+#include "wire/packed_blob.h"
 
 #include <fstream>
 
@@ -61,13 +62,13 @@ TEST_F(Storage, PlainCopiesOfEarlierVersionsAreEncrypted) {
 
 TEST_F(Storage, UnsentWorkWaitsForItsOwnAccount) {
     writeSavedLogin({"first@example.org"});
-    writeBlobFile(kReferenceBlobFile, {1, "on the server"});
-    writeBlobFile(kSavedBlobFile, {1, "unsent"});
+    writeBlobFile(kReferenceBlobFile, {1, wire::packBlob("[[on the server]]")});
+    writeBlobFile(kSavedBlobFile, {1, wire::packBlob("[[unsent]]")});
     writeSavedLogin({"second@example.org"});
     EXPECT_FALSE(offlineDataExists());
     EXPECT_FALSE(readBlobFile(unsentBlobFile(1)));
     writeSavedLogin({"first@example.org"});
-    EXPECT_EQ(readBlobFile(unsentBlobFile(1)).value().blob, "unsent");
+    EXPECT_EQ(readBlobFile(unsentBlobFile(1)).value().blob, wire::packBlob("[[unsent]]"));
 }
 
 TEST_F(Storage, ABadLineOfTheUploadListCostsNoRecording) {

@@ -1,6 +1,7 @@
 #include "autoplay/startup/sign_in_fixture.h"
 #include "curriculum/curriculum.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/preferences.h"
 #include "engine/text.h"
 #include "foundation/basics.h"
@@ -95,6 +96,37 @@ TEST_F(Session, OfflineWorkOutlastsRefusedUploadsAndASiblingsTurn) {
     EXPECT_EQ(coinEvents(), 1);
 }
 
+TEST_F(Session, AStaleDevicesOfflineWorkDoesNotReplaceNewerWorkFromAnother) {
+    beginPlaying();
+    earnCoinOffline();
+    run->quitGame();
+    // This device keeps its offline work to itself while another plays online on the same copy.
+    const auto folder = files::dataFolder();
+    std::map<std::string, std::string> thisDevice;
+    for (const std::string& name : {server::kSavedBlobFile, server::kEventsFile, server::kReferenceBlobFile})
+        thisDevice[name] = files::read(folder / name).value();
+    server::deleteFile(server::kEventsFile);
+    files::write(folder / server::kSavedBlobFile, thisDevice[server::kReferenceBlobFile]);
+    run->startServer();
+    restartGame();
+    ASSERT_TRUE(signIn());
+    for (int coin = 0; coin < 3; ++coin) earnCoin();
+    run->watch(8);
+    ASSERT_THAT(storedProfile(), HasSubstr("[coin 1900]"));
+
+    run->quitGame();
+    for (const auto& [name, bytes] : thisDevice) files::write(folder / name, bytes);
+    restartGame();
+    TappedLine& line = tapLine();
+    ASSERT_TRUE(signIn());
+    ASSERT_EQ(line.sentTo("upload-offline-data").size(), 1);
+    EXPECT_THAT(line.sentTo("upload-offline-data")[0].request.body, HasSubstr("refAvatarData"));
+    EXPECT_EQ(PlayerData::Get("coin").toInt(), 19);
+    run->watch(8);
+    EXPECT_THAT(storedProfile(), HasSubstr("[coin 1900]"));
+    EXPECT_EQ(coinEvents(), 4);
+}
+
 TEST_F(Session, AnExpiredSessionIsRenewedWithoutDisturbingTheGame) {
     beginPlaying();
     const int visit = scene::visit();
@@ -136,8 +168,9 @@ TEST_F(Session, AFailedOrHostileFetchLeavesTheCopiesAlone) {
     restartGame();
     TappedLine& line = tapLine();
     const std::string saved = server::readBlobFile(server::kSavedBlobFile).value().blob;
+    // A blob that is damaged on its way is not among these: the device's own copy stands in for it.
     for (const std::string& reply : {std::string(R"({"status":1,"messageCode":"0","avatarData":""})"),
-                                     std::string(R"({"status":0,"messageCode":"0","avatarData":"00ff"})"),
+                                     std::string(R"({"status":0,"messageCode":"0","avatarData":5})"),
                                      R"({"status":0,"avatarData":")" + wire::packBlob("[[version 1]]") + R"("})"}) {
         line.answer("get-avatar-data", reply);
         submit();
@@ -149,6 +182,71 @@ TEST_F(Session, AFailedOrHostileFetchLeavesTheCopiesAlone) {
     EXPECT_TRUE(see("Invalid Token"));
     EXPECT_EQ(server::readBlobFile(server::kSavedBlobFile).value().blob, saved);
     EXPECT_TRUE(line.sentTo("set-avatar-data").empty());
+}
+
+/// One digit of the stream changed so that it still inflates, and only the coins differ.
+std::string withCoinsGarbled(const std::string& blob) {
+    const std::string text = wire::Inflate(blob).value();
+    const std::size_t coins = text.find("[coin 1600]") + 6;
+    for (std::size_t at = 16; at < blob.size(); ++at) {
+        for (const char digit : std::string_view("0123456789abcdef")) {
+            std::string changed = blob;
+            changed[at] = digit;
+            const auto garbled = wire::Inflate(changed);
+            if (garbled && garbled->size() == text.size() && garbled->compare(coins, 4, "1600") != 0 &&
+                garbled->substr(0, coins) == text.substr(0, coins) &&
+                garbled->substr(coins + 4) == text.substr(coins + 4))
+                return changed;
+        }
+    }
+    ADD_FAILURE() << "no digit changes only the coins";
+    return blob;
+}
+
+TEST_F(Session, ADamagedProfileIsNeverTakenNorSavedBackAsWhole) {
+    beginPlaying();
+    const std::string good = run->store().blob(run->learnerId()), damaged = withCoinsGarbled(good);
+    const auto damageOnServer = [&] {
+        accounts::Database(files::dataFolder() / "accounts.db")
+            .run("UPDATE profiles SET blob = ? WHERE learner = ?", damaged, run->learnerId());
+    };
+
+    // The server's copy, garbled or cut: the device's stands in for it, and mends it.
+    for (const std::string& reply : {damaged, std::string("00ff")}) {
+        restartGame();
+        tapLine().answer("get-avatar-data", R"({"status":0,"avatarData":")" + reply + R"("})");
+        ASSERT_TRUE(signIn()) << reply;
+        EXPECT_EQ(PlayerData::Get("coin").toInt(), 16);
+    }
+    http::setClient(nullptr);
+    restartGame();
+    damageOnServer();
+    ASSERT_TRUE(signIn());
+    EXPECT_EQ(PlayerData::Get("coin").toInt(), 16);
+    run->watch(8);
+    EXPECT_TRUE(wire::isIntactBlob(run->store().blob(run->learnerId())));
+    EXPECT_THAT(storedProfile(), HasSubstr("[coin 1600]"));
+
+    // The offline copy: the reference copy stands in for it.
+    run->stopServer();
+    run->quitGame();
+    server::writeBlobFile(server::kSavedBlobFile, {run->learnerId(), withCoinsGarbled(good), "1"});
+    restartGame();
+    ASSERT_TRUE(signIn());
+    EXPECT_FALSE(Duvazuz::isOnline);
+    EXPECT_EQ(PlayerData::Get("coin").toInt(), 16);
+
+    // No whole copy anywhere: refused, and nothing is saved over it.
+    run->startServer();
+    run->quitGame();
+    server::DeleteOfflineData();
+    damageOnServer();
+    restartGame();
+    submit();
+    tap("start");
+    EXPECT_TRUE(see("Login failed!"));
+    run->watch(8);
+    EXPECT_EQ(run->store().blob(run->learnerId()), damaged);
 }
 
 TEST_F(Session, AnOldSaveIsNotResentOverANewerOneAndGarbageCannotHoldUpALogout) {
