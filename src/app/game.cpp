@@ -6,6 +6,7 @@
 #include "flow/lifetime.h"
 #include "server/endpoints.h"
 #include "server/session.h"
+#include "startup/loader_scene.h"
 
 #include <mutex>
 
@@ -16,6 +17,7 @@ Game::Game(const std::string& serverUrl) {
     std::call_once(once, [] {
         addAllScenes();
         scene::onEnded([] { endLifetime(Lifetime::Scene); });
+        scene::onSetUpFailed(LoaderScene::leaveFailedScene);
     });
     connectAllHooks();
     Endpoints::overrideForThisRun(serverUrl);

@@ -104,6 +104,10 @@ void scene::onEnded(std::function<void()> action) {
     World::get().sceneEndActions.push_back(std::move(action));
 }
 
+void scene::onSetUpFailed(std::function<void(const std::string& scene)> action) {
+    World::get().setUpFailureAction = std::move(action);
+}
+
 Node& scene::create(std::string name) {
     return World::get().root.createChild(std::move(name));
 }

@@ -41,6 +41,9 @@ int index();
 int visit();
 /// Runs after a scene's objects are gone and before the next is built.
 void onEnded(std::function<void()> action);
+/// Runs when a scene's set-up throws: its build, or a creation or start hook of what the build made. By then the
+/// scene has been emptied, so that nothing of it runs half built; the action decides where to go instead.
+void onSetUpFailed(std::function<void(const std::string& scene)> action);
 
 Node& create(std::string name);
 /// A new node, named after the class, with that component.

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "foundation/assets.h"
+#include "foundation/basics.h"
 #include "foundation/ui.h"
 #include "profile/prefs.h"
 #include "profile/pux_main.h"
@@ -29,6 +30,15 @@ int lessonToPaint() {
 void LoaderScene::Load(const std::string& target) {
     mTargetScene = target;
     scene::load("LoaderScene");
+}
+
+void LoaderScene::leaveFailedScene(const std::string& failed) {
+    mTargetScene.clear();
+    // Without a start screen there is nothing to show; what failed is in the log.
+    if (failed == "StartScreen" || failed == "LoadNewScene") return;
+    if (!Duvazuz::loginOK || failed == "ActivityBoard" || failed == "LoaderScene")
+        return Duvazuz::isOnline && Duvazuz::loginOK ? Duvazuz::ForceLogOut() : scene::load("StartScreen");
+    Common::ChangeScene("ActivityBoard");
 }
 
 void LoaderScene::onCreate() {

@@ -10,6 +10,9 @@ class LoaderScene final : public Component, public LoaderSceneFlags {
 public:
     /// Unlike `Common::ChangeScene`, it does not give way to a waiting school sign-on.
     static void Load(const std::string& target);
+    /// Where play goes on when a scene cannot be set up: the activity board, or the start screen when that is the
+    /// scene, or when nobody is signed in.
+    static void leaveFailedScene(const std::string& failed);
 
     void onCreate() override;
     void start() override;

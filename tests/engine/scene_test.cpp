@@ -8,6 +8,7 @@ namespace blorvy {
 namespace {
 
 using test::Scripted;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using Scene = test::EngineTest;
@@ -52,6 +53,43 @@ TEST_F(Scene, SurvivesHooksThatThrowOrDestroyTheirOwnNode) {
     engine::stepFor(0.1f);
     EXPECT_THAT(logged.errors, ElementsAre(HasSubstr("Scripted failed")));
     EXPECT_EQ(scene::components().size(), 1u);
+}
+
+TEST_F(Scene, ASceneWhoseSetUpFailsIsEmptiedAndLeftBeforeAnyOfItRuns) {
+    std::vector<std::string> left;
+    scene::onSetUpFailed([&](const std::string& failed) {
+        left.push_back(failed);
+        scene::load("empty");
+    });
+    int updates = 0;
+    const auto spawnCounted = [&] { scene::spawn<Scripted>().updating = [&] { ++updates; }; };
+    const auto fail = [] { throw std::runtime_error("damaged"); };
+    scene::add("build fails", [&] {
+        spawnCounted();
+        fail();
+    });
+    scene::add("start fails", [&] {
+        spawnCounted();
+        scene::spawn<Scripted>().starting = fail;
+    });
+    scene::add("update fails", [&] {
+        spawnCounted();
+        scene::spawn<Scripted>().updating = fail;
+    });
+    const std::pair<const char*, bool> cases[] = {
+        {"build fails", true}, {"start fails", true}, {"update fails", false}};
+    for (const auto& [name, isLeft] : cases) {
+        updates = 0;
+        scene::load(name);
+        engine::step();
+        EXPECT_EQ(updates, isLeft ? 0 : 1) << name;
+        EXPECT_EQ(scene::components().empty(), isLeft) << name;
+        engine::step();
+        EXPECT_EQ(scene::name(), isLeft ? "empty" : name);
+    }
+    EXPECT_THAT(left, ElementsAre("build fails", "start fails"));
+    EXPECT_THAT(logged.errors, Contains(HasSubstr("\"start fails\" could not be set up")));
+    scene::onSetUpFailed(nullptr);
 }
 
 TEST_F(Scene, APauseStopsGameTimersButNotUpdatesOrRealTimers) {

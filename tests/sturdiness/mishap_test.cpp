@@ -5,6 +5,7 @@
 #include "profile/player_data.h"
 #include "profile/pux_main.h"
 #include "server/request.h"
+#include "support/damaged_content.h"
 #include "support/folders.h"
 
 #include <fmt/core.h>
@@ -273,6 +274,35 @@ TEST_P(DamagedFile, CostsNoMoreThanItHeld) {
 INSTANTIATE_TEST_SUITE_P(, DamagedFile, ValuesIn(kStoredFiles), [](const auto& file) {
     return file.param.name.substr(0, file.param.name.find_first_of("./-"));
 });
+
+struct DamagedModel {
+    std::string scene, model;
+    int lesson = 1;
+    int form = 0; ///< of `damagedForms`
+};
+
+void PrintTo(const DamagedModel& damaged, std::ostream* out) {
+    *out << damaged.model << " in " << damaged.scene << ", form " << damaged.form;
+}
+
+class DamagedSet : public TestWithParam<DamagedModel> {};
+
+TEST_P(DamagedSet, LeavesItsSceneForTheBoard) {
+    const auto& [scene, model, lesson, form] = GetParam();
+    const std::string file = model + ".glb";
+    const test::DamagedContent content(file, damagedForms(files::read(files::contentFolder() / file).value())[form]);
+    autoplay::Run run({.lesson = lesson, .scene = scene});
+    ASSERT_TRUE(run.playUntilScene(scene, 600));
+    EXPECT_TRUE(run.playUntilScene("ActivityBoard", 60));
+    EXPECT_THAT(run.report().errors, Contains(HasSubstr(fmt::format("\"{}\" could not be set up", scene))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DamagedSet,
+    Values(DamagedModel{"assessment", "pool/set", 2, 0}, DamagedModel{"assessment", "pool/set", 2, 1},
+           DamagedModel{"assessment", "pool/set", 2, 2}, DamagedModel{"Rewardroom", "rewards/room", 3, 2},
+           DamagedModel{"Paint", "letters/art_room", 1, 2}),
+    [](const auto& damaged) { return fmt::format("{}_{}", damaged.param.scene, damaged.param.form); });
 
 TEST(DamagedAccounts, AreReportedAndLeftAsTheyAre) {
     const test::TemporaryFolder folder;

@@ -23,8 +23,10 @@ void World::guarded(const Component* owner, const std::function<void()>& action)
     try {
         action();
     } catch (const std::exception& failure) {
-        log::error("{} failed in scene \"{}\": {}", owner ? owner->className() : "The set-up", get().sceneName,
+        World& world = get();
+        log::error("{} failed in scene \"{}\": {}", owner ? owner->className() : "The set-up", world.sceneName,
                    failure.what());
+        if (world.mSettingUp && !world.mSetUpFailure) world.mSetUpFailure = failure.what();
     }
 }
 
@@ -60,7 +62,11 @@ void World::step() {
     TextField::takeTyping();
     inner::readMicrophone();
     AudioSource::advanceAll();
-    if (requestedScene && !mInterruption) changeScene();
+    if (requestedScene && !mInterruption) {
+        changeScene();
+        startNewComponents();
+        endSetUp();
+    }
 
     startNewComponents();
     if (!mInterruption) runTimers();
@@ -210,7 +216,17 @@ void World::changeScene() {
     sceneName = scenes[next].name;
     ++visit;
     inner::restartSceneClock();
+    mSettingUp = true;
     guarded(nullptr, std::function(scenes[next].build));
+}
+
+void World::endSetUp() {
+    mSettingUp = false;
+    if (!mSetUpFailure) return;
+    log::error("The scene \"{}\" could not be set up, and is left: {}", sceneName, *mSetUpFailure);
+    mSetUpFailure.reset();
+    endScene(false);
+    if (setUpFailureAction) guarded(nullptr, [&] { setUpFailureAction(sceneName); });
 }
 
 void World::shutDown() {
@@ -220,6 +236,8 @@ void World::shutDown() {
     destroyDoomed();
     requestedScene.reset();
     mInterruption.reset();
+    mSettingUp = false;
+    mSetUpFailure.reset();
     sceneIndex = -1;
     sceneName.clear();
     inner::beginGuiPass();

@@ -17,6 +17,7 @@ public:
     };
     std::vector<SceneEntry> scenes;
     std::vector<std::function<void()>> sceneEndActions;
+    std::function<void(const std::string&)> setUpFailureAction;
     std::optional<int> requestedScene;
     int sceneIndex = -1, visit = 0;
     std::string sceneName;
@@ -51,6 +52,7 @@ private:
     void endInterruption();
     bool takesPart(const Component& component) const;
     void changeScene();
+    void endSetUp();
     void endScene(bool everything);
     void startNewComponents();
     void runPhase(void (Component::*hook)());
@@ -60,6 +62,9 @@ private:
     void retire(Component& component);
 
     std::optional<Interruption> mInterruption;
+    /// From a scene's build to the start hooks of what it built; what throws in that time is noted.
+    bool mSettingUp = false;
+    std::optional<std::string> mSetUpFailure;
     std::vector<Handle<Node>> mDoomedNodes;
     std::vector<Handle<Component>> mDoomedComponents;
     /// Destroyed objects stay in memory until the step ends, so that a hook can destroy its own node.
