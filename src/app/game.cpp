@@ -2,6 +2,7 @@
 
 #include "coach/hud.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/scene.h"
 #include "flow/lifetime.h"
 #include "server/endpoints.h"
@@ -19,6 +20,7 @@ Game::Game(const std::string& serverUrl) {
         scene::onEnded([] { endLifetime(Lifetime::Scene); });
         scene::onSetUpFailed(LoaderScene::leaveFailedScene);
     });
+    files::removeInterruptedWrites(files::dataFolder());
     connectAllHooks();
     Endpoints::overrideForThisRun(serverUrl);
     Duvazuz::create();

@@ -1,5 +1,6 @@
 #include "accounts/account_server.h"
 #include "app/game.h"
+#include "curriculum/curriculum.h"
 #include "engine/device.h"
 #include "engine/display.h"
 #include "engine/files.h"
@@ -52,10 +53,21 @@ std::string missingContent(const std::filesystem::path& folder) {
                        folder.string());
 }
 
+std::string damagedContent(const std::filesystem::path& file) {
+    return fmt::format("The content file {} is missing, damaged or empty, and the lessons cannot be played without it. "
+                       "{}",
+                       file.string(),
+                       std::filesystem::exists(files::programFolder() / "CMakeCache.txt")
+                           ? "Run ./play, which bakes the content again."
+                           : "Reinstall the package blorvy.");
+}
+
 void play(const Arguments& arguments) {
     if (!arguments.data.empty()) files::setDataFolder(arguments.data);
     if (!std::filesystem::exists(files::contentFolder() / "boot.txt"))
         throw std::runtime_error(missingContent(files::contentFolder()));
+    if (const auto table = Curriculum::unusableTable())
+        throw std::runtime_error(damagedContent(files::contentFolder() / *table));
     if (!arguments.signOn.empty() && !startup::receiveSchoolSignOn(arguments.signOn))
         throw std::runtime_error("The argument is not a school sign-on address. See --help.");
     Display display(Display::Kind::Window);

@@ -3,6 +3,7 @@
 
 #include "buckets/catalogue.h"
 #include "curriculum/dataset.h"
+#include "engine/assets.h"
 #include "engine/log.h"
 #include "flow/lifetime.h"
 #include "profile/player_data.h"
@@ -10,10 +11,20 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
 namespace blorvy {
 namespace {
 
 const ResetAtEndOf kReset{Lifetime::Learner, BucketData::forgetLearner};
+
+/// Every learner starts from a fresh copy, and reading the table is dear, so it is read once for each content.
+const std::vector<BucketData>& catalogue() {
+    static std::vector<BucketData> read;
+    static int readOf = -1;
+    if (std::exchange(readOf, assets::generation()) != assets::generation()) read = buckets::readCatalogue();
+    return read;
+}
 
 } // namespace
 
@@ -21,7 +32,7 @@ std::map<int, BucketData> BucketData::Buckets;
 
 void BucketData::init() {
     if (!Bucketlist.empty()) return;
-    for (auto& bucket : buckets::readCatalogue()) {
+    for (BucketData bucket : catalogue()) {
         const int id = bucket.id;
         Bucketlist.push_back(id);
         Buckets[id] = std::move(bucket);

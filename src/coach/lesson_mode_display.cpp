@@ -21,7 +21,8 @@ namespace {
 constexpr Rect kPanel{kScreenWidth / 2 - 120, 0, 240, 22}, kPanelText{kPanel.x + 8, 4, kPanel.width - 16, 16};
 constexpr Rect kMarkBesidePanel{kPanel.right() + 12, 3, 16, 16};
 constexpr Rect kMarkAlone{kScreenWidth / 2 - 8, 3, 16, 16};
-constexpr Rect kWarning{30, 22, kScreenWidth - 60, 50};
+/// Between the pause button's top corners and clear of the next arrow beside the right one.
+constexpr Rect kWarning{70, 22, 450, 62};
 
 const ResetAtEndOf kReset{Lifetime::Learner, [] { LessonModeDisplay::assesslevel.clear(); }};
 

@@ -8,6 +8,8 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include <utility>
+
 namespace blorvy {
 namespace {
 
@@ -17,13 +19,23 @@ using Words = Curriculum::Words;
 constexpr std::size_t kMaxLessonRecords = 71;
 constexpr std::string_view kRhymePrefix = "rhyme_";
 
-bool isLoaded = false;
+/// Read by other areas, but as needed by every lesson as the course's own.
+constexpr const char* kOtherNeededTables[] = {"tables/buckets", "tables/bucket_keywords", "tables/test_sections",
+                                              "tables/story_folders", "tables/word_families"};
+
+bool isLoaded = false, othersAreChecked = false;
 Words wordCloud;
+std::optional<std::string> unusable;
+
+void noteUnusable(std::string_view resource) {
+    if (!unusable) unusable = text::lower(resource) + ".txt";
+}
 
 Words loadLines(const char* resource) {
     Words lines;
     for (const auto& line : text::lines(assets::findText(resource).value_or("")))
         if (std::string word = text::trim(line); !word.empty()) lines.push_back(std::move(word));
+    if (lines.empty()) noteUnusable(resource);
     return lines;
 }
 
@@ -31,6 +43,7 @@ Words loadLines(const char* resource) {
 template <class Reader>
 void loadRecords(const char* resource, const char* title, Reader read, std::size_t limit = SIZE_MAX) {
     const Json records = Json::parse(assets::findText(resource).value_or(""), nullptr, false);
+    if (!records.is_array() || records.empty()) noteUnusable(resource);
     if (!records.is_array()) return Common::LogError(fmt::format("{} text file load error..", title));
     for (std::size_t i = 0; i < records.size() && i < limit; ++i) {
         try {
@@ -174,8 +187,17 @@ void Curriculum::AddDataSets() {
     gatherFromFirstGrade();
 }
 
+std::optional<std::string> Curriculum::unusableTable() {
+    AddDataSets();
+    if (!std::exchange(othersAreChecked, true))
+        for (const char* table : kOtherNeededTables)
+            if (text::trim(assets::findText(table).value_or("")).empty()) noteUnusable(table);
+    return unusable;
+}
+
 void Curriculum::unloadContent() {
-    isLoaded = false;
+    isLoaded = othersAreChecked = false;
+    unusable.reset();
     DataSet::DataSets.clear();
     DataSet::Phonemes.clear();
     DataSet::Words.clear();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,9 @@ public:
     static void AddDataSets();
     /// Forgets the content, so that the next use reads the content folder again.
     static void unloadContent();
+    /// The file of the first table without which the course cannot run that is missing, damaged or empty. A profile
+    /// read without it would lose what the table describes, so it must be neither played nor saved.
+    static std::optional<std::string> unusableTable();
     /// An empty record for a lesson that does not exist.
     static const DataSet& GetDataSet(int lesson);
     static int levelOf(int lesson);

@@ -1,6 +1,7 @@
 #include "engine/assets.h"
 
 #include "engine/files.h"
+#include "engine/inner/manifest.h"
 #include "engine/inner/model.h"
 #include "engine/inner/sound_file.h"
 #include "engine/log.h"
@@ -13,14 +14,42 @@
 namespace blorvy::assets {
 namespace {
 
-/// The file of a logical path, or "" when there is none.
-std::string fileOf(const std::string& lowerPath, std::string_view extension) {
-    std::string relative = lowerPath;
-    if (!relative.ends_with(extension)) relative += extension;
-    if (!files::isConfined(lowerPath)) return {};
+/// A file of the content: its name in the bake's list, and where it is.
+struct Located {
+    std::string relative, file;
+};
+
+std::optional<Located> locate(const std::string& relative) {
+    if (!files::isConfined(relative)) return std::nullopt;
     const auto file = files::contentFolder() / relative;
     std::error_code ignored;
-    return std::filesystem::is_regular_file(file, ignored) ? file.string() : "";
+    if (!std::filesystem::is_regular_file(file, ignored)) return std::nullopt;
+    return Located{relative, file.string()};
+}
+
+/// The file of a logical path.
+std::optional<Located> fileOf(const std::string& lowerPath, std::string_view extension) {
+    if (!files::isConfined(lowerPath)) return std::nullopt;
+    return locate(lowerPath.ends_with(extension) ? lowerPath : lowerPath + std::string(extension));
+}
+
+/// The whole file; throws, saying how, when it is not what the bake made.
+std::string readWhole(const Located& where) {
+    auto bytes = files::read(where.file);
+    if (!bytes) throw std::runtime_error("it cannot be read");
+    if (const std::string damage = inner::damageOf(where.relative, *bytes); !damage.empty())
+        throw std::runtime_error(damage);
+    return std::move(*bytes);
+}
+
+/// Empty, and logged, when the file is damaged: for what is read after its lookup.
+std::string readLater(const Located& where) {
+    try {
+        return readWhole(where);
+    } catch (const std::exception& failure) {
+        log::error("The file {} is damaged: {}", where.file, failure.what());
+        return {};
+    }
 }
 
 std::vector<std::string> gMissing;
@@ -29,7 +58,7 @@ std::vector<std::string> gDamaged;
 template <class Pointer>
 class Cache {
 public:
-    using Loader = Pointer (*)(std::string_view path, const std::string& file);
+    using Loader = Pointer (*)(std::string_view path, const Located& where);
     /// An asset that nothing holds stays for `scenesKept` scene ends after its last lookup.
     Cache(const char* extension, int scenesKept, Loader load)
         : mExtension(extension), mScenesKept(scenesKept), mLoad(load) {}
@@ -64,12 +93,12 @@ private:
     };
 
     Pointer load(std::string_view path, const std::string& key) {
-        const std::string file = fileOf(key, mExtension);
-        if (file.empty() || std::ranges::count(gDamaged, key)) return nullptr;
+        const auto where = fileOf(key, mExtension);
+        if (!where || std::ranges::count(gDamaged, key)) return nullptr;
         try {
-            return mLoad(path, file);
+            return mLoad(path, *where);
         } catch (const std::exception& failure) {
-            log::error("The file {} is damaged: {}", file, failure.what());
+            log::error("The file {} is damaged: {}", where->file, failure.what());
             gDamaged.push_back(key);
             return nullptr;
         }
@@ -82,9 +111,13 @@ private:
 };
 
 /// Reads only the size now; most pictures of a simulated run are never drawn.
-TexturePtr loadTexture(std::string_view path, const std::string& file) {
+TexturePtr loadTexture(std::string_view path, const Located& where) {
+    std::error_code ignored;
+    if (const auto entry = inner::listed(where.relative);
+        entry && std::filesystem::file_size(where.file, ignored) != entry->size)
+        throw std::runtime_error("its size is not the one that the bake made");
     char header[24] = {};
-    std::ifstream(file, std::ios::binary).read(header, sizeof header);
+    std::ifstream(where.file, std::ios::binary).read(header, sizeof header);
     const auto number = [&](int at) {
         unsigned value = 0;
         for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(header[at + i]);
@@ -95,21 +128,23 @@ TexturePtr loadTexture(std::string_view path, const std::string& file) {
         throw std::runtime_error("it is no PNG picture");
     return std::make_shared<Texture>(
         text::lower(path), Vec2(width, height) / 2.f,
-        [file] {
-            auto image = Image::decodePng(files::read(file).value_or(""));
-            if (!image) log::error("The file {} is damaged: its pixels cannot be read", file);
+        [where] {
+            const std::string bytes = readLater(where);
+            auto image = bytes.empty() ? std::nullopt : Image::decodePng(bytes);
+            if (!image && !bytes.empty()) log::error("The file {} is damaged: its pixels cannot be read", where.file);
             return image ? std::move(*image) : Image(1, 1);
         },
-        [file] { return PngRows::open(files::read(file).value_or("")); });
+        [where] { return PngRows::open(readLater(where)); });
 }
 
-ClipPtr loadClip(std::string_view path, const std::string& file) {
-    if (ClipPtr clip = inner::openClip(std::string(path), file)) return clip;
+ClipPtr loadClip(std::string_view path, const Located& where) {
+    if (ClipPtr clip = inner::openClip(std::string(path), readWhole(where), [where] { return readLater(where); }))
+        return clip;
     throw std::runtime_error("it is no whole sound file");
 }
 
-ModelPtr loadModel(std::string_view, const std::string& file) {
-    return Model::decode(files::read(file).value_or(""));
+ModelPtr loadModel(std::string_view, const Located& where) {
+    return Model::decode(readWhole(where));
 }
 
 // The loader lies between any two scenes, so what is dear to load outlasts it.
@@ -132,8 +167,27 @@ ModelPtr findModel(std::string_view path) {
 }
 
 std::optional<std::string> findText(std::string_view path) {
-    const std::string file = fileOf(text::lower(path), ".txt");
-    return file.empty() ? std::nullopt : files::read(file);
+    const std::string key = text::lower(path);
+    const auto where = fileOf(key, ".txt");
+    if (!where || std::ranges::count(gDamaged, key)) return std::nullopt;
+    try {
+        return readWhole(*where);
+    } catch (const std::exception& failure) {
+        log::error("The file {} is damaged: {}", where->file, failure.what());
+        gDamaged.push_back(key);
+        return std::nullopt;
+    }
+}
+
+std::optional<std::string> readFile(std::string_view relativeFile) {
+    const auto where = locate(std::string(relativeFile));
+    if (!where) return std::nullopt;
+    try {
+        return readWhole(*where);
+    } catch (const std::exception& failure) {
+        log::error("The file {} is damaged: {}", where->file, failure.what());
+        return std::nullopt;
+    }
 }
 
 TexturePtr texture(std::string_view path) {
@@ -164,7 +218,17 @@ const std::vector<std::string>& missing() {
     return gMissing;
 }
 
+namespace {
+int gGeneration = 0;
+} // namespace
+
+int generation() {
+    return gGeneration;
+}
+
 void clear() {
+    ++gGeneration;
+    inner::forgetManifest();
     gModels.clear();
     gTextures.clear();
     gClips.clear();

@@ -10,7 +10,8 @@ using ModelPtr = std::shared_ptr<const Model>;
 
 /// The baked content, by logical path without extension. Letter case is ignored, and a path cannot leave the content
 /// folder. Lookups are cached, so asking every step is fine; what a scene did not use is dropped when it ends. A
-/// damaged file is logged once and counts as absent.
+/// damaged file, one that cannot be decoded or that differs from what the bake's list says it made, is logged once
+/// and counts as absent.
 namespace assets {
 
 // These are quiet about a miss, for callers that have a fallback.
@@ -25,12 +26,18 @@ ClipPtr clip(std::string_view path);
 ModelPtr model(std::string_view path);
 std::string text(std::string_view path);
 
+/// A file of the content by its own name, for what is copied or served as it is. Nothing when it is missing or, which
+/// is logged, damaged.
+std::optional<std::string> readFile(std::string_view relativeFile);
+
 /// Logs, once for each path, that no fallback found an asset.
 void reportMissing(std::string_view path);
 const std::vector<std::string>& missing();
 
 /// Forgets everything cached and reported, as after a change of content folder.
 void clear();
+/// Changes at every `clear`, so that what other areas make of the content can be made again.
+int generation();
 void dropUnused();
 
 } // namespace assets

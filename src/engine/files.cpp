@@ -4,9 +4,11 @@
 #include "engine/text.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace blorvy::files {
@@ -65,6 +67,28 @@ bool write(const fs::path& path, std::string_view bytes) {
     log::error("Cannot write {}: {}", path.string(), std::strerror(errno));
     fs::remove(temporary, ignored);
     return false;
+}
+
+int removeInterruptedWrites(const fs::path& folder) {
+    int removed = 0;
+    std::error_code failure;
+    for (auto entry = fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, failure);
+         !failure && entry != fs::recursive_directory_iterator(); entry.increment(failure)) {
+        // The name that `write` gives: ".", the file's name, ".", the writer's process id, ".tmp".
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with('.') || !name.ends_with(".tmp") || !entry->is_regular_file(failure)) continue;
+        const std::string_view rest = std::string_view(name).substr(0, name.size() - 4);
+        const std::size_t dot = rest.rfind('.');
+        pid_t writer = 0;
+        if (dot == 0 || dot == rest.npos ||
+            std::from_chars(rest.data() + dot + 1, rest.data() + rest.size(), writer).ptr != rest.data() + rest.size())
+            continue;
+        if (writer == getpid() || (writer > 0 && (kill(writer, 0) == 0 || errno == EPERM))) continue;
+        std::error_code ignored;
+        if (fs::remove(entry->path(), ignored)) ++removed;
+    }
+    if (removed > 0) log::info("Removed {} temporary files of writes that were interrupted", removed);
+    return removed;
 }
 
 bool isConfined(std::string_view relativePath) {

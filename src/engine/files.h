@@ -14,6 +14,10 @@ std::optional<std::string> read(const std::filesystem::path& path);
 /// The file is readable by the user alone. A failure is logged.
 bool write(const std::filesystem::path& path, std::string_view bytes);
 
+/// Removes the temporary files that `write` left below the folder when it was interrupted, unless the process that made
+/// one still runs. Returns how many there were.
+int removeInterruptedWrites(const std::filesystem::path& folder);
+
 /// False for an absolute path and for one with a ".." step, a backslash or a control character.
 bool isConfined(std::string_view relativePath);
 

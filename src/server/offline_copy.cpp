@@ -126,6 +126,13 @@ bool setUnsentBlobAside() {
     return !error;
 }
 
+bool hasRoomToSave() {
+    const auto probe = files::dataFolder() / ".room";
+    const bool hasRoom = files::write(probe, std::string(4096, ' '));
+    deleteFile(".room");
+    return hasRoom;
+}
+
 bool offlineUserExists() {
     return exists(kLoginFile) && exists(kSavedBlobFile);
 }

@@ -39,6 +39,9 @@ bool setUnsentBlobAside();
 /// For a learner of the saved sign-in's account.
 std::string unsentBlobFile(int learner);
 
+/// Whether a file of a few kilobytes can be written to the data folder.
+bool hasRoomToSave();
+
 /// Somebody could sign in without the server.
 bool offlineUserExists();
 /// There are events or a profile that the server has not seen.

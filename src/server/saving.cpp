@@ -1,6 +1,7 @@
 #include "server/saving.h"
 
 #include "buckets/bucket_data.h"
+#include "curriculum/curriculum.h"
 #include "engine/log.h"
 #include "engine/text.h"
 #include "profile/answer_count.h"
@@ -271,6 +272,14 @@ void Duvazuz::SaveAsset() {
 }
 
 void Duvazuz::SaveAssetNow() {
+    server::session.saveAssetTimer = GetNewTimeStamp() + server::SAVEASSET_DELAY;
+    // What was read without the table is not the learner's whole profile, and would replace it.
+    if (const auto table = Curriculum::unusableTable()) {
+        static std::string told;
+        if (std::exchange(told, *table) != *table)
+            log::error("Progress is not saved, since the content file {} is missing, damaged or empty.", *table);
+        return;
+    }
     const PuxData learner = server::selectedLearner();
     const bool forced = learner.changeAssess >= 1 || learner.eoyAssess >= 1 || server::session.copyIsBehind;
     // Compared before the game time is stored, so that time passing is no reason to save.

@@ -30,6 +30,8 @@
 namespace blorvy::server {
 namespace {
 
+const std::string kDiskIsFull = "The disk of this computer is full.";
+
 using Screen = LoginState::Screen;
 using wire::Json;
 
@@ -208,7 +210,9 @@ void OnLoginFailure(const httprequest* undelivered) {
         LoginState::restart();
     } else if (!undelivered || !signInFromOfflineCopy()) {
         const bool isError = !text::contains(Duvazuz::lastError, "Successful");
-        LoginState::restart(isError ? Locale::Get("Login failed!") + "\n" + Duvazuz::lastError : "");
+        // The game's own server keeps its store on this disk, and then can only call it an internal error.
+        const std::string reason = isError && !hasRoomToSave() ? Locale::Get(kDiskIsFull) : Duvazuz::lastError;
+        LoginState::restart(isError ? Locale::Get("Login failed!") + "\n" + reason : "");
     }
     showStartScreen();
 }

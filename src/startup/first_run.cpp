@@ -18,7 +18,7 @@ const std::string kDone = "LoadNewSceneDone";
 bool CopyStreamingAsset(const std::string& path) {
     std::error_code ignored;
     if (std::filesystem::exists(files::dataFolder() / path, ignored)) return true;
-    const auto bytes = files::read(files::contentFolder() / text::lower(path));
+    const auto bytes = assets::readFile(text::lower(path));
     return bytes && files::write(files::dataFolder() / path, *bytes);
 }
 

@@ -32,6 +32,25 @@ TEST_F(BakeTest, CopiesTablesAndPages) {
     EXPECT_EQ(output("htmlassets/Kit/Main.js"), "go()");
 }
 
+TEST_F(BakeTest, ListsWhatItMadeWithSizeAndChecksumAndNeverWhatWasChangedSince) {
+    source("tables/Buckets.tsv", "a\tb\n");
+    source("tables/root/boot.xml", "<boot/>");
+    ASSERT_THAT(bake(), IsEmpty());
+    EXPECT_THAT(output(".manifest"), HasSubstr("boot.txt\t7\t4f315c8a\ntables/buckets.txt\t4\t1a1194ce\n"));
+
+    // The damaged file is not made again, since the record says that it is current, and stays listed as it was.
+    writeFile(root() / "out/boot.txt", "<boot>");
+    source("tables/Buckets.tsv", "a\tc\n");
+    ASSERT_THAT(bake(), IsEmpty());
+    EXPECT_THAT(output(".manifest"), HasSubstr("boot.txt\t7\t4f315c8a\ntables/buckets.txt\t4\t030aa58f\n"));
+
+    // A folder baked before there was a list gets one.
+    std::filesystem::remove(root() / "out/.manifest");
+    writeFile(root() / "out/boot.txt", "<boot/>");
+    ASSERT_THAT(bake(), IsEmpty());
+    EXPECT_THAT(output(".manifest"), HasSubstr("boot.txt\t7\t4f315c8a\ntables/buckets.txt\t4\t030aa58f\n"));
+}
+
 TEST_F(BakeTest, RunsAJobOncePerRecipeAcrossPathsAndCheckouts) {
     const auto runOnce = [&](const char* checkout, const std::string& recipe) {
         Settings own = settings({"tables"});

@@ -6,10 +6,16 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <png.h>
+#include <zlib.h>
+
+#include <map>
 
 namespace blorvy {
 namespace {
 
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsEmpty;
 using Platform = test::EngineTest;
 
 TEST_F(Platform, ASoundFollowsTheStepsWithoutADeviceAndThroughAPause) {
@@ -56,6 +62,48 @@ TEST_F(Platform, ADamagedAssetIsOneLogLineAndNoPathLeavesTheContent) {
         use();
         use();
         EXPECT_EQ(logged.errors.size(), 1u) << &use - uses;
+    }
+    files::setContentFolder(baked);
+}
+
+TEST_F(Platform, AFileUnlikeWhatTheBakeListedIsNamedAndCountsAsAbsent) {
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    files::write(content / "unlisted.txt", "as it is");
+    Image(8, 8, {1, 2, 3, 255}).savePng(content / "picture.png");
+    const std::map<std::string, std::string> whole = {
+        {"beep.ogg", AudioClip::fromSamples("", AudioClip::Samples(1600, 16384), 16000)->toWav()},
+        {"dataset.txt", R"([{"lesson":1}])"},
+        {"picture.png", files::read(content / "picture.png").value()}};
+    std::string manifest;
+    for (const auto& [file, bytes] : whole) {
+        files::write(content / file, bytes);
+        manifest += fmt::format("{}\t{}\t{:08x}\n", file, bytes.size(),
+                                crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+    }
+    files::write(content / ".manifest", manifest);
+    EXPECT_EQ(assets::findText("DATASET"), whole.at("dataset.txt"));
+    EXPECT_EQ(assets::findText("unlisted"), "as it is");
+    EXPECT_TRUE(assets::clip("beep"));
+    EXPECT_EQ(assets::texture("picture")->image().width, 8);
+    EXPECT_THAT(logged.errors, IsEmpty());
+
+    const std::function<bool()> isRead[] = {
+        [] { return assets::clip("beep") != nullptr; },
+        [] { return assets::findText("dataset").has_value(); },
+        [] { return assets::texture("picture") && assets::texture("picture")->image().width == 8; },
+    };
+    std::size_t row = 0;
+    for (const auto& [file, bytes] : whole) {
+        for (const std::string& damaged : {bytes.substr(0, bytes.size() - 1), std::string(bytes).replace(5, 1, "~")}) {
+            files::write(content / file, damaged);
+            assets::clear();
+            logged.errors.clear();
+            EXPECT_FALSE(isRead[row]()) << file;
+            EXPECT_THAT(logged.errors, Contains(HasSubstr((content / file).string() + " is damaged"))) << file;
+        }
+        files::write(content / file, bytes);
+        ++row;
     }
     files::setContentFolder(baked);
 }

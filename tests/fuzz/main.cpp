@@ -16,8 +16,9 @@ namespace {
 
 using Target = void (*)(const std::string&);
 
-const std::map<std::string, Target> kTargets = {{"brackets", brackets}, {"profile", profile},   {"replies", replies},
-                                                {"records", records},   {"requests", requests}, {"pages", pages}};
+const std::map<std::string, Target> kTargets = {
+    {"brackets", brackets}, {"profile", profile}, {"replies", replies},   {"records", records}, {"requests", requests},
+    {"pages", pages},       {"models", models},   {"pictures", pictures}, {"sounds", sounds},   {"tables", tables}};
 Target gTarget = nullptr;
 
 class NoNetwork final : public http::Client {
@@ -54,11 +55,18 @@ std::pair<std::string, std::string> splitHead(const std::string& input) {
 
 } // namespace blorvy::fuzz
 
+// libsndfile leaves the state of a Vorbis stream that it gave up on, a few kilobytes for each damaged sound: not ours
+// to mend, and no finding.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:vorbis_info_init\n";
+}
+
 int main(int argc, char** argv) {
     using namespace blorvy;
     const std::string name = argc > 1 ? argv[1] : "";
     if (!fuzz::kTargets.contains(name)) {
-        fmt::print("Usage: blorvy-fuzz brackets|profile|replies|records|requests|pages [libFuzzer options] [FILE...]\n"
+        fmt::print("Usage: blorvy-fuzz TARGET [libFuzzer options] [FILE...]\n"
+                   "TARGET: brackets, profile, replies, records, requests, pages, models, pictures, sounds or tables.\n"
                    "Mutates the target's kept cases, or runs the given files once.\n");
         return name == "--help" ? 0 : 2;
     }

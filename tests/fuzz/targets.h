@@ -18,6 +18,15 @@ void records(const std::string& input);
 void requests(const std::string& input);
 /// A lesson page's message, or, when it starts with "/", a path that it asks the page server for.
 void pages(const std::string& input);
+/// A binary glTF model.
+void models(const std::string& input);
+/// A PNG picture, read whole and row by row.
+void pictures(const std::string& input);
+/// A sound file.
+void sounds(const std::string& input);
+/// First line: a text file of the content, such as "dataset" or "tables/buckets". Then what it holds; every reader
+/// of the course's tables then reads the content.
+void tables(const std::string& input);
 
 /// Ends the program as a finding unless the condition holds.
 void require(bool condition, const char* promise);

@@ -1,15 +1,19 @@
 #include "autoplay/startup/sign_in_fixture.h"
+#include "curriculum/curriculum.h"
 #include "engine/clock.h"
 #include "engine/files.h"
 #include "engine/text.h"
+#include "foundation/buttons.h"
 #include "profile/player_data.h"
 #include "profile/pux_main.h"
+#include "server/offline_copy.h"
 #include "server/request.h"
 #include "support/damaged_content.h"
 #include "support/folders.h"
 
 #include <fmt/core.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <csignal>
 
@@ -164,10 +168,13 @@ INSTANTIATE_TEST_SUITE_P(, BadLine,
                          [](const auto& fault) { return kFaultNames[static_cast<int>(fault.param)]; });
 
 TEST_F(Mishap, AFullDiskIsShownAndPlayIsSavedOnceThereIsRoom) {
+    scene::spawn<GreenButton>();
     {
         const FullDisk full;
         earnCoin();
         EXPECT_TRUE(see("Progress cannot be saved"));
+        ASSERT_TRUE(child().button("next"));
+        EXPECT_FALSE(child().text("Progress cannot be saved")->overlaps(*child().button("next")));
         run->watch(60);
     }
     run->shot("full");
@@ -175,6 +182,34 @@ TEST_F(Mishap, AFullDiskIsShownAndPlayIsSavedOnceThereIsRoom) {
     run->watch(30);
     EXPECT_FALSE(child().text("Progress cannot be saved"));
     EXPECT_EQ(coinsAtNextStart(), 17);
+}
+
+TEST_F(Mishap, ASignInThatFailsOnAFullDiskSaysThatTheDiskIsFull) {
+    // The game's own server keeps its store on the same disk, and can only report an internal error.
+    restartGame();
+    line->fault = Fault::Refusal;
+    line->where = "/login";
+    submit();
+    EXPECT_TRUE(see("Login failed!\nInternal Error"));
+    {
+        const FullDisk full;
+        submit();
+        EXPECT_TRUE(see("Login failed!\nThe disk of this computer is full."));
+    }
+    line->fault = Fault::None;
+    ASSERT_TRUE(signIn());
+}
+
+TEST_F(Mishap, TheLeftoversOfInterruptedWritesAreTidiedAwayAtTheStart) {
+    run->quitGame();
+    const auto folder = files::dataFolder();
+    const std::string dead = ".savedblobe.txt.99999999.tmp", nested = "recording/.1_lesson5_q1.wav.99999999.tmp",
+                      alive = fmt::format(".preferences.json.{}.tmp", getppid()), other = "notes.99999999.tmp";
+    for (const std::string& name : {dead, nested, alive, other}) files::write(folder / name, "half");
+    restartGame();
+    ASSERT_TRUE(signIn());
+    for (const auto& [name, stays] : {std::pair(dead, false), {nested, false}, {alive, true}, {other, true}})
+        EXPECT_EQ(std::filesystem::exists(folder / name), stays) << name;
 }
 
 TEST_F(Mishap, AStartOnAFullDiskKeepsWhatWasPlayedOffline) {
@@ -303,6 +338,54 @@ INSTANTIATE_TEST_SUITE_P(
            DamagedModel{"assessment", "pool/set", 2, 2}, DamagedModel{"Rewardroom", "rewards/room", 3, 2},
            DamagedModel{"Paint", "letters/art_room", 1, 2}),
     [](const auto& damaged) { return fmt::format("{}_{}", damaged.param.scene, damaged.param.form); });
+
+TEST(DamagedTable, StopsTheGameAtItsStartAndIsNamed) {
+    const test::TemporaryFolder data;
+    const auto noise = [](const std::string& bytes) { return damagedForms(bytes)[2]; };
+    const auto cut = [](const std::string& bytes) { return damagedForms(bytes)[1]; };
+    const auto empty = [](const std::string&) { return std::string(); };
+    const std::pair<std::string, std::function<std::string(const std::string&)>> cases[] = {
+        {"dataset.txt", empty},
+        {"multiletters.txt", noise},
+        {"wordlist.txt", cut},
+        {"tables/test_sections.txt", empty}};
+    for (const auto& [file, damage] : cases) {
+        const test::DamagedContent content(file, damage(files::read(files::contentFolder() / file).value()));
+        const std::string command = fmt::format("BLORVY_CONTENT='{}' timeout 30 '{}' --data '{}' 2>&1",
+                                                content.path().string(), GAME_PROGRAM, data.path().string());
+        FILE* game = popen(command.c_str(), "r");
+        std::string output;
+        for (char buffer[4096]; std::fgets(buffer, sizeof buffer, game);) output += buffer;
+        const int status = pclose(game);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << file;
+        EXPECT_THAT(output, HasSubstr(fmt::format("The content file {}/{} is missing, damaged or empty",
+                                                  content.path().string(), file)));
+    }
+}
+
+/// A placed learner whose profile the server has, with none of the run's complaints taken for faults.
+class BrokenCourse : public SignIn {
+protected:
+    void TearDown() override { run.reset(); }
+};
+
+TEST_F(BrokenCourse, AProfileReadWithoutATableIsNeverSaved) {
+    begin({.lesson = 5});
+    ASSERT_TRUE(signIn());
+    run->watch(8);
+    const std::string stored = run->store().blob(run->learnerId());
+    run->quitGame();
+    const test::DamagedContent content("dataset.txt", "");
+    Curriculum::unloadContent();
+    restartGame();
+    signIn();
+    PuxMain::AddCoin(1);
+    Duvazuz::SaveAssetNow();
+    run->watch(30);
+    EXPECT_EQ(run->store().blob(run->learnerId()), stored);
+    EXPECT_EQ(server::readBlobFile(server::kSavedBlobFile).value().blob, stored);
+    EXPECT_THAT(run->report().errors, Contains(HasSubstr("Progress is not saved")));
+}
 
 TEST(DamagedAccounts, AreReportedAndLeftAsTheyAre) {
     const test::TemporaryFolder folder;

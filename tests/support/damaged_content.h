@@ -14,6 +14,8 @@ public:
     DamagedContent(const DamagedContent&) = delete;
     ~DamagedContent();
 
+    const std::filesystem::path& path() const { return mFolder.path(); }
+
 private:
     TemporaryFolder mFolder;
     std::filesystem::path mUsual;

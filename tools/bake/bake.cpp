@@ -221,6 +221,7 @@ size_t Bake::State::placeOutputs() {
         else
             folder.link(file, output.key, cache.file(output.key));
     }
+    folder.listUnlisted(settings.workers);
     folder.save();
     return changed.size();
 }

@@ -70,12 +70,12 @@ public:
 
 } // namespace
 
-ClipPtr inner::openClip(std::string path, const std::string& file) {
-    const MemoryFile header(files::read(file).value_or(""), SFM_READ);
+ClipPtr inner::openClip(std::string path, std::string bytes, std::function<std::string()> readAgain) {
+    const MemoryFile header(std::move(bytes), SFM_READ);
     if (!header.isSound()) return nullptr;
-    return std::make_shared<AudioClip>(std::move(path), header.info.samplerate, header.info.frames, [file] {
-        auto samples = MemoryFile(files::read(file).value_or(""), SFM_READ).readMono();
-        if (samples.empty()) log::error("The sound file {} is damaged", file);
+    return std::make_shared<AudioClip>(path, header.info.samplerate, header.info.frames, [path, readAgain] {
+        auto samples = MemoryFile(readAgain(), SFM_READ).readMono();
+        if (samples.empty()) log::error("The sound file of {} is damaged", path);
         return samples;
     });
 }

@@ -4,7 +4,8 @@
 
 namespace blorvy::inner {
 
-/// A clip that reads the file's samples when they are first needed; null when it is no whole sound file.
-ClipPtr openClip(std::string path, const std::string& file);
+/// A clip of the file's bytes that reads them again for its samples when they are first needed; null when it is no
+/// whole sound file.
+ClipPtr openClip(std::string path, std::string bytes, std::function<std::string()> readAgain);
 
 } // namespace blorvy::inner

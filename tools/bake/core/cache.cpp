@@ -2,13 +2,29 @@
 
 #include "bake/text.h"
 
+#include <fmt/format.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
 namespace blorvy::bake {
 
 namespace fs = std::filesystem;
 
 namespace {
+
 constexpr const char* kRecord = ".baked";
+/// Read by the game: "file<TAB>size<TAB>crc" with the CRC in eight hexadecimal digits, sorted by file.
+constexpr const char* kManifest = ".manifest";
+
+std::string sizeAndChecksum(std::string_view bytes) {
+    return fmt::format("{}\t{:08x}", bytes.size(),
+                       crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
 }
+
+} // namespace
 
 bool Cache::holds(const std::string& key) const {
     // Entries are not synced, so a power cut can leave empty ones; those are made again.
@@ -34,6 +50,12 @@ OutputFolder::OutputFolder(fs::path folder) : mFolder(std::move(folder)) {
         if (tab != std::string::npos && line.find("../") == std::string::npos && line[tab + 1] != '/')
             mKeys.emplace_hint(mKeys.end(), line.substr(tab + 1), line.substr(0, tab));
     }
+    if (!fs::exists(mFolder / kManifest)) return;
+    for (const std::string& line : split(readFile(mFolder / kManifest), '\n')) {
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && mKeys.contains(line.substr(0, tab)))
+            mListed.emplace_hint(mListed.end(), line.substr(0, tab), line.substr(tab + 1));
+    }
 }
 
 bool OutputFolder::isCurrent(const std::string& file, const std::string& key) const {
@@ -49,18 +71,21 @@ void OutputFolder::link(const std::string& file, const std::string& key, const f
     fs::create_hard_link(product, target, acrossDevices);
     if (acrossDevices) fs::copy_file(product, target);
     mKeys[file] = key;
+    mListed[file] = sizeAndChecksum(readFile(product));
     mChanged = true;
 }
 
 void OutputFolder::write(const std::string& file, const std::string& key, std::string_view bytes) {
     writeFile(mFolder / file, bytes);
     mKeys[file] = key;
+    mListed[file] = sizeAndChecksum(bytes);
     mChanged = true;
 }
 
 void OutputFolder::removeStale(const std::function<bool(const std::string&)>& wanted) {
     mChanged |= 0 < std::erase_if(mKeys, [&](const auto& entry) {
                     if (wanted(entry.first)) return false;
+                    mListed.erase(entry.first);
                     fs::remove(mFolder / entry.first);
                     std::error_code notEmpty;
                     fs::path folder = fs::path(entry.first).parent_path();
@@ -75,10 +100,36 @@ void OutputFolder::forget(const std::vector<std::string>& files) {
     save();
 }
 
+void OutputFolder::listUnlisted(int workers) {
+    std::vector<std::string> unlisted;
+    for (const auto& [file, key] : mKeys)
+        if (key != "-" && !mListed.contains(file)) unlisted.push_back(file);
+    if (unlisted.empty()) return;
+    std::vector<std::string> entries(unlisted.size());
+    std::atomic<size_t> next = 0;
+    {
+        std::vector<std::jthread> pool;
+        for (int i = 0; i < std::clamp(workers, 1, 8); ++i)
+            pool.emplace_back([&] {
+                for (size_t at = next++; at < unlisted.size(); at = next++) {
+                    std::error_code missing;
+                    if (fs::exists(mFolder / unlisted[at], missing))
+                        entries[at] = sizeAndChecksum(readFile(mFolder / unlisted[at]));
+                }
+            });
+    }
+    for (size_t i = 0; i < unlisted.size(); ++i)
+        if (!entries[i].empty()) mListed[unlisted[i]] = std::move(entries[i]);
+    mChanged = true;
+}
+
 void OutputFolder::save() {
     if (!mChanged) return;
-    std::string record;
+    std::string record, manifest;
     for (const auto& [file, key] : mKeys) record += key + '\t' + file + '\n';
+    for (const auto& [file, entry] : mListed) manifest += file + '\t' + entry + '\n';
+    // The list first: files that it names and the record does not are only checked in vain.
+    writeFile(mFolder / kManifest, manifest);
     writeFile(mFolder / kRecord, record);
     mChanged = false;
 }

@@ -30,11 +30,15 @@ public:
     void removeStale(const std::function<bool(const std::string&)>& wanted);
     /// Notes on disk that these files are about to change, so that an interrupted bake cannot leave them trusted.
     void forget(const std::vector<std::string>& files);
+    /// Lists every file that has none yet with the size and checksum that it has now, on `workers` threads.
+    void listUnlisted(int workers);
     void save();
 
 private:
     std::filesystem::path mFolder;
     std::map<std::string, std::string> mKeys;
+    /// By file: its size and CRC-32, which the game compares when it first reads the file.
+    std::map<std::string, std::string> mListed;
     bool mChanged = false;
 };
 
