@@ -104,7 +104,8 @@ void playLessonIntro() {
     const Programme programme = lessonProgramme();
     const std::string story = StoryFolders::GetStoryPath();
     addLine(15, kCoachLines + "Transition_A1_1");
-    if (const auto book = StoryScript::load(story)) addLine(144, "viru/" + story + "/words/" + book->GetStoryNameSfx());
+    // The title ends the sentence "Your next book is called", so it follows it at once.
+    if (const auto book = StoryScript::load(story)) addLine(15, "viru/" + story + "/words/" + book->GetStoryNameSfx());
     if (const size_t sounds = programme.mAllPhoneme.size(); sounds > 0)
         addLine(220, kCoachLines + (sounds == 1 ? "Transition_12_23_3_lettersound" : "Transition_12_23_3"));
     else if (!programme.mAllWords.empty())

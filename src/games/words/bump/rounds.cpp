@@ -8,6 +8,7 @@
 #include "foundation/common.h"
 #include "letters/overlay/overlay.h"
 #include "profile/pux_main.h"
+#include "rounds/wording.h"
 
 #include <utility>
 
@@ -189,7 +190,11 @@ void Rounds::weld() const {
 }
 
 void Rounds::saySoundPractice(Text sound) const {
-    say({mScaffoldingCntr == 3 ? "new_scaff_lettersounds_4" : "new_scaff_lettersounds_7", "pause"});
+    // A syllable or an ending such as "less" is a part of a word, not a sound.
+    if (rounds::isWordPart(sound))
+        say({mScaffoldingCntr == 3 ? "part_practice" : "part_listen", "pause"});
+    else
+        say({mScaffoldingCntr == 3 ? "new_scaff_lettersounds_4" : "new_scaff_lettersounds_7", "pause"});
     saySound(sound);
 }
 

@@ -6,6 +6,7 @@
 #include "letters/overlay/overlay.h"
 #include "profile/answer_count.h"
 #include "profile/pux_main.h"
+#include "rounds/wording.h"
 #include "server/session.h"
 
 namespace blorvy::bump {
@@ -23,6 +24,7 @@ bool isWholeWord(const std::string& part) {
 
 const char* findPartClip(const std::string& part) {
     if (isWholeWord(part)) return "general-instruction-word";
+    if (rounds::isWordPart(part)) return "part_find_says";
     return DataSet::GetPostFixGfx(part).size() > 1 ? "general-instruction-multiletters" : "dataset_coach_8_27_09 37";
 }
 
@@ -184,7 +186,9 @@ private:
         }
         const bool isContraction = Curriculum::IsContraction(word());
         // The choices are of the asked part's kind, and an ending is no word even beside a root.
-        say({isContraction || isWholeWord(part()) ? "dataset_coach_8_27_09 31" : "dataset_coach_8_27_09 29"});
+        say({isContraction || isWholeWord(part()) ? "dataset_coach_8_27_09 31"
+             : rounds::isWordPart(wrong)          ? "part_that_says"
+                                                  : "dataset_coach_8_27_09 29"});
         saySound(wrong);
         if (isContraction || isKnown()) return askForPart(board().CloudText.size() >= 2);
         if (Common::ItIsAName(word()) && mIndex == 0 && !holds(Curriculum::wordsSeen, word())) {
