@@ -23,9 +23,10 @@ constexpr size_t kMostRepeats = 8;
 /// Words after which a sentence cannot end: a fragment that ends with one waits for a word, a letter or a sound.
 bool endsInLead(const std::string& words) {
     static const std::set<std::string, std::less<>> kLeads = {
-        "the", "of",  "with", "for",   "is",     "are",  "says", "say",     "word",  "letter", "sound", "sounds",
-        "in",  "and", "to",   "makes", "called", "like", "not",  "el",      "la",    "los",    "las",   "de",
-        "del", "con", "para", "es",    "son",    "en",   "y",    "palabra", "letra", "sonido", "suena", "que"};
+        "the",    "of",    "as",      "with",  "for",    "is",    "are",   "says",   "say",  "word",
+        "letter", "sound", "sounds",  "in",    "and",    "to",    "makes", "called", "like", "not",
+        "el",     "la",    "los",     "las",   "de",     "del",   "con",   "para",   "es",   "son",
+        "en",     "y",     "palabra", "letra", "sonido", "suena", "que"};
     if (words.empty() || words.starts_with("(sung)") || words.find(' ') == words.npos) return false;
     if (words.back() == ':') return true;
     const size_t space = words.rfind(' ');
@@ -35,8 +36,9 @@ bool endsInLead(const std::string& words) {
 /// A fragment that begins a sentence of its own, rather than giving the word that the lead waits for. A title may
 /// follow "called", and an example "as in".
 bool beginsSentence(const std::string& lead, const std::string& words) {
+    const std::string spaced = " " + lead;
     return words.find(' ') != words.npos && std::isupper(static_cast<unsigned char>(words.front())) &&
-           !lead.ends_with(" called") && !lead.ends_with(" as in");
+           !spaced.ends_with(" called") && !spaced.ends_with(" as in");
 }
 
 /// A line of the script, rather than a word, a letter, a sound, a song or the text of a story.
@@ -123,7 +125,7 @@ void Listening::add(const Heard& clip, double lastTouch) {
         close();
     } else if (mSentence.empty() || clip.start - mLastEnd > kSentenceGap) {
         close();
-    } else if (const Fragment& lead = mSentence.back(); endsInLead(lead.words) &&
+    } else if (const Fragment& lead = mSentence.back(); isLine(lead) && endsInLead(lead.words) &&
                                                         beginsSentence(lead.words, clip.words) &&
                                                         lastTouch < lead.end + kLeastAnswerSeconds) {
         // A child may answer a sentence left open for it; one who skips ahead still hears the sentence out.
@@ -141,7 +143,7 @@ void Listening::close() {
     if (mSentence.empty()) return;
     const Fragment& last = mSentence.back();
     const bool touched = mTouchedDuring || mLastTouch > last.start - kTouchReach;
-    if (endsInLead(last.words) && !touched) note("a sentence left unfinished", textOf(mSentence));
+    if (isLine(last) && endsInLead(last.words) && !touched) note("a sentence left unfinished", textOf(mSentence));
     checkSentence(mSentence);
     mSentence.clear();
     mTouchedDuring = false;
@@ -173,29 +175,34 @@ void Listening::checkSentence(const std::vector<Fragment>& sentence) {
         if (std::regex_search(openingBefore(before), kWordSlot) && isHomeLanguageClip(fragment.path))
             note("a prompt that asks for a word in the home language", whole + " [" + fragment.path + "]");
         before += (before.empty() ? "" : " ") + fragment.words;
-        if (isLine(fragment) && !endsInLead(fragment.words)) checkRepeats(fragment.words, fragment.start);
+        if (isLine(fragment) && !endsInLead(fragment.words))
+            checkRepeats(fragment.path, fragment.words, fragment.start);
     }
 }
 
-void Listening::checkRepeats(const std::string& line, double at) {
+void Listening::checkRepeats(const std::string& path, const std::string& line, double at) {
     // What the games say for every item won, painted, pumped or shaken, for every wrong answer, and at the end of
-    // every game.
-    static constexpr std::string_view kSaidForEachItem[] = {"And you get a coin!",
-                                                            "Tap the pump!",
-                                                            "You popped it!",
-                                                            "Drag the paintbrush over each picture to color it!",
-                                                            "Start at the green dot and follow the path.",
-                                                            "Listen for it at the start of each word.",
-                                                            "That's the end of this game.",
-                                                            "You beat the clock!",
-                                                            "Here is a coin for you.",
-                                                            "Shake the ball out of its box!",
-                                                            "Now make another.",
-                                                            "Not that one.",
-                                                            "Try another one."};
-    const auto isSaidForEachItem = [&](std::string_view each) { return text::contains(line, each); };
-    if (std::ranges::count(line, ' ') < 2 || std::ranges::any_of(kSaidForEachItem, isSaidForEachItem)) return;
+    // every game, by clip in any language; and the lines of the teaching pages that each word repeats.
+    static const std::set<std::string, std::less<>> kSaidForEachItem = {"won_a_coin",
+                                                                        "can_you_pop",
+                                                                        "can_you_pop2",
+                                                                        "s_cmo_3",
+                                                                        "alphabetbook_paintpicture",
+                                                                        "_instruction_02",
+                                                                        "cwtr_pickups_09_21_09 48",
+                                                                        "times_up_clockbeat",
+                                                                        "bb_start_3",
+                                                                        "page_not_that_one",
+                                                                        "page_try_again"};
+    static constexpr std::string_view kPageLines[] = {
+        "Listen for it at the start of each word.", "Now make another.", "Tap each picture to hear its word.",
+        "Escúchala al principio de cada palabra.",  "Ahora forma otra.", "Toca cada dibujo para oír su palabra."};
+    const auto isPageLine = [&](std::string_view each) { return text::contains(line, each); };
+    if (kSaidForEachItem.contains(path.substr(path.rfind('/') + 1)) || std::ranges::any_of(kPageLines, isPageLine))
+        return;
     std::vector<double>& times = mSaid[line];
+    // A reminder to a child who has done nothing since is the child's doing.
+    if (!times.empty() && mLastTouch < times.back()) return;
     std::erase_if(times, [at](double time) { return time < at - kRepeatWindow; });
     times.push_back(at);
     if (times.size() >= kMostRepeats) note("a line said eight times in two minutes", line);

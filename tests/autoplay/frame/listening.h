@@ -42,7 +42,7 @@ private:
 
     void close();
     void checkSentence(const std::vector<Fragment>& sentence);
-    void checkRepeats(const std::string& line, double at);
+    void checkRepeats(const std::string& path, const std::string& line, double at);
     void note(const std::string& kind, const std::string& what);
     std::string textOf(const std::vector<Fragment>& fragments) const;
 

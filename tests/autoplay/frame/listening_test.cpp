@@ -78,9 +78,13 @@ TEST(Listening, NotesALineSaidEightTimesInTwoMinutes) {
         often.push_back({"Read this page. Then tap the button.", i * 10.0, 3});
         now_and_then.push_back({"Read this page. Then tap the button.", i * 20.0, 3});
     }
-    EXPECT_THAT(faultsHeard(often),
+    // The child goes on playing, and hears the same line over and over.
+    constexpr double kJustTouched = 1e9;
+    EXPECT_THAT(faultsHeard(often, kJustTouched),
                 ElementsAre(HasSubstr("eight times in two minutes: \"Read this page. Then tap the button.\"")));
-    EXPECT_THAT(faultsHeard(now_and_then), IsEmpty());
+    EXPECT_THAT(faultsHeard(now_and_then, kJustTouched), IsEmpty());
+    // A reminder to a child who does nothing is the child's doing.
+    EXPECT_THAT(faultsHeard(often), IsEmpty());
 }
 
 } // namespace

@@ -38,7 +38,8 @@ struct Report {
     long steps = 0;
     double wallSeconds = 0;
 
-    /// The missing assets, errors and stalls; a scenario expects none.
+    /// The missing assets, errors and stalls; a scenario expects none. A scenario that drives the game itself may
+    /// well be heard cutting its sentences.
     std::vector<std::string> faults() const;
     std::string toJson() const;
 };
