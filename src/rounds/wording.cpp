@@ -32,8 +32,9 @@ bool isStarName(Key part) {
 }
 
 bool isWordPart(Key part) {
-    static constexpr std::string_view kFamilies[] = {"first_syllables_sgc", "second_syllables", "prefixes_sgc",
-                                                     "root_words_sgc", "compound_words"};
+    static constexpr std::string_view kFamilies[] = {"first_syllables", "first_syllables_sgc", "second_syllables",
+                                                     "prefixes",        "prefixes_sgc",        "root_words",
+                                                     "root_words_sgc",  "compound_words"};
     static constexpr std::string_view kSyllableEndings[] = {"est", "ful", "ly", "less", "ous"};
     if (isStar(part)) return true;
     // One sound may be written with several letters, so a part has at least two letters and is listed as a part.
