@@ -48,7 +48,12 @@ void ScoreBoard::onCreate() {
 }
 
 void ScoreBoard::start() {
-    mParts->layout.wordWedgeMode = hasFourTargets();
+    board::Layout& layout = mParts->layout;
+    layout.wordWedgeMode = hasFourTargets();
+    layout.scale = ScoreBoardScale;
+    // The board's height follows its picture.
+    if (const auto picture = AB::Load<Texture>("scoreboard/board"); picture && picture->size().x > 0)
+        layout.aspect = picture->size().y / picture->size().x;
 }
 
 void ScoreBoard::onDestroy() {

@@ -35,6 +35,7 @@ public:
     bool needRepeat = false;      ///< set when the cloud starts its help; the game repeats its prompt and clears it
     bool InGameScoreBoard = true; ///< false hides the repeat button
     bool AutoHide = false;        ///< the board slides away while nothing on it changes
+    float ScoreBoardScale = 1;    ///< the board's width as a share of the screen's shorter side; read when it starts
 
     float CountdownTimer = 0, MaxCountdownTimer = 150;
     int CountDownControl = 0; ///< below 0 the clock stands still

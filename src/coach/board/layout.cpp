@@ -9,7 +9,6 @@
 namespace blorvy::board {
 namespace {
 
-constexpr float kHeight = 128;
 constexpr float HideDuration = 8;
 constexpr float kPulseSeconds = 3;
 /// At this size the font's letters fill the widths of the letter table.
@@ -18,8 +17,9 @@ constexpr float kEm = 78;
 } // namespace
 
 Rect Layout::board() const {
-    const float height = kHeight * (wordWedgeMode ? 1.2f : 1);
-    return {0, mAutoHide ? -glide(mHidden) * height : 0, kScreenWidth, height};
+    const float side = std::min(kScreenWidth, kScreenHeight), width = scale * side;
+    const float height = scale * aspect * side * (wordWedgeMode ? 1.2f : 1);
+    return {std::floor(kScreenWidth / 2) - width / 2, mAutoHide ? -glide(mHidden) * height : 0, width, height};
 }
 
 Rect Layout::area(Rect fractions) const {

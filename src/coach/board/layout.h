@@ -13,7 +13,10 @@ inline constexpr float FontK = 48;
 class Layout {
 public:
     bool wordWedgeMode = false; ///< four targets, and a taller board to hold them
+    float scale = 1;            ///< the board's width, as a share of the screen's shorter side
+    float aspect = 0.2f;        ///< the board picture's height over its width
 
+    /// Centred at the top of the screen.
     Rect board() const;
     /// From fractions of the board.
     Rect area(Rect fractions) const;
