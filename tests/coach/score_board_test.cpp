@@ -68,6 +68,20 @@ TEST(LetterColours, YIsAVowelOnlyAwayFromVowels) {
     EXPECT_EQ(GetLetterColor("yes", 0), GetLetterColor('b'));
 }
 
+TEST_F(Board, SpansItsShareOfTheScreenAtThePicturesShape) {
+    std::filesystem::create_directories(content.path() / "scoreboard");
+    Image(200, 50).savePng((content.path() / "scoreboard/board.png").string());
+    assets::clear();
+    const std::pair<float, Rect> cases[] = {{1, {0, 0, 640, 160}}, {0.5f, {160, 0, 320, 80}}};
+    for (const auto& [share, expected] : cases) {
+        auto& another = scene::spawn<ScoreBoard>();
+        another.ScoreBoardScale = share;
+        engine::step();
+        EXPECT_EQ(another.ScoreBoardRect(), expected) << share;
+        another.node().destroyNow();
+    }
+}
+
 TEST_F(Board, TheCloudWeldsTheWordWhileTheClockStandsStill) {
     addWord("cat", "c a t", "012");
     board->CloudText = board->CloudWord = "cat";
@@ -199,6 +213,28 @@ TEST_F(Board, TheStripSortsLettersAndHidesWordsStillBeingAsked) {
     board->SetProgress("cat", "wordrecognition");
     engine::step();
     EXPECT_EQ(textIn(strip), "");
+}
+
+TEST_F(Board, WordSlotsShowTheWordsPicturesAndAnExamKeepsItsWords) {
+    const Rect strip{0, 0, 130, 128};
+    const auto pictures = [&] {
+        std::string shown;
+        for (const auto& item : gui::recordedFrame().items)
+            if (item.texture && strip.contains(item.screenRect().center()) &&
+                !text::contains(item.texture->name(), "scoreboard"))
+                shown += item.texture->name() + ";";
+        return shown;
+    };
+    curriculum.Mode = "vocabularyexam";
+    board->SetProgress("cat", "vocabularyexam");
+    engine::step();
+    EXPECT_EQ(pictures(), "") << "an exam draws no strip";
+
+    curriculum.Mode = "wordbuilding";
+    board->SetProgress("map", "wordbuilding");
+    engine::step();
+    EXPECT_EQ(textIn(strip), "");
+    EXPECT_THAT(pictures(), testing::AllOf(testing::HasSubstr("cat"), testing::HasSubstr("map")));
 }
 
 TEST_F(Board, TheGameHearsOfTheCloudOnlyWhenHelpBegins) {

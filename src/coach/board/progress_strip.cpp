@@ -25,6 +25,19 @@ bool hasSlots(const std::string& mode) {
     return mode == "rhyme" || mode == "wordbuilding" || mode == "wordrecognition" || mode == "vocabulary";
 }
 
+/// A vocabulary exam draws no strip, but keeps its words for the vocabulary that follows it.
+bool keepsWords(const std::string& mode) {
+    return hasSlots(mode) || mode == "vocabularyexam";
+}
+
+/// Narrowed by a tenth of its width on each side, and taller by 0.3 of its height above and below; less of both for
+/// a word with an apostrophe.
+Rect pictureRect(Rect slot, const std::string& word) {
+    const bool possessive = text::contains(word, "'");
+    const float dx = -0.1f * slot.width * (possessive ? 0.8f : 1), dy = 0.3f * slot.height * (possessive ? 0.4f : 1);
+    return {slot.x - dx, slot.y - dy, slot.width + 2 * dx, slot.height + 2 * dy};
+}
+
 float progressOf(const std::string& item, const std::string& mode) {
     if (inBucket()) return BucketData::getDatasetProgress(item) / (isLetterMode(mode) ? 3.f : 1.f);
     return Curriculum::The ? Curriculum::The->GetProgress(item, mode) : 0;
@@ -59,11 +72,13 @@ void ProgressStrip::SetProgress(const std::string& item, const std::string& mode
         entry.target = progress;
         return;
     }
-    if (!isLetterMode(mode) && !hasSlots(mode)) return;
+    if (!isLetterMode(mode) && !keepsWords(mode)) return;
     const auto comesAfter = [&](const ProgressData& entry) {
         return isLetterMode(mode) && text::lower(entry.name) > text::lower(item);
     };
-    Progress.insert(std::find_if(Progress.begin(), Progress.end(), comesAfter), {item, progress});
+    ProgressData entry{item, progress};
+    if (keepsWords(mode)) entry.texture = AB::Load<Texture>("gfx/words/word_" + item + ".picture");
+    Progress.insert(std::find_if(Progress.begin(), Progress.end(), comesAfter), std::move(entry));
 }
 
 void ProgressStrip::ClearProgress() {
@@ -122,8 +137,7 @@ void ProgressStrip::drawSlots(Rect area, const std::string& mode, int slots) {
         ProgressData& entry = Progress[slot];
         entry.rect = {area.x - 5, area.bottom() - (slot + 1) * height, area.width + 10, height};
         gui::picture(entry.rect, slotPicture(entry.name, mode));
-        gui::label(entry.rect.inset(10, 0).moved(0, -2), entry.name,
-                   {.size = 25, .anchor = Anchor::MiddleCenter, .bold = true, .fit = true});
+        if (entry.texture) gui::pictureFitted(pictureRect(entry.rect, entry.name), entry.texture);
     }
 }
 

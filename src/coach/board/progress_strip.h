@@ -9,9 +9,10 @@ namespace blorvy::board {
 
 struct ProgressData {
     std::string name;
-    float target = 0; ///< the progress, 0 to 1
-    float frac = 0;   ///< the bar's height, which follows it
-    Rect rect = {};   ///< where the name was last drawn
+    float target = 0;   ///< the progress, 0 to 1
+    float frac = 0;     ///< the bar's height, which follows it
+    Rect rect = {};     ///< where the name was last drawn
+    TexturePtr texture; ///< the word's picture, in the word modes
 };
 
 /// The left end of the board: a bar for each letter or a slot for each word being learned.
