@@ -29,12 +29,27 @@ void resetGui() {
     gui::setColor(kWhite);
 }
 
-/// Where the word stands, as it is or else with a capital.
+bool isLetter(char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || c == U'\'' || c > 0x7f;
+}
+
+/// The first place where it stands as a word of its own; else the first place where it stands at all.
+size_t findIn(const std::u32string& letters, const std::u32string& word) {
+    for (size_t at = letters.find(word); at != std::u32string::npos; at = letters.find(word, at + 1)) {
+        const size_t after = at + word.size();
+        if ((at == 0 || !isLetter(letters[at - 1])) && (after >= letters.size() || !isLetter(letters[after])))
+            return at;
+    }
+    return letters.find(word);
+}
+
+/// Where the word stands, as it is or else with a capital. The "a" of "Pat has a cat" is the third word, not a letter
+/// of the first.
 size_t findWord(const std::u32string& letters, std::string_view word) {
     if (word.empty()) return std::u32string::npos;
-    const size_t place = letters.find(text::decodeUtf8(word));
+    const size_t place = findIn(letters, text::decodeUtf8(word));
     if (place != std::u32string::npos) return place;
-    return letters.find(text::decodeUtf8(text::upper(word.substr(0, 1)) + std::string(word.substr(1))));
+    return findIn(letters, text::decodeUtf8(text::upper(word.substr(0, 1)) + std::string(word.substr(1))));
 }
 
 } // namespace

@@ -79,5 +79,18 @@ TEST_F(Drawing, TheWordPopsWordIsRedAlsoWithACapital) {
     EXPECT_EQ(secondLine, "nap");
 }
 
+TEST_F(Drawing, TheWordPopsWordIsAWholeWordWhereThereIsOne) {
+    // The place of the first red letter among the letters drawn, blanks left out.
+    const std::tuple<const char*, const char*, int> cases[] = {
+        {"Pat has a cat.", "a", 6}, {"A cat and a hat", "a", 7}, {"The mat is at home", "at", 8}, {"Cats", "cat", 0}};
+    for (const auto& [line, word, at] : cases) {
+        probe->draw = [&] { TextWriter::WriteForWordPop(kScreen, line, word, 1, TextWriter::ALIGN_LEFT, kBlack, {}); };
+        engine::step();
+        const auto& letters = gui::recordedFrame().items;
+        const auto red = std::ranges::find_if(letters, [](const gui::Item& item) { return item.style.color.r == 1; });
+        EXPECT_EQ(red - letters.begin(), at) << line;
+    }
+}
+
 } // namespace
 } // namespace blorvy
