@@ -13,25 +13,44 @@
 namespace blorvy::vocab {
 namespace {
 
+/// Where the picture lies in the layout that the tables below were drawn for.
+constexpr Vec2 kTablePicture{233, 707};
+
+/// By cell: the hole that takes the piece home, the part of the picture that the piece shows (from 0 to 1, measured
+/// from the bottom left) and the corner of the place where a loose piece may first lie.
+struct CellPlace {
+    Rect home, part;
+    Vec2 start;
+};
+constexpr CellPlace kCells[] = {
+    {{223, 697, 90, 90}, {0, 0.6406f, 0.3593f, 0.3593f}, {135, 235}},
+    {{284, 697, 105, 98}, {0.2656f, 0.5938f, 0.4062f, 0.4062f}, {256, 235}},
+    {{347, 697, 102, 104}, {0.5625f, 0.5704f, 0.4375f, 0.4296f}, {380, 235}},
+    {{223, 757, 98, 98}, {0, 0.3203f, 0.3984f, 0.4f}, {135, 392}},
+    {{290, 763, 93, 100}, {0.3125f, 0.28125f, 0.3437f, 0.4062f}, {256, 392}},
+    {{352, 766, 97, 90}, {0.6093f, 0.3203f, 0.3906f, 0.375f}, {380, 392}},
+    {{223, 825, 104, 98}, {0, 0, 0.4062f, 0.4062f}, {135, 526}},
+    {{292, 832, 98, 92}, {0.3281f, 0, 0.3906f, 0.3593f}, {256, 526}},
+    {{358, 826, 92, 98}, {0.6406f, 0, 0.3593f, 0.3906f}, {380, 526}},
+};
+
 Rect pictureRect() {
     return Machine::kDisplay.fitted({1, 1});
 }
 
-/// The part of the picture that holds a piece with its knobs, from 0 to 1.
+/// The part of the picture that a piece shows, measured from the top left as pictures are drawn.
 Rect partOf(int cell) {
-    constexpr float kThird = 1.f / 3, kKnob = 0.08f;
-    return Rect{GetCol(cell) * kThird, GetRow(cell) * kThird, kThird + kKnob, kThird + kKnob}.intersected({0, 0, 1, 1});
+    const Rect part = kCells[cell].part;
+    return {part.x, 1 - part.y - part.height, part.width, part.height};
 }
 
+/// The tables' holes, moved with the picture to where the machine shows it.
 Rect homeOf(int cell) {
-    const Rect picture = pictureRect(), part = partOf(cell);
-    return {picture.x + part.x * picture.width, picture.y + part.y * picture.height, part.width * picture.width,
-            part.height * picture.height};
+    return kCells[cell].home.moved(pictureRect().x - kTablePicture.x, pictureRect().y - kTablePicture.y);
 }
 
 Vec2 startSlot(int slot) {
-    constexpr float kColumns[] = {135, 256, 380}, kRows[] = {235, 392, 526};
-    return {GetX(kColumns[GetCol(slot)]) + 16, kRows[GetRow(slot)]};
+    return kCells[slot].start;
 }
 
 } // namespace
@@ -39,6 +58,7 @@ Vec2 startSlot(int slot) {
 Image CreateUsingMaskAlpha(const Image& diffuse, const Image& mask) {
     Image piece(diffuse.width, diffuse.height, {255, 255, 255, 255});
     piece.draw(diffuse, 0, 0);
+    if (mask.width == 0 || mask.height == 0) return piece;
     for (int y = 0; y < piece.height; ++y)
         for (int x = 0; x < piece.width; ++x)
             piece.pixels[y * piece.width + x].a =
@@ -48,20 +68,23 @@ Image CreateUsingMaskAlpha(const Image& diffuse, const Image& mask) {
 
 PicturePuzzle::PicturePuzzle(const std::string& word, const std::vector<int>& looseCells)
     : wordPicture(Common::getWordTexture(word, true)) {
-    if (!wordPicture)
-        wordPicture =
-            font::picture(word, {.size = 130, .anchor = Anchor::MiddleCenter, .bold = true, .fit = true}, {192, 192});
+    // The first start slot stays free, and each piece has one of its own.
     std::vector<int> slots{1, 2, 3, 4, 5, 6, 7, 8};
     Random::shuffle(slots);
     for (const int cell : looseCells) {
+        if (cell < 0 || cell >= std::ssize(kCells)) continue;
         const TexturePtr mask = assets::texture("gfx/puzzle_" + std::to_string(cell + 1));
+        // Without a picture of the word the pieces are blank, and can still be put home.
         const auto cut = [picture = wordPicture, mask] {
-            return CreateUsingMaskAlpha(picture->image(), mask ? mask->image() : Image());
+            const Image shape = mask ? mask->image() : Image();
+            const Image blank(std::max(shape.width, 1), std::max(shape.height, 1), {255, 255, 255, 0});
+            return CreateUsingMaskAlpha(picture ? picture->image() : blank, shape);
         };
         const Vec2 corner = startSlot(slots[mPieces.size() % slots.size()]);
         mPieces.push_back({cell,
                            mask,
-                           std::make_shared<Texture>("piece " + std::to_string(cell + 1), wordPicture->size(), cut),
+                           std::make_shared<Texture>("piece " + std::to_string(cell + 1),
+                                                     wordPicture ? wordPicture->size() : Vec2(192), cut),
                            {corner.x, corner.y, homeOf(cell).width, homeOf(cell).height}});
     }
 }
@@ -91,7 +114,7 @@ bool PicturePuzzle::update() {
 
 void PicturePuzzle::drawPicture() const {
     gui::fill(pictureRect(), kWhite);
-    gui::picture(pictureRect(), wordPicture);
+    if (wordPicture) gui::picture(pictureRect(), wordPicture);
     for (size_t i = 0; i < mPieces.size(); ++i) {
         const Piece& piece = mPieces[i];
         if (!piece.loose) continue;

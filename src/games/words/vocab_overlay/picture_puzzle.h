@@ -10,7 +10,7 @@ Image CreateUsingMaskAlpha(const Image& diffuse, const Image& mask);
 /// A word's picture on the machine's display, with some of its nine jigsaw pieces lying about to be dragged home.
 class PicturePuzzle {
 public:
-    /// A word without a picture is printed.
+    /// A word without a picture gets blank pieces on a white display.
     PicturePuzzle(const std::string& word, const std::vector<int>& looseCells);
 
     /// Follows the pointer. True on the step in which a piece is put home.

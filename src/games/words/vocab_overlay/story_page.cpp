@@ -5,28 +5,32 @@
 #include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/text.h"
+#include "foundation/text_writer.h"
 #include "foundation/ui.h"
 #include "games/words/vocab_overlay/machine.h"
 
-#include <cctype>
+#include <algorithm>
 #include <fmt/core.h>
 
 namespace blorvy::vocab {
 namespace {
 
-constexpr Rect kBubble{24, 330, 592, 380}, kText{60, 356, 520, 280};
-constexpr Color kRed = Color::hex(0xD90000);
+constexpr Rect kBubble{30, 330, 580, 380}, kText{90, 380, 450, 280};
+constexpr float kLineSpacing = 50;
+/// The letter table measures text in a style of this size.
+constexpr float kTableSize = 30;
+const TextStyle kSentence{.size = 44};
 
-/// Where the word stands in the line as a word of its own, whatever its letter case.
-size_t findWord(const std::string& line, const std::string& word, size_t from) {
-    const std::string lower = text::lower(line), wanted = text::lower(word);
-    const auto continuesWord = [&](size_t at) {
-        return at < lower.size() && (std::isalpha(static_cast<unsigned char>(lower[at])) || lower[at] == '\'');
-    };
-    size_t at = lower.find(wanted, from);
-    while (at != std::string::npos && (continuesWord(at - 1) || continuesWord(at + wanted.size())))
-        at = lower.find(wanted, at + 1);
-    return at;
+/// Whether the word stands in the line as a word of its own, also with a capital.
+bool holdsWord(const std::string& line, const std::string& word) {
+    std::string bare = line;
+    for (const char* mark : {".", "?", "!", ",", "-", ";"}) bare = text::replace(bare, mark, "");
+    return std::ranges::any_of(text::split(bare, ' '),
+                               [&](const std::string& part) { return part == word || text::lower(part) == word; });
+}
+
+float widthOf(const std::string& line) {
+    return TextWriter::GetLineWidth(line, TextWriter::GetFontScale()) * kSentence.size / kTableSize;
 }
 
 } // namespace
@@ -64,29 +68,38 @@ void StoryPage::update() {
 void StoryPage::draw() const {
     gui::pictureFitted(Machine::kDisplay, bookPage);
     if (sentenceScale == 0) return;
-    const gui::Scope scope;
-    gui::scaleAround(Vec2(sentenceScale), {kScreenWidth / 2, 0.7f * kScreenHeight});
-    gui::picture(kBubble, assets::texture("vocab/sentence"));
+    {
+        const gui::Scope scope;
+        gui::scaleAround(Vec2(sentenceScale), {kScreenWidth / 2, 0.7f * kScreenHeight});
+        gui::picture(kBubble, assets::texture("vocab/sentence"));
+    }
+    // The lines are written at their own size once the bubble is nearly open.
     if (isBubbleOpen()) drawSentence();
 }
 
-void StoryPage::drawSentence() const {
-    const font::Layout layout =
-        font::layout(sentence, {.size = 52, .anchor = Anchor::MiddleCenter, .wrap = true, .fit = true}, kText);
-    for (const font::Line& line : layout.lines) {
-        const auto write = [&](size_t from, size_t to, Color color) {
-            if (from >= to) return;
-            const float indent = font::width(line.text.substr(0, from), layout.size);
-            gui::label(line.rect.moved(indent, 0), line.text.substr(from, to - from),
-                       {.size = layout.size, .color = color});
-        };
-        size_t written = 0;
-        for (size_t at; (at = findWord(line.text, mWord, written)) != std::string::npos; written = at + mWord.size()) {
-            write(written, at, ui::kInk);
-            write(at, at + mWord.size(), kRed);
-        }
-        write(written, line.text.size(), ui::kInk);
+std::vector<SentenceLine> layOutSentence(const std::string& sentence, const std::string& word) {
+    const std::vector<std::string> lines = text::split(sentence, '\n');
+    float widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, widthOf(line));
+    // Few lines start lower, so that they stand in the middle of the bubble.
+    const int count = static_cast<int>(lines.size()), offset = count <= 2 ? 2 : count == 3 ? 1 : 0;
+    const float scale = TextWriter::GetFontScale() * (kText.width < widest ? 0.75f : 1);
+    std::vector<SentenceLine> laidOut;
+    for (int j = 0; j < count; ++j) {
+        const std::string& line = lines[j];
+        laidOut.push_back(
+            {line,
+             holdsWord(line, word) ? word : "",
+             {kText.x, kText.y + kLineSpacing * static_cast<float>(j + offset), widthOf(line) + 200, kText.height},
+             scale});
     }
+    return laidOut;
+}
+
+void StoryPage::drawSentence() const {
+    for (const SentenceLine& line : layOutSentence(sentence, mWord))
+        TextWriter::WriteForWordPop(line.rect, line.text, line.marked, line.scale, TextWriter::ALIGN_LEFT, kBlack,
+                                    kSentence);
 }
 
 } // namespace blorvy::vocab
