@@ -1,6 +1,7 @@
 #include "buckets/bucket_data.h"
 #include "curriculum/curriculum.h"
 #include "curriculum/item_modes.h"
+#include "curriculum/qz_consts.h"
 #include "engine/preferences.h"
 #include "engine/text.h"
 #include "flow/settings.h"
@@ -83,6 +84,8 @@ void followTeacherTo(int lesson) {
     BucketData::clearBucketMode();
     BucketData::clearHits();
     if (C::levelOf(lesson) <= 3) Prefs::SetString("initassessed", "");
+    // The teacher has placed the learner: a new one goes straight to the lesson, not to the placement test.
+    Prefs::SetInt("introstate", std::max(Prefs::GetInt("introstate"), QZ_Consts::INTROSTATE_HOME));
     PlayerData::ValidateLessonMode(true);
 }
 

@@ -345,6 +345,19 @@ TEST_F(Session, ATeachersLessonIsTakenUpOnce) {
     EXPECT_EQ(PuxMain::GetModeI(), Curriculum::eSentenceBuilding);
 }
 
+TEST_F(Session, ATeachersLessonHoldsAlreadyAtTheFirstSignIn) {
+    begin();
+    run->store().setLesson(run->learnerId(), 12);
+    ASSERT_TRUE(signIn());
+    EXPECT_EQ(firstScene, "ActivityBoard");
+    EXPECT_EQ(PuxMain::GetLesson(), 12);
+    run->watch(25);
+    restartGame();
+    ASSERT_TRUE(signIn());
+    EXPECT_EQ(firstScene, "ActivityBoard");
+    EXPECT_EQ(PuxMain::GetLesson(), 12);
+}
+
 TEST_F(Session, LessonsAdvanceUntilTheLastEndsPlay) {
     beginPlaying(67);
     for (const int next : {68, 69}) {
