@@ -1,5 +1,6 @@
 #include "server/login_state.h"
 
+#include "engine/preferences.h"
 #include "engine/text.h"
 #include "profile/player_data.h"
 
@@ -27,6 +28,9 @@ void LoginState::restart(std::string text) {
 }
 
 void LoginState::OnPuxSelect() {
+    // The list may be renewed under a child who has chosen already.
+    const bool choosing = State == Screen::PuxSelect && puxIndex >= 0 && puxIndex < std::ssize(puxes);
+    const std::optional<int> chosen = choosing ? std::optional(puxes[puxIndex].avatarID) : std::nullopt;
     const auto& classes = PlayerData::teacherClasses;
     if (classes.empty()) {
         State = Screen::PuxSelect;
@@ -37,6 +41,7 @@ void LoginState::OnPuxSelect() {
         State = Screen::ClassSelect;
         offset = 0;
     }
+    if (chosen) selectWhere([&](const PuxData& learner) { return learner.avatarID == *chosen; });
     waitingTime = -1;
     message.clear();
 }
@@ -63,6 +68,15 @@ void LoginState::RefreshPuxData(int classId) {
     std::stable_sort(puxes.begin(), puxes.end(), [](const PuxData& a, const PuxData& b) {
         return text::upper(a.firstName) < text::upper(b.firstName);
     });
+    // Siblings share the device: the one who played last is chosen, not whoever comes first in the alphabet.
+    const std::string lastUsed = text::lower(DevicePrefs::getString("LastUsedPuxName"));
+    puxIndex = 0;
+    selectWhere([&](const PuxData& learner) { return text::lower(learner.name) == lastUsed; });
+}
+
+void LoginState::selectWhere(const std::function<bool(const PuxData&)>& wanted) {
+    const auto found = std::ranges::find_if(puxes, wanted);
+    if (found != puxes.end()) puxIndex = static_cast<int>(found - puxes.begin());
 }
 
 bool LoginState::IsClassEmpty(int classId) {

@@ -4,6 +4,9 @@
 #include "flow/flags.h"
 #include "profile/pux_data.h"
 
+#include <functional>
+#include <optional>
+
 namespace blorvy {
 
 /// The part of the start screen that outlives its scene, through which the session steers it. `Login` derives from it.
@@ -42,9 +45,13 @@ struct LoginState : LoginFlags {
     static void OnEulaMsg(const std::string& url);
 
     static void ClearPuxData();
-    /// Shows one class, or everybody for -1.
+    /// Shows one class, or everybody for -1, with the learner named "LastUsedPuxName" chosen when it is among them.
     static void RefreshPuxData(int classId);
     static bool IsClassEmpty(int classId);
+
+private:
+    /// Leaves the choice as it is when no learner on show is wanted.
+    static void selectWhere(const std::function<bool(const PuxData&)>& wanted);
 };
 
 } // namespace blorvy

@@ -2,6 +2,7 @@
 
 #include "engine/device.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "flow/calls.h"
@@ -151,6 +152,7 @@ void beginLearner(PuxData learner) {
 }
 
 void PuxSelected(const PuxData& learner) {
+    if (!session.offlineDataSyncing) DevicePrefs::setString("LastUsedPuxName", learner.name);
     beginLearner(learner);
     if (!session.offlineDataSyncing) SendActionEvent(Action::Login);
 }

@@ -119,7 +119,11 @@ bool CrackLoginResponse(const Json& reply, bool isOnline) {
         return false;
     }
 
-    DevicePrefs::setString("LastUsedPuxName", LoginState::learners.back().name);
+    // It names the learner who last played here; a sibling added since must not take that place.
+    const std::string lastUsed = text::lower(DevicePrefs::getString("LastUsedPuxName"));
+    if (std::ranges::none_of(LoginState::learners,
+                             [&](const PuxData& each) { return text::lower(each.name) == lastUsed; }))
+        DevicePrefs::setString("LastUsedPuxName", LoginState::learners.back().name);
     DevicePrefs::setString("LastLoginClever", Duvazuz::cleverLoginUsed ? "1" : "0");
     session.accountRelogin = false;
     return true;
