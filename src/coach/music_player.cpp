@@ -119,6 +119,8 @@ void MusicPlayer::SetMusicTheme(const std::string& name) {
         mSource.setClip(nullptr);
     else if (ClipPtr clip = assets::clip(*path))
         mSource.play(std::move(clip));
+    else
+        Common::LogWarning("Cannot load " + *path);
 }
 
 void MusicPlayer::update() {

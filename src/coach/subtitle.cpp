@@ -8,6 +8,7 @@
 #include "engine/text.h"
 #include "flow/lifetime.h"
 #include "flow/settings.h"
+#include "foundation/basics.h"
 #include "foundation/palette.h"
 
 #include <algorithm>
@@ -201,7 +202,9 @@ Rect Subtitle::area() {
 }
 
 std::string Subtitle::Translate(const std::string& sound) {
-    const auto found = gCaptions.subtitles.find(keyOf(sound));
+    const std::string key = keyOf(sound);
+    const auto found = gCaptions.subtitles.find(key);
+    if (found == gCaptions.subtitles.end()) Common::LogWarning("TRANSLATION NOT FOUND: " + key);
     return found == gCaptions.subtitles.end() || found->second.empty() ? "" : "- " + found->second;
 }
 

@@ -41,7 +41,7 @@ Words loadLines(const char* resource) {
 
 /// Reads each record of a JSON list; one that `read` cannot make sense of is logged and skipped.
 template <class Reader>
-void loadRecords(const char* resource, const char* title, Reader read, std::size_t limit = SIZE_MAX) {
+void loadRecords(const char* resource, const char* title, const char* item, Reader read, std::size_t limit = SIZE_MAX) {
     const Json records = Json::parse(assets::findText(resource).value_or(""), nullptr, false);
     if (!records.is_array() || records.empty()) noteUnusable(resource);
     if (!records.is_array()) return Common::LogError(fmt::format("{} text file load error..", title));
@@ -49,7 +49,8 @@ void loadRecords(const char* resource, const char* title, Reader read, std::size
         try {
             read(records[i]);
         } catch (const std::exception& error) {
-            Common::LogError(fmt::format("invalid record #{} in \"{}\": {}", i, resource, error.what()));
+            // "invlid" is the log's own word, which those who read the logs search for.
+            Common::LogError(fmt::format("invlid {} at #{}: {}", item, i, error.what()));
         }
     }
 }
@@ -145,7 +146,7 @@ void InitHighFrequencyWords() {
 }
 
 void InitMultiLetters() {
-    loadRecords("multiletters", "Multiletters", readPhoneme);
+    loadRecords("multiletters", "Multiletters", "multiletter", readPhoneme);
 }
 
 void InitWordCloud() {
@@ -158,7 +159,8 @@ void InitWordCloud() {
 }
 
 void InitTroubleWords() {
-    loadRecords("syllables", "Syllables", [](const Json& record) { addTroubleWord(readTroubleWord(record)); });
+    loadRecords("syllables", "Syllables", "syllables",
+                [](const Json& record) { addTroubleWord(readTroubleWord(record)); });
 }
 
 void gatherFromFirstGrade() {
@@ -180,7 +182,7 @@ void Curriculum::AddDataSets() {
     if (isLoaded || !DataSet::DataSets.empty()) return;
     isLoaded = true;
     InitHighFrequencyWords();
-    loadRecords("dataset", "Dataset", readLesson, kMaxLessonRecords);
+    loadRecords("dataset", "Dataset", "lesson", readLesson, kMaxLessonRecords);
     InitMultiLetters();
     InitWordCloud();
     InitTroubleWords();

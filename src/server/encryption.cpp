@@ -2,6 +2,7 @@
 
 #include "engine/device.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/text.h"
 #include "wire/encoding.h"
 
@@ -99,7 +100,10 @@ std::optional<std::vector<std::string>> DecryptTextFile(const std::filesystem::p
     std::vector<std::string> texts;
     for (const std::string& record : text::lines(files::read(path).value_or(""))) {
         auto text = Decrypt(record);
-        if (!text) return std::nullopt;
+        if (!text) {
+            log::warning("Decryption failed.");
+            return std::nullopt;
+        }
         texts.push_back(std::move(*text));
     }
     if (texts.empty()) return std::nullopt;

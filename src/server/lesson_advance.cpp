@@ -1,4 +1,5 @@
 #include "curriculum/curriculum.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "flow/calls.h"
@@ -23,6 +24,7 @@ constexpr int kPagesInBook = 8;
 
 void graduate() {
     const int beyond = server::kLastLesson + 1;
+    log::info("Lesson = {}, quitting...", beyond);
     Prefs::SetInt("lvl_actual", beyond);
     Prefs::SetInt(fmt::format("lvl_{}_mode", beyond), Curriculum::eSgcPictureWalk);
     LoginState::lessonNotSupported = true;

@@ -153,7 +153,8 @@ void httprequest::Wait() {
     }
     log::info("Request of type {}: {}", type, timedOut ? "TIMEOUT error." : mTransfer->error);
     if (type != EVENT_CHECK_CONNECTION) return fail(kNoResponse);
-    if (Common::internetCheckResult) log::warning("The account server does not answer.");
+    if (Common::internetCheckResult)
+        log::warning("{}", timedOut ? "EVENT_CHECK_CONNECTION Timeout" : "EVENT_CHECK_CONNECTION Error");
     Common::internetCheckResult = false;
     finish();
 }
@@ -168,11 +169,12 @@ void httprequest::ReadResponse() {
     log::info("Response: {}", forLog(response));
     if (type != EVENT_FILE_UPLOAD) response.erase(0, response.find('{'));
     if (response.empty()) {
+        log::warning("No response returned!");
         mBaseTime = Time::real();
         return fail(kNoResponse);
     }
     if (EvaluateResponse(response, *this)) return finish();
-    log::warning("The server's reply to a request of type {} was rejected: {}", type, Duvazuz::lastError);
+    log::warning("EVALUATION FAILED! RESPONSE: {} ({}, request type {})", forLog(response), Duvazuz::lastError, type);
     if (!IsObsolete()) mState = State::Failed;
 }
 

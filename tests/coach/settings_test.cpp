@@ -129,6 +129,16 @@ TEST_F(Music, ALettersSongIsPlayedOnceAndAThemeAfterItLoops) {
     EXPECT_THAT(played, ElementsAre("q", "five beat loop"));
 }
 
+TEST_F(Music, AMissingThemeAndAMissingCaptionAreLoggedInTheirOwnWords) {
+    const LogCapture log;
+    MusicPlayer::PlayMusicTheme("pool");
+    waitFor([] { return MusicPlayer::GetMusicTheme() == "pool"; });
+    EXPECT_THAT(log.infos, Contains(testing::HasSubstr("Cannot load music/treadmilll")));
+    showCaptions("hello^Hello\n");
+    Subtitle::SetText("goodbye");
+    EXPECT_THAT(log.infos, Contains(testing::HasSubstr("TRANSLATION NOT FOUND: goodbye")));
+}
+
 TEST_F(Music, TheOptionsWindowMarksTheStoredChoice) {
     // A stored "kr" is shown as Korean even while subtitles are off.
     std::filesystem::create_directories(content.path() / "gfx/options");

@@ -7,8 +7,11 @@
 #include "engine/gui.h"
 #include "engine/text.h"
 #include "foundation/assets.h"
+#include "foundation/basics.h"
 #include "foundation/ui.h"
 #include "profile/pux_main.h"
+
+#include <fmt/core.h>
 
 #include <algorithm>
 
@@ -46,6 +49,7 @@ float progressOf(const std::string& item, const std::string& mode) {
 TexturePtr slotPicture(const std::string& item, const std::string& mode) {
     const bool twoSteps = mode == "wordrecognition" || mode == "vocabulary";
     const int count = inBucket() ? BucketData::getDatasetProgress(item) : Curriculum::The->GetProgressCount(item);
+    if (count < 0) Common::LogWarning(fmt::format("onGUI progress is out of bounds {} {}", item, count));
     const int level = std::clamp(count, 0, twoSteps ? Curriculum::eWordRecognitionMaxProgress : 1);
     return AB::Load<Texture>("scoreboard/board_" + (twoSteps ? "wordrecognition" : mode) + "_" + std::to_string(level));
 }
