@@ -7,173 +7,166 @@
 #include "foundation/basics.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace blorvy {
 namespace {
 
-/// Steps do not add up exactly; without this a whole number of them could fall just short of a delay.
-constexpr double kSlack = 1e-5;
-
-struct Entry {
+/// A call waiting on its owner's own timers. Cancelling marks it; the owner's timer then finds nothing to do.
+struct Scheduled {
     Handle<Component> owner;
-    bool oneoff = true;
-    bool obsolete = false;
+    std::string name;
+    std::function<void()> action;
+    float delay = 0;
+    bool repeat = false, realTime = false, cancelled = false;
+    const char* failurePrefix = "";
 
-    bool isLive() const { return !obsolete && owner; }
+    bool isLive() const { return !cancelled && owner; }
 };
+using Entry = std::shared_ptr<Scheduled>;
 
-/// Entries are shared so that a call may add, cancel or clear while its own is running.
+struct CueListener {
+    Handle<Component> owner;
+    std::string cue;
+    std::function<void(const std::string&)> action;
+    bool oneoff = true, cancelled = false;
+
+    bool isLive() const { return !cancelled && owner; }
+};
+using Listener = std::shared_ptr<CueListener>;
+
+std::vector<Entry> timerEvents, callbacks;
+std::vector<Listener> cueListeners;
+std::vector<Handle<Component>> broadcastListeners;
+
 template <class T>
-using Entries = std::vector<std::shared_ptr<T>>;
-
-template <class T>
-void dropDead(Entries<T>& entries) {
-    std::erase_if(entries, [](const auto& entry) { return !entry->isLive(); });
-}
-
-template <class T, class Visit>
-void forEachLive(Entries<T>& entries, Visit visit) {
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (const auto entry = entries[i]; entry->isLive()) visit(*entry);
+void dropDead(std::vector<T>& entries) {
+    std::erase_if(entries, [](const T& entry) { return !entry->isLive(); });
 }
 
 template <class T, class Test>
-void cancel(Entries<T>& entries, Test test) {
-    for (const auto& entry : entries) entry->obsolete = entry->obsolete || test(*entry);
+void cancel(std::vector<T>& entries, Test test) {
+    for (const T& entry : entries) entry->cancelled = entry->cancelled || test(*entry);
+    dropDead(entries);
 }
 
-template <class Action>
-void call(Entry& entry, const std::string& failurePrefix, Action action) {
+/// Any failure of the call is logged, and the call counts as made.
+void callGuarded(const std::function<void()>& action, const char* failurePrefix) {
     try {
         action();
     } catch (const std::exception& failure) {
-        Common::LogError(failurePrefix + failure.what());
+        Common::LogError(failurePrefix + std::string(failure.what()));
+    } catch (...) {
+        Common::LogError(failurePrefix + std::string("an unknown failure"));
     }
-    if (entry.oneoff) entry.obsolete = true;
 }
 
-struct Delay : Entry {
-    std::string name;
-    std::function<void()> action;
-    double delay = 0, time = 0;
-    bool pausable = true;
-
-    bool isDue() const { return time + kSlack >= delay; }
-};
-
-struct CueListener : Entry {
-    std::string cue;
-    std::function<void(const std::string&)> action;
-};
-
-Entries<Delay> timers, callbacks;
-Entries<CueListener> cueListeners;
-std::deque<std::string> cueQueue;
-std::vector<Handle<Component>> broadcastListeners;
-
-const ResetAtEndOf kReset{Lifetime::Scene, [] { cueQueue.clear(); }};
-
-class EventPass final : public Component {
-public:
-    void update() override {
-        forEachLive(timers, [](Delay& timer) { timer.time += Time::delta(); });
-        forEachLive(timers, [](Delay& timer) {
-            if (!timer.isDue()) return;
-            call(timer, "Tick ", timer.action);
-            timer.time = 0;
-        });
-        while (!cueQueue.empty()) deliverFirstCue();
-        dropDead(timers);
-        dropDead(cueListeners);
-    }
-
-private:
-    static void deliverFirstCue() {
-        auto fields = text::split(cueQueue.front(), '|');
-        fields.resize(2);
-        cueQueue.pop_front();
-        forEachLive(cueListeners, [&](CueListener& listener) {
-            if (listener.cue == fields[0]) call(listener, "CheckEvent ", [&] { listener.action(fields[1]); });
-        });
-    }
-};
-
-class CallbackPass final : public Component {
-public:
-    void onCreate() override { node().keepAcrossScenes(); }
-
-    void update() override {
-        forEachLive(callbacks, [](Delay& callback) {
-            callback.time += callback.pausable ? Time::delta() : frames::increment(0.033f);
-            if (!callback.isDue()) return;
-            call(callback, "Callback ", callback.action);
-            callback.time = callback.delay - callback.time;
-        });
-        dropDead(callbacks);
-    }
-};
-
-template <class Pass>
-void ensureRunning(const char* name) {
-    static Handle<Pass> pass;
-    if (!pass) pass = scene::create(name).add<Pass>();
+void arm(const Entry& entry) {
+    Component* owner = entry->owner.get();
+    if (!owner) return;
+    auto fire = [entry] {
+        if (!entry->isLive()) return;
+        callGuarded(entry->action, entry->failurePrefix);
+        // A repeating call starts again from 0, unless the call itself cancelled it.
+        if (entry->repeat && entry->isLive())
+            arm(entry);
+        else
+            entry->cancelled = true;
+    };
+    if (entry->realTime)
+        owner->afterRealTime(entry->delay, std::move(fire));
+    else
+        owner->after(entry->delay, std::move(fire));
 }
 
-void addCallback(Delay callback) {
-    ensureRunning<CallbackPass>("CallbackManager");
-    callbacks.push_back(std::make_shared<Delay>(std::move(callback)));
+void schedule(std::vector<Entry>& registry, Scheduled scheduled) {
+    dropDead(registry);
+    registry.push_back(std::make_shared<Scheduled>(std::move(scheduled)));
+    arm(registry.back());
 }
 
-constexpr auto kAll = [](const Entry&) { return true; };
+constexpr auto kAll = [](const auto&) { return true; };
 
 } // namespace
 
 void EventManager::AddTimerEvent(Component& owner, float delay, std::function<void()> action, bool oneoff,
                                  std::string name) {
-    ensureRunning<EventPass>("EventManager");
-    timers.push_back(std::make_shared<Delay>(Delay{{owner, oneoff}, std::move(name), std::move(action), delay}));
+    schedule(timerEvents, {.owner = owner,
+                           .name = std::move(name),
+                           .action = std::move(action),
+                           .delay = delay,
+                           .repeat = !oneoff,
+                           .failurePrefix = "Tick "});
 }
 
 void EventManager::AddEventListener(Component& owner, std::string cue, std::function<void(const std::string&)> action,
                                     bool oneoff) {
-    ensureRunning<EventPass>("EventManager");
+    dropDead(cueListeners);
     cueListeners.push_back(
-        std::make_shared<CueListener>(CueListener{{owner, oneoff}, std::move(cue), std::move(action)}));
+        std::make_shared<CueListener>(CueListener{owner, std::move(cue), std::move(action), oneoff}));
 }
 
 void EventManager::DispatchEvent(std::string event) {
-    cueQueue.push_back(std::move(event));
+    auto fields = text::split(event, '|');
+    fields.resize(2);
+    dropDead(cueListeners);
+    for (const Listener& listener : cueListeners) {
+        if (listener->cue != fields[0]) continue;
+        listener->owner->after(0, [listener, data = fields[1]] {
+            if (!listener->isLive()) return;
+            if (listener->oneoff) listener->cancelled = true;
+            callGuarded([&] { listener->action(data); }, "CheckEvent ");
+        });
+    }
 }
 
 void EventManager::RemoveEventListener(const std::string& name) {
     Common::Log("*** RemoveEventListener: cue = " + name);
-    cancel(timers, [&](const Delay& timer) { return timer.name == name; });
+    cancel(timerEvents, [&](const Scheduled& timer) { return timer.name == name; });
     cancel(cueListeners, [&](const CueListener& listener) { return listener.cue == name; });
 }
 
 void EventManager::RemoveTimerEvents() {
     Common::Log("*** RemoveTimerEvents: ");
-    cancel(timers, [](const Delay& timer) { return timer.delay > 0; });
+    cancel(timerEvents, [](const Scheduled& timer) { return timer.delay > 0; });
 }
 
 void EventManager::Clear() {
     Common::LogWarning("EventManager.Clear()");
-    cancel(timers, kAll);
+    cancel(timerEvents, kAll);
     cancel(cueListeners, kAll);
-    cueQueue.clear();
+}
+
+int EventManager::pending() {
+    dropDead(timerEvents);
+    dropDead(cueListeners);
+    return static_cast<int>(timerEvents.size() + cueListeners.size());
 }
 
 void CallbackManager::Add(Component& owner, std::function<void()> action, float seconds, bool repeat) {
-    addCallback({{owner, !repeat}, "", std::move(action), seconds});
+    schedule(callbacks, {.owner = owner,
+                         .action = std::move(action),
+                         .delay = seconds,
+                         .repeat = repeat,
+                         .failurePrefix = "Callback "});
 }
 
 void CallbackManager::AddNonPausable(Component& owner, std::function<void()> action, float seconds) {
-    addCallback({{owner}, "", std::move(action), seconds, 0, false});
+    // Such a call counts frames of 0.033 s each, a little slower than the clock.
+    const float countedPerSecond = frames::increment(0.033f) / Time::kStep;
+    schedule(callbacks, {.owner = owner,
+                         .action = std::move(action),
+                         .delay = seconds / countedPerSecond,
+                         .realTime = true,
+                         .failurePrefix = "Callback "});
 }
 
 void CallbackManager::Clear() {
     cancel(callbacks, kAll);
+}
+
+int CallbackManager::pending() {
+    dropDead(callbacks);
+    return static_cast<int>(callbacks.size());
 }
 
 void Messaging::AddListener(Component& listener) {

@@ -2,11 +2,12 @@
 
 #include "engine/component.h"
 
-// Delayed calls that can be cancelled by name or all at once. Each has an owner and is dropped with it. For a plain
-// delay use `Component::after`. A call that throws is logged and counts as made.
+// Delayed calls that can be cancelled by name or all at once. They run on their owner's own timers
+// (`Component::after`), so they die with it and stop when it is stopped. Any failure of a call is logged, and the call
+// counts as made.
 namespace blorvy {
 
-/// Timers in game time, and cues. They count only in a scene that has added one.
+/// Timers in game time, and cues.
 namespace EventManager {
 
 /// A repeating timer starts from 0 after each call.
@@ -21,7 +22,10 @@ void DispatchEvent(std::string event);
 void RemoveEventListener(const std::string& name);
 /// Cancels every timer whose delay is above 0.
 void RemoveTimerEvents();
+/// Cancels every timer and listener, and the cues not yet delivered.
 void Clear();
+/// Timers and listeners still waiting.
+int pending();
 
 } // namespace EventManager
 
@@ -32,7 +36,9 @@ namespace CallbackManager {
 void Add(Component& owner, std::function<void()> action, float seconds, bool repeat = false);
 /// Counts on while the game is paused.
 void AddNonPausable(Component& owner, std::function<void()> action, float seconds);
+/// Cancels every delayed call, of every owner.
 void Clear();
+int pending();
 
 } // namespace CallbackManager
 

@@ -105,6 +105,29 @@ TEST_F(Timers, MayBeCancelledRestartedAndClearedFromACall) {
     EXPECT_THAT(log.errors, testing::ElementsAre(testing::EndsWith("Tick oops")));
 }
 
+TEST_F(Timers, ClearingLeavesNothingWaitingAndAnyFailureIsLogged) {
+    EventManager::AddTimerEvent(*probe, 1, note("timer"), false, "beat");
+    EventManager::AddEventListener(*probe, "word", [this](const std::string&) { calls.push_back("cue"); });
+    CallbackManager::Add(*probe, note("callback"), 1);
+    EXPECT_EQ(EventManager::pending(), 2);
+    EXPECT_EQ(CallbackManager::pending(), 1);
+    EventManager::DispatchEvent("word");
+    EventManager::Clear();
+    CallbackManager::Clear();
+    EXPECT_EQ(EventManager::pending() + CallbackManager::pending(), 0);
+
+    // They run on their owner's timers: stopping those stops them too.
+    EventManager::AddTimerEvent(*probe, 0.5f, note("stopped"));
+    probe->cancelTimers();
+    EventManager::AddTimerEvent(*probe, 0.1f, [] { throw 7; });
+    CallbackManager::Add(
+        *probe, [] { throw "no exception"; }, 0.1f);
+    engine::stepFor(3);
+    EXPECT_EQ(calls, Texts{});
+    EXPECT_THAT(log.errors, testing::ElementsAre(testing::EndsWith("Tick an unknown failure"),
+                                                 testing::EndsWith("Callback an unknown failure")));
+}
+
 TEST_F(Timers, CuesAndBroadcastsArriveLater) {
     EventManager::AddEventListener(
         *probe, "word", [this](const std::string& data) { calls.push_back(data); }, false);

@@ -27,6 +27,11 @@ void World::guarded(const Component* owner, const std::function<void()>& action)
         log::error("{} failed in scene \"{}\": {}", owner ? owner->className() : "The set-up", world.sceneName,
                    failure.what());
         if (world.mSettingUp && !world.mSetUpFailure) world.mSetUpFailure = failure.what();
+    } catch (...) {
+        World& world = get();
+        log::error("{} failed in scene \"{}\" with an unknown failure", owner ? owner->className() : "The set-up",
+                   world.sceneName);
+        if (world.mSettingUp && !world.mSetUpFailure) world.mSetUpFailure = "an unknown failure";
     }
 }
 
