@@ -242,10 +242,11 @@ TEST(WordPop, AWordIsPoppedPiecedTogetherAndReadUntilTheRewardTimeEnds) {
     ASSERT_TRUE(run.child().picture("piece "));
 
     ASSERT_TRUE(hears(run, "/words/" + text::lower(word)));
-    std::vector<std::string> red;
+    // The page's line is written letter by letter, the word's letters in red.
+    std::string red;
     for (const gui::Item& item : run.child().screen().items)
-        if (item.style.color == Color::hex(0xD90000)) red.push_back(text::lower(item.text));
-    EXPECT_THAT(red, testing::AllOf(testing::Not(IsEmpty()), testing::Each(text::lower(word))));
+        if (item.style.color == Color{1, 0, 0, 1}) red += text::lower(item.text);
+    EXPECT_EQ(red, text::lower(word));
 
     ActivityBoardFlags::rewardTime = 2;
     ASSERT_TRUE(run.watchUntil([] { return scene::name() == "ActivityBoard"; }, 20));
