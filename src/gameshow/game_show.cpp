@@ -8,6 +8,7 @@
 #include "engine/clock.h"
 #include "engine/text.h"
 #include "foundation/common.h"
+#include "foundation/timers.h"
 #include "foundation/ui.h"
 #include "gameshow/display.h"
 #include "profile/pux_main.h"
@@ -75,10 +76,14 @@ void GameShow::update() {
 
 void GameShow::scheduleIntro() {
     // Late enough for a resumed show to call it off.
-    after(0.05f, [this] { SetCamera(kHostShot, 3.5f); });
-    after(9.5f, [this] { SetCamera(kPlayersShot, 3); });
-    after(19, [this] { ShowScreen(); });
-    after(25, [this] { CropCrowd(); });
+    CallbackManager::Add(
+        *this, [this] { SetCamera(kHostShot, 3.5f); }, 0.05f);
+    CallbackManager::Add(
+        *this, [this] { SetCamera(kPlayersShot, 3); }, 9.5f);
+    CallbackManager::Add(
+        *this, [this] { ShowScreen(); }, 19);
+    CallbackManager::Add(
+        *this, [this] { CropCrowd(); }, 25);
     state = State::Start;
 }
 
@@ -105,8 +110,9 @@ void GameShow::startStory() {
 
 void GameShow::cutIntroShort(float cropDelay) {
     cancelTimers();
+    CallbackManager::Clear();
     SetLightShow(0);
-    after(cropDelay, [this] { CropCrowd(); });
+    EventManager::AddTimerEvent(*this, cropDelay, [this] { CropCrowd(); });
 }
 
 void GameShow::skip() {

@@ -9,6 +9,7 @@
 #include "engine/text.h"
 #include "foundation/basics.h"
 #include "foundation/movers.h"
+#include "foundation/timers.h"
 #include "gameshow/game_show.h"
 #include "profile/player_data.h"
 
@@ -115,7 +116,8 @@ void GameShow::SetLightShow(int id) {
     if (id == 0) mLights.turnOff();
     if (id != 1) return;
     mLights.turnOn();
-    after(kLightShowSeconds, [this] { SetLightShow(0); });
+    CallbackManager::Add(
+        *this, [this] { SetLightShow(0); }, kLightShowSeconds);
 }
 
 void GameShow::turnTo(Node& figure, float yaw) {

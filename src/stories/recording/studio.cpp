@@ -14,6 +14,7 @@
 #include "foundation/assets.h"
 #include "foundation/buttons.h"
 #include "foundation/common.h"
+#include "foundation/timers.h"
 #include "profile/player_data.h"
 #include "profile/prefs.h"
 #include "server/session.h"
@@ -53,6 +54,7 @@ void RecordingMain::onCreate() {
 
 void RecordingMain::onDestroy() {
     ActivityBoardFlags::mIsSayRewardTimeUp = true;
+    EventManager::Clear();
     showOnAir = false;
     recorder.reset();
 }
@@ -161,7 +163,7 @@ void RecordingMain::endTake() {
 
 void RecordingMain::playTake() {
     mIsPlayingBack = true;
-    after(SoundManager::Play(recorder->take()) + 0.1f, [this] {
+    EventManager::AddTimerEvent(*this, SoundManager::Play(recorder->take()) + 0.1f, [this] {
         enter(mIsNameTake ? State::DidYouHear : State::WantToSave);
         if (!mIsNameTake) return sayOneOf("ds_yesno_", 4, "_coach");
         recorder.reset();

@@ -1,4 +1,5 @@
 #include "coach/coach.h"
+#include "foundation/timers.h"
 #include "stories/recording/studio.h"
 
 namespace blorvy {
@@ -29,18 +30,19 @@ void RecordingMain::demonstrate() {
     coachSay("pause");
     Coach::The->AddCallback(*this, [this] {
         // The times follow the words of the reminder.
-        after(4, [this] { flashButton(Control::Record, 5, 0.5f); });
-        after(9, [this] { flashButton(Control::Stop, 5, 0.5f); });
-        after(11, [this] { mShowsSavePanel = true; });
-        after(15, [this] { flashButton(Control::Yes, 3, 0.5f); });
-        after(18, [this] { flashButton(Control::No, 3, 0.5f); });
-        after(24, [this] { mShowsSavePanel = false; });
+        EventManager::AddTimerEvent(*this, 4, [this] { flashButton(Control::Record, 5, 0.5f); });
+        EventManager::AddTimerEvent(*this, 9, [this] { flashButton(Control::Stop, 5, 0.5f); });
+        EventManager::AddTimerEvent(*this, 11, [this] { mShowsSavePanel = true; });
+        EventManager::AddTimerEvent(*this, 15, [this] { flashButton(Control::Yes, 3, 0.5f); });
+        EventManager::AddTimerEvent(*this, 18, [this] { flashButton(Control::No, 3, 0.5f); });
+        EventManager::AddTimerEvent(*this, 24, [this] { mShowsSavePanel = false; });
     });
     coachSay("rec_reminder", "sfx/");
     Coach::The->AddCallback(*this, [this] { OnSkip(); });
 }
 
 void RecordingMain::OnSkip() {
+    EventManager::RemoveTimerEvents();
     Coach::The->Stop();
     introplay = false;
     initNextPage();

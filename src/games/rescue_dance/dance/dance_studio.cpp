@@ -168,7 +168,10 @@ void DanceStudio::StartDisco() {
     setMenuShown(false);
     mLyrics.begin(std::move(song.cues.lyrics));
     mLyrics.isStorySong = curSongName.find("Story Song") != std::string::npos;
-    after(SoundManager::Play(song.clip), [this] { StopDisco(); });
+    const float length = SoundManager::Play(song.clip);
+    CallbackManager::Clear();
+    CallbackManager::Add(
+        *this, [this] { StopDisco(); }, length);
 
     if (dogSing) dogSing->StartSong(std::move(song.cues.cueList));
     if (radio) radio->animation().play("hifi_playing");
