@@ -151,7 +151,7 @@ bool BasicDrawable<registry>::isTapped() const {
     if (!tappable || text.empty()) return false;
     // A subtitle must not take the touch from the buttons of the game beneath it.
     if (kIsSubtitle) return input::released() && GetTextRect().contains(gui::pointer());
-    return gui::button(GetTextRect(), text);
+    return gui::button(GetTextRect(), "word " + text);
 }
 
 template <DrawableRegistry registry>

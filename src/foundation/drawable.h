@@ -14,8 +14,8 @@ enum class DrawableRegistry { Main, Subtitles };
 /// A word container lays its text out as one item for each word, so that a child can tap a word. Its mark-up is
 /// <red>, <strike> and, not in subtitles, <link>, each with its closing tag; a tag holds for the whole word it is in.
 ///
-/// The main camera's node hears "OnTextTapped" with the word, "OnLinkTapped" with "strike" and the number of a coloured
-/// run, and "OnDrawablePushed" with the name of a button.
+/// A tappable word is a button named "word " and the word. The main camera's node hears "OnTextTapped" with the word,
+/// "OnLinkTapped" with "strike" and the number of a coloured run, and "OnDrawablePushed" with the name of a button.
 template <DrawableRegistry registry>
 class BasicDrawable {
 public:

@@ -7,6 +7,7 @@
 #include "flow/calls.h"
 #include "foundation/assets.h"
 #include "foundation/common.h"
+#include "foundation/drawable.h"
 #include "foundation/locale.h"
 #include "foundation/ui.h"
 #include "server/content_loader.h"
@@ -85,6 +86,10 @@ void Login::onGui() {
     showScreen();
     gui::setEnabled(true);
     showDialog();
+}
+
+void Login::onDestroy() {
+    Drawable::Clear();
 }
 
 void Login::onApplicationPause(bool paused) {

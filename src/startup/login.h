@@ -20,6 +20,8 @@ public:
     void update() override;
     void onGui() override;
     void onApplicationPause(bool paused) override;
+    /// Empties the registry of drawables, which no later scene expects to find filled.
+    void onDestroy() override;
 
 private:
     enum class Field { None, Email, Password, PuxName };

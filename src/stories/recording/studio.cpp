@@ -14,6 +14,7 @@
 #include "foundation/assets.h"
 #include "foundation/buttons.h"
 #include "foundation/common.h"
+#include "foundation/drawable.h"
 #include "foundation/timers.h"
 #include "profile/player_data.h"
 #include "profile/prefs.h"
@@ -55,6 +56,7 @@ void RecordingMain::onCreate() {
 void RecordingMain::onDestroy() {
     ActivityBoardFlags::mIsSayRewardTimeUp = true;
     EventManager::Clear();
+    Drawable::Clear();
     showOnAir = false;
     recorder.reset();
 }
@@ -253,6 +255,7 @@ void RecordingMain::resume() {
 }
 
 void RecordingMain::onMessage(const Message& message) {
+    if (message.name == "OnTextTapped") return OnTextTapped(message.text());
     if (message.name == "OnSkip" && state == State::Demonstration && !Common::IsPaused()) OnSkip();
 }
 

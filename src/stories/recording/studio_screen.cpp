@@ -4,6 +4,7 @@
 #include "engine/text.h"
 #include "foundation/assets.h"
 #include "foundation/common.h"
+#include "foundation/drawable.h"
 #include "foundation/locale.h"
 #include "foundation/ui.h"
 #include "stories/recording/studio.h"
@@ -90,15 +91,20 @@ void RecordingMain::drawLine() {
     const Rect box{room.x + 10, room.y, room.width - 20, room.height - 34};
     const font::Layout layout =
         font::layout(mLine, {.size = 68, .anchor = Anchor::MiddleCenter, .wrap = true, .fit = true}, box);
+    // Each word is a drawable of its own, which tells the camera's node when it is tapped.
+    Drawable::Clear();
+    int count = 0;
     for (const font::Line& line : layout.lines) {
         float x = line.rect.x;
         for (const std::string& word : text::words(line.text)) {
-            const Rect place{x, line.rect.y, font::width(word, layout.size), line.rect.height};
-            gui::label(place, word, {.size = layout.size});
-            if (state == State::WaitForRec && gui::button(place, "word " + word)) OnTextTapped(word);
+            Drawable item({x, line.rect.y, 0, 0}, word, 1, 0, TextStyle{}.color, false);
+            item.SetFont({.size = layout.size});
+            item.tappable = state == State::WaitForRec;
+            Drawable::Add("word" + std::to_string(count++), std::move(item));
             x += font::width(word + " ", layout.size);
         }
     }
+    Drawable::OnDraw();
 
     const Rect foot{room.x + 10, room.bottom() - 30, room.width - 20, 26};
     if (state == State::Recording) return ui::progressBar(foot, mStateTime / TIME_RECORD_MAX, Tone::Again);
