@@ -9,6 +9,7 @@
 #include "engine/text.h"
 #include "foundation/assets.h"
 #include "foundation/buttons.h"
+#include "foundation/common.h"
 #include "foundation/locale.h"
 #include "profile/pux_main.h"
 #include "profile/qz_event.h"
@@ -188,6 +189,8 @@ void IA2::onMessage(const Message& message) {
 
 void IA2::onGui() {
     if (!mWorking || mState == State::None) return;
+    // Nothing of the scene beneath shows through, not even where the classroom has gaps.
+    Common::FadeToWhite();
     teaching::drawClassroom();
     if (mExercise) mExercise->draw();
     gui::blockTouches();

@@ -4,6 +4,7 @@
 #include "curriculum/tables.h"
 #include "engine/text.h"
 #include "flow/lifetime.h"
+#include "foundation/basics.h"
 #include "foundation/palette.h"
 #include "profile/pux_main.h"
 
@@ -30,7 +31,7 @@ void BookV::Init(const std::string& story, Vec2 fontScale) {
     SegmentationStopIndex = 0;
     showBackground = showPicture = true;
 
-    const auto wordsOf = [&](int half) { return text::toInt(mStoryScript.GetAllWords(half)).value_or(0); };
+    const auto wordsOf = [&](int half) { return Common::TryParseInt(mStoryScript.GetAllWords(half)); };
     mAllWords = DataSet::ofLesson(PuxMain::GetLesson()).mIsReinforcementLesson ? wordsOf(1) + wordsOf(2)
                                                                                : wordsOf(Curriculum::bookHalf);
     mSfxPlayer.Init("viru/" + story + "/words/");
