@@ -9,6 +9,7 @@
 #include "flow/lifetime.h"
 #include "flow/settings.h"
 #include "foundation/basics.h"
+#include "foundation/drawable.h"
 #include "foundation/palette.h"
 
 #include <algorithm>
@@ -238,9 +239,20 @@ void Subtitle::onGui() {
     const TextStyle style = currentStyle();
     const std::string lines = GetLines();
     const Rect box = placedBox(lines, style);
-    for (const Rect& backing : backings(font::layout(lines, style, box)))
-        gui::fill(backing, ui::kInk.withAlpha(0.85f), 7);
-    gui::label(box, lines, style);
+    const font::Layout layout = font::layout(lines, style, box);
+    for (const Rect& backing : backings(layout)) gui::fill(backing, ui::kInk.withAlpha(0.85f), 7);
+    // Each line is a drawable of the subtitles' own registry; a caption takes no taps from the game beneath.
+    Drawable2::Clear();
+    TextStyle lineStyle = style;
+    lineStyle.size = layout.size;
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const font::Line& line = layout.lines[i];
+        Drawable2 item({line.rect.x, line.rect.y, 0, 0}, line.text, 1, 0, style.color, false);
+        item.SetFont(lineStyle);
+        item.tappable = false;
+        Drawable2::Add("subtitle" + std::to_string(i), std::move(item));
+    }
+    Drawable2::OnDraw();
 }
 
 void Subtitle::onDestroy() {
