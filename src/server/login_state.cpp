@@ -28,9 +28,6 @@ void LoginState::restart(std::string text) {
 }
 
 void LoginState::OnPuxSelect() {
-    // The list may be renewed under a child who has chosen already.
-    const bool choosing = State == Screen::PuxSelect && puxIndex >= 0 && puxIndex < std::ssize(puxes);
-    const std::optional<int> chosen = choosing ? std::optional(puxes[puxIndex].avatarID) : std::nullopt;
     const auto& classes = PlayerData::teacherClasses;
     if (classes.empty()) {
         State = Screen::PuxSelect;
@@ -41,7 +38,6 @@ void LoginState::OnPuxSelect() {
         State = Screen::ClassSelect;
         offset = 0;
     }
-    if (chosen) selectWhere([&](const PuxData& learner) { return learner.avatarID == *chosen; });
     waitingTime = -1;
     message.clear();
 }
@@ -68,15 +64,19 @@ void LoginState::RefreshPuxData(int classId) {
     std::stable_sort(puxes.begin(), puxes.end(), [](const PuxData& a, const PuxData& b) {
         return text::upper(a.firstName) < text::upper(b.firstName);
     });
-    // Siblings share the device: the one who played last is chosen, not whoever comes first in the alphabet.
+    // The child's own choice holds, even while the account signs in again. Without one, siblings share the device:
+    // the one who played last is chosen, not whoever comes first in the alphabet.
     const std::string lastUsed = text::lower(DevicePrefs::getString("LastUsedPuxName"));
     puxIndex = 0;
-    selectWhere([&](const PuxData& learner) { return text::lower(learner.name) == lastUsed; });
+    if (!selectWhere([](const PuxData& learner) { return learner.avatarID == tappedLearner; }))
+        selectWhere([&](const PuxData& learner) { return text::lower(learner.name) == lastUsed; });
 }
 
-void LoginState::selectWhere(const std::function<bool(const PuxData&)>& wanted) {
+bool LoginState::selectWhere(const std::function<bool(const PuxData&)>& wanted) {
     const auto found = std::ranges::find_if(puxes, wanted);
-    if (found != puxes.end()) puxIndex = static_cast<int>(found - puxes.begin());
+    if (found == puxes.end()) return false;
+    puxIndex = static_cast<int>(found - puxes.begin());
+    return true;
 }
 
 bool LoginState::IsClassEmpty(int classId) {

@@ -5,7 +5,6 @@
 #include "profile/pux_data.h"
 
 #include <functional>
-#include <optional>
 
 namespace blorvy {
 
@@ -28,6 +27,9 @@ struct LoginState : LoginFlags {
     static inline std::vector<PuxData> learners; ///< of the account, as the server listed them
     static inline std::vector<PuxData> puxes;    ///< those on show, sorted
     static inline int puxIndex = 0, classIndex = 0;
+    /// The avatar id of the learner whom the child has tapped, until that learner starts or the account is left; a
+    /// renewed list keeps that choice. -1 for none.
+    static inline int tappedLearner = -1;
     static inline float offset = 0;       ///< by which the class list is scrolled
     static inline float waitingTime = -1; ///< since a learner was started; -1 when nothing is awaited
     static inline std::string lastErrorCode;
@@ -50,8 +52,8 @@ struct LoginState : LoginFlags {
     static bool IsClassEmpty(int classId);
 
 private:
-    /// Leaves the choice as it is when no learner on show is wanted.
-    static void selectWhere(const std::function<bool(const PuxData&)>& wanted);
+    /// Leaves the choice as it is, and gives false, when no learner on show is wanted.
+    static bool selectWhere(const std::function<bool(const PuxData&)>& wanted);
 };
 
 } // namespace blorvy

@@ -150,6 +150,7 @@ void Login::showLearnerCard(int index, Rect rect) {
 
     if (!gui::button(rect, learner.firstName) || dragging || loginSent) return;
     puxIndex = index;
+    tappedLearner = learner.avatarID;
     inertia = 0;
     LocaleSettings::LANGUAGE = learner.language;
     SoundManager::PlayOnly("sfx/startbutton_intro");
@@ -177,6 +178,7 @@ void Login::showLearnerButtons() {
 }
 
 void Login::startLearner(const PuxData& learner) {
+    tappedLearner = -1;
     loginSent = true;
     waitingTime = 0;
     message = Locale::Get("Please wait...");

@@ -254,6 +254,7 @@ bool Login::showSwitchButton() {
 }
 
 void Login::leaveAccount() {
+    tappedLearner = -1;
     loginSent = false;
     restart();
 }

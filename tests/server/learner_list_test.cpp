@@ -41,9 +41,12 @@ TEST_F(LearnerList, ThePickerChoosesWhoPlayedHereLastEvenAfterASiblingIsAdded) {
 
     // Her own choice holds while the list is renewed, and she is the one who played last.
     LoginState::puxIndex = 0;
+    LoginState::tappedLearner = LoginState::puxes[0].avatarID;
     ASSERT_EQ(chosen(), "Ana");
+    LoginState::restart();
     LoginState::OnPuxSelect();
     EXPECT_EQ(chosen(), "Ana");
+    LoginState::tappedLearner = -1;
     server::PuxSelected(LoginState::puxes.at(LoginState::puxIndex));
     LoginState::restart();
     LoginState::OnPuxSelect();
