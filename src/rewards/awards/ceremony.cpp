@@ -8,7 +8,6 @@
 #include "flow/flags.h"
 #include "foundation/assets.h"
 #include "foundation/common.h"
-#include "foundation/timers.h"
 #include "hub/film_sound.h"
 #include "hub/films/films.h"
 #include "profile/prefs.h"
@@ -23,7 +22,6 @@ using hub::kLines;
 
 // In frames: the pux's intro, one award, the dog's intro, and the stillness at the end.
 constexpr int kPuxIntro = 80, kAward = 100, kDogIntro = 50, kEnding = 60;
-constexpr float kLingerSeconds = 2;
 constexpr const char *kFlea = "films/flea", *kMedal = "award_dummy01", *kBone = "award_bone_dummy";
 
 /// The ends of the intro clips' names: for a single item, to the pux and to the dog, and for several.
@@ -166,12 +164,6 @@ void Award_triggers::SetFleaAnim() {
     const char* trick = Random::pick(kTricks);
     flea.crossFade(trick);
     after(flea[trick].length() + 0.05f, [this] { SetFleaAnim(); });
-}
-
-void Award_triggers::onLastFrame() {
-    if (std::exchange(mEnded, true)) return;
-    CallbackManager::Add(
-        *this, [this] { MovieOver2(); }, kLingerSeconds);
 }
 
 void Award_triggers::MovieOver2() {

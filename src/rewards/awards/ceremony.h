@@ -11,8 +11,7 @@ public:
     Award_triggers();
 
 private:
-    /// The last award stays in view a moment before the learner goes on.
-    void onLastFrame() override;
+    void onLastFrame() override { MovieOver2(); }
     void GreenButtonClicked() override { MovieOver2(); }
 
     void addPuxAward(int start, size_t index);
@@ -28,7 +27,7 @@ private:
 
     std::string mWonMode;
     std::vector<std::string> mWonFull, mAlreadyWon;
-    bool mHasLeft = false, mEnded = false;
+    bool mHasLeft = false;
 };
 
 } // namespace blorvy
