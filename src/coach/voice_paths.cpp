@@ -2,6 +2,7 @@
 
 #include "curriculum/story_folders.h"
 #include "engine/assets.h"
+#include "engine/files.h"
 #include "engine/text.h"
 #include "foundation/assets.h"
 
@@ -79,9 +80,12 @@ ClipPtr firstClip(const std::vector<std::string>& paths, const std::string& want
 bool waitsForMore(const std::string& path) {
     static constexpr std::string_view kWordFolders[] = {"words/", "cwords_", "mwords_", "letternames/",
                                                         "lettersounds/"};
-    // The English captions list every line; a fragment is one in each language.
-    static const std::unordered_set<std::string> kFragments = [] {
-        std::unordered_set<std::string> fragments;
+    // The English captions list every line; a fragment is one in each language. Read again for other content.
+    static std::filesystem::path readFrom;
+    static std::unordered_set<std::string> fragments;
+    if (readFrom != files::contentFolder()) {
+        readFrom = files::contentFolder();
+        fragments.clear();
         for (const std::string& line : text::lines(assets::findText("voContent").value_or(""))) {
             const size_t mark = line.find('^');
             if (mark == line.npos) continue;
@@ -92,9 +96,8 @@ bool waitsForMore(const std::string& path) {
                 std::string_view(".!?\"')").find(words.back()) == std::string_view::npos)
                 fragments.insert(path.substr(path.rfind('/') + 1));
         }
-        return fragments;
-    }();
-    return kFragments.contains(text::lower(path.substr(path.rfind('/') + 1)));
+    }
+    return fragments.contains(text::lower(path.substr(path.rfind('/') + 1)));
 }
 
 std::vector<std::string> numberClips(int number) {

@@ -131,8 +131,7 @@ void QuestManager::setupNextBtn(Text handler) {
 void QuestManager::NextBtnClick() {
     const std::string handler = std::exchange(NextButtonHandler, "");
     if (handler == "skipCoachIntro") {
-        // A sentence under way is finished, so that the skip never joins half of it to the first round.
-        if (Coach::The && !Coach::The->IsMidSentence()) Coach::The->Stop();
+        // The sentence under way is finished, so that the skip never cuts it or joins half of it to the first round.
         gotoFlag(FLAG_GameIntroductionEnded, true);
     } else if (handler == "nextBtnClick" && GameFlowInst) {
         GameFlowInst->setState(GameFlow::gsGame);

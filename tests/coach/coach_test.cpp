@@ -53,6 +53,23 @@ TEST_F(CoachTest, ACallbackMayReplaceTheQueueAndDiesWithItsOwner) {
     EXPECT_THAT(played, ElementsAre("next"));
 }
 
+TEST_F(CoachTest, ARemarkWaitsForTheSentenceUnderWayAndIsHeardOut) {
+    showCaptions("sfx/coach/lead^That is the word for\nsfx/coach/remark^Time is up!\nsfx/coach/next^Find it.\n");
+    LocaleSettings::showSubtitles = false;
+    addCoachClips("lead perro remark next");
+    coach->Say("lead");
+    coach->Say("perro");
+    coach->Say("next");
+    engine::step();
+    coach->SayAtSentenceEnd("remark");
+    waitFor([&] { return coach->GetCurrentSfx() == "sfx/coach/remark"; });
+    coach->Stop();
+    coach->Say("next");
+    letCoachFinish();
+    // Never "That is the word for Time is up! perro", and a stop does not cut the remark.
+    EXPECT_THAT(played, ElementsAre("lead", "perro", "remark", "next"));
+}
+
 TEST_F(CoachTest, AMissingClipIsCaptionedAndSkipped) {
     addCoachClips("after");
     showCaptions("sfx/coach/lost^Lost words\n");

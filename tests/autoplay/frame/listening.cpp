@@ -181,8 +181,8 @@ void Listening::checkSentence(const std::vector<Fragment>& sentence) {
 }
 
 void Listening::checkRepeats(const std::string& path, const std::string& line, double at) {
-    // What the games say for every item won, painted, pumped or shaken, for every wrong answer, and at the end of
-    // every game, by clip in any language; and the lines of the teaching pages that each word repeats.
+    // What the games say for every item won, painted, pumped or shaken, for every wrong answer or item given up, and
+    // at the end of every game, by clip in any language; and the lines of the teaching pages that each word repeats.
     static const std::set<std::string, std::less<>> kSaidForEachItem = {"won_a_coin",
                                                                         "can_you_pop",
                                                                         "can_you_pop2",
@@ -193,7 +193,10 @@ void Listening::checkRepeats(const std::string& path, const std::string& line, d
                                                                         "times_up_clockbeat",
                                                                         "bb_start_3",
                                                                         "page_not_that_one",
-                                                                        "page_try_again"};
+                                                                        "page_try_again",
+                                                                        "new_scaff_wordmatch_2",
+                                                                        "new_scaff_letters_5",
+                                                                        "new_scaff_lettersounds_8"};
     static constexpr std::string_view kPageLines[] = {
         "Listen for it at the start of each word.", "Now make another.", "Tap each picture to hear its word.",
         "Escúchala al principio de cada palabra.",  "Ahora forma otra.", "Toca cada dibujo para oír su palabra."};
