@@ -7,11 +7,13 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 if(NOT CMAKE_BUILD_TYPE)
     set(CMAKE_BUILD_TYPE Release)
 endif()
-# Game rules gain nothing from more than -O1 and compile much faster; the engine and the bake ask for -O2 themselves.
-set(CMAKE_CXX_FLAGS_RELEASE "-O1")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2")
 
-# The library's bounds checks stay on in every build: a bad index must stop a test, not corrupt a child's profile.
-add_compile_definitions(_GLIBCXX_ASSERTIONS)
+# The library's bounds checks stay on in the builds that run the tests, and in those with sanitizers or for debugging:
+# there a bad index must stop a test. The release that a family plays is built without them.
+if(BLORVY_TESTS OR NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+    add_compile_definitions(_GLIBCXX_ASSERTIONS)
+endif()
 add_compile_options(-Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-sign-compare)
 if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 reports these inside std::string and std::optional, wrongly.
