@@ -5,6 +5,8 @@
 namespace blorvy {
 namespace {
 
+std::vector<Camera*> gCameras;
+
 /// Half the width and height of what is seen at that distance.
 Vec2 halfExtent(const Camera& camera, float distance) {
     const Vec2 shape = camera.target ? camera.target->size() : kScreen.size();
@@ -23,11 +25,21 @@ Camera& Camera::createMain(Vec3 position, Vec3 lookAt) {
     return node.add<Camera>();
 }
 
+Camera::~Camera() {
+    std::erase(gCameras, this);
+}
+
+void Camera::onCreate() {
+    gCameras.push_back(this);
+}
+
+const std::vector<Camera*>& Camera::all() {
+    return gCameras;
+}
+
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Component* component : scene::components()) {
-        if (typeid(*component) != typeid(Camera)) continue;
-        auto* camera = static_cast<Camera*>(component);
+    for (Camera* camera : gCameras) {
         if (!camera->isRunning() || camera->target) continue;
         if (camera->node().tag == "MainCamera") return camera;
         if (!first) first = camera;

@@ -26,6 +26,11 @@ public:
     static Camera& createMain(Vec3 position, Vec3 lookAt);
     /// The running camera tagged "MainCamera", or else the first that draws to the screen.
     static Camera* main();
+    /// Every camera of the scene, running or not, in the order of their making.
+    static const std::vector<Camera*>& all();
+
+    ~Camera() override;
+    void onCreate() override;
 
     /// Logical screen position, y down; z is the distance in front of the camera.
     Vec3 worldToScreen(Vec3 point) const;

@@ -255,10 +255,17 @@ void inner::beginGuiOf(Component* component) {
 
 void inner::endGuiPass(bool record) {
     if (!record) return;
-    auto& items = gui::gUnderWay.items;
-    if (!std::ranges::is_sorted(items, std::greater{}, &gui::Item::depth))
-        std::ranges::stable_sort(items, std::greater{}, &gui::Item::depth);
-    std::swap(gui::gUnderWay, gui::gFinished);
+    auto &items = gui::gUnderWay.items, &sorted = gui::gFinished.items;
+    std::swap(gui::gUnderWay.buttons, gui::gFinished.buttons);
+    if (std::ranges::is_sorted(items, std::greater{}, &gui::Item::depth)) return std::swap(items, sorted);
+    // The items are large: their places are sorted, and each is moved once.
+    static std::vector<std::pair<int, size_t>> order;
+    order.clear();
+    for (size_t i = 0; i < items.size(); ++i) order.emplace_back(-items[i].depth, i);
+    std::ranges::sort(order);
+    sorted.clear();
+    for (const auto& [depth, i] : order) sorted.push_back(std::move(items[i]));
+    items.clear();
 }
 
 } // namespace blorvy

@@ -15,12 +15,43 @@ Mat4 Node::localMatrix() const {
     return compose(localPosition, localRotation, localScale);
 }
 
+const Node::WorldPose& Node::world() const {
+    static std::uint64_t made = 0;
+    const Node* above = parent();
+    const WorldPose* parentPose = above ? &above->world() : nullptr;
+    WorldPose& pose = mWorld;
+    if (pose.version && pose.parent == above && (!above || pose.parentVersion == parentPose->version) &&
+        pose.localPosition == localPosition && pose.localRotation == localRotation && pose.localScale == localScale)
+        return pose;
+    pose.localPosition = localPosition;
+    pose.localRotation = localRotation;
+    pose.localScale = localScale;
+    pose.parent = above;
+    pose.parentVersion = above ? parentPose->version : 0;
+    pose.version = ++made;
+    pose.rotation = above ? parentPose->rotation * localRotation : localRotation;
+    pose.matrix.reset();
+    pose.scale.reset();
+    if (localScale.x == localScale.y && localScale.y == localScale.z && (!above || parentPose->scale)) {
+        // Most chains turn and move only, which is far cheaper than a matrix.
+        pose.scale = above ? *parentPose->scale * localScale.x : localScale.x;
+        pose.position =
+            above ? parentPose->position + parentPose->rotation * (*parentPose->scale * localPosition) : localPosition;
+    } else {
+        pose.matrix = above ? above->matrix() * localMatrix() : localMatrix();
+        pose.position = (*pose.matrix)[3];
+    }
+    return pose;
+}
+
 Mat4 Node::matrix() const {
-    return parent() ? mParent->matrix() * localMatrix() : localMatrix();
+    const WorldPose& pose = world();
+    if (!pose.matrix) mWorld.matrix = compose(pose.position, pose.rotation, Vec3(*pose.scale));
+    return *pose.matrix;
 }
 
 Vec3 Node::position() const {
-    return toWorld(Vec3(0));
+    return world().position;
 }
 
 void Node::setPosition(Vec3 position) {
@@ -28,7 +59,7 @@ void Node::setPosition(Vec3 position) {
 }
 
 Quat Node::rotation() const {
-    return parent() ? mParent->rotation() * localRotation : localRotation;
+    return world().rotation;
 }
 
 void Node::setRotation(Quat rotation) {
@@ -36,9 +67,8 @@ void Node::setRotation(Quat rotation) {
 }
 
 Vec3 Node::toWorld(Vec3 point) const {
-    for (const Node* node = this; node; node = node->parent())
-        point = node->localPosition + node->localRotation * (node->localScale * point);
-    return point;
+    const WorldPose& pose = world();
+    return pose.scale ? pose.position + pose.rotation * (*pose.scale * point) : transformPoint(*pose.matrix, point);
 }
 
 Vec3 Node::toLocal(Vec3 worldPoint) const {

@@ -116,8 +116,26 @@ public:
 private:
     friend class World;
     friend class Animation;
+    /// The pose in the world, kept with the local pose and the parent's pose that it was made of, so that it is made
+    /// again only when one of them has changed.
+    struct WorldPose {
+        Vec3 localPosition{0}, localScale{1};
+        Quat localRotation = kNoRotation;
+        const Node* parent = nullptr;
+        std::uint64_t parentVersion = 0;
+        std::uint64_t version = 0; ///< 0 until it is made; new each time
+        Vec3 position{0};
+        Quat rotation = kNoRotation;
+        /// While every scale up the chain is the same on all axes, their product; else the matrix is made at once.
+        std::optional<float> scale;
+        std::optional<Mat4> matrix; ///< made when it is asked for
+    };
+    const WorldPose& world() const;
+
     void attach(std::unique_ptr<Component> component);
     void copyInto(Node& copy) const;
+
+    mutable WorldPose mWorld;
 
     Node* mParent = nullptr;
     std::vector<std::unique_ptr<Node>> mChildren;

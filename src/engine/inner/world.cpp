@@ -80,9 +80,8 @@ void World::step() {
     runPhase(&Component::lateUpdate);
     runGui();
 
-    for (Component* component : components)
-        if (auto* camera = dynamic_cast<Camera*>(component); camera && camera->target && takesPart(*camera))
-            camera->render();
+    for (size_t i = 0; i < Camera::all().size(); ++i)
+        if (Camera* camera = Camera::all()[i]; camera->target && takesPart(*camera)) camera->render();
     // A scene that is leaving has skipped hooks, so its last whole picture stays.
     inner::endGuiPass(!requestedScene || mInterruption);
     inner::endSubmissions(!requestedScene);
@@ -111,8 +110,12 @@ void World::startNewComponents() {
 
 void World::runPhase(void (Component::*hook)()) {
     startNewComponents();
-    for (Component* component : std::vector(components))
+    // Hooks may add and remove components, so a copy is walked, in a buffer kept from step to step.
+    std::vector<Component*> walked = std::exchange(mWalked, {});
+    walked.assign(components.begin(), components.end());
+    for (Component* component : walked)
         if (component->mStarted && takesPart(*component)) call(*component, hook);
+    mWalked = std::move(walked);
 }
 
 void World::runTimers() {
@@ -134,8 +137,15 @@ void World::runTimers() {
 
 void World::runGui() {
     startNewComponents();
-    std::vector<Component*> frontToBack = components;
-    std::ranges::stable_sort(frontToBack, {}, &Component::guiDepth);
+    // By depth, and else in the order of the components, in buffers kept from step to step.
+    std::vector<std::pair<int, size_t>> order = std::exchange(mGuiOrder, {});
+    order.clear();
+    for (size_t i = 0; i < components.size(); ++i) order.emplace_back(components[i]->guiDepth, i);
+    std::ranges::sort(order);
+    std::vector<Component*> frontToBack = std::exchange(mWalked, {});
+    frontToBack.clear();
+    for (const auto& [depth, i] : order) frontToBack.push_back(components[i]);
+    mGuiOrder = std::move(order);
     inner::beginGuiPass();
     for (Component* component : frontToBack) {
         if (!component->mStarted || !takesPart(*component)) continue;
@@ -143,6 +153,7 @@ void World::runGui() {
         call(*component, &Component::onGui);
     }
     inner::beginGuiOf(nullptr);
+    mWalked = std::move(frontToBack);
 }
 
 void World::adopt(Component& component) {
