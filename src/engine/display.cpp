@@ -6,6 +6,7 @@
 #include "engine/inner/speakers.h"
 #include "engine/input.h"
 #include "engine/log.h"
+#include "engine/preferences.h"
 #include "engine/web_view.h"
 
 #include <SDL.h>
@@ -17,6 +18,9 @@
 
 namespace blorvy {
 namespace {
+
+/// Whether this computer draws the world's edges smoothed, so that they do not change from one start to the next.
+const std::string kEdgesVerdict = "smoothededges";
 
 [[noreturn]] void fail(const std::string& advice) {
     throw std::runtime_error(advice + " (" + SDL_GetError() + ")");
@@ -127,7 +131,7 @@ Display::Display(Kind kind, int width, int height) : mParts(std::make_unique<Par
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24); // for the world, which is drawn straight in when its edges are hard
     for (const auto channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE}) SDL_GL_SetAttribute(channel, 8);
 
     constexpr int kTitleBar = 40;
@@ -153,6 +157,12 @@ void Display::judgeSmoothing() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(mParts->window.get(), &width, &height);
     mParts->renderer->judgeSmoothing(width, height);
+    DevicePrefs::setInt(kEdgesVerdict, mParts->renderer->smoothsEdges);
+}
+
+void Display::keepEdges(bool smoothed) {
+    mParts->renderer->useEdges(smoothed);
+    DevicePrefs::setInt(kEdgesVerdict, smoothed);
 }
 
 void Display::draw() {
@@ -195,6 +205,8 @@ void Display::run() {
     constexpr int kMostStepsPerFrame = 8; // beyond this the game slows down, rather than never drawing
 
     std::optional<Speakers> speakers; // opened after the first picture, which it would delay
+    const bool judged = DevicePrefs::has(kEdgesVerdict);
+    if (judged) mParts->renderer->useEdges(DevicePrefs::getInt(kEdgesVerdict) != 0);
     auto due = Clock::now();
     while (!engine::isQuitRequested()) {
         std::this_thread::sleep_until(due - kStep / 4);
@@ -219,11 +231,12 @@ void Display::run() {
         if (mParts->renderer->smoothsEdges) {
             glFinish();
             mParts->renderer->noteFrameTime(std::chrono::duration<double>(Clock::now() - now).count());
+            if (!mParts->renderer->smoothsEdges) DevicePrefs::setInt(kEdgesVerdict, false);
         }
         SDL_GL_SwapWindow(mParts->window.get());
         if (speakers) continue;
         log::info("The first picture is on the screen.");
-        judgeSmoothing();
+        if (!judged) judgeSmoothing();
         speakers.emplace();
     }
 }

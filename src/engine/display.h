@@ -30,9 +30,12 @@ public:
     bool smoothsEdges() const;
 
     /// Keeps smoothed edges only if a test set as heavy as the heaviest scenes leaves room for them in the frame
-    /// budget, as the window does after its first picture.
+    /// budget, as the window does after its first picture, and keeps that verdict in the device's preferences.
     void judgeSmoothing();
-    /// Steps, draws and sounds in real time until the window is closed or the game quits.
+    /// Draws the edges so from now on, and keeps that verdict.
+    void keepEdges(bool smoothed);
+    /// Steps, draws and sounds in real time until the window is closed or the game quits. The edges are as the kept
+    /// verdict has them; without one they are judged after the first picture.
     void run();
 
 private:

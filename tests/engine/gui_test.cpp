@@ -108,7 +108,7 @@ TEST_F(Gui, AWrappedLineNeverEndsInAWordAlone) {
     }
 }
 
-TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
+TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTimeWithSmoothedAndHardEdges) {
     Image corners(2, 2, {0, 0, 255, 255});
     corners.set(0, 0, {255, 0, 0, 255});
     const auto marked = Texture::fromImage("red at the top left", corners);
@@ -156,19 +156,22 @@ TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTime) {
         engine::stepFor(0.2f);
         return display.capture();
     };
-    const Image picture = play();
     const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255};
-    EXPECT_EQ(picture.at(240, 400), red);
-    EXPECT_EQ(picture.at(240, 560), blue);
-    for (const int left : {0, 100}) {
-        EXPECT_EQ(picture.at(left + 10, 10), red) << left;
-        EXPECT_EQ(picture.at(left + 90, 10), blue) << left;
+    for (const bool smoothed : {true, false}) { // hard edges are drawn straight into the window
+        display.keepEdges(smoothed);
+        const Image picture = play();
+        EXPECT_EQ(picture.at(240, 400), red) << smoothed;
+        EXPECT_EQ(picture.at(240, 560), blue) << smoothed;
+        for (const int left : {0, 100}) {
+            EXPECT_EQ(picture.at(left + 10, 10), red) << left << smoothed;
+            EXPECT_EQ(picture.at(left + 90, 10), blue) << left << smoothed;
+        }
+        EXPECT_EQ(picture.at(150, 150), (Pixel{0, 255, 0, 255})) << smoothed;
+        EXPECT_EQ(picture.at(210, 50), (Pixel{255, 255, 255, 255})) << smoothed;
+        EXPECT_EQ(picture.at(290, 50), picture.at(450, 50)) << smoothed;
+        EXPECT_EQ(picture.at(350, 50), (Pixel{40, 80, 120, 255})) << smoothed;
+        EXPECT_TRUE(play() == picture) << smoothed;
     }
-    EXPECT_EQ(picture.at(150, 150), (Pixel{0, 255, 0, 255}));
-    EXPECT_EQ(picture.at(210, 50), (Pixel{255, 255, 255, 255}));
-    EXPECT_EQ(picture.at(290, 50), picture.at(450, 50));
-    EXPECT_EQ(picture.at(350, 50), (Pixel{40, 80, 120, 255}));
-    EXPECT_TRUE(play() == picture);
 }
 
 TEST_F(Gui, AnOpaquePictureSparesWhatItHidesAndNothingMore) {

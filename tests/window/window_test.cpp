@@ -1,5 +1,6 @@
 #include "engine/clock.h"
 #include "engine/display.h"
+#include "engine/preferences.h"
 #include "foundation/ui.h"
 #include "support/engine_fixture.h"
 
@@ -50,6 +51,22 @@ TEST_F(Window, ARealClickPressesAButtonAtAnySizeAndItsLineReachesTheSoundDevice)
     const ClipPtr heard = AudioClip::decode("", files::read(recording).value_or(""));
     ASSERT_TRUE(heard);
     EXPECT_GT(std::ranges::max(heard->samples()), 3000);
+}
+
+TEST_F(Window, TheVerdictOnSmoothedEdgesIsKeptFromOneStartToTheNext) {
+    const auto start = [] {
+        scene::spawn<test::Scripted>().after(0.5f, engine::requestQuit);
+        Display display(Display::Kind::Window);
+        display.run();
+        engine::shutDown(); // which stores the preferences
+        return display.smoothsEdges();
+    };
+    const bool judged = start();
+    EXPECT_EQ(DevicePrefs::getInt("smoothededges", -1), judged);
+    // A stored verdict holds, whatever judging would say now.
+    DevicePrefs::setInt("smoothededges", !judged);
+    EXPECT_EQ(start(), !judged);
+    EXPECT_EQ(DevicePrefs::getInt("smoothededges", -1), !judged);
 }
 
 TEST_F(Window, TheGameSaysWhatToDoWithoutADisplayOrContent) {

@@ -274,17 +274,22 @@ void Renderer::judgeSmoothing(int width, int height) {
         if (time > 1) times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     const double fastest = std::ranges::min(times);
-    smoothsEdges = fastest < kShareOfBudget / 60;
-    // Hard edges need none of the buffers of smoothed ones.
-    mWorld.beginDrawing(viewport.width, viewport.height, smoothsEdges, true);
-    mWorld.endDrawing();
+    useEdges(fastest < kShareOfBudget / 60);
     log::info("A set as heavy as the heaviest took {:.1f} ms to draw with smoothed edges: edges are {}.",
               fastest * 1000, smoothsEdges ? "smoothed" : "hard");
 }
 
+void Renderer::useEdges(bool smoothed) {
+    smoothsEdges = smoothed;
+    if (smoothed) return;
+    // Hard edges need none of the buffers of smoothed ones, nor a picture of the world.
+    mWorld.beginDrawing(1, 1, false, true);
+    mWorld.endDrawing();
+}
+
 void Renderer::noteFrameTime(double seconds) {
     if (!smoothsEdges || !mSmoothed || mLoaded || mSmoothing.allows(seconds)) return;
-    smoothsEdges = false;
+    useEdges(false);
     log::info("This computer draws edges smoothed slower than 60 frames a second: they are drawn hard from now on.");
 }
 
@@ -332,12 +337,16 @@ Image Renderer::readTarget(Texture& target) {
     return pictureOf(target).read();
 }
 
-void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes) {
+void Renderer::drawPendingPasses(const std::vector<const RenderPass*>& passes) {
     for (const RenderPass* pass : passes) {
         for (const MeshItem& item : pass->meshes)
             if (item.material.texture) drawPendingPass(*item.material.texture);
         for (const draw::Quad& quad : pass->quads) drawPendingPass(*quad.texture);
     }
+}
+
+void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes) {
+    drawPendingPasses(passes);
     glDisable(GL_SCISSOR_TEST);
     // Flat pictures bring their own soft edges, and nothing of theirs writes depth.
     const bool isFlatTarget = &surface != &mWorld && passes.front()->meshes.empty();
@@ -352,8 +361,8 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
 }
 
 void Renderer::drawPass(const RenderPass& pass) {
-    // Upside down, so that the result has its top row first like every other picture.
-    const Mat4 toClip = compose(Vec3(0), kNoRotation, {1, -1, 1}) * pass.projection * pass.view;
+    // Into a picture upside down, so that the result has its top row first like every other picture.
+    const Mat4 toClip = compose(Vec3(0), kNoRotation, {1, mUpright ? 1.f : -1.f, 1}) * pass.projection * pass.view;
     glDepthMask(true);
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
@@ -368,8 +377,9 @@ void Renderer::drawPass(const RenderPass& pass) {
     for (const auto& [distance, item] : opaque) drawMesh(pass, toClip, *item);
     glDepthMask(false);
     if (pass.clear == Camera::Clear::Background) {
-        addSprite(pictureOf(*Texture::white()), {{{-1, -1, 1}, {1, -1, 1}, {1, 1, 1}, {-1, 1, 1}}}, {0, 0, 1, 1},
-                  pass.backgroundTop, pass.backgroundBottom);
+        const float top = mUpright ? 1 : -1;
+        addSprite(pictureOf(*Texture::white()), {{{-1, top, 1}, {1, top, 1}, {1, -top, 1}, {-1, -top, 1}}},
+                  {0, 0, 1, 1}, pass.backgroundTop, pass.backgroundBottom);
         flushSprites(mSkyProgram);
     }
 
@@ -458,7 +468,7 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
         glUniform2f(program.hazeRange, air.hazeStart, 1 / std::max(air.hazeEnd - air.hazeStart, 1e-3f));
     }
     setEnabled(GL_CULL_FACE, !material.doubleSided);
-    glFrontFace(mirrored ? GL_CW : GL_CCW); // clockwise, but for the upside-down drawing
+    glFrontFace(mirrored == mUpright ? GL_CCW : GL_CW); // clockwise, but for the upside-down drawing
     (*geometries)[item.part].draw();
     mTriangles += item.mesh->parts()[item.part].indices.size() / 3;
 }
@@ -525,6 +535,18 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
     for (const View* view : views) passes.push_back(&view->pass);
     // Meshes new to the GPU are drawn even so, so that a scene does all its loading in its first frame.
     if (hidden && std::ranges::all_of(passes, [&](const RenderPass* pass) { return prepare(*pass); })) return;
+    if (!smoothsEdges) {
+        // Hard edges need no picture of their own: the world is drawn straight into the window.
+        drawPendingPasses(passes);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(mViewport.x, mViewport.y, mViewport.width, mViewport.height);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(mViewport.x, mViewport.y, mViewport.width, mViewport.height);
+        mUpright = true;
+        for (const RenderPass* pass : passes) drawPass(*pass);
+        mUpright = false;
+        return beginScreen();
+    }
     drawPasses(mWorld, mViewport.width, mViewport.height, passes);
     beginScreen();
     setEnabled(GL_BLEND, !opaque);
@@ -573,9 +595,8 @@ Renderer::Hidden Renderer::hiddenByPictures(const std::vector<gui::Item>& items)
 
 Renderer::Shown Renderer::collectShown(int width, int height) const {
     Shown shown{width, height, smoothsEdges, gui::recordedFrame().items};
-    for (const Component* component : scene::components())
-        if (const auto* camera = dynamic_cast<const Camera*>(component);
-            camera && camera->isRunning() && !camera->target)
+    for (const Camera* camera : Camera::all())
+        if (camera->isRunning() && !camera->target)
             (camera->overGuiDepth ? shown.withinGui : shown.behindGui)
                 .push_back({camera->depth, camera->overGuiDepth, RenderPass::collect(*camera, true)});
     std::ranges::stable_sort(shown.behindGui, {}, &View::depth);

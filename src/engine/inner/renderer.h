@@ -37,8 +37,10 @@ public:
     Image readTarget(Texture& target);
     long triangleCount() const { return mTriangles; }
 
-    /// Smoothing the edges of the world takes a software renderer about 70% longer.
+    /// Smoothing the edges of the world takes a software renderer about 70% longer. Hard edges are drawn straight into
+    /// the window.
     bool smoothsEdges = true;
+    void useEdges(bool smoothed);
     /// Draws a test set as heavy as the heaviest scenes, and keeps smoothed edges only if they leave room in the frame
     /// budget.
     void judgeSmoothing(int width, int height);
@@ -100,6 +102,7 @@ private:
     static bool isNewPicture(Texture& texture, int depth);
     void draw(Shown shown);
     void drawPendingPass(Texture& target);
+    void drawPendingPasses(const std::vector<const RenderPass*>& passes);
     void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes);
     void drawPass(const RenderPass& pass);
     void drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshItem& item);
@@ -129,6 +132,7 @@ private:
     Rect mViewport, mClip;
     long mTriangles = 0;
     bool mSmoothed = false, mLoaded = false; ///< in the last frame
+    bool mUpright = false;                   ///< while the world is drawn straight into the window
     SmoothingBudget mSmoothing;
     std::optional<Shown> mShown;          ///< by the last frame drawn
     long mDrawnStep = 0, mChangeStep = 0; ///< of the last frame drawn, and of the last change other than of places
