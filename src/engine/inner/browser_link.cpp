@@ -1,9 +1,12 @@
+#include "engine/clock.h"
+#include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/web/browser.h"
 #include "engine/web/channel.h"
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,11 +17,15 @@
 namespace blorvy::web {
 namespace {
 
-/// Starts the browser program when a page needs it, and again after it has died.
-class BrowserLink final : public Browser {
+/// Starts the browser program when a page needs it, and again after it has died. A browser without pages holds much
+/// memory for nothing: it is ended when no page has been open for a while.
+class BrowserLink final : public Browser, private engine::OutsideWork {
 public:
+    static constexpr double kIdleSeconds = 30;
+
     Page& open(Listener& listener) override {
         if (mSocket < 0) start();
+        mLastPage = Time::real();
         const int id = ++mPagesOpened;
         send(mSocket, {Kind::Open, id});
         return mPages.try_emplace(id, *this, id, listener).first->second;
@@ -33,7 +40,15 @@ public:
                 break;
         if (ended) stop();
         std::erase_if(mPages, [](const auto& entry) { return !entry.second.listener; });
+        if (!mPages.empty() || mSocket < 0) mLastPage = Time::real();
+        if (Time::real() - mLastPage < kIdleSeconds) return;
+        stop();
+        munmap(mPicture.data(), mPicture.size_bytes());
+        mPicture = {};
+        const bool released = ftruncate(mMemory, 0) == 0; // the next start sizes it again
+        (void)released;                                   // else it only keeps its memory
     }
+    bool isBusy() const override { return false; }
 
 private:
     class RemotePage final : public Page {
@@ -130,6 +145,7 @@ private:
     std::span<Pixel> mPicture;
     std::map<int, RemotePage> mPages;
     int mPagesOpened = 0;
+    double mLastPage = 0; ///< when a page was last open, or the browser not running
 };
 
 } // namespace

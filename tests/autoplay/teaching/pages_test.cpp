@@ -66,6 +66,10 @@ TEST(Pages, TheLessonIntroPlaysItsTwoSegmentsThroughAPause) {
     ASSERT_TRUE(run.playUntilScene("ActivityBoard"));
     const auto seen = [](const char* id) { return AllOf(HasSubstr(id), ContainsRegex(R"(Completed": ?"1")")); };
     EXPECT_THAT(watched(run), ElementsAre(seen("11_bd/teaching^sh^noskip"), seen("11_bd/interactive^sh^noskip")));
+    // The board opens no page: after a while the browser is ended, and its memory given back.
+    EXPECT_TRUE(childOf(getpid(), "blorvy-web"));
+    run.watch(35);
+    EXPECT_FALSE(childOf(getpid(), "blorvy-web"));
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
