@@ -1,6 +1,7 @@
 #include "engine/files.h"
 #include "engine/text.h"
 #include "playing.h"
+#include "screen.h"
 #include "support/folders.h"
 
 #include <CLI/CLI.hpp>
@@ -63,22 +64,21 @@ public:
     Json rows = Json::array();
 };
 
-/// The middle one of five starts of the real program in a real window.
+/// The middle one of five starts of the real program in a real window, until its window shows the first screen.
 double secondsToFirstPicture() {
     const test::TemporaryFolder data;
     std::vector<double> times;
     while (times.size() < 5) {
-        const auto start = Clock::now();
+        const double start = now();
         const auto command =
-            fmt::format("echo $$; BLORVY_VERBOSE=1 exec {} --data {} 2>&1", program("blorvy"), shellWord(data.path()));
+            fmt::format("echo $$; exec {} --data {} >/dev/null 2>&1", program("blorvy"), shellWord(data.path()));
         const Pipe pipe(popen(command.c_str(), "r"), pclose);
-        char line[1024] = {};
+        char line[64] = {};
         const pid_t game = std::fgets(line, sizeof line, pipe.get()) ? std::atoi(line) : 0;
-        while (!text::contains(line, "first picture"))
-            if (game <= 0 || !std::fgets(line, sizeof line, pipe.get()))
-                throw std::runtime_error("The game showed no picture.");
-        times.push_back(secondsSince(start));
-        kill(game, SIGKILL);
+        const auto seconds = game > 0 ? secondsUntilWindowShowsAScene(game, start, 30) : std::nullopt;
+        if (game > 0) kill(game, SIGKILL);
+        if (!seconds) throw std::runtime_error("The game showed no picture.");
+        times.push_back(*seconds);
     }
     std::ranges::sort(times);
     return times[2];
@@ -110,22 +110,32 @@ double processorOnStillSignIn() {
 void addStillScreens(Table& table) {
     table.add("processor, still sign-in screen (% of a core)", processorOnStillSignIn(), 1);
     const Json board = measureApart("--measure-still ActivityBoard");
-    table.add("processor, still activity board (% of a core)", board["processor"], 1,
-              board["smoothed"].get<bool>() ? "smoothed edges" : "hard edges");
+    table.add("processor, still activity board (% of a core)", board["processor"], 1, "hard edges");
 }
 
-void addScenes(Table& table, const std::string& only) {
+std::vector<std::string> scenesContaining(const std::string& only) {
+    std::vector<std::string> scenes = playableScenes();
+    std::erase_if(scenes, [&](const std::string& scene) { return !text::contains(scene, only); });
+    if (scenes.empty())
+        throw std::runtime_error(fmt::format("No scene that can be played has \"{}\" in its name.", only));
+    return scenes;
+}
+
+/// Each scene with hard edges, where a frame must leave 30% of its time to spare, and with smoothed ones, which the
+/// game keeps only where they fit.
+void addScenes(Table& table, const std::vector<std::string>& scenes) {
     double memory = 0;
-    for (const std::string& scene : playableScenes()) {
-        if (!text::contains(scene, only)) continue;
-        const Json measured = measureApart("--measure-scene " + shellWord(fs::path(scene)));
-        table.add("frame, " + scene + " (ms)", measured["frame"], 16.7,
-                  fmt::format("{} triangles, {:.0f} MB, {}", measured["triangles"].get<long>(),
-                              measured["memory"].get<double>(),
-                              measured["smoothed"].get<bool>() ? "smoothed edges" : "hard edges"));
-        table.add("loading, " + scene + " (s)", measured["load"], 0.3);
-        memory = std::max(memory, measured["memory"].get<double>());
-    }
+    for (const std::string& scene : scenes)
+        for (const bool smoothed : {false, true}) {
+            const Json measured = measureApart(fmt::format("--measure-scene {} --edges {}", shellWord(fs::path(scene)),
+                                                           smoothed ? "smoothed" : "hard"));
+            table.add(fmt::format("frame, {}, {} edges (ms)", scene, smoothed ? "smoothed" : "hard"), measured["frame"],
+                      smoothed ? 16.7 : 11.7,
+                      fmt::format("{} triangles, {:.0f} MB", measured["triangles"].get<long>(),
+                                  measured["memory"].get<double>()));
+            if (!smoothed) table.add("loading, " + scene + " (s)", measured["load"], 0.3);
+            memory = std::max(memory, measured["memory"].get<double>());
+        }
     table.add("memory, the largest scene with drawing (MB)", memory, 200);
 }
 
@@ -146,17 +156,20 @@ void addContent(Table& table) {
                     shellWord(files::contentFolder()));
     secondsToRun(bake);
     table.add("bake with nothing changed (s)", secondsToRun(bake), 2);
-    // A clip that has several names is one file with several links.
+    // A clip that has several names is one file with several links. A small file takes a whole block of the disk.
     std::set<ino_t> counted;
-    double bytes = 0, bytesIfCopied = 0;
+    double bytes = 0, bytesOnDisk = 0, bytesIfCopied = 0;
     for (const auto& file : fs::recursive_directory_iterator(files::contentFolder())) {
         struct stat facts {};
         if (!file.is_regular_file() || stat(file.path().c_str(), &facts) != 0) continue;
         bytesIfCopied += facts.st_size;
-        if (counted.insert(facts.st_ino).second) bytes += facts.st_size;
+        if (!counted.insert(facts.st_ino).second) continue;
+        bytes += facts.st_size;
+        bytesOnDisk += facts.st_blocks * 512.0;
     }
-    table.add("baked content (MB)", bytes / 1e6, 300,
-              fmt::format("{:.0f} MB with each link copied", bytesIfCopied / 1e6));
+    table.add("baked content on the disk (MiB)", bytesOnDisk / (1 << 20), 300,
+              fmt::format("{:.0f} MiB in the files, {:.0f} MiB with each link copied", bytes / (1 << 20),
+                          bytesIfCopied / (1 << 20)));
 }
 
 /// In two fresh clones that share empty caches.
@@ -180,16 +193,17 @@ void addColdStart(Table& table) {
 }
 
 struct Arguments {
-    std::string json, scenes, measuredScene, stillScene;
+    std::string json, scenes, measuredScene, stillScene, edges = "hard";
     bool quick = false, cold = false, measuresCourse = false;
 };
 
 void measure(const Arguments& arguments) {
+    const auto scenes = scenesContaining(arguments.scenes);
     Table table;
     fmt::print("{:<52}{:>9}{:>9}\n", "", "measured", "budget");
     table.add("start to first picture (s)", secondsToFirstPicture(), 0.4);
     addStillScreens(table);
-    addScenes(table, arguments.scenes);
+    addScenes(table, scenes);
     addContent(table);
     if (arguments.quick) {
         Table::skip("whole course, simulated (minutes)", 20, "not with --quick");
@@ -222,6 +236,7 @@ int main(int argc, char** argv) {
     app.add_option("--measure-scene", arguments.measuredScene)->group("");
     app.add_flag("--measure-course", arguments.measuresCourse)->group("");
     app.add_option("--measure-still", arguments.stillScene)->group("");
+    app.add_option("--edges", arguments.edges)->check(CLI::IsMember({"hard", "smoothed"}))->group("");
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -232,9 +247,9 @@ int main(int argc, char** argv) {
             throw std::runtime_error("There is no display, and no xvfb-run to make one.");
         }
         if (!arguments.measuredScene.empty())
-            fmt::print("{}\n", measureScene(arguments.measuredScene).dump());
+            fmt::print("{}\n", measureScene(arguments.measuredScene, arguments.edges == "smoothed").dump());
         else if (!arguments.stillScene.empty())
-            fmt::print("{}\n", measureStill(arguments.stillScene).dump());
+            fmt::print("{}\n", measureStill(arguments.stillScene, arguments.edges == "smoothed").dump());
         else if (arguments.measuresCourse)
             fmt::print("{}\n", measureCourse().dump());
         else

@@ -48,15 +48,17 @@ std::vector<std::string> playableScenes() {
     return names;
 }
 
-Json measureScene(const std::string& name) {
+Json measureScene(const std::string& name, bool smoothed) {
+    if (!std::ranges::count(playableScenes(), name))
+        throw std::runtime_error("There is no scene " + name + " to play.");
     // Short bursts of consecutive frames, spread over the scene. The first of a burst also loads all that has appeared
     // since the last, which a game that draws every frame spreads out, so it does not count.
     constexpr int kBurst = 6, kStepsBetweenBursts = 240;
     constexpr float kLongestSeconds = 150;
 
     Display display(Display::Kind::OffScreen);
-    display.judgeSmoothing();
     autoplay::Run run({.scene = name});
+    display.keepEdges(smoothed); // in the run's own data folder
     std::vector<double> frames;
     double load = 0;
     long steps = 0, triangles = 0;
@@ -78,14 +80,14 @@ Json measureScene(const std::string& name) {
     return {{"frame", frames.empty() ? 0 : frames[frames.size() * 95 / 100]},
             {"load", load},
             {"triangles", triangles},
-            {"smoothed", display.smoothsEdges()},
             {"memory", megabytes("VmHWM:")}};
 }
 
-Json measureStill(const std::string& name) {
+Json measureStill(const std::string& name, bool smoothed) {
     constexpr float kSettle = 3, kMeasured = 10;
     Display display(Display::Kind::Window);
     autoplay::Run run({.scene = name});
+    display.keepEdges(smoothed);
     if (!run.enterScene()) throw std::runtime_error("The scene " + name + " did not open.");
     run.watch(20); // what it says and shows at its start, and the first reminder
     auto& clock = scene::create("bench clock").add<Component>();
@@ -98,7 +100,7 @@ Json measureStill(const std::string& name) {
     });
     display.run();
     if (scene::name() != name) throw std::runtime_error("The scene " + name + " did not stay open.");
-    return {{"processor", 100 * used / kMeasured}, {"smoothed", display.smoothsEdges()}};
+    return {{"processor", 100 * used / kMeasured}};
 }
 
 Json measureCourse() {
