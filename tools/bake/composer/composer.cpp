@@ -258,13 +258,13 @@ private:
     }
 
     /// A soft blob under each thing that stands, or has just left, the ground.
-    Piece shadowOf(const Actor& actor) const {
+    PlacedPiece shadowOf(const Actor& actor) const {
         double lowest = 0;
-        for (const Piece& piece : actor.group.pieces)
+        for (const PlacedPiece& piece : actor.group.pieces)
             if (piece.thing >= 0) lowest = std::max(lowest, piece.box.y + piece.box.height);
-        Piece shadow;
+        PlacedPiece shadow;
         std::set<int> done;
-        for (const Piece& piece : actor.group.pieces) {
+        for (const PlacedPiece& piece : actor.group.pieces) {
             const Box& box = piece.box;
             if (piece.thing < 0 || box.y + box.height < lowest - 4 * mZoom || !done.insert(piece.thing).second)
                 continue;
@@ -287,7 +287,7 @@ private:
 std::vector<Placed> thingsOf(const Group& group, Size size) {
     std::vector<Placed> things;
     std::map<int, size_t> seen;
-    for (const Piece& piece : group.pieces) {
+    for (const PlacedPiece& piece : group.pieces) {
         if (piece.thing < 0) continue;
         const auto [entry, isNew] = seen.try_emplace(piece.thing, things.size());
         const double x = std::max(piece.box.x, 0.0), y = std::max(piece.box.y, 0.0);

@@ -62,7 +62,7 @@ void putInside(Group& content, const Figure& base) {
 void cutBelow(Group& group, double y) {
     // Equal cuts get equal names, so repeats in one picture do no harm.
     const std::string name = fmt::format("cut{}", std::lround(y * 10));
-    for (Piece& piece : group.pieces) {
+    for (PlacedPiece& piece : group.pieces) {
         piece.elements = fmt::format(R"svg(<clipPath id="{0}"><path d="M-999-999H999V{1:.1f}H-999z"/></clipPath>)svg"
                                      R"svg(<g clip-path="url(#{0})">{2}</g>)svg",
                                      name, y, piece.elements);
@@ -72,19 +72,19 @@ void cutBelow(Group& group, double y) {
 
 Box Group::bounds() const {
     Box all = pieces.empty() ? Box{} : pieces[0].box;
-    for (const Piece& piece : pieces) all = united(all, piece.box);
+    for (const PlacedPiece& piece : pieces) all = united(all, piece.box);
     return all;
 }
 
 std::string Group::elements() const {
     std::string all;
-    for (const Piece& piece : pieces) all += piece.elements;
+    for (const PlacedPiece& piece : pieces) all += piece.elements;
     return all;
 }
 
 void Group::move(double x, double y, double scale) {
     if (x == 0 && y == 0 && scale == 1) return;
-    for (Piece& piece : pieces) {
+    for (PlacedPiece& piece : pieces) {
         const Box& box = piece.box;
         piece.elements = transformed(piece.elements, x, y, scale);
         piece.box = {x + box.x * scale, y + box.y * scale, box.width * scale, box.height * scale};
@@ -92,7 +92,7 @@ void Group::move(double x, double y, double scale) {
 }
 
 void Group::append(Group other) {
-    for (Piece& piece : other.pieces) pieces.push_back(std::move(piece));
+    for (PlacedPiece& piece : other.pieces) pieces.push_back(std::move(piece));
 }
 
 std::vector<int> Arranger::attached(int base, Relation relation) const {

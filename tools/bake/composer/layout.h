@@ -5,7 +5,7 @@
 namespace blorvy::bake {
 
 /// A layer of a group: a figure, a part of one, or a bubble.
-struct Piece {
+struct PlacedPiece {
     int thing = -1; ///< the same for the layers of one thing; -1 for decoration
     std::string name;
     std::string elements;
@@ -14,7 +14,7 @@ struct Piece {
 
 /// Things that are placed together, back to front, around an origin on the ground.
 struct Group {
-    std::vector<Piece> pieces;
+    std::vector<PlacedPiece> pieces;
 
     Box bounds() const;
     std::string elements() const;
