@@ -239,6 +239,16 @@ struct Connection {
     std::uint32_t registered = 0;
 };
 
+/// What a TLS read or write came to; a TLS connection may need to write in order to read, and the other way round.
+Moved tlsMoved(Connection& connection, int result) {
+    if (result == 1) return Moved::Some;
+    switch (SSL_get_error(connection.tls, result)) {
+    case SSL_ERROR_WANT_READ: connection.blockedOnWrite = false; return Moved::Blocked;
+    case SSL_ERROR_WANT_WRITE: connection.blockedOnWrite = true; return Moved::Blocked;
+    default: ERR_clear_error(); return Moved::Closed;
+    }
+}
+
 Moved receive(Connection& connection, char* buffer, std::size_t size, std::size_t& got) {
     if (!connection.tls) {
         const ssize_t count = recv(connection.socket, buffer, size, 0);
@@ -248,12 +258,7 @@ Moved receive(Connection& connection, char* buffer, std::size_t size, std::size_
         return Moved::Closed;
     }
     ERR_clear_error();
-    if (SSL_read_ex(connection.tls, buffer, size, &got) == 1) return Moved::Some;
-    switch (SSL_get_error(connection.tls, 0)) {
-    case SSL_ERROR_WANT_READ: connection.blockedOnWrite = false; return Moved::Blocked;
-    case SSL_ERROR_WANT_WRITE: connection.blockedOnWrite = true; return Moved::Blocked;
-    default: ERR_clear_error(); return Moved::Closed;
-    }
+    return tlsMoved(connection, SSL_read_ex(connection.tls, buffer, size, &got));
 }
 
 Moved transmit(Connection& connection, const char* bytes, std::size_t size, std::size_t& sent) {
@@ -265,12 +270,7 @@ Moved transmit(Connection& connection, const char* bytes, std::size_t size, std:
         return Moved::Closed;
     }
     ERR_clear_error();
-    if (SSL_write_ex(connection.tls, bytes, size, &sent) == 1) return Moved::Some;
-    switch (SSL_get_error(connection.tls, 0)) {
-    case SSL_ERROR_WANT_READ: connection.blockedOnWrite = false; return Moved::Blocked;
-    case SSL_ERROR_WANT_WRITE: connection.blockedOnWrite = true; return Moved::Blocked;
-    default: ERR_clear_error(); return Moved::Closed;
-    }
+    return tlsMoved(connection, SSL_write_ex(connection.tls, bytes, size, &sent));
 }
 
 } // namespace
