@@ -55,7 +55,10 @@ TEST_F(CourseSources, AreRefusedWithFileAndLine) {
         {"lessons/05-dip.txt", "Sad Sid.", "Sad Sid", "05-dip.txt:13:", "a page ends in"},
         {"lessons/05-dip.txt", "Sad Sid.", "Dim Sidney.", "05-dip.txt:13:", "append to course/released-words.txt"},
         {"lessons/05-dip.txt", "Sid and Dad sit.", "They were very quiet.", "05-dip.txt:1:", "can be sounded out"},
-        {"sounds.tsv", "\t134", "\t133", "sounds.tsv:", "the code 133 is taken"}};
+        {"sounds.tsv", "\t134", "\t133", "sounds.tsv:", "the code 133 is taken"},
+        {"lessons/35-thiss.txt", "read: mess", "vocabulary: bath tub moth\nread: mess",
+         "35-thiss.txt:5:", "\"bath\" and \"tub\" have one picture"},
+        {"lessons/06-pit.txt", "vocabulary: pig fig hat", "vocabulary: pig hat", "06-pit.txt:7:", "needs 3 words"}};
     for (const auto& fault : faults) {
         const auto file = content() / "course" / fault.file;
         const std::string sound = readFile(file);
@@ -79,10 +82,10 @@ TEST_F(CourseSources, RefuseWordsBeforeTheyAreTaught) {
         {"lessons/61-things.txt", "six seats", "six chairs", "61-things.txt:19:", "has taught: air"},
         {"lessons/05-dip.txt", "Sad Sid.", "Sad Sandy.", "05-dip.txt:13:", "\"Sandy\" is neither"},
         {"lessons/04-rhc.txt", " 03b_Phonemes/Teaching_SZ", "", "05-dip.txt:16:", "\"is\" is neither"},
-        {"lessons/06-pit.txt", " ML11/Teaching_F", "", "06-pit.txt:13:", "has taught: ff"},
+        {"lessons/06-pit.txt", " ML11/Teaching_F", "", "06-pit.txt:14:", "has taught: ff"},
         {"lessons/06-pit.txt", " ML11/Teaching_F", "", "sounds.tsv:", "\"ff\" is read from lesson 6, but lesson 17"},
         {"lessons/04-rhc.txt", " ML11/Teaching_S", "", "08-nat.txt:13:", "\"Hiss\" is neither"},
-        {"lessons/03-panvid.txt", "sight: for a\n", "sight: for\n", "03-panvid.txt:9:", "\"A\" is neither"},
+        {"lessons/03-panvid.txt", "sight: for a\n", "sight: for\n", "03-panvid.txt:11:", "\"A\" is neither"},
         {"sounds.tsv", "zz\tzz\tdouble\tz\n", "zz\tzz\tdouble\tz\t4\n",
          "sounds.tsv:36:", "\"zz\" is read from lesson 4, but lesson 19 teaches it"}};
     for (const auto& fault : faults) {

@@ -74,7 +74,7 @@ TEST(Puppet, EveryExercisePlaysToItsEndAndBuildsItsWords) {
         }
         PuxMain::SetBucketDataSet(++played); // or the run would see a stall
     }
-    EXPECT_THAT(run.clips(), IsSupersetOf({"interactive2_es/sounds/cws_pit", "interactive2_es/sounds/cws_rat"}));
+    EXPECT_THAT(run.clips(), IsSupersetOf({"interactive2_es/sounds/cws_fig", "interactive2_es/sounds/cws_rat"}));
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 

@@ -9,6 +9,7 @@ namespace {
 constexpr size_t kLongestPage = 180; ///< characters that fit the text box
 constexpr size_t kMostPieces = 10;   ///< a word's links have one digit per letter
 constexpr size_t kFewestReviewWords = 3;
+constexpr size_t kFewestVocabularyWords = 3; ///< the vocabulary game offers three pictures at a time
 constexpr size_t kFewestEarlyHighFrequencyWords = 5;
 constexpr int kFirstHighFrequencyLesson = 13;
 
@@ -39,6 +40,7 @@ public:
             require(mCourse.pictures.contains(word), at("vocabulary"), "\"{}\" has no picture", word);
             checkTranslated("vocabulary", word);
         }
+        checkVocabularyPictures();
         for (const std::string& word : mLesson.read) checkTranslated("read", word);
     }
 
@@ -178,6 +180,21 @@ private:
                         at(key), "no \"{}\" word first occurs in half {}", key, half);
         }
         require(mLesson.read.size() >= 5, at("read"), "the words to read are too few to offer rivals");
+    }
+
+    /// The vocabulary game asks for a word by its picture, so each of its words needs a picture of its own.
+    void checkVocabularyPictures() {
+        if (mLesson.isReinforcement()) return;
+        require(mLesson.vocabulary.size() >= kFewestVocabularyWords, at("vocabulary"),
+                "the vocabulary game needs {} words with a picture", kFewestVocabularyWords);
+        for (auto word = mLesson.vocabulary.begin(); word != mLesson.vocabulary.end(); ++word) {
+            const auto picture = mCourse.pictures.find(*word);
+            if (picture == mCourse.pictures.end()) continue;
+            for (auto other = mLesson.vocabulary.begin(); other != word; ++other)
+                require(!mCourse.pictures.contains(*other) || mCourse.pictures.at(*other) != picture->second,
+                        at("vocabulary"), "\"{}\" and \"{}\" have one picture, so the game cannot tell them apart",
+                        *other, *word);
+        }
     }
 
     void checkDecodable(const std::string& key, const std::string& word) {
