@@ -80,6 +80,41 @@ TEST_F(BakeTest, RunsAJobOncePerRecipeAcrossPathsAndCheckouts) {
     EXPECT_EQ(readFile(root() / "calls"), "AB");
 }
 
+TEST_F(BakeTest, TakesAFileThatIsItsProductForThatProductAndMakesItOnlyWhenAStepNeedsIt) {
+    // A bake with nothing changed looks at each baked file once, not at the cache's copy as well: here the cache is
+    // emptied between bakes, and a job runs again only for a file that is missing or a note that a step reads.
+    const auto bakeWith = [&](std::vector<std::string> paths, bool readsNote) {
+        Bake run(settings({"tables"}));
+        const auto make = [&] {
+            std::ofstream(root() / "calls", std::ios::app) << "x";
+            return Product{"made", "noted"};
+        };
+        const Ticket ticket = run.add({Kind::Text, {paths[0]}, "A", {}, make});
+        for (size_t i = 1; i < paths.size(); ++i) run.add({Kind::Text, {paths[i]}, "A", {}, make});
+        if (readsNote) run.later([&] { run.write(Kind::Text, "note", run.note(ticket)); });
+        EXPECT_TRUE(run.run());
+        std::filesystem::remove_all(root() / "cache");
+        return std::filesystem::exists(root() / "calls") ? readFile(root() / "calls").size() : 0;
+    };
+    struct Case {
+        std::vector<std::string> paths;
+        bool readsNote;
+        size_t calls; ///< so far
+    };
+    const Case cases[] = {
+        {{"one"}, false, 1},        {{"one"}, false, 1},       {{"one", "two"}, false, 2},
+        {{"one", "two"}, false, 2}, {{"one", "two"}, true, 3}, {{"one", "two"}, false, 3},
+    };
+    for (const Case& step : cases) {
+        EXPECT_EQ(bakeWith(step.paths, step.readsNote), step.calls) << step.paths.size() << step.readsNote;
+        EXPECT_EQ(output("one.txt"), "made");
+        if (step.readsNote) {
+            EXPECT_EQ(output("note.txt"), "noted");
+        }
+    }
+    EXPECT_EQ(output("two.txt"), "made");
+}
+
 TEST_F(BakeTest, RemovesOnlyItsOwnStaleFiles) {
     OutputFolder first(root() / "out");
     first.write("old/gone.txt", "1", "x");

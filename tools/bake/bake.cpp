@@ -132,13 +132,14 @@ struct Bake::State {
         Where where;
         std::string name;
         std::function<Product()> make;
+        std::vector<std::string> files; ///< the output files that it was added for
     };
     struct Deferred {
         std::string step;
         std::function<void()> call;
     };
 
-    explicit State(Settings given) : settings(std::move(given)), cache(settings.cache) {}
+    explicit State(Settings given) : settings(std::move(given)), cache(settings.cache), folder(settings.output) {}
 
     /// Every step runs even under --only, so that what they share is whole; only the selected ones have any effect.
     bool selected() const {
@@ -146,11 +147,26 @@ struct Bake::State {
     }
 
     void define(Bake& bake, Kind kind, std::string_view path, Output output);
+    /// Looks at each of these output files on the disk, once a bake: whether it is the product that it should be.
+    void learnWhichAreCurrent(const std::vector<std::string>& files);
+    bool isCurrent(const std::string& file) const { return current.at(file); }
     void runJobs(Bake& bake);
-    size_t placeOutputs();
+    /// Makes the products of jobs that were passed over because their files were current, where one is needed
+    /// after all. Returns the failures, each with where its job was added.
+    std::vector<std::pair<Where, std::string>> hold(const std::vector<std::string>& keys);
+    size_t placeOutputs(Bake& bake);
+    /// The cache's file of a product that a step asks for, made now if it was passed over; throws when it failed.
+    std::filesystem::path product(const std::string& key);
 
     Settings settings;
     Cache cache;
+    OutputFolder folder;
+    std::unordered_map<std::string, bool> current;
+    /// Jobs whose files were current, so that the cache was not asked for their products, by key.
+    std::unordered_map<std::string, Pending> passedOver;
+    /// What steps have asked of the cache so far: entries never change, and some are asked for hundreds of times.
+    std::unordered_set<std::string> inCache;
+    std::unordered_map<std::string, std::string> notes;
     std::string step;
     std::string programKey;
     std::unordered_map<std::string, Output> outputs;
@@ -173,12 +189,39 @@ void Bake::State::define(Bake& bake, Kind kind, std::string_view path, Output ou
         bake.error(output.where, fmt::format("\"{}\" is already defined ({})", path, first.where.text()));
 }
 
+void Bake::State::learnWhichAreCurrent(const std::vector<std::string>& files) {
+    std::vector<std::string> unknown;
+    for (const std::string& file : files)
+        if (!current.contains(file)) unknown.push_back(file);
+    std::sort(unknown.begin(), unknown.end());
+    unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+    const std::vector<char> answers = askOfEach(unknown.size(), settings.workers, [&](size_t i) {
+        return folder.isCurrent(unknown[i], outputs.at(unknown[i]).key);
+    });
+    for (size_t i = 0; i < unknown.size(); ++i) current.emplace(unknown[i], answers[i] != 0);
+}
+
 void Bake::State::runJobs(Bake& bake) {
+    // A file that is its product already stands for that product, which the cache is then not asked for: a bake
+    // with nothing changed looks at each file once.
+    std::vector<std::string> files;
+    for (const Pending& job : pending) files.insert(files.end(), job.files.begin(), job.files.end());
+    learnWhichAreCurrent(files);
+    const auto inPlace = [&](const Pending& job) {
+        return !job.files.empty() &&
+               std::ranges::all_of(job.files, [&](const std::string& file) { return isCurrent(file); });
+    };
     std::vector<Pending> jobs;
-    const std::vector<char> held =
-        askOfEach(pending.size(), settings.workers, [&](size_t i) { return cache.holds(pending[i].key); });
-    for (size_t i = 0; i < pending.size(); ++i)
-        if (!held[i]) jobs.push_back(std::move(pending[i]));
+    const std::vector<char> held = askOfEach(
+        pending.size(), settings.workers, [&](size_t i) { return inPlace(pending[i]) || cache.holds(pending[i].key); });
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (!held[i])
+            jobs.push_back(std::move(pending[i]));
+        else if (inPlace(pending[i]))
+            passedOver.emplace(pending[i].key, std::move(pending[i]));
+        else
+            inCache.insert(pending[i].key);
+    }
     pending.clear();
     if (jobs.empty()) return;
 
@@ -197,22 +240,46 @@ void Bake::State::runJobs(Bake& bake) {
     for (const auto& [index, message] : failures) bake.error(jobs[index].where, jobs[index].name + ": " + message);
 }
 
-size_t Bake::State::placeOutputs() {
-    OutputFolder folder(settings.output);
+std::vector<std::pair<Where, std::string>> Bake::State::hold(const std::vector<std::string>& keys) {
+    std::vector<Pending> jobs;
+    for (const std::string& key : keys)
+        if (const auto found = passedOver.find(key); found != passedOver.end()) {
+            if (!cache.holds(key)) jobs.push_back(std::move(found->second));
+            passedOver.erase(found);
+        }
+    const auto failures = runInWorkers(jobs.size(), settings.workers, [&](size_t index) {
+        if (!cache.holds(jobs[index].key)) cache.store(jobs[index].key, jobs[index].make());
+    });
+    made += jobs.size() - failures.size();
+    std::vector<std::pair<Where, std::string>> told;
+    for (const auto& [index, message] : failures)
+        told.emplace_back(jobs[index].where, jobs[index].name + ": " + message);
+    return told;
+}
+
+size_t Bake::State::placeOutputs(Bake& bake) {
     // After an error a step may have stopped half way, and what it did not get to is not stale.
     if (settings.only.empty() && errors.empty())
         folder.removeStale([&](const std::string& file) { return outputs.contains(file); });
 
-    std::vector<const std::pair<const std::string, Output>*> entries;
-    for (const auto& entry : outputs) entries.push_back(&entry);
-    const std::vector<char> isChanged = askOfEach(entries.size(), settings.workers, [&](size_t i) {
-        const auto& [file, output] = *entries[i];
-        return output.selected && !folder.isCurrent(file, output.key) &&
-               (output.bytes || fs::exists(cache.file(output.key)));
+    std::vector<std::string> selected;
+    for (const auto& [file, output] : outputs)
+        if (output.selected) selected.push_back(file);
+    learnWhichAreCurrent(selected);
+    std::vector<std::string> stale, needed;
+    for (const std::string& file : selected)
+        if (!isCurrent(file)) {
+            stale.push_back(file);
+            if (!outputs.at(file).bytes) needed.push_back(outputs.at(file).key);
+        }
+    for (const auto& [where, message] : hold(needed)) bake.error(where, message);
+    const std::vector<char> isChanged = askOfEach(stale.size(), settings.workers, [&](size_t i) {
+        const Output& output = outputs.at(stale[i]);
+        return output.bytes || fs::exists(cache.file(output.key));
     });
     std::vector<std::string> changed;
-    for (size_t i = 0; i < entries.size(); ++i)
-        if (isChanged[i]) changed.push_back(entries[i]->first);
+    for (size_t i = 0; i < stale.size(); ++i)
+        if (isChanged[i]) changed.push_back(stale[i]);
     folder.forget(changed);
     for (const std::string& file : changed) {
         const Output& output = outputs.at(file);
@@ -269,9 +336,14 @@ std::vector<Line> Bake::lines(const std::string& source) const {
 Ticket Bake::add(Job job) {
     const std::string key = digest(char('0' + int(job.kind)) + job.recipe);
     if (job.where.file.empty()) job.where.file = "step " + mState->step;
-    for (const std::string& path : job.paths) mState->define(*this, job.kind, path, {key, job.where});
+    std::vector<std::string> files;
+    for (const std::string& path : job.paths) {
+        mState->define(*this, job.kind, path, {key, job.where});
+        files.push_back(outputFile(job.kind, path));
+    }
     if (mState->selected() && mState->queued.insert(key).second)
-        mState->pending.push_back({key, job.where, job.paths.empty() ? "job" : job.paths[0], std::move(job.make)});
+        mState->pending.push_back(
+            {key, job.where, job.paths.empty() ? "job" : job.paths[0], std::move(job.make), std::move(files)});
     return {key};
 }
 
@@ -292,22 +364,35 @@ void Bake::atEnd(std::function<void()> call) {
     mState->closing.push_back(std::move(call));
 }
 
+fs::path Bake::State::product(const std::string& key) {
+    if (inCache.contains(key)) return cache.file(key);
+    if (!passedOver.contains(key)) {
+        if (!fs::exists(cache.file(key))) throw Error("needs the result of a job that failed");
+    } else {
+        for (const auto& [where, message] : hold({key})) throw Error(where, message);
+    }
+    inCache.insert(key);
+    return cache.file(key);
+}
+
 std::string Bake::note(const Ticket& ticket) const {
-    if (!fs::exists(mState->cache.file(ticket.key))) throw Error("needs the result of a job that failed");
-    return mState->cache.note(ticket.key);
+    const auto found = mState->notes.find(ticket.key);
+    if (found != mState->notes.end()) return found->second;
+    mState->product(ticket.key);
+    return mState->notes.emplace(ticket.key, mState->cache.note(ticket.key)).first->second;
 }
 
 std::string Bake::bytes(const Ticket& ticket) const {
-    if (!fs::exists(mState->cache.file(ticket.key))) throw Error("needs the result of a job that failed");
-    return readFile(mState->cache.file(ticket.key));
+    return readFile(mState->product(ticket.key));
 }
 
 std::string Bake::remember(const std::string& recipe, const std::function<std::string()>& find) {
     const std::string key = digest("fact " + recipe);
-    if (!mState->cache.holds(key)) {
+    if (!mState->inCache.contains(key) && !mState->cache.holds(key)) {
         const auto failures = runInWorkers(1, 1, [&](size_t) { mState->cache.store(key, {find()}); });
         if (!failures.empty()) throw Error(failures.at(0));
     }
+    mState->inCache.insert(key);
     return bytes({key});
 }
 
@@ -356,7 +441,7 @@ bool Bake::run() {
     }
     state.step.clear();
     for (const auto& call : state.closing) attempt({}, call);
-    const size_t placed = state.placeOutputs();
+    const size_t placed = state.placeOutputs(*this);
     if (!settings().quiet)
         fmt::print("Content: {} files, {} updated, {} newly made, {} errors, {:.1f} s\n", state.outputs.size(), placed,
                    state.made, state.errors.size(), secondsSince(start));

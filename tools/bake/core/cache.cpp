@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace blorvy::bake {
@@ -39,8 +41,9 @@ void Cache::store(const std::string& key, const Product& product) const {
 }
 
 std::string Cache::note(const std::string& key) const {
-    const fs::path path = file(key) += ".note";
-    return fs::exists(path) ? readFile(path) : "";
+    // Opened at once, without looking first: a bake may read thousands.
+    std::ifstream in(file(key) += ".note", std::ios::binary);
+    return in ? std::string(std::istreambuf_iterator<char>(in), {}) : "";
 }
 
 OutputFolder::OutputFolder(fs::path folder) : mFolder(std::move(folder)) {
