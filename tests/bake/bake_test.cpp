@@ -115,6 +115,37 @@ TEST_F(BakeTest, TakesAFileThatIsItsProductForThatProductAndMakesItOnlyWhenAStep
     EXPECT_EQ(output("two.txt"), "made");
 }
 
+TEST_F(BakeTest, MakesFilesWithTheSameBytesOneFileOnTheDisk) {
+    const auto bakeAll = [&] {
+        Bake run(settings({"tables"}));
+        const auto made = [](std::string bytes) { return [bytes] { return Product{bytes}; }; };
+        run.add({Kind::Text, {"a"}, "A", {}, made("same")});
+        run.add({Kind::Text, {"b"}, "B", {}, made("same")});
+        run.write(Kind::Text, "c", "same");
+        run.add({Kind::Text, {"d"}, "D", {}, made("else")});
+        EXPECT_TRUE(run.run());
+    };
+    const auto same = [&](const char* one, const char* other) {
+        return std::filesystem::equivalent(root() / "out" / one, root() / "out" / other);
+    };
+    bakeAll();
+    EXPECT_TRUE(same("a.txt", "b.txt"));
+    EXPECT_TRUE(same("a.txt", "c.txt"));
+    EXPECT_FALSE(same("a.txt", "d.txt"));
+    EXPECT_EQ(output("c.txt"), "same");
+    EXPECT_THAT(output(".manifest"), HasSubstr("a.txt\t4\t"));
+    EXPECT_THAT(output(".manifest"), HasSubstr("c.txt\t4\t"));
+
+    // A file changed by hand since it was listed is neither linked to the others nor they to it.
+    std::filesystem::remove(root() / "out/b.txt");
+    writeFile(root() / "out/b.txt", "sane");
+    std::filesystem::remove(root() / "out/c.txt");
+    bakeAll();
+    EXPECT_EQ(output("b.txt"), "sane");
+    EXPECT_EQ(output("a.txt"), "same");
+    EXPECT_TRUE(same("a.txt", "c.txt"));
+}
+
 TEST_F(BakeTest, RemovesOnlyItsOwnStaleFiles) {
     OutputFolder first(root() / "out");
     first.write("old/gone.txt", "1", "x");

@@ -162,6 +162,7 @@ struct Bake::State {
     Cache cache;
     OutputFolder folder;
     std::unordered_map<std::string, bool> current;
+    std::map<std::string, FileId> identities; ///< of the current files
     /// Jobs whose files were current, so that the cache was not asked for their products, by key.
     std::unordered_map<std::string, Pending> passedOver;
     /// What steps have asked of the cache so far: entries never change, and some are asked for hundreds of times.
@@ -195,10 +196,15 @@ void Bake::State::learnWhichAreCurrent(const std::vector<std::string>& files) {
         if (!current.contains(file)) unknown.push_back(file);
     std::sort(unknown.begin(), unknown.end());
     unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
+    std::vector<std::optional<FileId>> found(unknown.size());
     const std::vector<char> answers = askOfEach(unknown.size(), settings.workers, [&](size_t i) {
-        return folder.isCurrent(unknown[i], outputs.at(unknown[i]).key);
+        found[i] = folder.currentFile(unknown[i], outputs.at(unknown[i]).key);
+        return found[i].has_value();
     });
-    for (size_t i = 0; i < unknown.size(); ++i) current.emplace(unknown[i], answers[i] != 0);
+    for (size_t i = 0; i < unknown.size(); ++i) {
+        current.emplace(unknown[i], answers[i] != 0);
+        if (found[i]) identities.emplace(unknown[i], *found[i]);
+    }
 }
 
 void Bake::State::runJobs(Bake& bake) {
@@ -289,6 +295,8 @@ size_t Bake::State::placeOutputs(Bake& bake) {
             folder.link(file, output.key, cache.file(output.key));
     }
     folder.listUnlisted(settings.workers);
+    for (const std::string& file : changed) identities.erase(file);
+    folder.shareEqualFiles(identities);
     folder.save();
     return changed.size();
 }

@@ -3,6 +3,7 @@
 #include "bake/text.h"
 
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -24,6 +25,12 @@ constexpr const char* kManifest = ".manifest";
 std::string sizeAndChecksum(std::string_view bytes) {
     return fmt::format("{}\t{:08x}", bytes.size(),
                        crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
+std::optional<FileId> identity(const fs::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return std::nullopt;
+    return FileId{status.st_dev, status.st_ino};
 }
 
 } // namespace
@@ -61,9 +68,10 @@ OutputFolder::OutputFolder(fs::path folder) : mFolder(std::move(folder)) {
     }
 }
 
-bool OutputFolder::isCurrent(const std::string& file, const std::string& key) const {
+std::optional<FileId> OutputFolder::currentFile(const std::string& file, const std::string& key) const {
     const auto found = mKeys.find(file);
-    return found != mKeys.end() && found->second == key && fs::exists(mFolder / file);
+    if (found == mKeys.end() || found->second != key) return std::nullopt;
+    return identity(mFolder / file);
 }
 
 void OutputFolder::link(const std::string& file, const std::string& key, const fs::path& product) {
@@ -124,6 +132,43 @@ void OutputFolder::listUnlisted(int workers) {
     for (size_t i = 0; i < unlisted.size(); ++i)
         if (!entries[i].empty()) mListed[unlisted[i]] = std::move(entries[i]);
     mChanged = true;
+}
+
+void OutputFolder::shareEqualFiles(const std::map<std::string, FileId>& known) {
+    std::map<std::string_view, std::vector<const std::string*>> alike; // by size and checksum
+    for (const auto& [file, entry] : mListed)
+        if (mKeys.contains(file) && mKeys.at(file) != "-") alike[entry].push_back(&file);
+    for (const auto& [entry, files] : alike) {
+        if (files.size() < 2) continue;
+        std::vector<std::optional<FileId>> ids;
+        for (const std::string* file : files) {
+            const auto found = known.find(*file);
+            ids.push_back(found != known.end() ? std::optional(found->second) : identity(mFolder / *file));
+        }
+        if (std::all_of(ids.begin(), ids.end(), [&](const auto& id) { return id == ids[0]; })) continue;
+        // Each file is linked to the first that has the same bytes, which are read to be sure.
+        std::vector<std::pair<FileId, std::string>> kept; // a file of each kind of bytes met so far
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (!ids[i]) continue;
+            const auto same =
+                std::find_if(kept.begin(), kept.end(), [&](const auto& first) { return first.first == *ids[i]; });
+            if (same != kept.end()) continue;
+            std::error_code failed;
+            const std::string bytes = readFile(mFolder / *files[i]);
+            if (sizeAndChecksum(bytes) != entry) continue; // changed since it was listed: left alone
+            const auto twin = std::find_if(
+                kept.begin(), kept.end(), [&](const auto& first) { return readFile(mFolder / first.second) == bytes; });
+            if (twin == kept.end()) {
+                kept.emplace_back(*ids[i], *files[i]);
+                continue;
+            }
+            const fs::path target = mFolder / *files[i], linked = fs::path(target) += ".link";
+            fs::remove(linked, failed);
+            fs::create_hard_link(mFolder / twin->second, linked, failed);
+            if (!failed) fs::rename(linked, target, failed);
+            if (failed) fs::remove(linked, failed);
+        }
+    }
 }
 
 void OutputFolder::save() {

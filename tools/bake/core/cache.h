@@ -2,6 +2,10 @@
 
 #include "bake/bake.h"
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+
 namespace blorvy::bake {
 
 /// Products by the digest of their recipe. Entries appear whole and never change, so bakes can share it without locks.
@@ -18,12 +22,17 @@ private:
     std::filesystem::path mFolder;
 };
 
+/// Which file on the disk a name is: its device and inode.
+using FileId = std::pair<std::uint64_t, std::uint64_t>;
+
 /// The folder of baked files, with a record of which product each one is.
 class OutputFolder {
 public:
     explicit OutputFolder(std::filesystem::path folder);
 
-    bool isCurrent(const std::string& file, const std::string& key) const;
+    /// Which file it is, when it is there and the record says that it is the product of `key`.
+    std::optional<FileId> currentFile(const std::string& file, const std::string& key) const;
+    bool isCurrent(const std::string& file, const std::string& key) const { return currentFile(file, key).has_value(); }
     void link(const std::string& file, const std::string& key, const std::filesystem::path& product);
     void write(const std::string& file, const std::string& key, std::string_view bytes);
     /// Removes what earlier bakes made and this one does not want. Files from elsewhere are left alone.
@@ -32,6 +41,9 @@ public:
     void forget(const std::vector<std::string>& files);
     /// Lists every file that has none yet with the size and checksum that it has now, on `workers` threads.
     void listUnlisted(int workers);
+    /// Makes the files whose bytes are the same one file on the disk, which takes a block for each: many products of
+    /// different recipes come out the same. `known` says which file some names are already.
+    void shareEqualFiles(const std::map<std::string, FileId>& known);
     void save();
 
 private:
