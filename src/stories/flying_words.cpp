@@ -52,11 +52,16 @@ void SniffedWordManager::AddIcon(float delay, Vec3 start, Vec3 end, const std::s
 }
 
 void SniffedWordManager::CompressDelay(float start, float step) {
+    // An entry that is meant to wait for ever keeps its delay, and may still be timed by a later call.
+    constexpr float kForEver = 99999;
     std::vector<SniffedWord*> untimed;
     for (SniffedWord& entry : mIcons)
-        if (!std::exchange(entry.mIsSorted, true)) untimed.push_back(&entry);
+        if (!entry.mIsSorted && entry.mDelay < kForEver) untimed.push_back(&entry);
     std::stable_sort(untimed.begin(), untimed.end(), [](auto* a, auto* b) { return a->mDelay < b->mDelay; });
-    for (SniffedWord* entry : untimed) entry->mDelay = std::exchange(start, start + step);
+    for (SniffedWord* entry : untimed) {
+        entry->mIsSorted = true;
+        entry->mDelay = std::exchange(start, start + step);
+    }
 }
 
 void SniffedWordManager::Execute(float dt) {

@@ -34,7 +34,8 @@ public:
     /// "" is no picture, or no sound. The reward book is told when a picture with a `wordIndex` from 0 up arrives.
     void AddIcon(float delay, Vec3 start, Vec3 end, const std::string& picture, const std::string& sound,
                  const std::string& soundFolder, int wordIndex, bool visible);
-    /// Gives the entries that it has not yet timed, in their order, the delays `start`, `start + step` and so on.
+    /// Gives the entries that it has not yet timed, shortest delay first, the delays `start`, `start + step` and so
+    /// on. One that waits 99999 s or more is left waiting.
     void CompressDelay(float start, float step);
     void Execute(float dt);
     void RenderIt() const;

@@ -55,6 +55,23 @@ TEST_F(Stories, AFlyingWordSoundsOnceAndReportsItsArrival) {
     EXPECT_THAT(arrived, ElementsAre(4));
 }
 
+TEST(FlyingWords, CompressingTimesTheWaitingOnesByTheirDelayAndOnlyOnce) {
+    SniffedWordManager flight;
+    flight.Init(0.95f, 0.2f, 3, 3, false);
+    // An entry that waits "for ever" keeps waiting.
+    for (const float delay : {2.f, 0.5f, 99999.f, 0.5f}) flight.AddIcon(delay, {}, {}, "", "", "", -1, true);
+    flight.CompressDelay(1, 0.25f);
+    std::vector<float> delays;
+    for (const SniffedWord& entry : flight.mIcons) delays.push_back(entry.mDelay);
+    EXPECT_THAT(delays, ElementsAre(1.5f, 1, 99999, 1.25f)) << "a tie goes to the first added";
+
+    flight.AddIcon(0.1f, {}, {}, "", "", "", -1, true);
+    flight.CompressDelay(3, 1);
+    delays.clear();
+    for (const SniffedWord& entry : flight.mIcons) delays.push_back(entry.mDelay);
+    EXPECT_THAT(delays, ElementsAre(1.5f, 1, 99999, 1.25f, 3)) << "only what was added since is timed again";
+}
+
 TEST(StoryLines, CleansAPageAndFindsTheLineToGoOnWith) {
     EXPECT_EQ(recording::lineText("The @4 the @ , cat  |sat.| On it @4 on @"), "The, cat sat. On it");
     const std::tuple<const char*, int, int> cases[] = {{"", 3, 0},    {"0.0", 3, 0}, {"33", 3, 1},  {"66", 3, 2},
