@@ -148,6 +148,7 @@ bool EarnedShow::scanPage() {
             if (word.mUserCnt == 0 && !isLetter) sayWord(word.mWord);
             if (word.mUserCnt == 0 && beginsItsSound(word))
                 schedule({.sound = "c_" + word.mPhonemeSfx, .folder = kSoundFolder}, -1);
+            // After its last letter: counted by sounds, "ship" would be said before its "p".
             if (isLetter && word.mLinkIndex + 1 == std::ssize(word.mRealWord)) sayWord(word.mRealWord);
         }
     }
