@@ -43,6 +43,7 @@ bool isWithin(const Node* node, const Handle<Node>& whole) {
 void DanceStudio::Stop() {
     if (!The) return;
     The->silence();
+    // A sign-out or sign-in is changing the scene already: the studio's own way out would change it a second time.
     The->state = State::Over;
 }
 
