@@ -145,6 +145,7 @@ void rewardroom::runDogShow() {
     case DogShow::Resting:
         if (mMovieCnt <= 1) return;
         if (std::exchange(playDVDAfterReading, false) && !removeDVD) PlayDVD();
+        // Without a DVD the dog still does its trick and the room is left: waiting here would leave the child stuck.
         return goOn(DogShow::Watching);
     case DogShow::Watching:
         if (mMovieCnt <= 0.25f || Teaching::working) return;
