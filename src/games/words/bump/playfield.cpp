@@ -10,6 +10,8 @@ namespace blorvy::bump {
 namespace {
 
 constexpr float mBlimpStartY = 2.3f, mBlimpSideLimit = 1.5f;
+/// The targets sink below the flat playfield's edge; they rise and sink at 3 a second, so that a lift still takes about
+/// a third of a second.
 constexpr float kTargetBottom = -0.6f, kTargetReach = 0.22f;
 constexpr float kBobSeconds = 0.6f, kRhymeFadeSeconds = 4.5f;
 
