@@ -56,7 +56,10 @@ std::string whereLessonWasLeft(int lesson, int mode) {
         if (isGroupDone && !all(&Item::IsTransition))
             return Curriculum::GetSublesson() < kLastSublesson ? "movie_trans_sublesson"
                                                                : "movie_trans_from_lowercase_2";
-        if (all(&Item::IsPainted) && !all(&Item::IsTrophied)) return "Rewardroom";
+        // Painting takes a letter's own trophy away until the reward room gives it back (`IsPainted` would need the
+        // trophy, and `IsTrophied` also counts the other modes' trophies, so that pair could never send anyone).
+        const bool trophied = std::ranges::all_of(records, [](const Item& letter) { return letter.Trophied; });
+        if (all(&Item::IsPainted2) && !trophied) return "Rewardroom";
     }
     if (all(&Item::IsEarned) && !all(&Item::IsRewarded)) return "movie_award";
     const std::string film = Prefs::GetString("curanimscene");

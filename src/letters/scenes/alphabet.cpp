@@ -240,7 +240,11 @@ void letterMan::leave() {
     if (Teaching::working) return;
     mMode = Mode::Done;
     if (Curriculum::GetSublesson() == 8) return Common::ChangeScene("movie_trans_from_story");
-    if (!Curriculum::The->IsModeLearned() && rewardCount <= 2) return Common::ChangeScene("ActivityBoard");
+    // Letters painted over several visits, when a game was quit in between, still pass through the reward room
+    // together once none is left to paint: only the room gives a painted letter the trophy that completes it.
+    Curriculum& curriculum = *Curriculum::The;
+    const bool trophiesWait = !curriculum.GetPainted().empty() && curriculum.GetRewarded().empty();
+    if (!curriculum.IsModeLearned() && rewardCount <= 2 && !trophiesWait) return Common::ChangeScene("ActivityBoard");
     RewardRoomFlags::isLessoncheck = false;
     Common::ChangeScene("Rewardroom");
 }

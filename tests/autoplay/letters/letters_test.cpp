@@ -41,6 +41,25 @@ TEST(Letters, ThreeRewardedCapitalsArePaintedPumpedAndSungAndLeadToTheRewardRoom
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
+// A game quit between two letters leaves the rest to a later visit. Only the reward room gives a painted letter its
+// trophy, and the group's later steps do not bring it back, so without the room the letters could never be done.
+TEST(Letters, LettersPaintedOverTwoVisitsStillGoToTheRewardRoomTogether) {
+    autoplay::Run run({.lesson = 1, .scene = "draw_letter", .prepare = [] {
+                           Curriculum::Start();
+                           for (const char* letter : {"A", "B", "C"})
+                               for (int answer = 0; answer < 3; ++answer) Curriculum::The->Increase(letter);
+                           Curriculum::The->SetRewarded();
+                           Curriculum::The->SetPainted("A");
+                           Curriculum::The->Store();
+                       }});
+    ASSERT_TRUE(run.enterScene());
+    ASSERT_TRUE(run.playUntil(scene::isLoading));
+
+    EXPECT_EQ(LoaderSceneFlags::mTargetScene, "Rewardroom");
+    EXPECT_THAT(Curriculum::The->GetPainted(), ElementsAre("A", "B", "C"));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
 TEST(Letters, LeavingInTheMiddleOfALetterGivesTheMusicItsVolumeBack) {
     autoplay::Run run({.scene = "Paint"});
     ASSERT_TRUE(run.playUntil(IA::IsWorking));

@@ -1,4 +1,5 @@
 #include "autoplay/startup/sign_in_fixture.h"
+#include "curriculum/curriculum.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/text.h"
@@ -188,6 +189,32 @@ TEST_F(SignIn, TheFirstSceneFollowsWhereTheLearnerLeftOff) {
         Prefs::SetString(each.key, "");
         PoolFlags::IsBtS = PoolFlags::IsEoY = false;
     }
+}
+
+// Painting takes a letter's trophy away until the reward room gives it back; a learner who left before the room did
+// must come back to it, or the letters can never be done.
+TEST_F(SignIn, PaintedLettersWhoseTrophyWasCutShortLeadBackToTheRewardRoom) {
+    begin({.lesson = 2});
+    ASSERT_TRUE(signIn());
+    Prefs::SetInt("introstate", 30);
+    Curriculum::Start();
+    for (const char* letter : {"a", "b", "c"})
+        for (int answer = 0; answer < 3; ++answer) Curriculum::The->Increase(letter);
+    Curriculum::The->SetRewarded();
+    for (const char* letter : {"a", "b"}) Curriculum::The->SetPainted(letter);
+    Curriculum::The->Store();
+    SessionHooks::loadSceneOnLogin();
+    EXPECT_EQ(firstScene, "ActivityBoard") << "c is still to be painted";
+
+    Curriculum::The->SetPainted("c");
+    Curriculum::The->Store();
+    SessionHooks::loadSceneOnLogin();
+    EXPECT_EQ(firstScene, "Rewardroom");
+
+    Curriculum::The->SetTrophied("lowercase");
+    Curriculum::The->Store();
+    SessionHooks::loadSceneOnLogin();
+    EXPECT_EQ(firstScene, "ActivityBoard");
 }
 
 } // namespace
