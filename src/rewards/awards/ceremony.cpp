@@ -8,6 +8,7 @@
 #include "flow/flags.h"
 #include "foundation/assets.h"
 #include "foundation/common.h"
+#include "foundation/timers.h"
 #include "hub/film_sound.h"
 #include "hub/films/films.h"
 #include "profile/prefs.h"
@@ -20,8 +21,10 @@ namespace {
 
 using hub::kLines;
 
-// In frames: the pux's intro, one award, the dog's intro, and the stillness at the end.
-constexpr int kPuxIntro = 80, kAward = 100, kDogIntro = 50, kEnding = 60;
+// In frames: the pux's intro, one award, the dog's intro, and the pux's cheer once the last biscuit is gone.
+constexpr int kPuxIntro = 80, kAward = 100, kDogIntro = 50, kCheer = 10;
+/// The last award stays in view this long before the learner goes on; with nothing to award, from the start.
+constexpr float kLingerSeconds = 2;
 constexpr const char *kFlea = "films/flea", *kMedal = "award_dummy01", *kBone = "award_bone_dummy";
 
 /// The ends of the intro clips' names: for a single item, to the pux and to the dog, and for several.
@@ -58,7 +61,7 @@ Award_triggers::Award_triggers()
                      {"dog", "dog_pos"},
                      {"coach", "coach_pos"},
                      {kFlea, "flea_pos"}},
-            .seconds = frames::toSeconds(kEnding),
+            .seconds = frames::toSeconds(1),
             .stopsMusic = false}),
       mWonMode(Curriculum::The->Mode), mWonFull(Curriculum::The->GetEarned()),
       mAlreadyWon(Curriculum::The->GetAllRewarded()) {
@@ -71,7 +74,7 @@ Award_triggers::Award_triggers()
         actor("necklace").setActive(false);
         SetFleaAnim();
     };
-    mScript.seconds = frames::toSeconds(end + kEnding);
+    mScript.seconds = frames::toSeconds(end + kCheer + 1);
     mScript.add(intros(wordingOf(mWonMode), count == 1, dogStart));
     mScript.add({{.frame = 0, .call = begin},
                  {.frame = 5, .who = "pux", .act = "wave"},
@@ -80,7 +83,7 @@ Award_triggers::Award_triggers()
                  {.frame = dogStart + 10, .who = "dog", .act = "wave"},
                  {.frame = end, .who = "camera", .to = "cam_wide", .seconds = 1.1f},
                  {.frame = end, .who = "coach", .act = "clap"},
-                 {.frame = end + 10, .who = "pux", .act = "cheer"}});
+                 {.frame = end + kCheer, .who = "pux", .act = "cheer"}});
     for (int index = 0; index < count; ++index) {
         addPuxAward(kPuxIntro + index * kAward, index);
         addDogAward(dogStart + kDogIntro + index * kAward, index);
@@ -164,6 +167,12 @@ void Award_triggers::SetFleaAnim() {
     const char* trick = Random::pick(kTricks);
     flea.crossFade(trick);
     after(flea[trick].length() + 0.05f, [this] { SetFleaAnim(); });
+}
+
+void Award_triggers::onLastFrame() {
+    if (std::exchange(mEnded, true)) return;
+    CallbackManager::Add(
+        *this, [this] { MovieOver2(); }, kLingerSeconds);
 }
 
 void Award_triggers::MovieOver2() {

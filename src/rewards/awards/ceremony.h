@@ -11,7 +11,8 @@ public:
     Award_triggers();
 
 private:
-    void onLastFrame() override { MovieOver2(); }
+    /// The last award stays in view a moment before the learner goes on.
+    void onLastFrame() override;
     void GreenButtonClicked() override { MovieOver2(); }
 
     void addPuxAward(int start, size_t index);
@@ -27,7 +28,7 @@ private:
 
     std::string mWonMode;
     std::vector<std::string> mWonFull, mAlreadyWon;
-    bool mHasLeft = false;
+    bool mHasLeft = false, mEnded = false;
 };
 
 } // namespace blorvy

@@ -188,6 +188,19 @@ TEST(Award, LowercaseLettersAreNamedAndASkipStillRewardsThem) {
     EXPECT_THAT(Curriculum::The->GetRewarded(), ElementsAre("a", "b", "c"));
 }
 
+TEST(Award, WithNothingToAwardTheLearnerGoesOnTwoSecondsAfterTheStart) {
+    autoplay::Run run({.lesson = 2, .scene = "movie_award", .prepare = [] {
+                           Curriculum::Start();
+                           Curriculum::The->SetRewarded();
+                           Curriculum::The->Store();
+                       }});
+    ASSERT_TRUE(run.enterScene());
+    ASSERT_THAT(Curriculum::The->GetEarned(), IsEmpty());
+    EXPECT_FALSE(run.watchUntil(scene::isLoading, 1.8f));
+    EXPECT_TRUE(run.watchUntil(scene::isLoading, 0.5f));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
 TEST(RewardRoom, TheBookOfSoundsReadsASightWordWhole) {
     autoplay::Run run({.lesson = 3, .mode = 3, .scene = "Rewardroom"});
     ASSERT_TRUE(run.play());
