@@ -5,6 +5,7 @@
 #include "curriculum/tables.h"
 #include "engine/random.h"
 #include "engine/text.h"
+#include "foundation/basics.h"
 #include "profile/pux_main.h"
 #include "server/session.h"
 
@@ -87,10 +88,17 @@ TestFlow::Choices LetterCheck::nextQuestion() {
     std::string own = mLetters, spares(kSpareLetters);
     Random::shuffle(own);
     Random::shuffle(spares);
-    for (const char name : own + (mLesson == 1 ? spares : text::lower(spares)))
-        if (const std::string letter(1, name);
-            choices.size() < kChoices && !listHolds(choices, letter) && !soundsAlike(choices.front(), letter))
-            choices.push_back(letter);
+    const auto add = [&](const std::string& letters) {
+        for (const char name : letters)
+            if (const std::string letter(1, name);
+                choices.size() < kChoices && !listHolds(choices, letter) && !soundsAlike(choices.front(), letter))
+                choices.push_back(letter);
+    };
+    add(own);
+    if (choices.size() < kChoices) {
+        Common::LogWarning("Too few, ADDING new distractors...");
+        add(mLesson == 1 ? spares : text::lower(spares));
+    }
     return choices;
 }
 

@@ -30,10 +30,13 @@ Node* paintCoat(Node* dog, const std::string& nodeName, const std::string& coat,
         Common::LogError(nodeName + " NOT FOUND!");
         return nullptr;
     }
-    if (const TexturePtr picture = AB::Load<Texture>("dog/" + coat + "_" + part)) {
-        if (!node->materials.empty()) node->materials.front().texture = picture;
-        node->forEachMaterial([&](Material& material) { material.texture = picture; }, part);
+    const TexturePtr picture = AB::Load<Texture>("dog/" + coat + "_" + part);
+    if (!picture) {
+        Common::LogError(part == "dog_body" ? "Dog body texture not found!" : "Dog head texture not found!");
+        return node;
     }
+    if (!node->materials.empty()) node->materials.front().texture = picture;
+    node->forEachMaterial([&](Material& material) { material.texture = picture; }, part);
     return node;
 }
 

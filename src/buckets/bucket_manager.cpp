@@ -1,7 +1,9 @@
 #include "buckets/bucket_manager.h"
 
 #include "buckets/bucket_data.h"
+#include "curriculum/curriculum.h"
 #include "curriculum/tables.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "flow/lifetime.h"
 #include "profile/player_data.h"
@@ -50,14 +52,29 @@ int nextTargetIndex() {
     return open.empty() ? Random::range(0, static_cast<int>(targets.size())) : Random::pick(open);
 }
 
+/// What is asked of a target, by the kind of puzzle.
+std::vector<RoundItem> targetObjectToPhonemes(const RoundTarget& target) {
+    using C = Curriculum;
+    switch (Manager::Puzzle.type) {
+    case C::eWordBuilding: return target->phonemes;
+    case C::eRhyme: return {target->phonemes.begin(), target->phonemes.begin() + !target->phonemes.empty()};
+    case C::eCapital:
+    case C::eLowerCase:
+    case C::ePhoneme:
+    case C::eWordRecognition:
+    case C::eL2Vocabulary:
+    case C::eL2Exam: return {target};
+    default: log::warning("BucketManager.targetObjectToPhonemes: no target data!"); return {};
+    }
+}
+
 /// False when there is nothing to ask.
 bool selectNewRightTarget() {
     auto& puzzle = Manager::Puzzle;
     if (isTargetAnswered() && !puzzle.target.empty()) {
         puzzle.currentTargetIdx = Manager::ActiveTargetIndex = nextTargetIndex();
         puzzle.currentTarget = puzzle.target[puzzle.currentTargetIdx];
-        gPhonemeList = puzzle.type == kWordBuilding ? puzzle.currentTarget->phonemes
-                                                    : std::vector<RoundItem>{puzzle.currentTarget};
+        gPhonemeList = targetObjectToPhonemes(puzzle.currentTarget);
         gPhonemeListIndex = 0;
     }
     if (isTargetAnswered()) return false;

@@ -20,7 +20,7 @@ struct Check {
         if (!DataSet::Words.contains(word))
             faults.push_back("Word not in words: " + word);
         else if (DataSet::getWord(word).Phonemes.size() == word.size())
-            log::info("Suspicious bucket word: {}", word);
+            log::warning("Suspicious bucket word: {}", word);
     }
 
     // Printed words are drawn from the font, so only sounds can be missing.
@@ -45,6 +45,7 @@ struct Check {
 } // namespace
 
 std::vector<std::string> BucketData::testbuckets() {
+    log::info("Checking dataset words");
     Check check;
     for (const int id : kCheckedBuckets)
         if (const BucketData* bucket = buckets::registered(id))

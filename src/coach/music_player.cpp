@@ -53,7 +53,7 @@ void MusicPlayer::storeVolume(float volume) {
 }
 
 void MusicPlayer::PlayMusicTheme(const std::string& theme) {
-    if (!The) return;
+    if (!The) return Common::Log("music not set - cannot find player!");
     The->followLearner();
     if (The->playbackVolume > 0) The->ChangeThemeTo(theme);
 }

@@ -29,6 +29,8 @@ public:
                 if (const std::string letter(1, step); !Common::IsNumeric(letter) && !mCurriculum.IsDone(letter))
                     mTargets.push_back(letter);
         } else {
+            if (mSet.PhonemeArray.empty())
+                Common::Log(fmt::format("No phoneme mode in Lesson {}!", mCurriculum.Lesson));
             takeOpen(mSet.PhonemeArray, false);
             topUp(mSet.PhonemeArray);
             topUp(mSet.Wrong);
@@ -43,6 +45,8 @@ public:
 
     /// All from one group.
     void chooseRhymes() {
+        if (mSet.RhymeRoots.empty() || C::bookHalf == 1)
+            Common::Log(fmt::format("No rhyme mode in Lesson {}, book half {}!", mCurriculum.Lesson, C::bookHalf));
         mSet.Distractors = mSet.Wrong;
         for (const auto& root : mSet.RhymeRoots) {
             takeOpen(mSet.RhymeGroups[root], LocaleSettings::wordWedgingEnabled);

@@ -64,12 +64,26 @@ Asset<T> Load(std::string_view name) {
     return searchOrReport(std::string(name), findExactly<T>);
 }
 
+template <class T>
+Asset<T> LoadType(std::string_view name) {
+    std::string path(name);
+    auto found = search(path, findExactly<T>);
+    if (!found) {
+        Common::LogError("LoadType aName=" + path + " missing");
+        assets::reportMissing(path);
+    }
+    return found;
+}
+
 template TexturePtr Find<Texture>(std::string_view);
 template ClipPtr Find<AudioClip>(std::string_view);
 template ModelPtr Find<Model>(std::string_view);
 template TexturePtr Load<Texture>(std::string_view);
 template ClipPtr Load<AudioClip>(std::string_view);
 template ModelPtr Load<Model>(std::string_view);
+template TexturePtr LoadType<Texture>(std::string_view);
+template ClipPtr LoadType<AudioClip>(std::string_view);
+template ModelPtr LoadType<Model>(std::string_view);
 
 std::optional<std::string> findText(std::string_view name) {
     std::string path(name);

@@ -19,10 +19,9 @@ Asset<T> Find(std::string_view name);
 /// Null on a miss, which is reported as missing content.
 template <class T>
 Asset<T> Load(std::string_view name);
+/// The same as `Load`, with a miss reported in words of its own.
 template <class T>
-Asset<T> LoadType(std::string_view name) {
-    return Load<T>(name);
-}
+Asset<T> LoadType(std::string_view name);
 
 /// The same pair for text resources.
 std::optional<std::string> findText(std::string_view name);

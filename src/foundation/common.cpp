@@ -16,6 +16,8 @@
 #include "foundation/locale.h"
 #include "foundation/printed.h"
 
+#include <set>
+
 namespace blorvy::Common {
 namespace {
 
@@ -130,7 +132,12 @@ std::string GetPhonemeTexPath(const std::string& phoneme) {
 }
 
 TexturePtr GetPhonemeTexture(const std::string& phoneme) {
-    return phoneme.empty() ? nullptr : AB::Load<Texture>(GetPhonemeTexPath(phoneme));
+    if (phoneme.empty()) return nullptr;
+    const std::string path = GetPhonemeTexPath(phoneme);
+    TexturePtr texture = AB::Load<Texture>(path);
+    static std::set<std::string> missing;
+    if (!texture && missing.insert(path).second) LogWarning("missing texture : " + path);
+    return texture;
 }
 
 TexturePtr getWordTexture(const std::string& word, bool picture) {

@@ -126,6 +126,7 @@ void moveOn(int lesson, int mode) {
         next = *(current + 1);
     } else {
         ++lesson;
+        if (modesOf(lesson).empty()) Common::Log("No more lessons!");
         next = modesOf(lesson).empty() ? C::ePhoneme : modesOf(lesson).front();
     }
     Common::Log(fmt::format("CHANGE TO: lesson = {} mode = {}", lesson, withoutHalf(next)));

@@ -4,17 +4,25 @@
 #include "curriculum/tables.h"
 #include "engine/random.h"
 #include "engine/text.h"
+#include "foundation/basics.h"
 #include "profile/answer_count.h"
 #include "profile/learner_hooks.h"
 #include "profile/pux_main.h"
 #include "rounds/quest_manager.h"
 
+#include <array>
+
 namespace blorvy {
 namespace {
 
 std::vector<RoundItem> itemsOf(const RoundTarget& target, int mode) {
-    if (mode == Curriculum::eWordBuilding) return target->phonemes;
-    if (mode == Curriculum::eRhyme && !target->phonemes.empty()) return {target->phonemes[0]};
+    using C = Curriculum;
+    if (mode == C::eWordBuilding) return target->phonemes;
+    if (mode == C::eRhyme && !target->phonemes.empty()) return {target->phonemes[0]};
+    constexpr std::array kWholeTargets{C::eCapital,         C::eLowerCase,    C::ePhoneme, C::eRhyme,
+                                       C::eWordRecognition, C::eL2Vocabulary, C::eL2Exam};
+    if (!listHolds(kWholeTargets, mode)) Common::LogWarning("QuestManager.targetObjectToPhonemes: no target data!");
+    // Asking for the target itself keeps such a round playable.
     return {target};
 }
 

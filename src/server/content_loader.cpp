@@ -54,7 +54,10 @@ Step loadItemList() {
         else
             log::warning("The item list holds \"{}\", which is no id.", piece);
     }
-    if (itemIDList.empty()) itemIDList.assign(std::begin(kDefaultItems), std::end(kDefaultItems));
+    if (itemIDList.empty()) {
+        log::info("itemIDList is empty, filling default set");
+        itemIDList.assign(std::begin(kDefaultItems), std::end(kDefaultItems));
+    }
     return Step::CollectClothes;
 }
 

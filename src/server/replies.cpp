@@ -118,6 +118,7 @@ bool onProfile(const Reply& reply) {
     if (reply.status != wire::kOk) return failSignIn(reply);
     const auto blob = reply.json.find("avatarData");
     if (blob == reply.json.end() || !(blob->is_string() || blob->is_null())) {
+        log::error("Avatar Data Error");
         Duvazuz::lastError = "Error: Invalid account data.";
         return failSignIn(reply);
     }

@@ -151,8 +151,12 @@ void httprequest::Wait() {
         mState = State::Arrived;
         return;
     }
-    log::info("Request of type {}: {}", type, timedOut ? "TIMEOUT error." : mTransfer->error);
-    if (type != EVENT_CHECK_CONNECTION) return fail(kNoResponse);
+    const bool retries = type != EVENT_CHECK_CONNECTION;
+    log::info("Request of type {}: {}", type,
+              !timedOut ? mTransfer->error
+              : retries ? "TIMEOUT error. Retrying..."
+                        : "TIMEOUT error.");
+    if (retries) return fail(kNoResponse);
     if (Common::internetCheckResult)
         log::warning("{}", timedOut ? "EVENT_CHECK_CONNECTION Timeout" : "EVENT_CHECK_CONNECTION Error");
     Common::internetCheckResult = false;

@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/device.h"
+#include "engine/log.h"
 #include "engine/preferences.h"
 #include "engine/text.h"
 #include "profile/player_data.h"
@@ -111,6 +112,7 @@ bool CrackLoginResponse(const Json& reply, bool isOnline) {
 
     LoginState::ClearPuxData();
     const auto children = reply.find("childAccounts");
+    if (children == reply.end() || !children->is_array()) log::warning("No childaccounts list");
     LoginState::noChildren = children != reply.end() && *children == Json::array();
     for (const Json& child : listOf(reply, "childAccounts"))
         if (numberOf(child, "avatarId", -1) >= 0) LoginState::learners.push_back(readLearner(child));

@@ -91,6 +91,7 @@ void Login::LoadSceneOnLogin() {
     Duvazuz::EnableAFKCheck(true);
     const int storedLesson = Prefs::GetInt("lvl_actual");
     const int lesson = PlayerData::Get("lessonLevel").toInt();
+    if (!PlayerData::tfData.contains("mode")) Common::LogWarning("NO mode in tfData!");
     const int storedMode = valueOr(PlayerData::tfData, "mode", 1).toInt();
     const int mode = Curriculum::IsModeValid(storedMode) ? storedMode : 0;
     Prefs::SetInt(fmt::format("lvl_{}_mode", lesson), mode);

@@ -158,6 +158,13 @@ TEST_F(AvatarTest, BothOfTwoDogItemsOnOneMountComeOff) {
     EXPECT_THAT(on(dog, "dog_mount0"), ElementsAre());
 }
 
+TEST_F(AvatarTest, ADogCoatWithoutItsPicturesIsSaidInTheGamesOwnWords) {
+    Prefs::SetInt("dogColor", 3);
+    ASSERT_TRUE(Avatar::EnableDog("spot"));
+    EXPECT_THAT(mLog.errors, testing::IsSupersetOf({testing::EndsWith("Dog body texture not found!"),
+                                                    testing::EndsWith("Dog head texture not found!")}));
+}
+
 TEST_F(AvatarTest, DogIsColouredAllOverAndSetUpOnce) {
     struct Ear final : Component {
         int barks = 0;

@@ -74,6 +74,12 @@ TEST_F(Lesson, PlaysThreeTargetsOrTheLastFour) {
     EXPECT_THAT(targets(), ElementsAre("cat", "mat"));
 }
 
+TEST_F(Lesson, SaysWhenItHasNoRhymesForThisHalf) {
+    begin(3);
+    enter("rhyme");
+    EXPECT_THAT(logged.infos, testing::Contains(testing::EndsWith("No rhyme mode in Lesson 3, book half 1!")));
+}
+
 TEST_F(Lesson, AlwaysHasSomethingToReplay) {
     begin(3);
     enter("wordbuilding");

@@ -64,6 +64,15 @@ TEST(LyricBoard, AWordStaysCentredUntilTheNextSendsItOff) {
     EXPECT_FALSE(board.lyrics[2].IsVisible());
 }
 
+TEST_F(Songs, APlaylistOutOfItsRangeGivesNoSongAndSaysWhy) {
+    for (const int index : {-1, 2}) {
+        const Playlist list{{"13_rhy_ed_01a.xml", "19_sw_i_01a.xml"}, index};
+        EXPECT_EQ(list.current(), "") << index;
+        EXPECT_THAT(logged.errors,
+                    testing::Contains(testing::EndsWith("Song index is out of range. idx = " + std::to_string(index))));
+    }
+}
+
 TEST_F(Songs, HaveTitlesByKind) {
     const std::pair<const char*, const char*> cases[] = {{"13_rhy_ed_01a.xml", "'ed' Rhyming Song"},
                                                          {"19_sw_i_01a.xml", "'I' Sight Word Song"},

@@ -36,6 +36,11 @@ TEST_F(Lookup, ReportsAMissOnceUnderItsLastName) {
     EXPECT_THAT(log.errors[0], testing::HasSubstr("sfx_en/sgs/gone"));
 }
 
+TEST_F(Lookup, ATypedLoadSaysInItsOwnWordsWhatIsMissing) {
+    EXPECT_FALSE(AB::LoadType<Texture>("gfx_es/icons/lost"));
+    EXPECT_THAT(log.errors, testing::Contains(testing::EndsWith("LoadType aName=gfx/icons/lost missing")));
+}
+
 TEST_F(Lookup, AWordFromOutsideCannotLeaveTheContentFolder) {
     addPicture("secret.picture");
     addPicture("content/gfx/pictures/cat.picture");

@@ -78,7 +78,10 @@ void Purchase::load() {
         AB::LoadClothes(model);
         isComplete = isComplete && AB::Find<Model>(model + "/" + model);
     }
-    if (!isComplete) return fail("Item bundle is missing!");
+    if (!isComplete) {
+        Common::LogError("Error while downloading item:\nItem bundle is missing!");
+        return fail("Item bundle is missing!");
+    }
     purchaseState = buyAfterDownload ? State::Buy : State::TakeOn;
 }
 

@@ -73,7 +73,9 @@ BoardFace BoardFace::ofSound(const std::string& name, bool capital) {
 }
 
 BoardFace BoardFace::ofWord(const std::string& word) {
-    return {word, AB::Load<Texture>("gfx/words/word_" + word + ".picture")};
+    TexturePtr picture = AB::Load<Texture>("gfx/words/word_" + word + ".picture");
+    if (!picture) Common::LogError("No texture: word_" + word + ".picture");
+    return {word, std::move(picture)};
 }
 
 BoardFace BoardFace::ofLetterShape(const std::string& letter, bool capital) {

@@ -9,6 +9,7 @@
 #include "profile/prefs.h"
 #include "profile/pux_main.h"
 #include "server/offline_copy.h"
+#include "support/log_capture.h"
 
 namespace blorvy::autoplay {
 namespace {
@@ -169,6 +170,7 @@ TEST_F(Session, AFailedOrHostileFetchLeavesTheCopiesAlone) {
     TappedLine& line = tapLine();
     const std::string saved = server::readBlobFile(server::kSavedBlobFile).value().blob;
     // A blob that is damaged on its way is not among these: the device's own copy stands in for it.
+    std::optional<test::LogCapture> logged(std::in_place);
     for (const std::string& reply : {std::string(R"({"status":1,"messageCode":"0","avatarData":""})"),
                                      std::string(R"({"status":0,"messageCode":"0","avatarData":5})"),
                                      R"({"status":0,"avatarData":")" + wire::packBlob("[[version 1]]") + R"("})"}) {
@@ -177,6 +179,8 @@ TEST_F(Session, AFailedOrHostileFetchLeavesTheCopiesAlone) {
         tap("start");
         EXPECT_TRUE(see("Login failed!")) << reply;
     }
+    EXPECT_THAT(logged->errors, Contains(EndsWith("Avatar Data Error")));
+    logged.reset();
     line.answer("/login", R"({"status":0,"token":"a\r\nX: 1","childAccounts":[{"avatarId":1,"puxName":"Sam"}]})");
     submit();
     EXPECT_TRUE(see("Invalid Token"));

@@ -7,6 +7,7 @@
 #include "foundation/basics.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace blorvy::dance {
 namespace {
@@ -61,7 +62,9 @@ Playlist Playlist::forLesson(int lesson) {
 }
 
 std::string Playlist::current() const {
-    return songIndex < std::ssize(songs) ? songs[songIndex] : "";
+    if (songIndex >= 0 && songIndex < std::ssize(songs)) return songs[songIndex];
+    Common::LogError(fmt::format("Song index is out of range. idx = {}", songIndex));
+    return "";
 }
 
 bool Playlist::hasNext(int lesson) const {

@@ -21,7 +21,7 @@ struct Playlist {
     /// The whole table, at the lesson's first song, or at the very first when it has none.
     static Playlist forLesson(int lesson);
 
-    /// "" past the end.
+    /// "" outside the songs.
     std::string current() const;
     // Neither moves on past the songs of the lesson.
     bool hasNext(int lesson) const;

@@ -167,6 +167,7 @@ int SelectCostume::PickACostume() const {
     std::vector<int> open;
     for (int i = 0; i < kIcons; ++i)
         if (!hasCostume[i]) open.push_back(i);
+    if (open.empty()) Common::LogError("Could not pick a random costume!");
     return open.empty() ? -1 : Random::pick(open);
 }
 
