@@ -32,7 +32,7 @@ Section::Links readLinks(const std::string& field) {
         if (const auto type = text::toInt(pieces.back()); type && pieces.size() == 2)
             links.push_back({pieces.front(), *type});
         else
-            log::error("The test sections have the malformed link \"{}\"", entry);
+            log::error("!!!!!!!!!!!!!!!!!rossz {}: the test sections have a malformed link", entry);
     }
     return links;
 }

@@ -111,6 +111,7 @@ TEST_F(Stories, TheRecorderMeasuresItsInputAndDropsSilentEnds) {
 
     microphone::setDevice(nullptr);
     EXPECT_FALSE(MicRecorder().start(30));
+    EXPECT_THAT(logged.errors, testing::Contains(testing::EndsWith("Could not start recording!")));
 }
 
 TEST_F(Stories, AKeptTakeIsPlayedToItsEndAndAMissingOneFails) {

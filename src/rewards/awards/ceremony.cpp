@@ -119,7 +119,7 @@ void Award_triggers::addDogAward(int start, size_t index) {
 void Award_triggers::SetupNextOneForPux(size_t index) {
     const char* face = mWonMode == "wordbuilding" ? "reward_word_medal_silver" : "reward_word_medal_gold";
     actor("necklace").setActive(true);
-    hangMedal(kMedal, mWonFull[index], 0.8f, face);
+    if (!hangMedal(kMedal, mWonFull[index], 0.8f, face)) Common::Log(std::string("nincs meg : ") + kMedal);
 
     std::vector<std::string> smallOnes = mAlreadyWon;
     smallOnes.insert(smallOnes.end(), mWonFull.rend() - index, mWonFull.rend());
@@ -130,7 +130,8 @@ void Award_triggers::SetupNextOneForPux(size_t index) {
 }
 
 void Award_triggers::SetupNextOneForDog(size_t index) {
-    hangMedal(kBone, mWonFull[index], 1.2f, "reward_word_medal_bone");
+    if (!hangMedal(kBone, mWonFull[index], 1.2f, "reward_word_medal_bone"))
+        Common::Log(std::string("nincs meg : ") + kBone);
 }
 
 Node* Award_triggers::hangMedal(const std::string& nodeName, const std::string& item, float size,
@@ -140,7 +141,9 @@ Node* Award_triggers::hangMedal(const std::string& nodeName, const std::string& 
     for (Node* old : hook->children()) old->destroyNow();
     Node& medal = scene::instantiate("reward_word_medal", hook);
     medal.localScale = Vec3(size);
-    medal.require("medal").materials.at(0).texture = AB::Load<Texture>(face);
+    const TexturePtr faceTexture = AB::Load<Texture>(face);
+    if (!faceTexture) Common::LogWarning("tex = null!");
+    medal.require("medal").materials.at(0).texture = faceTexture;
 
     const bool isWord = !hasLetters(mWonMode) && mWonMode != "phoneme";
     Node& print = medal.require("word");

@@ -1,6 +1,7 @@
 #include "stories/recording/mic_recorder.h"
 
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/math.h"
 #include "engine/microphone.h"
 #include "server/session.h"
@@ -37,7 +38,9 @@ MicRecorder::~MicRecorder() {
 }
 
 bool MicRecorder::start(float seconds) {
-    return mStarted = microphone::start(std::trunc(seconds));
+    mStarted = microphone::start(std::trunc(seconds));
+    if (!mStarted) log::error("Could not start recording!");
+    return mStarted;
 }
 
 void MicRecorder::stop() {
