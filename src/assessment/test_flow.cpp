@@ -10,6 +10,7 @@
 #include "engine/gui.h"
 #include "engine/random.h"
 #include "engine/text.h"
+#include "flow/lifetime.h"
 #include "flow/settings.h"
 #include "foundation/assets.h"
 #include "foundation/common.h"
@@ -22,11 +23,16 @@
 #include "server/session.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace blorvy {
 namespace {
 
 using Test = AssessmentQuestManager;
+
+/// A learner is welcomed back to the pool at the first check after signing in, not at each of a lesson's checks.
+bool welcomedBack = false;
+const ResetAtEndOf kResetWelcome{Lifetime::Learner, [] { welcomedBack = false; }};
 
 struct Level {
     const char* label;
@@ -174,7 +180,7 @@ void TestFlow::onGui() {
 void TestFlow::introduce() {
     if (!Pool::IsEoY) {
         if (Pool::IsLevelCheck || Pool::IsLessonCheck || Pool::IsPreLevelCheck) {
-            coach().Say("intropool_1.27_1");
+            if (!std::exchange(welcomedBack, true)) coach().Say("intropool_1.27_1");
             coach().Say("sio-assess-1c5");
         } else {
             coach().Say("sio-assess-1C1-new");

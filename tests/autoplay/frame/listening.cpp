@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <regex>
+#include <utility>
 
 namespace blorvy::autoplay {
 namespace {
@@ -177,6 +178,12 @@ void Listening::checkSentence(const std::vector<Fragment>& sentence) {
         before += (before.empty() ? "" : " ") + fragment.words;
         if (isLine(fragment) && !endsInLead(fragment.words))
             checkRepeats(fragment.path, fragment.words, fragment.start);
+        // One who has been welcomed back is not welcomed back again until the game starts anew.
+        static const std::regex kWelcomeBack(
+            R"(welcome back|aquí estamos otra vez|qué bueno verte de nuevo|다시 온 걸 환영|다시 만나서 반가워)");
+        if (isLine(fragment) && std::regex_search(text::lower(fragment.words), kWelcomeBack) &&
+            std::exchange(mWelcomedBack, true))
+            note("a welcome back said again in one sitting", fragment.words);
     }
 }
 

@@ -9,7 +9,7 @@ namespace blorvy::autoplay {
 
 /// Listens as a teacher would, and notes every sentence that a teacher would correct: one cut short or run into the
 /// next, a false pairing of opposites, a part of a word called a sound, a prompt that asks for a word in the
-/// home language, and a line said over and over.
+/// home language, a line said over and over, and a welcome back to one who never left.
 class Listening {
 public:
     /// `opposites` holds each true pair of opposites, both ways round; `parts` the syllables, roots, beginnings and
@@ -25,6 +25,7 @@ public:
     void restart() {
         mSentence.clear();
         mSaid.clear();
+        mWelcomedBack = false;
     }
 
     /// One line for each kind of fault in each scene, with the first sentence in which it was heard.
@@ -50,7 +51,7 @@ private:
     std::set<std::string> mParts;
     std::vector<Fragment> mSentence;
     double mLastEnd = -1, mLastTouch = -1e9;
-    bool mTouchedDuring = false;
+    bool mTouchedDuring = false, mWelcomedBack = false;
     std::string mScene;
     std::map<std::string, std::vector<double>> mSaid;
     std::set<std::string> mKindsNoted;

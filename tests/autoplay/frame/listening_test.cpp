@@ -41,6 +41,11 @@ TEST(Listening, NotesWhatATeacherWouldCorrect) {
          "a prompt that asks for a word in the home language"},
         {{{"Busca la palabra", 0, 1, "sfx_es/coach/line"}, {"alto", 1.1, 0.5, "sfx_es/coach/coachwords/cwords_tall"}},
          "a prompt that asks for a word in the home language"},
+        {{{"Welcome back to the pool!", 0, 1.5}, {"Welcome back to the pool!", 600, 1.5}},
+         "a welcome back said again in one sitting"},
+        {{{"¡Aquí estamos otra vez en la piscina!", 0, 2, "sfx_es/coach/line"},
+          {"¡Aquí estamos otra vez en la piscina!", 900, 2, "sfx_es/coach/line"}},
+         "a welcome back said again in one sitting"},
     };
     for (const auto& [clips, kind] : cases)
         EXPECT_THAT(faultsHeard(clips), ElementsAre(HasSubstr("Snowboard: " + kind))) << kind;
@@ -70,6 +75,17 @@ TEST(Listening, LeavesToTheChildWhatItCutShortOrAnswered) {
             {{"All of these words end with", 0, 2}, {"Find the first sound in the word", 2.2, 2}, {"rip", 4.3, 0.5}},
             2.1),
         ElementsAre(HasSubstr("an opening that runs into the next sentence")));
+}
+
+TEST(Listening, WelcomesBackOnceForEachStartOfTheGame) {
+    Listening listening({}, {});
+    listening.beginScene("assessment (lesson 1, capital)");
+    listening.add({"sfx/coach/intropool", "Welcome back to the pool!", 0, 1.5}, -1e9);
+    listening.restart();
+    listening.beginScene("assessment (lesson 1, capital)");
+    listening.add({"sfx/coach/intropool", "Welcome back to the pool!", 600, 601.5}, -1e9);
+    listening.finish();
+    EXPECT_THAT(listening.faults(), IsEmpty());
 }
 
 TEST(Listening, NotesALineSaidEightTimesInTwoMinutes) {
