@@ -17,13 +17,14 @@ struct Opening {
     const char* goal;
 };
 
+constexpr const char* kBuild = "CWTR_Pickups_09_21_09 34";
 constexpr const char* kMatch = "CWTR_Pickups_09_21_09 36";
 constexpr const char* kFindWord = "CWTR_Pickups_09_21_09 85";
 constexpr Opening kOpenings[] = {
     {1, "CWTR_Pickups_09_21_09 27", "dr_inst_lettername", "CWTR_Pickups_09_21_09 81", "New_Scaff_letters_1"},
     {2, "CWTR_Pickups_09_21_09 28", "dr_inst_lettername", "CWTR_Pickups_09_21_09 81", "New_Scaff_letters_1"},
     {3, "CWTR_Pickups_09_21_09 30", "dr_inst_lettersound_1", "CWTR_Pickups_09_21_09 82", "New_Scaff_lettersounds_1"},
-    {4, "CWTR_Pickups_09_21_09 34", "dr_inst_lettersound_2", "CWTR_Pickups_09_21_09 84", "New_Scaff_wordbuilding_14"},
+    {4, kBuild, "dr_inst_lettersound_2", "CWTR_Pickups_09_21_09 84", "New_Scaff_wordbuilding_14"},
     {6, kMatch, kFindWord, kFindWord, "New_Scaff_wordmatch_3"},
     {8, kMatch, kFindWord, kFindWord, "New_Scaff_wordmatch_3"},
     {9, kMatch, kFindWord, kFindWord, "New_Scaff_wordmatch_3"},
@@ -50,6 +51,10 @@ PromptList modeOpening(const GameFlow& flow, const PuzzleObject& puzzle, bool st
     if (mode == Curriculum::eRhyme) return rhymeOpening(puzzle, steering);
     if (mode == Curriculum::eSgcWarmUp && flow.game == QZ_Consts::FOUR_SQUARE) return {};
     const bool special = mode == Curriculum::eWordBuilding && isWordBuildingSpecial(flow.player_lesson);
+    // Syllables, roots and endings are parts of the word, not its sounds.
+    if (mode == Curriculum::eWordBuilding && !puzzle.target.empty() && isBuiltOfParts(puzzle.target[0]->name()))
+        return {special ? "wordbuildingintrospecial" : kBuild, steering ? "part_opening_steer" : "part_opening",
+                "part_goal"};
     for (const Opening& row : kOpenings)
         if (row.mode == mode)
             return {special ? "wordbuildingintrospecial" : row.greeting, steering ? row.whenSteering : row.otherwise,

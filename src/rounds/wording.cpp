@@ -44,6 +44,11 @@ bool isWordPart(Key part) {
             std::ranges::any_of(kFamilies, [&](std::string_view family) { return DataSet::inFamily(family, part); }));
 }
 
+bool isBuiltOfParts(Key word) {
+    const auto record = DataSet::Words.find(word);
+    return record != DataSet::Words.end() && std::ranges::any_of(record->second.Phonemes, isWordPart);
+}
+
 std::string findMeaningClipFor(Key word) {
     return Word::isName(word) ? "general-instruction-name" : "vocab_modul_inst_1";
 }

@@ -43,6 +43,9 @@ bool isStarName(Key part);
 /// "un" or "less". The coach calls it a part, never a sound.
 bool isWordPart(Key part);
 
+/// A word that is built of parts rather than of sounds: the coach asks for its parts.
+bool isBuiltOfParts(Key word);
+
 /// "Find the name", "Find the number" or "Find the word".
 std::string findClipFor(Key word);
 /// "Find the word for", for a word asked in English by its meaning in the learner's language.

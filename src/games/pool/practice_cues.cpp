@@ -43,6 +43,7 @@ PoolPrompts::Traits PracticeFlow::traits() const {
         {"star", asked.starts_with('*')},
         {"part", rounds::isWordPart(asked)},
         {"chosenpart", rounds::isWordPart(pool.ChosenOne)},
+        {"ofparts", rounds::isBuiltOfParts(target)},
         {"contraction", Curriculum::IsContraction(target)},
         {"joined", Curriculum::IsContraction(target) || Curriculum::IsCompound(target)},
         {"name", Word::isName(target)},
@@ -60,10 +61,14 @@ PoolPrompts::Traits PracticeFlow::traits() const {
 
 void PracticeFlow::perform(std::string_view table) {
     PoolPrompts::Traits holding;
-    if (!pool.Target.empty())
+    if (!pool.Target.empty()) {
         holding = traits();
-    else if (Curriculum::FreePlay)
-        holding = {"free"};
+    } else {
+        if (Curriculum::FreePlay) holding.insert("free");
+        // Before the first target the words to come tell what the game builds.
+        const auto& words = Curriculum::The->CurrentDataSet.Right;
+        if (!words.empty() && rounds::isBuiltOfParts(words.front())) holding.insert("ofparts");
+    }
     for (const std::string& cue : mPrompts.find(table, mode(), Scaffolding, holding)) performCue(cue);
 }
 

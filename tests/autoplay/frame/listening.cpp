@@ -110,6 +110,7 @@ std::set<std::pair<std::string, std::string>> Listening::bakedOpposites() {
 
 void Listening::beginScene(const std::string& title) {
     close();
+    closeScene();
     mScene = title.substr(0, title.find(" ("));
     mLastEnd = -1;
 }
@@ -117,6 +118,7 @@ void Listening::beginScene(const std::string& title) {
 void Listening::add(const Heard& clip, double lastTouch) {
     if (clip.words.empty()) return;
     mLastTouch = lastTouch;
+    mPartBuilt |= text::contains(clip.path, "lettersounds/") && mParts.contains(text::lower(clip.words));
     const bool touched = lastTouch > clip.start - kTouchReach;
     if (!mSentence.empty() && clip.start < mLastEnd - kAudibleCut) {
         // A song's last bars may give way to speech.
@@ -138,6 +140,16 @@ void Listening::add(const Heard& clip, double lastTouch) {
 
 void Listening::finish() {
     close();
+    closeScene();
+}
+
+void Listening::closeScene() {
+    // A game that builds words of parts does not send the child after the word's sounds.
+    if (mPartBuilt && !mSoundsOfWord.empty()) note("a part of a word called a sound", mSoundsOfWord);
+    if (mPartBuilt && !mEndingCalledSound.empty()) note("a part of a word called a sound", mEndingCalledSound);
+    mPartBuilt = false;
+    mSoundsOfWord.clear();
+    mEndingCalledSound.clear();
 }
 
 void Listening::close() {
@@ -173,11 +185,20 @@ void Listening::checkSentence(const std::vector<Fragment>& sentence) {
             (i >= 3 && std::set<std::string>{"is", "es"}.contains(sentence[i - 1].words) && leadIs(3, kSoundIn));
         if (asksForSound && mParts.contains(text::lower(fragment.words)))
             note("a part of a word called a sound", whole);
+        // An ending of more than one sound is a sound of its own after a sound ("king"), and a part after a part.
+        static const std::set<std::string, std::less<>> kEndings = {"ing", "ed", "es"};
+        if (asksForSound && kEndings.contains(text::lower(fragment.words)) && mEndingCalledSound.empty())
+            mEndingCalledSound = whole;
         if (std::regex_search(openingBefore(before), kWordSlot) && isHomeLanguageClip(fragment.path))
             note("a prompt that asks for a word in the home language", whole + " [" + fragment.path + "]");
         before += (before.empty() ? "" : " ") + fragment.words;
         if (isLine(fragment) && !endsInLead(fragment.words))
             checkRepeats(fragment.path, fragment.words, fragment.start);
+        static const std::regex kSoundsOfWord(
+            R"(\b(its sounds|all the sounds|each sound of the word|sus sonidos|todos los sonidos|cada sonido de la )"
+            R"(palabra)\b|단어의 소리|소리를 모두)");
+        if (isLine(fragment) && mSoundsOfWord.empty() && std::regex_search(text::lower(fragment.words), kSoundsOfWord))
+            mSoundsOfWord = fragment.words;
         // One who has been welcomed back is not welcomed back again until the game starts anew.
         static const std::regex kWelcomeBack(
             R"(welcome back|aquí estamos otra vez|qué bueno verte de nuevo|다시 온 걸 환영|다시 만나서 반가워)");

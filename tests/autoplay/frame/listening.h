@@ -42,6 +42,7 @@ private:
     };
 
     void close();
+    void closeScene();
     void checkSentence(const std::vector<Fragment>& sentence);
     void checkRepeats(const std::string& path, const std::string& line, double at);
     void note(const std::string& kind, const std::string& what);
@@ -52,6 +53,10 @@ private:
     std::vector<Fragment> mSentence;
     double mLastEnd = -1, mLastTouch = -1e9;
     bool mTouchedDuring = false, mWelcomedBack = false;
+    /// Whether a part of a word was heard as a piece of the word being built; the first line that spoke of a word's
+    /// sounds, and the first sentence that called an ending of more than one sound a sound.
+    bool mPartBuilt = false;
+    std::string mSoundsOfWord, mEndingCalledSound;
     std::string mScene;
     std::map<std::string, std::vector<double>> mSaid;
     std::set<std::string> mKindsNoted;

@@ -17,7 +17,7 @@ struct Said {
 };
 
 std::vector<std::string> faultsHeard(const std::vector<Said>& clips, double lastTouch = -1e9) {
-    Listening listening({{"hot", "cold"}, {"cold", "hot"}}, {"fid", "gle", "less"});
+    Listening listening({{"hot", "cold"}, {"cold", "hot"}}, {"fid", "gle", "less", "camp"});
     listening.beginScene("Snowboard (lesson 5, rhyme)");
     for (const Said& clip : clips)
         listening.add({clip.path, clip.words, clip.start, clip.start + clip.length}, lastTouch);
@@ -41,6 +41,19 @@ TEST(Listening, NotesWhatATeacherWouldCorrect) {
          "a prompt that asks for a word in the home language"},
         {{{"Busca la palabra", 0, 1, "sfx_es/coach/line"}, {"alto", 1.1, 0.5, "sfx_es/coach/coachwords/cwords_tall"}},
          "a prompt that asks for a word in the home language"},
+        {{{"I will say a word, and you find its sounds, one at a time.", 0, 3},
+          {"We are looking for the word", 10, 1.5},
+          {"camp", 11.6, 0.5, "sfx/coach/lettersounds/m_camp"}},
+         "a part of a word called a sound"},
+        {{{"The first part of", 0, 1},
+          {"camping", 1.1, 0.6},
+          {"says", 1.8, 0.3},
+          {"camp", 2.2, 0.4, "sfx/coach/lettersounds/m_camp"},
+          {"The last sound in", 10, 1},
+          {"camping", 11.1, 0.6},
+          {"is", 11.8, 0.3},
+          {"ing", 12.2, 0.4, "sfx/coach/lettersounds/m_ing"}},
+         "a part of a word called a sound"},
         {{{"Welcome back to the pool!", 0, 1.5}, {"Welcome back to the pool!", 600, 1.5}},
          "a welcome back said again in one sitting"},
         {{{"¡Aquí estamos otra vez en la piscina!", 0, 2, "sfx_es/coach/line"},
@@ -61,6 +74,17 @@ TEST(Listening, LetsWholeAndTrueSentencesPass) {
         {{"Let's say the sound", 0, 1}, {"/k/", 1.1, 0.4}, {"together.", 1.6, 0.5}},
         {{"Find the letters that make the sound", 0, 1.5}, {"ink", 1.6, 0.4, "sfx/coach/lettersounds/c_ink"}},
         {{"Find the word", 0, 1}, {"sound", 1.1, 0.4, "sfx/coach/coachwords/cwords_sound"}},
+        {{"I will say a word, and you find its sounds, one at a time.", 0, 3},
+         {"Find the letter that makes the first sound in", 10, 2},
+         {"pen", 12.1, 0.4, "sfx/coach/coachwords/cwords_pen"},
+         {"/p/", 13.5, 0.3, "sfx/coach/lettersounds/c_p"}},
+        {{"The last sound in", 0, 1},
+         {"king", 1.1, 0.4},
+         {"is", 1.6, 0.3},
+         {"ing", 2, 0.4, "sfx/coach/lettersounds/m_ing"}},
+        {{"I will say a word, and you find its parts, one at a time.", 0, 3},
+         {"Now find the ending that says", 10, 1.5},
+         {"ing", 11.6, 0.4, "sfx/coach/lettersounds/m_ing"}},
     };
     for (const auto& clips : cases) EXPECT_THAT(faultsHeard(clips), IsEmpty()) << clips.front().words;
 }

@@ -13,6 +13,7 @@
 #include "games/words/clock_intro.h"
 #include "letters/overlay/overlay.h"
 #include "profile/pux_main.h"
+#include "rounds/wording.h"
 
 #include <utility>
 
@@ -100,7 +101,10 @@ void MotionManager::SayTaskCoach() const {
         coach.Say("lettersounds/c_" + (rime == DataSet::Phonemes.end() ? root.substr(1) : rime->second.PostFixSfx));
     }
     if (!Curriculum::FreePlay) {
-        coach.Say(lines.task);
+        // Syllables, roots and endings are parts of the word, not its sounds.
+        const auto& words = Curriculum::The->CurrentDataSet.Right;
+        const bool ofParts = mField->level == Level::WordBuilding && !words.empty() && rounds::isBuiltOfParts(words[0]);
+        coach.Say(ofParts ? "part_goal" : lines.task);
         explainClock(coach);
         coach.Say(lines.clock);
     }
