@@ -49,6 +49,13 @@ bool isBuiltOfParts(Key word) {
     return record != DataSet::Words.end() && std::ranges::any_of(record->second.Phonemes, isWordPart);
 }
 
+bool isPartOf(Key piece, Key word) {
+    if (isWordPart(piece)) return true;
+    const std::string letters = grapheme(piece).empty() ? piece : grapheme(piece);
+    // An apostrophe and a letter are one sound.
+    return letters.size() >= 2 && !piece.starts_with('\'') && !isSingularSuffix(piece) && isBuiltOfParts(word);
+}
+
 std::string findMeaningClipFor(Key word) {
     return Word::isName(word) ? "general-instruction-name" : "vocab_modul_inst_1";
 }

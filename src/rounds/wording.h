@@ -45,6 +45,8 @@ bool isWordPart(Key part);
 
 /// A word that is built of parts rather than of sounds: the coach asks for its parts.
 bool isBuiltOfParts(Key word);
+/// A part, or a piece of more than one letter and sound, such as "ing", in a word that is built of parts.
+bool isPartOf(Key piece, Key word);
 
 /// "Find the name", "Find the number" or "Find the word".
 std::string findClipFor(Key word);

@@ -43,6 +43,11 @@ bool BucketFlow::isPractised() const {
     return BucketData::getDatasetProgress(pool.Target) != 0;
 }
 
+std::string BucketFlow::upcomingWord() const {
+    const auto& targets = BucketManager::Puzzle.target;
+    return targets.empty() || !targets.front() ? "" : targets.front()->name();
+}
+
 void BucketFlow::onGui() {
     if (State.is("postcoachspeechwait") && PauseMenu::gamePlayButton()) {
         coach().ClearRecordingBuffer();

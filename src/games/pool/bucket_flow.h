@@ -18,6 +18,7 @@ public:
 
 private:
     bool isPractised() const override;
+    std::string upcomingWord() const override;
 
     void restart();
     void replay();

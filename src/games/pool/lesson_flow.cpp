@@ -71,6 +71,10 @@ LessonFlow::Words& LessonFlow::targets() {
     return course().CurrentDataSet.Right;
 }
 
+std::string LessonFlow::upcomingWord() const {
+    return targets().empty() ? "" : targets().front();
+}
+
 bool LessonFlow::isPractised() const {
     return course().GetProgressCount(pool.Target) != 0;
 }

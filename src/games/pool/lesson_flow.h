@@ -17,6 +17,7 @@ private:
     using Words = std::vector<std::string>;
 
     bool isPractised() const override;
+    std::string upcomingWord() const override;
     static Words& targets();
 
     void restart();

@@ -41,8 +41,8 @@ PoolPrompts::Traits PracticeFlow::traits() const {
         {"spelledsuffix", Curriculum::isSuffixSGC(spellingOf(asked))},
         {"singular", Curriculum::isSingularSuffix(asked)},
         {"star", asked.starts_with('*')},
-        {"part", rounds::isWordPart(asked)},
-        {"chosenpart", rounds::isWordPart(pool.ChosenOne)},
+        {"part", rounds::isPartOf(asked, target)},
+        {"chosenpart", rounds::isPartOf(pool.ChosenOne, target)},
         {"ofparts", rounds::isBuiltOfParts(target)},
         {"contraction", Curriculum::IsContraction(target)},
         {"joined", Curriculum::IsContraction(target) || Curriculum::IsCompound(target)},
@@ -66,8 +66,7 @@ void PracticeFlow::perform(std::string_view table) {
     } else {
         if (Curriculum::FreePlay) holding.insert("free");
         // Before the first target the words to come tell what the game builds.
-        const auto& words = Curriculum::The->CurrentDataSet.Right;
-        if (!words.empty() && rounds::isBuiltOfParts(words.front())) holding.insert("ofparts");
+        if (rounds::isBuiltOfParts(upcomingWord())) holding.insert("ofparts");
     }
     for (const std::string& cue : mPrompts.find(table, mode(), Scaffolding, holding)) performCue(cue);
 }

@@ -19,6 +19,8 @@ protected:
 
     /// The child has had the target right before, so it is asked with less help.
     virtual bool isPractised() const = 0;
+    /// The first of the words to come, which tells what the introduction speaks of; "" when none is known yet.
+    virtual std::string upcomingWord() const = 0;
 
     /// Clears the pool and puts the pux back.
     void clearGame();

@@ -195,8 +195,8 @@ void Listening::checkSentence(const std::vector<Fragment>& sentence) {
         if (isLine(fragment) && !endsInLead(fragment.words))
             checkRepeats(fragment.path, fragment.words, fragment.start);
         static const std::regex kSoundsOfWord(
-            R"(\b(its sounds|all the sounds|each sound of the word|sus sonidos|todos los sonidos|cada sonido de la )"
-            R"(palabra)\b|단어의 소리|소리를 모두)");
+            R"(find its sounds|all the sounds together|each sound of the word|buscas sus sonidos|todos los sonidos )"
+            R"(para|cada sonido de la palabra|단어의 소리를 하나씩|소리를 모두 모으면|단어의 소리 쪽으로)");
         if (isLine(fragment) && mSoundsOfWord.empty() && std::regex_search(text::lower(fragment.words), kSoundsOfWord))
             mSoundsOfWord = fragment.words;
         // One who has been welcomed back is not welcomed back again until the game starts anew.

@@ -22,9 +22,9 @@ bool isWholeWord(const std::string& part) {
     return part.find('*') != std::string::npos;
 }
 
-const char* findPartClip(const std::string& part) {
+const char* findPartClip(const std::string& part, const std::string& word) {
     if (isWholeWord(part)) return "general-instruction-word";
-    if (rounds::isWordPart(part)) return "part_find_says";
+    if (rounds::isPartOf(part, word)) return "part_find_says";
     return DataSet::GetPostFixGfx(part).size() > 1 ? "general-instruction-multiletters" : "dataset_coach_8_27_09 37";
 }
 
@@ -187,7 +187,7 @@ private:
         const bool isContraction = Curriculum::IsContraction(word());
         // The choices are of the asked part's kind, and an ending is no word even beside a root.
         say({isContraction || isWholeWord(part()) ? "dataset_coach_8_27_09 31"
-             : rounds::isWordPart(wrong)          ? "part_that_says"
+             : rounds::isPartOf(wrong, word())    ? "part_that_says"
                                                   : "dataset_coach_8_27_09 29"});
         saySound(wrong);
         if (isContraction || isKnown()) return askForPart(board().CloudText.size() >= 2);
@@ -195,7 +195,7 @@ private:
             Curriculum::wordsSeen.push_back(word());
             say({"modec_1710_2"});
         }
-        say({findPartClip(part())});
+        say({findPartClip(part(), word())});
         saySound(part());
     }
 
