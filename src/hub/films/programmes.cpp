@@ -32,6 +32,24 @@ List AddWords(const List& words, List collected = {}, bool filter = false) {
     return collected;
 }
 
+/// The rhyming words in their families, each family after its rime ("_an pan ran _at rat pat"), each word once. With
+/// `filter`, only those still to be learned in this half of the book.
+void addRhymes(Programme& programme, const List& rhymes, bool filter = false) {
+    std::string rime;
+    for (const std::string& entry : rhymes) {
+        if (entry.starts_with('_')) {
+            rime = entry;
+            continue;
+        }
+        const size_t before = programme.mAllWords.size();
+        programme.mAllWords = AddWords({entry}, std::move(programme.mAllWords), filter);
+        if (programme.mAllWords.size() == before || rime.empty()) continue;
+        // The first word of a family that is shown brings in its rime.
+        if (programme.rimes.empty() || programme.rimes.back().second != rime)
+            programme.rimes.emplace_back(before, rime);
+    }
+}
+
 Programme lessonProgramme() {
     const DataSet& data = lessonData();
     Programme programme{.holdSeconds = 0.8f, .teaches = true};
@@ -46,7 +64,7 @@ Programme lessonProgramme() {
         words = AddWords(data.WordsWordRecognition, AddWords(data.WordsRhyme, AddWords(data.WordsWordBuilding)));
         break;
     case C::eWordBuilding: words = AddWords(data.WordsWordBuilding, {}, true); break;
-    case C::eRhyme: words = AddWords(data.WordsRhyme, {}, true); break;
+    case C::eRhyme: addRhymes(programme, data.WordsRhyme, true); break;
     case C::eWordRecognition:
     case C::eL2Vocabulary:
     case C::eL2Exam:
@@ -143,7 +161,11 @@ void playWordsToRhyme() {
     scene::spawn<TvShow>(
         praiseFilm(8.98f, {{10, "coach", kLines + "Transition_12_22_4"}, {52, "coach", kLines + "Transition_12_22_5"}},
                    {15, 26, 37, 46, 56}),
-        Programme{.mAllWords = AddWords(lessonData().WordsRhyme)});
+        [] {
+            Programme programme;
+            addRhymes(programme, lessonData().WordsRhyme);
+            return programme;
+        }());
 }
 
 void playWordsToFind() {

@@ -107,6 +107,13 @@ void TvShow::sayItem() const {
     }
     if (!isAtWord()) return coach.Say("lettersounds/c_" + DataSet::GetPostFixSfx(item()), false);
 
+    const size_t word = mItem - mProgramme.mAllPhoneme.size();
+    for (const auto& [first, rime] : mProgramme.rimes) {
+        if (first != word) continue;
+        coach.Say("ModeC_11_20_09 1");
+        coach.Say("lettersounds/c_" + DataSet::GetPostFixSfx(rime), false);
+        coach.Say("pause");
+    }
     coach.Say("coachwords/Cwords_" + item(), false);
     if (Curriculum::vocabularyModeEnabled) {
         coach.Say("pause");

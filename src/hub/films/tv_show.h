@@ -8,6 +8,8 @@ namespace blorvy::hub {
 struct Programme {
     std::vector<std::string> mAllPhoneme = {}; ///< letters in lessons 1 and 2, later sounds
     std::vector<std::string> mAllWords = {};
+    /// Rhyming words come in families: before the word at each index the coach names the rime that they end with.
+    std::vector<std::pair<size_t, std::string>> rimes = {};
     bool namesLetters = false; ///< `mAllPhoneme` holds letters
     float holdSeconds = 1.5f;  ///< the least that an item stays
     std::string closingLine = {};

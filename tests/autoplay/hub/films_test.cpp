@@ -104,6 +104,20 @@ TEST(Film, ThePreviewShowsTheNextStory) {
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
+TEST(Film, RhymingWordsComeInFamiliesEachAfterItsRime) {
+    autoplay::Run run({.lesson = 3, .scene = "movie_trans_from_wordbuilding", .prepare = withoutHero});
+    ASSERT_TRUE(run.enterScene());
+    ASSERT_TRUE(run.watchUntil(scene::isLoading, 60));
+    std::vector<std::string> heard;
+    for (const std::string& clip : run.clips())
+        if (text::contains(clip, "modec_11_20_09 1") || text::contains(clip, "lettersounds/") ||
+            text::contains(clip, "coachwords/"))
+            heard.push_back(clip.substr(clip.rfind('/') + 1));
+    EXPECT_THAT(heard, testing::ElementsAre("modec_11_20_09 1", "c_an", "cwords_pan", "cwords_ran", "cwords_tan",
+                                            "modec_11_20_09 1", "c_at", "cwords_rat", "cwords_pat"));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
 TEST(Film, TheLessonIntroNamesTheSoundsAndTheArrowSkipsToThePagesAndThenPastThem) {
     autoplay::Run run({.lesson = 3, .scene = "movie_lesson_intro", .prepare = withoutHero});
     ASSERT_TRUE(run.enterScene());
