@@ -72,13 +72,14 @@ class Question {
     ]);
   }
 
+  /** The right choice is named, unless the question has just said that very clip. */
   praise() {
-    const { choices, answer } = this.data;
+    const { choices, answer, cue } = this.data;
     for (const element of [this.cue, ...this.choices]) element.disabled = true;
     this.choices[answer].classList.add("right");
     sound.effect("correct_answer_01");
     return this.speak([
-      () => sound.play(choices[answer].clip),
+      (cue.isRead || choices[answer].clip !== cue.clip) && (() => sound.play(choices[answer].clip)),
       sound.breath,
       () => sound.line(`praise_${Question.praised++ % 3}`),
       sound.breath,

@@ -73,6 +73,24 @@ TEST(Pages, TheLessonIntroPlaysItsTwoSegmentsThroughAPause) {
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
+TEST(Pages, ARightAnswerIsNotEchoedAfterTheQuestionHasJustSaidIt) {
+    // "Tap the one that says /ae/", and the child taps it: "That's right!", not "/ae/" once more.
+    autoplay::Run run(withPictures({.lesson = 3, .scene = "movie_trans_from_phoneme"}));
+    ASSERT_TRUE(run.play());
+    const std::vector<std::string>& clips = run.clips();
+    int questions = 0;
+    for (auto asked = clips.begin(); asked + 1 < clips.end(); ++asked) {
+        if (!text::contains(*asked, "page_find")) continue;
+        ++questions;
+        const auto cue = asked + 1;
+        const auto praised =
+            std::find_if(cue, clips.end(), [](const std::string& clip) { return text::contains(clip, "praise"); });
+        EXPECT_EQ(std::count(cue + 1, praised, *cue), 0) << *asked << " " << *cue << " is said twice";
+    }
+    EXPECT_GE(questions, 3);
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
 TEST(Pages, AKoreanLearnerReadsTheTeachingInKorean) {
     autoplay::Run run({.scene = "Teaching", .language = "ko"});
     std::set<std::string> captions;
