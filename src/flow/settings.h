@@ -16,6 +16,8 @@ struct LocaleSettings {
     static inline std::string LANGUAGE = "en"; ///< "en", "es" or "kr"
     static inline std::string ORIGINAL_LANGUAGE = "en";
     static inline std::string SUBTITLE_LANGUAGE = "en";
+    /// The device's preference that keeps the `LANGUAGE` of the last learner to sign in, for the start screen.
+    static inline const std::string LAST_LANGUAGE_KEY = "lastLanguage";
 
     static inline float soundVolume = 1;
     static inline float musicVolume = 1;

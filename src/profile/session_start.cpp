@@ -53,6 +53,7 @@ void chooseLanguage(const PuxData& learner) {
     const bool isSubtitled = learner.language == "kr" && LocaleSettings::subtitlesEnabled;
     LocaleSettings::LANGUAGE = isSubtitled ? "en" : learner.language;
     Locale::GatherStrings(LocaleSettings::LANGUAGE);
+    DevicePrefs::setString(LocaleSettings::LAST_LANGUAGE_KEY, LocaleSettings::LANGUAGE);
 }
 
 /// A child who read the book to its end and then left would otherwise have to read it again.

@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/preferences.h"
 #include "flow/calls.h"
+#include "flow/settings.h"
 #include "foundation/assets.h"
 #include "foundation/common.h"
 #include "foundation/drawable.h"
@@ -54,6 +55,10 @@ void Login::start() {
     // A request that went unanswered during play must not look like a lost connection to the learner screen.
     Duvazuz::lastError.clear();
 
+    // Before anyone signs in, the screen speaks as it did to the learner who signed in last on this device.
+    if (const std::string last = DevicePrefs::getString(LocaleSettings::LAST_LANGUAGE_KEY);
+        last == "en" || last == "es" || last == "kr")
+        LocaleSettings::LANGUAGE = last;
     if (const auto remembered = startup::LoadLoginData()) {
         rememberMe = true;
         email = remembered->email;

@@ -115,6 +115,23 @@ TEST_F(SignIn, ATeacherPicksAClassAndScrollsToALearnerWhoseLanguageTheScreenTake
     EXPECT_EQ(PuxMain::GetPuxName(), "Zoe");
 }
 
+TEST_F(SignIn, BeforeSignInTheScreenSpeaksAsItDidToTheLastLearner) {
+    begin({.language = "es"});
+    ASSERT_TRUE(signIn());
+    EXPECT_THAT(run->clips(), Contains("sfx/login_intro")); // the first start knew nobody
+    // The game is quit, and a new start of it knows no language but what the device kept.
+    run->quitGame();
+    LocaleSettings::LANGUAGE = "en";
+    const size_t heard = run->clips().size();
+    restartGame();
+    const auto greeted = [&] {
+        return std::any_of(run->clips().begin() + heard, run->clips().end(),
+                           [](const std::string& clip) { return clip.ends_with("login_intro"); });
+    };
+    ASSERT_TRUE(run->watchUntil(greeted, 20));
+    EXPECT_THAT(std::vector(run->clips().begin() + heard, run->clips().end()), Contains("sfx_es/login_intro"));
+}
+
 TEST_F(SignIn, AnAccountWithoutChildrenIsToldSo) {
     begin();
     run->store().addAccount("alone@example.org", kPassword);
