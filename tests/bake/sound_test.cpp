@@ -130,6 +130,50 @@ TEST(Speech, LetterSoundsAreTheSoundsAlone) {
     }
 }
 
+/// The mean frequency of the longest hiss in a clip: its longest run of audible frames that are mostly noise.
+double hissCentroid(const Audio& audio) {
+    const Frames frames(audio);
+    const double loudest = *std::max_element(frames.loudness.begin(), frames.loudness.end());
+    const auto isHiss = [&](size_t i) {
+        return frames.loudness[i] > 0.003 * loudest && frames.sharpness[i] > 0.6 * frames.loudness[i];
+    };
+    size_t start = 0, length = 0;
+    for (size_t i = 0; i < frames.loudness.size(); ++i) {
+        size_t end = i;
+        while (end < frames.loudness.size() && isHiss(end)) ++end;
+        if (end - i > length) start = i, length = end - i;
+        i = end;
+    }
+    return centroid(audio.slice(start * 0.005, (start + length) * 0.005));
+}
+
+/// How loud the noise after the last of a word's voice is, against the loudest 5 ms of the word.
+double lastBurst(const Audio& audio) {
+    const Frames frames(audio);
+    const double loudest = *std::max_element(frames.loudness.begin(), frames.loudness.end());
+    size_t voiceEnd = 0;
+    for (size_t i = 0; i < frames.loudness.size(); ++i)
+        if (frames.loudness[i] > 0.1 * loudest && frames.sharpness[i] < 0.5 * frames.loudness[i]) voiceEnd = i + 1;
+    double burst = 0;
+    for (size_t i = voiceEnd; i < frames.loudness.size(); ++i)
+        if (frames.sharpness[i] > 0.5 * frames.loudness[i]) burst = std::max(burst, frames.loudness[i]);
+    return burst / loudest;
+}
+
+TEST(Speech, WordsSetTheirHissesApartAndEndInAStopThatIsHeard) {
+    for (Speaker speaker : {Speaker::Coach, Speaker::Bot}) {
+        SCOPED_TRACE(int(speaker));
+        const auto hissOf = [&](const char* word) { return hissCentroid(speak({word, speaker}).audio); };
+        const double s = hissOf("miss{m ih1 s}"), sh = hissOf("dish{d ih1 sh}");
+        EXPECT_GT(s - sh, 2000) << "s at " << s << " Hz, sh at " << sh << " Hz";
+        const double f = hissOf("puff{p ah1 f}"), th = hissOf("path{p ae1 th}");
+        EXPECT_GT(th - f, 800) << "f at " << f << " Hz, th at " << th << " Hz";
+        // -30 dB
+        for (const char* word : {"cat{k ae1 t}", "hut{hh ah1 t}", "bed{b eh1 d}", "mad{m ae1 d}", "kid{k ih1 d}"})
+            EXPECT_GT(lastBurst(speak({word, speaker}).audio), 0.03) << word;
+    }
+}
+
 TEST(Speech, DoesNotDependOnWhatWasSaidBefore) {
     for (const Speech& speech : {Speech{"Six fish."}, Speech{"Six fish.", Speaker::Bot},
                                  Speech{"Seis peces.", Speaker::Coach, Language::Spanish}}) {

@@ -1,9 +1,10 @@
 #include "bake/bake.h"
+#include "bake/speech/hiss.h"
 #include "bake/speech/voices.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
+#include <map>
 
 namespace blorvy::bake {
 
@@ -32,6 +33,7 @@ bool isVoiceless(const std::string& phone) {
 /// Says the phones as a word, and keeps only the segments of that word.
 Utterance sayCarrier(EnglishVoice voice, const std::vector<std::string>& phones, double stretch) {
     Utterance said = voice({{.after = ".", .phones = phones}}, stretch);
+    clarifyConsonants(said);
     std::erase_if(said.segments, [](const Segment& segment) { return segment.token < 0; });
     if (said.segments.size() != phones.size()) throw Error("the voice did not say the phones as given");
     return said;
@@ -53,38 +55,6 @@ Audio hold(EnglishVoice voice, const std::vector<std::string>& carrier, size_t i
 
 Audio heldSound(EnglishVoice voice, const std::string& phone, double stretch);
 
-/// A two-pole band-pass filter (the audio cookbook's, with a peak gain of 1).
-class BandPass {
-public:
-    BandPass(double rate, double centre, double q) {
-        const double w = 2 * M_PI * centre / rate, alpha = std::sin(w) / (2 * q), a0 = 1 + alpha;
-        mB0 = alpha / a0;
-        mA1 = -2 * std::cos(w) / a0;
-        mA2 = (1 - alpha) / a0;
-    }
-
-    float operator()(float x) {
-        const double y = mB0 * (x - mX2) - mA1 * mY1 - mA2 * mY2;
-        mX2 = mX1;
-        mX1 = x;
-        mY2 = mY1;
-        mY1 = y;
-        return float(y);
-    }
-
-private:
-    double mB0, mA1, mA2, mX1 = 0, mX2 = 0, mY1 = 0, mY2 = 0;
-};
-
-/// Where a hiss has its energy: bands of noise, each a centre in Hz, a width (the filter's q) and a weight.
-struct Hiss {
-    struct Band {
-        double centre, q;
-        float weight;
-    };
-    std::vector<Band> bands;
-};
-
 /// The voices speak at 16 kHz, which cuts off what tells "s" from "sh" and "f" from "th"; their held hiss is made
 /// afresh at the letter sounds' rate: "s" high and sharp, "sh" low and full, "f" soft and in between, "th" soft, high
 /// and flat.
@@ -100,21 +70,7 @@ const std::map<std::string, Hiss>& hisses() {
 
 /// Noise through the hiss's bands, rising and falling smoothly; the same every time.
 Audio madeHiss(const Hiss& hiss, double seconds) {
-    Audio audio{kLetterSoundRate, std::vector<float>(size_t(seconds * kLetterSoundRate))};
-    std::vector<BandPass> filters;
-    for (const Hiss::Band& band : hiss.bands)
-        for (int pass = 0; pass < 2; ++pass) filters.emplace_back(kLetterSoundRate, band.centre, band.q);
-    uint32_t seed = 2463534242u;
-    for (float& sample : audio.samples) {
-        seed ^= seed << 13;
-        seed ^= seed >> 17;
-        seed ^= seed << 5;
-        const float noise = float(seed) / float(UINT32_MAX) * 2 - 1;
-        float sum = 0;
-        for (size_t band = 0; band < hiss.bands.size(); ++band)
-            sum += hiss.bands[band].weight * filters[2 * band + 1](filters[2 * band](noise));
-        sample = sum;
-    }
+    Audio audio{kLetterSoundRate, bandNoise(hiss, kLetterSoundRate, size_t(seconds * kLetterSoundRate))};
     audio.fade(0.05, 0.08);
     audio.scaleToPeak(0.5f);
     return audio;

@@ -86,6 +86,7 @@ private:
         Utterance said = synthesise(run);
         double cut = 0;
         if (run[0].type == Token::Type::Word) {
+            clarifyConsonants(said);
             // The synthesisers' own pauses are not quite silent.
             if (said.segments.size() > 2) {
                 cut = std::max(0.0, said.segments.front().end - 0.04);
@@ -131,10 +132,11 @@ private:
 } // namespace
 
 std::string speechRecipe(const Speech& speech) {
-    // Raise the first number when the voices change, the second when only the letter sounds do.
+    // Raise the first number when what the English voices say changes, the second when only the letter sounds do.
     const bool hasSound = speech.text.find('/') != std::string::npos;
-    return fmt::format("speech 1.{} {} {} {} {} {} {}", hasSound ? 4 : 0, int(speech.speaker), int(speech.language),
-                       speech.stretch, speech.least, speech.most, speech.text);
+    const bool isEnglish = speech.language == Language::English || speech.text.find_first_of("{[") != std::string::npos;
+    return fmt::format("speech {}.{} {} {} {} {} {} {}", isEnglish ? 4 : 1, hasSound ? 7 : 0, int(speech.speaker),
+                       int(speech.language), speech.stretch, speech.least, speech.most, speech.text);
 }
 
 Spoken speak(const Speech& speech) {

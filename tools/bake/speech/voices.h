@@ -26,6 +26,10 @@ Utterance festivalVoice(const std::vector<Token>& words, double stretch);
 /// Spanish or Korean, by espeak-ng's name for the voice. It gives no segments.
 Utterance foreignVoice(const std::string& voice, const std::string& text, double stretch);
 
+/// Makes the hiss of "s", "sh", "f" and "th" of the shape that tells them apart, and gives a stop before a pause a
+/// burst that can be heard, in the voice's own output.
+void clarifyConsonants(Utterance& said);
+
 /// Letter sounds are kept at a rate that holds the high hiss of "s" and "f"; the voices speak at 16 kHz.
 constexpr int kLetterSoundRate = 22050;
 
