@@ -112,11 +112,38 @@ std::vector<Learner> learnersIn(Database& database, AccountId account) {
 /// Changes that come while one transaction commits wait for the next; this many at most go in one.
 constexpr std::size_t kMostChangesAtOnce = 512;
 
+/// As SQLite would copy the log into the file itself.
+constexpr int kLogPagesCopied = 1000;
+
+/// Of each connection for reading, of which there may be as many as workers: the system keeps the file's pages too.
+constexpr const char* kReaderCache = "PRAGMA cache_size = -512";
+
 } // namespace
 
 AccountStore::AccountStore(const std::filesystem::path& dataFolder)
-    : writer(databaseFile(dataFolder), kSchema), reader(databaseFile(dataFolder), nullptr) {
+    : file(databaseFile(dataFolder)), writer(file, kSchema) {
+    writer.copyLogLater();
+    giveBack(takeReader());
     writing = std::thread([this] { writeAll(); });
+}
+
+std::unique_ptr<Database> AccountStore::takeReader() {
+    {
+        const std::lock_guard lock(readersMutex);
+        if (!readers.empty()) {
+            std::unique_ptr<Database> reader = std::move(readers.back());
+            readers.pop_back();
+            return reader;
+        }
+    }
+    auto reader = std::make_unique<Database>(file, nullptr);
+    reader->runScript(kReaderCache);
+    return reader;
+}
+
+void AccountStore::giveBack(std::unique_ptr<Database> reader) {
+    const std::lock_guard lock(readersMutex);
+    readers.push_back(std::move(reader));
 }
 
 AccountStore::~AccountStore() {
@@ -136,7 +163,7 @@ void AccountStore::commit(const std::function<void(Database&)>& apply) {
     }
     changesWaiting.notify_one();
     std::unique_lock lock(changesMutex);
-    changesDone.wait(lock, [&change] { return change.done; });
+    change.over.wait(lock, [&change] { return change.done; });
     if (change.failure) std::rethrow_exception(change.failure);
 }
 
@@ -157,15 +184,16 @@ void AccountStore::writeAll() {
         try {
             Database::Transaction transaction(writer);
             for (Change* change : batch) {
-                writer.runScript("SAVEPOINT change");
+                writer.run("SAVEPOINT change");
                 try {
                     (*change->apply)(writer);
-                    writer.runScript("RELEASE change");
+                    writer.run("RELEASE change");
                 } catch (const DamagedDatabase&) {
                     throw;
                 } catch (...) {
                     change->failure = std::current_exception();
-                    writer.runScript("ROLLBACK TO change; RELEASE change");
+                    writer.run("ROLLBACK TO change");
+                    writer.run("RELEASE change");
                 }
             }
             transaction.commit();
@@ -173,13 +201,24 @@ void AccountStore::writeAll() {
             lost = std::current_exception();
         }
         {
+            // Told under the lock, so that no worker leaves, and takes its change away, before it is told.
             const std::lock_guard lock(changesMutex);
             for (Change* change : batch) {
                 if (lost) change->failure = lost;
                 change->done = true;
+                change->over.notify_one();
             }
         }
-        changesDone.notify_all();
+        // The log is copied into the file once those whose changes it holds have their answers, not before.
+        if (writer.logPages() >= kLogPagesCopied) copyLog();
+    }
+}
+
+void AccountStore::copyLog() {
+    try {
+        writer.copyLog();
+    } catch (const std::exception&) {
+        // Damage shows again at the next change, which reports it.
     }
 }
 

@@ -8,6 +8,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -70,7 +71,7 @@ enum class Assessment { BackToSchool, MidYear, EndOfYear };
 ///
 /// Every change returns once it is on the disk. One thread writes them: the changes that arrive while a transaction
 /// commits go into the next one together, so that many learners saving at once cost few waits for the disk. Reading
-/// goes on beside the writing, on a connection of its own.
+/// goes on beside the writing, each read on a connection that no other thread uses meanwhile.
 class AccountStore {
 public:
     /// Creates the folder and the file when they are missing; refuses a damaged file (Database).
@@ -120,6 +121,8 @@ private:
         const std::function<void(Database&)>* apply;
         std::exception_ptr failure{};
         bool done = false;
+        /// Woken by the writer once the transaction is over: each worker for its own change, the others sleep on.
+        std::condition_variable over{};
     };
 
     /// Runs `apply` in the writer's next transaction, and returns what it returns once that is committed.
@@ -136,19 +139,29 @@ private:
     }
     void commit(const std::function<void(Database&)>& apply);
     void writeAll();
+    void copyLog();
 
+    /// On a connection that no other thread uses meanwhile: reads of many workers go on side by side.
     template <typename Read>
     auto read(Read read) {
-        const std::lock_guard lock(readerMutex);
-        return read(reader);
+        std::unique_ptr<Database> reader = takeReader();
+        struct Giver {
+            AccountStore& store;
+            std::unique_ptr<Database>& reader;
+            ~Giver() { store.giveBack(std::move(reader)); }
+        } giver{*this, reader};
+        return read(*reader);
     }
+    std::unique_ptr<Database> takeReader();
+    void giveBack(std::unique_ptr<Database> reader);
 
+    std::filesystem::path file;
     Database writer; ///< The writing thread's alone.
-    Database reader;
-    std::mutex readerMutex;
+    std::mutex readersMutex;
+    std::vector<std::unique_ptr<Database>> readers; ///< those that no thread uses now, as many as read at once
 
     std::mutex changesMutex;
-    std::condition_variable changesWaiting, changesDone;
+    std::condition_variable changesWaiting;
     std::deque<Change*> changes;
     bool stopping = false;
     std::thread writing;

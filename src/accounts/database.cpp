@@ -196,6 +196,25 @@ void Database::runScript(const char* sql) {
     if (sqlite3_exec(connection.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(connection.get());
 }
 
+void Database::copyLogLater() {
+    // A hook of its own replaces the copying that SQLite does at the commit that takes the log past its bound.
+    sqlite3_wal_hook(
+        connection.get(),
+        [](void* self, sqlite3*, const char*, int pages) {
+            static_cast<Database*>(self)->pagesInLog = pages;
+            return SQLITE_OK;
+        },
+        this);
+}
+
+void Database::copyLog() {
+    // Then it waits for the reads that began before, which are short, so that the next commit starts the log again:
+    // with reads all the while, a log that is only copied would grow on.
+    const int status =
+        sqlite3_wal_checkpoint_v2(connection.get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    if (status != SQLITE_OK && status != SQLITE_BUSY) fail(connection.get());
+}
+
 std::int64_t Database::lastInsertedId() const {
     return sqlite3_last_insert_rowid(connection.get());
 }

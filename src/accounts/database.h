@@ -84,6 +84,14 @@ public:
 
     std::int64_t lastInsertedId() const;
 
+    /// From now on commits leave the log as it is, and `logPages` tells how long it has grown: the owner copies it
+    /// into the file with `copyLog` when that holds up no one.
+    void copyLogLater();
+    int logPages() const { return pagesInLog; }
+    /// Copies what the log holds into the file, and waits for the reads that still use it, so that the log starts
+    /// again at the next commit.
+    void copyLog();
+
     /// Rolls back unless it was committed.
     class Transaction {
     public:
@@ -118,6 +126,7 @@ private:
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection;
     KeptStatements kept;
+    int pagesInLog = 0;
 };
 
 } // namespace blorvy::accounts

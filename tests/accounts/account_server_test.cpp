@@ -330,6 +330,40 @@ TEST(AccountStore, KeepsChangesSentTogetherAndLetsNoFailureTakeOthersWithIt) {
     for (const int learner : learners) EXPECT_EQ(again.blob(learner), wire::packBlob(std::to_string(learner)));
 }
 
+TEST(AccountStore, CopiesItsLogIntoTheFileAndStartsItAgainWhileOthersRead) {
+    const test::TemporaryFolder folder;
+    AccountStore store(folder.path());
+    store.addAccount(kEmail, "secret");
+    std::vector<int> learners;
+    for (int i = 0; i < 8; ++i) learners.push_back(store.addLearner(kEmail, {.name = fmt::format("Child {}", i)}));
+    std::string text;
+    for (int i = 0; text.size() < 60'000; ++i) text += fmt::format("[w{} {}]", i, i * 7919 % 4096);
+    const std::string blob = wire::packBlob(text);
+    constexpr int kSaves = 150;
+
+    // Many megabytes of saves, with reads all the while: the log must not keep them all.
+    std::atomic<bool> saving = true;
+    {
+        std::vector<std::jthread> readers;
+        for (int i = 0; i < 4; ++i)
+            readers.emplace_back([&] {
+                while (saving) store.blob(learners[0]);
+            });
+        {
+            std::vector<std::jthread> savers;
+            for (const int learner : learners)
+                savers.emplace_back([&, learner] {
+                    for (int save = 0; save < kSaves; ++save) store.storeBlob(learner, {blob});
+                });
+        }
+        saving = false;
+    }
+    const std::size_t saved = blob.size() * learners.size() * kSaves;
+    EXPECT_GT(saved, 24u << 20);
+    EXPECT_LT(std::filesystem::file_size(folder.path() / "accounts.db-wal"), saved / 2);
+    EXPECT_EQ(store.blob(learners.back()), blob);
+}
+
 TEST(Tickets, Expire) {
     Tickets<int> tickets(std::chrono::seconds(0));
     EXPECT_FALSE(tickets.use(tickets.issue(1)));
