@@ -34,6 +34,8 @@ Vec4 valueAt(const AnimationClip::Channel& channel, float time) {
     const size_t next = std::ranges::upper_bound(channel.times, time) - channel.times.begin();
     if (next == 0) return channel.values.front();
     if (next == channel.times.size() || channel.stepped) return channel.values[next - 1];
+    // Many keys of a baked clip hold a joint still.
+    if (channel.values[next - 1] == channel.values[next]) return channel.values[next];
     const float t = (time - channel.times[next - 1]) / (channel.times[next] - channel.times[next - 1]);
     if (channel.property == AnimationClip::Property::Rotation)
         return toVec(slerp(toQuat(channel.values[next - 1]), toQuat(channel.values[next]), t));

@@ -64,9 +64,23 @@ public:
         : mExtension(extension), mScenesKept(scenesKept), mLoad(load) {}
 
     Pointer find(std::string_view path) {
-        const std::string key = text::lower(path);
+        // Asked many times a step by the same names: a short one is lowered on the stack and found without a copy.
+        char lowered[128];
+        std::string longer;
+        std::string_view key;
+        if (path.size() <= sizeof lowered) {
+            std::ranges::transform(path, lowered,
+                                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+            key = std::string_view(lowered, path.size());
+        } else {
+            longer = text::lower(path);
+            key = longer;
+        }
         auto entry = mEntries.find(key);
-        if (entry == mEntries.end()) entry = mEntries.emplace(key, Entry{load(path, key)}).first;
+        if (entry == mEntries.end()) {
+            const std::string owned(key);
+            entry = mEntries.emplace(owned, Entry{load(path, owned)}).first;
+        }
         entry->second.age = 0;
         return entry->second.asset;
     }
@@ -107,7 +121,11 @@ private:
     const char* mExtension;
     int mScenesKept;
     Loader mLoad;
-    std::unordered_map<std::string, Entry> mEntries;
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, Entry, Hash, std::equal_to<>> mEntries;
 };
 
 /// Reads only the size now; most pictures of a simulated run are never drawn.

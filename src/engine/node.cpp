@@ -117,6 +117,7 @@ void Node::setParent(Node* newParent, Keep keep) {
     mParent->mChildren.erase(owner);
     target.mChildren.push_back(std::move(self));
     mParent = &target;
+    changedHierarchy();
     if (newParent) mKept = false;
     if (keep == Keep::LocalPose) return;
 
@@ -161,12 +162,22 @@ void Node::forEach(const std::function<void(Node&)>& visit) {
     for (Node* child : children()) child->forEach(visit);
 }
 
+void Node::setActive(bool active) {
+    if (mActive != active) changedHierarchy();
+    mActive = active;
+}
+
 void Node::setActiveRecursively(bool active) {
     forEach([=](Node& node) { node.mActive = active; });
+    changedHierarchy();
 }
 
 bool Node::isActive() const {
-    return mActive && (!mParent || mParent->isActive());
+    if (mActiveAsOf != sHierarchy) {
+        mActiveThen = mActive && (!mParent || mParent->isActive());
+        mActiveAsOf = sHierarchy;
+    }
+    return mActiveThen;
 }
 
 void Node::setVisibleRecursively(bool isVisible) {

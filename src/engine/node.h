@@ -71,7 +71,7 @@ public:
     void forEach(const std::function<void(Node&)>& visit);
 
     /// An inactive node, and all below it, is not drawn, updated, hit or found by `scene::find`.
-    void setActive(bool active) { mActive = active; }
+    void setActive(bool active);
     void setActiveRecursively(bool active);
     bool isActiveSelf() const { return mActive; }
     bool isActive() const;
@@ -131,6 +131,11 @@ private:
         std::optional<Mat4> matrix; ///< made when it is asked for
     };
     const WorldPose& world() const;
+    /// Whether this node and all above it are active is kept until a node is activated, deactivated or moved.
+    static void changedHierarchy() { ++sHierarchy; }
+    static inline std::uint64_t sHierarchy = 1;
+    mutable std::uint64_t mActiveAsOf = 0;
+    mutable bool mActiveThen = false;
 
     void attach(std::unique_ptr<Component> component);
     void copyInto(Node& copy) const;

@@ -8,7 +8,10 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <map>
+#include <new>
 
 namespace blorvy {
 namespace {
@@ -17,6 +20,22 @@ using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
 using Platform = test::EngineTest;
+
+std::atomic<long> gAllocations = 0;
+std::atomic<bool> gCounting = false;
+
+} // namespace
+} // namespace blorvy
+
+// Counts what is allocated while a test asks it to. The library's own delete frees what malloc gave.
+void* operator new(std::size_t size) {
+    if (blorvy::gCounting) ++blorvy::gAllocations;
+    if (void* memory = std::malloc(size ? size : 1)) return memory;
+    throw std::bad_alloc();
+}
+
+namespace blorvy {
+namespace {
 
 TEST_F(Platform, ASoundFollowsTheStepsWithoutADeviceAndThroughAPause) {
     const auto clip =
@@ -63,6 +82,26 @@ TEST_F(Platform, ADamagedAssetIsOneLogLineAndNoPathLeavesTheContent) {
         use();
         EXPECT_EQ(logged.errors.size(), 1u) << &use - uses;
     }
+    files::setContentFolder(baked);
+}
+
+TEST_F(Platform, APictureAskedForAgainInAnyCaseIsFoundWithoutACopyOfItsName) {
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    files::write(content / "gfx/pictures/keep", "");
+    Image(8, 8, {1, 2, 3, 255}).savePng(content / "gfx/pictures/a_picture_with_a_long_name.png");
+    const TexturePtr first = assets::texture("GFX/Pictures/A_Picture_With_A_Long_Name");
+    ASSERT_TRUE(first);
+
+    // Screens ask for their pictures by name every step.
+    bool same = true;
+    const long before = gAllocations;
+    gCounting = true;
+    const char* names[] = {"gfx/pictures/A_PICTURE_with_a_long_name", "gfx/pictures/a_picture_with_a_long_name"};
+    for (int step = 0; step < 100; ++step) same &= assets::texture(names[step % 2]) == first;
+    gCounting = false;
+    EXPECT_TRUE(same);
+    EXPECT_EQ(gAllocations - before, 0);
     files::setContentFolder(baked);
 }
 

@@ -127,6 +127,31 @@ TEST_F(Scene, FindsActiveNodesAndKeepsTheWorldPoseOnRequest) {
     expectNear(eulerAngles(euler(20, 200, 340)), {20, 200, 340});
 }
 
+TEST_F(Scene, ANodeIsActiveOnlyWhileItAndAllAboveItAreWhateverChangedSince) {
+    Node& body = scene::create("body");
+    Node& arm = body.createChild("arm");
+    Node& hand = arm.createChild("hand");
+    Node& other = scene::create("other");
+    const std::pair<std::function<void()>, bool> changes[] = {
+        {[] {}, true},
+        {[&] { body.setActive(false); }, false},
+        {[&] { body.setActive(true); }, true},
+        {[&] { other.setActive(false); }, true},
+        {[&] { arm.setParent(&other, Node::Keep::LocalPose); }, false},
+        {[&] { arm.setParent(&body, Node::Keep::LocalPose); }, true},
+        {[&] { body.setActiveRecursively(false); }, false},
+        {[&] { body.setActive(true), arm.setActive(true); }, false},
+        {[&] { hand.setActive(true); }, true},
+        {[&] { hand.setParent(nullptr); }, true},
+        {[&] { arm.setActive(false); }, true},
+    };
+    for (const auto& [change, active] : changes) {
+        change();
+        EXPECT_EQ(hand.isActive(), active) << &change - &changes[0].first;
+        EXPECT_EQ(hand.isActive(), active); // and again, as it is kept
+    }
+}
+
 TEST_F(Scene, ARayFromTheScreenHitsTheNearestColliderOfItsLayers) {
     const Camera& camera = Camera::createMain({0, 0, -10}, {0, 0, 0});
     Node &near = scene::create("near"), &far = scene::create("far");

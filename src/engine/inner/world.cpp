@@ -19,25 +19,42 @@ World& World::get() {
     return world;
 }
 
+namespace {
+
+/// Logs what a hook threw; `what` is null for what is no exception.
+void reportFailure(const Component* owner, const char* what, bool settingUp, std::optional<std::string>& setUpFailure) {
+    const std::string who = owner ? owner->className() : "The set-up";
+    if (what)
+        log::error("{} failed in scene \"{}\": {}", who, World::get().sceneName, what);
+    else
+        log::error("{} failed in scene \"{}\" with an unknown failure", who, World::get().sceneName);
+    if (settingUp && !setUpFailure) setUpFailure = what ? what : "an unknown failure";
+}
+
+} // namespace
+
 void World::guarded(const Component* owner, const std::function<void()>& action) {
+    World& world = get();
     try {
         action();
     } catch (const std::exception& failure) {
-        World& world = get();
-        log::error("{} failed in scene \"{}\": {}", owner ? owner->className() : "The set-up", world.sceneName,
-                   failure.what());
-        if (world.mSettingUp && !world.mSetUpFailure) world.mSetUpFailure = failure.what();
+        reportFailure(owner, failure.what(), world.mSettingUp, world.mSetUpFailure);
     } catch (...) {
-        World& world = get();
-        log::error("{} failed in scene \"{}\" with an unknown failure", owner ? owner->className() : "The set-up",
-                   world.sceneName);
-        if (world.mSettingUp && !world.mSetUpFailure) world.mSetUpFailure = "an unknown failure";
+        reportFailure(owner, nullptr, world.mSettingUp, world.mSetUpFailure);
     }
 }
 
 void World::call(Component& component, void (Component::*hook)()) {
-    const auto run = [&] { (component.*hook)(); };
-    guarded(&component, std::ref(run));
+    // Hooks run hundreds of times a step, so this one goes without a function object.
+    try {
+        (component.*hook)();
+    } catch (const std::exception& failure) {
+        World& world = get();
+        reportFailure(&component, failure.what(), world.mSettingUp, world.mSetUpFailure);
+    } catch (...) {
+        World& world = get();
+        reportFailure(&component, nullptr, world.mSettingUp, world.mSetUpFailure);
+    }
 }
 
 void World::interruptFor(Node& node) {
@@ -99,10 +116,12 @@ bool World::takesPart(const Component& component) const {
 }
 
 void World::startNewComponents() {
-    for (size_t i = 0; i < components.size();) {
-        Component& component = *components[i++];
-        if (component.mStarted || !takesPart(component)) continue;
+    // Only those not yet started are walked, in the order of the components.
+    for (size_t i = 0; i < mUnstarted.size();) {
+        Component& component = *mUnstarted[i++];
+        if (!takesPart(component)) continue;
         component.mStarted = true;
+        mUnstarted.erase(mUnstarted.begin() + static_cast<std::ptrdiff_t>(i - 1));
         call(component, &Component::start);
         i = 0; // it may have added, removed or activated others
     }
@@ -141,7 +160,8 @@ void World::runGui() {
     std::vector<std::pair<int, size_t>> order = std::exchange(mGuiOrder, {});
     order.clear();
     for (size_t i = 0; i < components.size(); ++i) order.emplace_back(components[i]->guiDepth, i);
-    std::ranges::sort(order);
+    // Depths seldom change from one step to the next.
+    if (!std::ranges::is_sorted(order)) std::ranges::sort(order);
     std::vector<Component*> frontToBack = std::exchange(mWalked, {});
     frontToBack.clear();
     for (const auto& [depth, i] : order) frontToBack.push_back(components[i]);
@@ -158,6 +178,7 @@ void World::runGui() {
 
 void World::adopt(Component& component) {
     components.insert(std::ranges::upper_bound(components, component.order(), {}, &Component::order), &component);
+    mUnstarted.insert(std::ranges::upper_bound(mUnstarted, component.order(), {}, &Component::order), &component);
     call(component, &Component::onCreate);
 }
 
@@ -165,6 +186,7 @@ void World::retire(Component& component) {
     if (!component.isAlive()) return;
     component.expire();
     std::erase(components, &component);
+    std::erase(mUnstarted, &component);
     auto& siblings = component.mNode->mComponents;
     const auto owner = std::ranges::find(siblings, &component, &std::unique_ptr<Component>::get);
     mGraveyard.push_back(std::move(*owner));
@@ -191,6 +213,7 @@ void World::destroyNow(const std::vector<Node*>& nodes) {
         mGraveyard.push_back(std::move(*owner));
         siblings.erase(owner);
         top->mParent = nullptr;
+        Node::changedHierarchy();
     }
 }
 

@@ -68,6 +68,7 @@ private:
     std::vector<Handle<Node>> mDoomedNodes;
     std::vector<Handle<Component>> mDoomedComponents;
     std::vector<Component*> mWalked;
+    std::vector<Component*> mUnstarted; ///< in the order of `components`
     std::vector<std::pair<int, size_t>> mGuiOrder;
     /// Destroyed objects stay in memory until the step ends, so that a hook can destroy its own node.
     std::vector<std::unique_ptr<Object>> mGraveyard;
