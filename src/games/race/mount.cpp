@@ -143,8 +143,15 @@ Mount& Mount::create(Vehicle vehicle, Node& parent, int rival) {
     if (Node* seat = node.find("dog_biphandler")) mount.mPassenger = seatDog(*seat, rival, "dog_shadow");
     mount.mRider = seatPux(node.require(kind.seat), rival);
     node.forEach([&](Node& part) {
-        if (text::contains(part.name, "eyes_") || part.name.ends_with("mouth")) mount.mFaceParts.emplace_back(part);
+        if (!part.parent() || (!text::contains(part.name, "eyes_") && !part.name.ends_with("mouth"))) return;
+        const auto holder = std::ranges::find_if(
+            mount.mFaces, [&](const FaceParts& face) { return face.holder.get() == part.parent(); });
+        if (holder == mount.mFaces.end())
+            mount.mFaces.push_back({*part.parent(), {part}});
+        else
+            holder->parts.emplace_back(part);
     });
+    mount.mSteps = static_cast<unsigned>(rival);
     mount.begin(kind.clips[0].name);
     return mount;
 }
@@ -199,10 +206,21 @@ void Mount::lateUpdate() {
     // Faces are a seventh of a figure's triangles, and in a race they mostly look away.
     const Camera* camera = Camera::main();
     if (!camera) return;
-    for (const Handle<Node>& part : mFaceParts) {
-        if (!part) continue;
-        const Vec3 sight = normalized(part->position() - camera->node().position());
-        part->layer = glm::dot(part->forward(), sight) > kLooksAway ? RoundGame::kHiddenLayer : 0;
+    // Every other step, the crews taking turns: a face is hidden only while it looks well away, and it would have
+    // to turn by more than a third of a right angle in a step to show before the next look.
+    if (mSteps++ % 2 != 0) return;
+    const Vec3 eye = camera->node().position();
+    for (const FaceParts& face : mFaces) {
+        if (!face.holder) continue;
+        // Each part's pose from its holder's, which animation has just changed: one walk up the skeleton for all.
+        const Mat4 holder = face.holder->matrix();
+        const glm::mat3 turn(holder);
+        for (const Handle<Node>& part : face.parts) {
+            if (!part || part->parent() != face.holder.get()) continue;
+            const Vec3 sight = normalized(transformPoint(holder, part->localPosition) - eye);
+            const Vec3 facing = normalized(turn * (part->localRotation * kForward));
+            part->layer = glm::dot(facing, sight) > kLooksAway ? RoundGame::kHiddenLayer : 0;
+        }
     }
 }
 

@@ -46,7 +46,13 @@ private:
 
     std::span<const MountClip> mClips;
     Handle<Node> mRider, mPassenger;
-    std::vector<Handle<Node>> mFaceParts;
+    /// The face parts by the node that they hang from, whose pose in the world is asked once a step for all.
+    struct FaceParts {
+        Handle<Node> holder;
+        std::vector<Handle<Node>> parts;
+    };
+    std::vector<FaceParts> mFaces;
+    unsigned mSteps = 0; ///< late updates so far, from the rival's number on
     const MountClip* mClip = nullptr;
     std::deque<std::string_view> mQueue;
     std::optional<float> mTimeLeft; ///< a loop has no end

@@ -1,7 +1,9 @@
 #include "autoplay/race/round_scenario.h"
 #include "avatar/avatar.h"
 #include "engine/animation.h"
+#include "engine/camera.h"
 #include "engine/clock.h"
+#include "engine/text.h"
 #include "games/race/race_game.h"
 #include "profile/pux_main.h"
 
@@ -149,6 +151,29 @@ TEST_P(EveryRace, TheCrewHasEveryClipAndComesDownFromAJump) {
     EXPECT_GT(height(), rest + 1.5f);
     ASSERT_TRUE(run->watchUntil([&] { return !stunts.isInTheAir(); }, 2));
     EXPECT_NEAR(height(), rest, 0.2f);
+}
+
+TEST_P(EveryRace, TheCrewsFacesHideWhileTheyLookAwayFromTheCamera) {
+    open({.lesson = 1, .mode = 1, .scene = GetParam().scene});
+    std::vector<Node*> faces;
+    race().player.mount->node().forEach([&](Node& part) {
+        if (text::contains(part.name, "eyes_") || part.name.ends_with("mouth")) faces.push_back(&part);
+    });
+    ASSERT_FALSE(faces.empty());
+    int checked = 0;
+    for (int look = 0; look < 30; ++look) {
+        run->watch(0.1f);
+        const Vec3 eye = Camera::main()->node().position();
+        // Faces are looked at every other step, so only those clearly on one side are checked.
+        for (const Node* face : faces) {
+            const float away = glm::dot(face->forward(), normalized(face->position() - eye));
+            if (away > 0.7f || away < 0.5f) {
+                EXPECT_EQ(face->layer, away > 0.6f ? RoundGame::kHiddenLayer : 0) << face->name << " " << away;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Race, EveryRace,
