@@ -295,8 +295,9 @@ size_t Bake::State::placeOutputs(Bake& bake) {
             folder.link(file, output.key, cache.file(output.key));
     }
     folder.listUnlisted(settings.workers);
+    // What a bake that changes nothing finds was shared by the bake before.
     for (const std::string& file : changed) identities.erase(file);
-    folder.shareEqualFiles(identities);
+    if (!changed.empty()) folder.shareEqualFiles(identities);
     folder.save();
     return changed.size();
 }
