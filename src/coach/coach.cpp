@@ -142,11 +142,21 @@ void Coach::playClip(Name path) {
     currentSfx = path;
     mSayingRemark = false;
     // A pause inside a sentence leaves it under way.
-    if (!AB::GetFileName(text::lower(path)).starts_with("pause")) mMidSentence = voice::waitsForMore(path);
+    if (!AB::GetFileName(text::lower(path)).starts_with("pause"))
+        mMidSentence = voice::waitsForMore(path) || nextGoesOnWithTheSentence();
     startSource(clip);
     // `Stop` rests the mouth at once, and speech queued in the same step finds the figure still talking.
     if (State == Activity::Talk) moveMouth(true);
     Subtitle::SetText(path, clip->length());
+}
+
+bool Coach::nextGoesOnWithTheSentence() const {
+    // A word ends "The first sound in ant" only if "is" and its sound are not already queued.
+    for (const MediaEvent& event : MediaBuffer) {
+        if (event.action || AB::GetFileName(text::lower(event.path)).starts_with("pause")) continue;
+        return voice::continuesSentence(event.path);
+    }
+    return false;
 }
 
 void Coach::startSource(const ClipPtr& clip) {

@@ -168,6 +168,8 @@ private:
     void playClip(Name path);
     void startSource(const ClipPtr& clip);
     void fade();
+    /// Whether the first clip queued begins in lower case, and so goes on with the sentence under way.
+    bool nextGoesOnWithTheSentence() const;
 
     std::deque<MediaEvent> MediaBuffer;
     std::vector<RecordedCall> RecordingBuffer;

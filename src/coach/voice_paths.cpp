@@ -7,6 +7,7 @@
 #include "foundation/assets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <unordered_set>
 
@@ -77,27 +78,57 @@ ClipPtr firstClip(const std::vector<std::string>& paths, const std::string& want
     return nullptr;
 }
 
-bool waitsForMore(const std::string& path) {
+namespace {
+
+/// The lines that wait for more, and those that go on with a sentence, by file name.
+struct Fragments {
+    std::unordered_set<std::string> leads, continuations;
+};
+
+const Fragments& fragments() {
     static constexpr std::string_view kWordFolders[] = {"words/", "cwords_", "mwords_", "letternames/",
                                                         "lettersounds/"};
     // The English captions list every line; a fragment is one in each language. Read again for other content.
     static std::filesystem::path readFrom;
-    static std::unordered_set<std::string> fragments;
-    if (readFrom != files::contentFolder()) {
-        readFrom = files::contentFolder();
-        fragments.clear();
-        for (const std::string& line : text::lines(assets::findText("voContent").value_or(""))) {
-            const size_t mark = line.find('^');
-            if (mark == line.npos) continue;
-            const std::string path = text::lower(line.substr(0, mark)), words = text::trim(line.substr(mark + 1));
-            const bool isWordOrLetter =
-                std::ranges::any_of(kWordFolders, [&](auto folder) { return text::contains(path, folder); });
-            if (!isWordOrLetter && !words.empty() &&
-                std::string_view(".!?\"')").find(words.back()) == std::string_view::npos)
-                fragments.insert(path.substr(path.rfind('/') + 1));
-        }
+    static Fragments found;
+    if (readFrom == files::contentFolder()) return found;
+    readFrom = files::contentFolder();
+    found = {};
+    for (const std::string& line : text::lines(assets::findText("voContent").value_or(""))) {
+        const size_t mark = line.find('^');
+        if (mark == line.npos) continue;
+        const std::string path = text::lower(line.substr(0, mark)), words = text::trim(line.substr(mark + 1));
+        const bool isWordOrLetter =
+            std::ranges::any_of(kWordFolders, [&](auto folder) { return text::contains(path, folder); });
+        if (isWordOrLetter || words.empty()) continue;
+        const std::string name = path.substr(path.rfind('/') + 1);
+        if (std::string_view(".!?\"')").find(words.back()) == std::string_view::npos) found.leads.insert(name);
+        if (std::islower(static_cast<unsigned char>(words.front()))) found.continuations.insert(name);
     }
-    return fragments.contains(text::lower(path.substr(path.rfind('/') + 1)));
+    return found;
+}
+
+std::string nameOf(const std::string& path) {
+    return text::lower(path.substr(path.rfind('/') + 1));
+}
+
+} // namespace
+
+bool waitsForMore(const std::string& path) {
+    return fragments().leads.contains(nameOf(path));
+}
+
+bool continuesSentence(const std::string& path) {
+    return fragments().continuations.contains(nameOf(path));
+}
+
+size_t finishingEntries(const std::deque<std::string>& queue, const std::function<bool(const std::string&)>& isSpoken) {
+    for (size_t i = 0; i < queue.size(); ++i) {
+        if (!isSpoken(queue[i]) || waitsForMore(queue[i])) continue;
+        const auto next = std::find_if(queue.begin() + static_cast<std::ptrdiff_t>(i) + 1, queue.end(), isSpoken);
+        if (next == queue.end() || !continuesSentence(*next)) return i + 1;
+    }
+    return queue.size();
 }
 
 std::vector<std::string> numberClips(int number) {

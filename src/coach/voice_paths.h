@@ -2,6 +2,8 @@
 
 #include "engine/audio.h"
 
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,14 @@ ClipPtr firstClip(const std::vector<std::string>& paths, const std::string& want
 /// Whether the line of that clip is the beginning of a sentence, to be finished by a letter, a sound or a word: its
 /// text ends without a stop, as in "The first sound in". By the clip's file name, whatever its folder.
 bool waitsForMore(const std::string& path);
+/// Whether the line of that clip goes on with a sentence begun before it: its text begins in lower case, as "is"
+/// does after "The first sound in" and a word.
+bool continuesSentence(const std::string& path);
+
+/// How many of the queued entries finish a sentence under way: up to the first spoken one that neither waits for more
+/// nor is followed by one that goes on with the sentence ("ant" before "is" and its sound). `isSpoken` tells clips
+/// from commands and pauses.
+size_t finishingEntries(const std::deque<std::string>& queue, const std::function<bool(const std::string&)>& isSpoken);
 
 /// The numerals that say a number: 2000, 300 and 45 for 2345; none for 0.
 std::vector<std::string> numberClips(int number);

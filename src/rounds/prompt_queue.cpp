@@ -35,16 +35,10 @@ bool isSpoken(const std::string& entry) {
     return !entry.empty() && !text::contains(entry, "@") && !text::lower(entry).starts_with("pause");
 }
 
-/// Past the entries that finish the sentence under way: up to the first clip that does not wait for more.
-template <class Queue>
-auto endOfSentence(Queue& queue) {
-    auto end = queue.begin();
-    if (!Coach::The || !Coach::The->IsMidSentence()) return end;
-    while (end != queue.end()) {
-        const std::string& entry = *end++;
-        if (isSpoken(entry) && !voice::waitsForMore(entry)) break;
-    }
-    return end;
+/// Past the entries that finish the sentence under way.
+auto endOfSentence(std::deque<std::string>& queue) {
+    if (!Coach::The || !Coach::The->IsMidSentence()) return queue.begin();
+    return queue.begin() + static_cast<std::ptrdiff_t>(voice::finishingEntries(queue, isSpoken));
 }
 
 /// The reference is "folder^item^...^scafflvl=N". The first showing may be skipped.

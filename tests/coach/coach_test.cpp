@@ -70,6 +70,32 @@ TEST_F(CoachTest, ARemarkWaitsForTheSentenceUnderWayAndIsHeardOut) {
     EXPECT_THAT(played, ElementsAre("lead", "perro", "remark", "next"));
 }
 
+TEST_F(CoachTest, ARemarkWaitsThroughAWordForTheRestOfItsSentence) {
+    showCaptions("sfx/coach/lead^The first sound in\nsfx/coach/is^is\nsfx/coach/remark^Time is up!\n");
+    LocaleSettings::showSubtitles = false;
+    addCoachClips("lead ant is pause ae remark");
+    for (const char* clip : {"lead", "ant", "is", "pause", "ae"}) coach->Say(clip);
+    // Time runs out while the word is said.
+    waitFor([&] { return coach->GetCurrentSfx() == "sfx/coach/ant"; });
+    coach->SayAtSentenceEnd("remark");
+    letCoachFinish();
+    EXPECT_THAT(played, ElementsAre("lead", "ant", "is", "pause", "ae", "remark"));
+}
+
+TEST_F(CoachTest, AStopFinishesTheSentenceUnderWayWithAllItsPieces) {
+    showCaptions("sfx/coach/lead^The first sound in\nsfx/coach/is^is\nsfx/coach/next^Find it.\n");
+    const auto isSpoken = [](const std::string& entry) { return !entry.starts_with('@') && entry != "pause"; };
+    const std::pair<std::deque<std::string>, size_t> cases[] = {
+        {{"ant", "is", "pause", "/ae/", "next"}, 4}, // the word does not end the sentence while "is" follows
+        {{"lead", "ant", "@show", "is", "/ae/"}, 5},
+        {{"perro", "next"}, 1},
+        {{"b", "@show", "next"}, 1},
+        {{"lead", "pause"}, 2},
+    };
+    for (const auto& [queue, finishing] : cases)
+        EXPECT_EQ(voice::finishingEntries(queue, isSpoken), finishing) << queue.front();
+}
+
 TEST_F(CoachTest, AMissingClipIsCaptionedAndSkipped) {
     addCoachClips("after");
     showCaptions("sfx/coach/lost^Lost words\n");

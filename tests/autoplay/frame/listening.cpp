@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <regex>
 #include <utility>
 
@@ -48,6 +49,14 @@ bool isLine(const auto& fragment) {
                                                    "/sgs/stories/", "viru/",  "dogsongs/",    "music/"};
     return fragment.words.find(' ') != std::string::npos && !fragment.words.starts_with("(sung)") &&
            std::ranges::none_of(kOthers, [&](std::string_view other) { return text::contains(fragment.path, other); });
+}
+
+/// A line that goes on with a sentence begun before it, such as "is" or "says".
+bool goesOn(const Heard& clip) {
+    static constexpr std::string_view kOthers[] = {
+        "words/", "words_", "letternames/", "lettersounds/", "/sgs/stories/", "viru/", "dogsongs/", "music/", "/fx/"};
+    return std::islower(static_cast<unsigned char>(clip.words.front())) && !clip.words.starts_with("(sung)") &&
+           std::ranges::none_of(kOthers, [&](std::string_view other) { return text::contains(clip.path, other); });
 }
 
 bool isHomeLanguageClip(const std::string& path) {
@@ -134,6 +143,10 @@ void Listening::add(const Heard& clip, double lastTouch) {
         // A child may answer a sentence left open for it; one who skips ahead still hears the sentence out.
         note("an opening that runs into the next sentence", textOf(mSentence) + " [then] " + clip.words);
     }
+    // "The first sound in ant. Time is up! is /ae/": the rest of a sentence after another one.
+    if (!mSentence.empty() && goesOn(clip) &&
+        std::string_view(".!?").find(mSentence.back().words.back()) != std::string_view::npos)
+        note("a sentence cut in two", textOf(mSentence) + " [then] " + clip.words);
     mSentence.push_back({clip.path, clip.words, clip.start, clip.end});
     mLastEnd = clip.end;
 }
