@@ -173,5 +173,13 @@ TEST_F(PoolGame, ABucketsWordsAreBuiltToItsEnd) {
     EXPECT_EQ(timesHeard("times_up_clockbeat"), 1);
 }
 
+TEST_F(PoolGame, TheWordIOfAContractionIsSaidAsTheWordNotAsItsLettersSound) {
+    enter(inBucket(87, QZ_Consts::BUCKET_WORDBUILDING));
+    EXPECT_EQ(nextScene(), "ActivityBoard");
+    // "The first part of I'll says I", never the sound of the letter i.
+    EXPECT_GT(timesHeard("c_i_word"), 0);
+    EXPECT_EQ(timesHeard("c_i"), 0);
+}
+
 } // namespace
 } // namespace blorvy::autoplay

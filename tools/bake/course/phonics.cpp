@@ -92,6 +92,8 @@ Split twoParts(const std::string& first, size_t firstLetters, const std::string&
 
 std::string Piece::sound() const {
     if (name.ends_with("_big")) return lower(spelling);
+    // The word "I" of "I'll" is not the sound of the letter i, whose clip would have the same name.
+    if (name.starts_with('*') && name.size() == 2) return lower(name.substr(1)) + "_word";
     return lower(name.starts_with('*') || name.starts_with('_') ? name.substr(1) : name);
 }
 
