@@ -51,8 +51,9 @@ bool isLine(const auto& fragment) {
            std::ranges::none_of(kOthers, [&](std::string_view other) { return text::contains(fragment.path, other); });
 }
 
-/// A line that goes on with a sentence begun before it, such as "is" or "says".
+/// A line of the coach that goes on with a sentence begun before it, such as "is" or "says".
 bool goesOn(const Heard& clip) {
+    if (!text::contains(clip.path, "coach/")) return false;
     static constexpr std::string_view kOthers[] = {
         "words/", "words_", "letternames/", "lettersounds/", "/sgs/stories/", "viru/", "dogsongs/", "music/", "/fx/"};
     return std::islower(static_cast<unsigned char>(clip.words.front())) && !clip.words.starts_with("(sung)") &&
