@@ -1,4 +1,5 @@
 #include "curriculum/dataset.h"
+#include "engine/assets.h"
 #include "engine/text.h"
 #include "games/rescue_dance/dance/lyric_board.h"
 #include "games/rescue_dance/dance/playlist.h"
@@ -83,6 +84,18 @@ TEST_F(Songs, HaveTitlesByKind) {
                                                          {"59_cpd_01a.xml", "Compound Words Song"},
                                                          {"05_new_cat_01a.xml", "'cat'new"}};
     for (const auto& [song, title] : cases) EXPECT_EQ(GetSongName(song), title);
+}
+
+TEST_F(Songs, AreWrittenDownWithTheSoundsThatAreSung) {
+    // The sounds of "is" are /ih/ and /z/, whatever letters the screen shows for them.
+    const std::pair<const char*, const char*> cases[] = {{"dogsongs/11_wb_is_01a\t", "/ih/ /z/ is"},
+                                                         {"dogsongs/05_wb_and_01a\t", "/ae/ /n/ /d/ and"}};
+    const std::vector<std::string> lines = text::lines(assets::findText("transcript").value_or(""));
+    for (const auto& [song, sounds] : cases) {
+        const auto line = std::ranges::find_if(lines, [&](const std::string& each) { return each.starts_with(song); });
+        ASSERT_NE(line, lines.end()) << song;
+        EXPECT_THAT(*line, testing::HasSubstr(sounds));
+    }
 }
 
 TEST_F(Songs, AllLoadWithOneCueForEachWord) {

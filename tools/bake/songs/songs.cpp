@@ -156,12 +156,19 @@ std::string cueFile(const std::vector<SungLine>& lines, bool isStory) {
     return fmt::format("<?xml version=\"1.0\"?>\n<song>\n{}<lyrics>\n{}</lyrics>\n</song>\n", cues, lyrics);
 }
 
+/// What is heard, as the simulated child writes it down: a sounded-out piece by its sounds, "/ih/ /z/ is".
 std::string transcriptOf(const std::vector<SungLine>& lines) {
     std::string text = "(sung)";
     for (const SungLine& line : lines)
         for (const SungWord& word : line) {
             const std::string shown = word.shown.substr(word.shown.find_first_not_of("'/"));
-            text += word.isSpoken ? " /" + shown + "/" : " " + shown;
+            if (!word.isSound) {
+                text += word.isSpoken ? " /" + shown + "/" : " " + shown;
+                continue;
+            }
+            Words sounds;
+            for (std::string phone : word.phones) sounds.push_back(replaceAll(phone, "1", ""));
+            text += " /" + join(sounds, " ") + "/";
         }
     return text;
 }

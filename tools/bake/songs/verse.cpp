@@ -20,7 +20,7 @@ SungWord letterName(char letter) {
 SungWord soundOf(const Piece& piece) {
     const Token token = readMarkup(piece.speech()).front();
     const bool hasVowel = std::ranges::any_of(token.phones, isVowelPhone);
-    return {replaceAll(piece.spelling, "_", "-"), token.phones, !hasVowel};
+    return {replaceAll(piece.spelling, "_", "-"), token.phones, !hasVowel, true};
 }
 
 } // namespace

@@ -23,6 +23,7 @@ struct SungWord {
     std::string shown; ///< with its karaoke mark
     Phones phones;
     bool isSpoken = false; ///< a letter sound that cannot be sung
+    bool isSound = false;  ///< a piece of a word, sounded out: shown as its letters, heard as `phones`
     double beat = 0, length = 1;
 };
 using SungLine = std::vector<SungWord>;
