@@ -158,6 +158,11 @@ bool CurriculumData::IsLearned(int mode) const {
     return mode >= 1 && mode <= 9 && mode != 7 && this->*flagsOfMode(mode).earned;
 }
 
+bool CurriculumData::IsRewardedIn(int mode) const {
+    const Flag flag = mode >= 1 && mode <= 9 && mode != 7 ? flagsOfMode(mode).rewarded : nullptr;
+    return flag && this->*flag;
+}
+
 void CurriculumData::SetLetterDone(bool done) {
     SetPainted(done);
     Earned = Rewarded = step5first = workbook = gameshow = lessontest = done;

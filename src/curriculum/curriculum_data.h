@@ -54,6 +54,8 @@ struct CurriculumData {
     void SetFinished(int mode, bool value);
     /// Earned in that mode; always false for the story.
     bool IsLearned(int mode) const;
+    /// Rewarded in that mode; always false for the story.
+    bool IsRewardedIn(int mode) const;
 
     void SetLetterDone(bool done);
     bool IsLetterDone() const { return IsDone() && step5first; }

@@ -61,7 +61,12 @@ std::string whereLessonWasLeft(int lesson, int mode) {
         const bool trophied = std::ranges::all_of(records, [](const Item& letter) { return letter.Trophied; });
         if (all(&Item::IsPainted2) && !trophied) return "Rewardroom";
     }
-    if (all(&Item::IsEarned) && !all(&Item::IsRewarded)) return "movie_award";
+    // By the mode's own flags: the plain ones would also count the word-building reward that comes with every earned
+    // letter, sound or word, and so never bring back an award that was cut short. The vocabulary exam has none.
+    const auto inMode = [&](bool (CurriculumData::*flag)(int) const) {
+        return std::ranges::all_of(records, [&](const Item& item) { return (item.*flag)(mode); });
+    };
+    if (mode != Curriculum::eL2Exam && inMode(&Item::IsLearned) && !inMode(&Item::IsRewardedIn)) return "movie_award";
     const std::string film = Prefs::GetString("curanimscene");
     return isResumableFilm(film) ? film : "ActivityBoard";
 }

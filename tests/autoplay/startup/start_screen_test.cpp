@@ -208,6 +208,25 @@ TEST_F(SignIn, TheFirstSceneFollowsWhereTheLearnerLeftOff) {
     }
 }
 
+// Earned letters always carry the reward flag of word building with them; the award must still come back to a learner
+// who left before it was over, or the letters could never be painted.
+TEST_F(SignIn, AnAwardCutShortComesBackAtTheNextSignIn) {
+    begin({.lesson = 2});
+    ASSERT_TRUE(signIn());
+    Prefs::SetInt("introstate", 30);
+    Curriculum::Start();
+    for (const char* letter : {"a", "b", "c"})
+        for (int answer = 0; answer < 3; ++answer) Curriculum::The->Increase(letter);
+    Curriculum::The->Store();
+    SessionHooks::loadSceneOnLogin();
+    EXPECT_EQ(firstScene, "movie_award");
+
+    Curriculum::The->SetRewarded();
+    Curriculum::The->Store();
+    SessionHooks::loadSceneOnLogin();
+    EXPECT_EQ(firstScene, "ActivityBoard");
+}
+
 // Painting takes a letter's trophy away until the reward room gives it back; a learner who left before the room did
 // must come back to it, or the letters can never be done.
 TEST_F(SignIn, PaintedLettersWhoseTrophyWasCutShortLeadBackToTheRewardRoom) {
