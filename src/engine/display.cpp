@@ -146,6 +146,8 @@ Display::Display(Kind kind, int width, int height) : mParts(std::make_unique<Par
     if (!mParts->context) fail("The game needs OpenGL ES 3. Install your graphics driver, or libgl1-mesa-dri.");
     SDL_GL_SetSwapInterval(1);
     mParts->renderer.emplace();
+    // Until it shows that it keeps them, the window's buffer may lose its pixels at each swap.
+    mParts->renderer->keepPicture(kind == Kind::Window);
     WebView::setResolution(height / kScreenHeight);
 }
 
@@ -158,6 +160,10 @@ void Display::judgeSmoothing() {
     SDL_GL_GetDrawableSize(mParts->window.get(), &width, &height);
     mParts->renderer->judgeSmoothing(width, height);
     DevicePrefs::setInt(kEdgesVerdict, mParts->renderer->smoothsEdges);
+}
+
+void Display::keepPicture(bool keeps) {
+    mParts->renderer->keepPicture(keeps);
 }
 
 void Display::keepEdges(bool smoothed) {
@@ -187,6 +193,14 @@ Image Display::capture() {
     return image;
 }
 
+Image Display::shownPicture() {
+    return mParts->renderer->readScreen();
+}
+
+std::vector<Rect> Display::redrawn() const {
+    return mParts->renderer->redrawn();
+}
+
 Image Display::capture(const TexturePtr& renderTarget) {
     return mParts->renderer->readTarget(*renderTarget);
 }
@@ -208,6 +222,8 @@ void Display::run() {
     const bool judged = DevicePrefs::has(kEdgesVerdict);
     if (judged) mParts->renderer->useEdges(DevicePrefs::getInt(kEdgesVerdict) != 0);
     auto due = Clock::now();
+    int framesKept = 0; // by the window's buffer, from one swap to the next
+    bool buffersAreKept = true;
     while (!engine::isQuitRequested()) {
         std::this_thread::sleep_until(due - kStep / 4);
         for (SDL_Event event; SDL_PollEvent(&event);) mParts->handle(event);
@@ -233,7 +249,17 @@ void Display::run() {
             mParts->renderer->noteFrameTime(std::chrono::duration<double>(Clock::now() - now).count());
             if (!mParts->renderer->smoothsEdges) DevicePrefs::setInt(kEdgesVerdict, false);
         }
+        if (buffersAreKept) mParts->renderer->markFrame();
         SDL_GL_SwapWindow(mParts->window.get());
+        // Where the window's buffer keeps the frame after the swap, as it does in software, the next is drawn straight
+        // into it, and need draw only what has changed: that spares a copy of the whole window. Once it has lost one,
+        // each frame is drawn into a picture of the game's own and copied in.
+        if (buffersAreKept && !mParts->renderer->showsMark()) {
+            buffersAreKept = false;
+            mParts->renderer->keepPicture(true);
+        } else if (buffersAreKept && ++framesKept == 8) {
+            mParts->renderer->keepPicture(false);
+        }
         if (speakers) continue;
         log::info("The first picture is on the screen.");
         if (!judged) judgeSmoothing();

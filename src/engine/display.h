@@ -22,6 +22,11 @@ public:
     bool drawChanges();
     /// Draws the last step and returns its pixels.
     Image capture();
+    /// The window's pixels as the frames drawn so far left them, without drawing.
+    Image shownPicture();
+    /// The parts of the window that the last frame drew anew, in its pixels from the top left. A frame drawn by
+    /// `drawChanges` redraws only where it differs from the last one.
+    std::vector<Rect> redrawn() const;
     /// The pixels of a camera's target, with their transparency.
     Image capture(const TexturePtr& renderTarget);
     /// Triangles in the last picture.
@@ -29,6 +34,9 @@ public:
     /// Whether the world's edges are smoothed now.
     bool smoothsEdges() const;
 
+    /// Draws each frame into a picture of its own and copies that into the window, as a window does until its buffer
+    /// has shown that it keeps its pixels from one swap to the next.
+    void keepPicture(bool keeps);
     /// Keeps smoothed edges only if a test set as heavy as the heaviest scenes leaves room for them in the frame
     /// budget, as the window does after its first picture, and keeps that verdict in the device's preferences.
     void judgeSmoothing();

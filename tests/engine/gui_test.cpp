@@ -7,6 +7,7 @@
 #include "engine/random.h"
 #include "support/engine_fixture.h"
 
+#include <fmt/core.h>
 #include <gmock/gmock.h>
 
 namespace blorvy {
@@ -294,19 +295,19 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
              gui::picture({0, 0, 640, 480}, page);
          },
          120, 120},
-        // At every step for the first second, then when it has moved a pixel, at every sixth step at most.
+        // At every step for the first second, then when it has moved a pixel, at every twelfth step at most.
         {"a picture that drifts by a tenth of a pixel a step", nullptr,
          [&](int step) {
              gui::picture({100, 100 + step * 0.1f, 100, 100}, plain);
          },
-         66, 66},
+         65, 65},
         {"a picture that moves fast", nullptr,
          [&](int step) {
              gui::picture({100, 100 + step * 3.f, 100, 100}, plain);
          },
-         70, 70},
+         65, 65},
         {"a card in the world that moves", [&](int step) { scene::find("card")->localPosition.x = step * 0.01f; },
-         nullptr, 70, 70},
+         nullptr, 65, 65},
     };
     Display display(Display::Kind::OffScreen);
     for (const Case& shown : cases) {
@@ -335,6 +336,88 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
         EXPECT_GE(drawn, shown.least) << shown.what;
         EXPECT_LE(drawn, shown.most) << shown.what;
     }
+}
+
+TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
+    // A background in which a misplaced pixel shows, a world whose figures move, turn and blink, and GUI that moves
+    // over both.
+    Image stripes(64, 96);
+    for (int y = 0; y < stripes.height; ++y)
+        for (int x = 0; x < stripes.width; ++x)
+            stripes.set(x, y, {std::uint8_t(x * 4), std::uint8_t(y * 2), std::uint8_t((x ^ y) * 8), 255});
+    const auto background = Texture::fromImage("stripes", stripes);
+    const auto disc = Texture::fromImage("spot", Image(8, 8, {250, 200, 0, 255}));
+    struct Case {
+        const char* what;
+        std::function<void(Node& left, Node& right, int step)> moving;
+        std::function<void(int step)> drawing;
+        float mostShare; ///< of the window redrawn by one frame once the first is drawn
+    };
+    const Case cases[] = {
+        {"a still screen", nullptr, nullptr, 0},
+        {"two figures that move apart",
+         [](Node& left, Node& right, int step) { left.localPosition.y = right.localPosition.y = step * 0.08f; },
+         nullptr, 0.12f},
+        {"a figure that turns and one that blinks",
+         [](Node& left, Node& right, int step) {
+             left.localRotation = angleAxis(step * 3.f, Vec3(0, 0, 1));
+             right.materials[0].color = step % 2 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1);
+         },
+         nullptr, 0.12f},
+        {"a spot that moves over the world, and a counter", nullptr,
+         [&](int step) {
+             gui::picture({300, 200 + step * 7.f, 40, 40}, disc);
+             gui::label({400, 880, 200, 50}, std::to_string(step), {.size = 40});
+         },
+         0.1f},
+    };
+    for (const bool keepsPicture : {false, true})
+        for (const bool smoothed : {false, true})
+            for (const Case& shown : cases) {
+                const std::string what =
+                    fmt::format("{}, {} edges{}", shown.what, smoothed ? "smoothed" : "hard",
+                                keepsPicture ? ", in a window that loses its pixels at each swap" : "");
+                scene::add(what, [&] {
+                    Camera::createMain({0, 0, -5}, Vec3(0)).backgroundTop = Color(0.3f, 0.6f, 1, 1);
+                    std::vector<Node*> figures;
+                    for (const float x : {-1.5f, 1.5f}) {
+                        Node& figure = figures.emplace_back(&scene::create("figure"))[0];
+                        figure.mesh = Mesh::quad();
+                        figure.materials = {{.color = Color(0, 0, 1, 1), .lit = false}};
+                        figure.localPosition.x = x;
+                        figure.localScale = Vec3(0.8f);
+                    }
+                    auto& script = scene::spawn<Scripted>();
+                    script.updating = [&, figures, step = 0]() mutable {
+                        if (shown.moving) shown.moving(*figures[0], *figures[1], step++);
+                    };
+                    script.drawing = [&, step = 0]() mutable {
+                        gui::picture({0, 0, 640, 200}, background);
+                        if (shown.drawing) shown.drawing(step++);
+                    };
+                });
+                Display display(Display::Kind::OffScreen);
+                display.keepPicture(keepsPicture);
+                display.keepEdges(smoothed);
+                scene::load(what);
+                engine::step();
+                display.drawChanges();
+                float most = 0;
+                for (int step = 1; step <= 30; ++step) {
+                    engine::step();
+                    if (!display.drawChanges()) continue;
+                    float redrawn = 0;
+                    for (const Rect& part : display.redrawn()) redrawn += part.width * part.height;
+                    most = std::max(most, redrawn / (640 * 960));
+                    if (step % 10) continue;
+                    const Image partly = display.shownPicture(), whole = display.capture();
+                    ASSERT_EQ(partly.width, whole.width) << what;
+                    int wrong = 0;
+                    for (size_t i = 0; i < whole.pixels.size(); ++i) wrong += !(partly.pixels[i] == whole.pixels[i]);
+                    EXPECT_EQ(wrong, 0) << what << " at step " << step;
+                }
+                EXPECT_LE(most, shown.mostShare) << what;
+            }
 }
 
 TEST_F(Gui, ABakedPictureDrawnSmallIsHalvedAsItIsReadAndLooksAsIfReadWhole) {

@@ -251,16 +251,25 @@ void Picture::endDrawing() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-Image Picture::read() {
+Image Picture::read(bool straight) {
     Image image(mWidth, mHeight);
     glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[1]);
     glReadPixels(0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!straight) return image;
     for (Pixel& p : image.pixels) {
         const auto straight = [&](int value) { return GLubyte(std::min(value * 255 / p.a, 255)); };
         if (p.a > 0) p = {straight(p.r), straight(p.g), straight(p.b), p.a};
     }
     return image;
+}
+
+void Picture::copyToWindow() {
+    glDisable(GL_SCISSOR_TEST); // which would leave out what lies beyond it
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffers[1]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 Geometry::Geometry(const Mesh::Part& part) : mIndexCount(part.indices.size()) {

@@ -47,8 +47,10 @@ public:
     /// when `deep`. Without either it is drawn straight into.
     void beginDrawing(int width, int height, bool smooth, bool deep);
     void endDrawing();
-    /// After `endDrawing`.
-    Image read();
+    /// After `endDrawing`. With `straight`, colours are no longer premultiplied; else they are as drawn.
+    Image read(bool straight = true);
+    /// Copies the picture drawn into the window's own buffer, at its lower left corner.
+    void copyToWindow();
 
 private:
     static std::vector<Picture*>& all();

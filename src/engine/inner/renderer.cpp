@@ -10,6 +10,7 @@
 #include <chrono>
 #include <deque>
 #include <limits>
+#include <span>
 #include <utility>
 
 namespace blorvy {
@@ -183,6 +184,43 @@ Area areaOf(const gui::Item& item) {
             glm::clamp(area.end, kWholeScreen.start, kWholeScreen.end)};
 }
 
+float surfaceOf(Rect rect) {
+    return rect.width * rect.height;
+}
+
+Rect unionOf(Rect a, Rect b) {
+    const Vec2 start = glm::min(a.position(), b.position()),
+               end = glm::max(a.position() + a.size(), b.position() + b.size());
+    return {start.x, start.y, end.x - start.x, end.y - start.y};
+}
+
+/// Of their own area, that a rectangle which covers two may add.
+constexpr float kSpare = 1.25f;
+
+/// A few rectangles that cover `parts`: each is drawn with all that lies over it, so that two which lie close are
+/// better drawn as one.
+std::vector<Rect> merged(std::vector<Rect> parts) {
+    constexpr size_t kMost = 4;
+    for (bool merging = true; merging && parts.size() > 1;) {
+        merging = false;
+        size_t best[2] = {0, 1};
+        float bestGrowth = std::numeric_limits<float>::infinity();
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                const float growth = surfaceOf(unionOf(parts[i], parts[j])) - surfaceOf(parts[i]) - surfaceOf(parts[j]);
+                if (growth < bestGrowth) bestGrowth = growth, best[0] = i, best[1] = j;
+            }
+        const Rect both = unionOf(parts[best[0]], parts[best[1]]);
+        if (parts.size() > kMost ||
+            surfaceOf(both) <= kSpare * (surfaceOf(parts[best[0]]) + surfaceOf(parts[best[1]]))) {
+            parts[best[0]] = both;
+            parts.erase(parts.begin() + best[1]);
+            merging = true;
+        }
+    }
+    return parts;
+}
+
 } // namespace
 
 Renderer::Renderer()
@@ -275,8 +313,39 @@ void Renderer::judgeSmoothing(int width, int height) {
     }
     const double fastest = std::ranges::min(times);
     useEdges(fastest < kShareOfBudget / 60);
+    mShown.reset(); // the world's picture holds the test set
     log::info("A set as heavy as the heaviest took {:.1f} ms to draw with smoothed edges: edges are {}.",
               fastest * 1000, smoothsEdges ? "smoothed" : "hard");
+}
+
+void Renderer::keepPicture(bool keeps) {
+    if (keeps == keepsPicture) return;
+    keepsPicture = keeps;
+    mShown.reset();
+    // A picture of no size gives back its memory.
+    if (!keeps) {
+        mScreen.beginDrawing(1, 1, false, false);
+        mScreen.endDrawing();
+    }
+}
+
+void Renderer::markFrame() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &mMark);
+    // The lowest bits of its blue count the frames, so that the buffer of the frame before is told from this one's.
+    mMark.b = std::uint8_t((mMark.b & ~7) | (++mMarks & 7));
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 1, 1);
+    glClearColor(mMark.r / 255.f, mMark.g / 255.f, mMark.b / 255.f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+bool Renderer::showsMark() {
+    Pixel shown;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &shown);
+    return shown.r == mMark.r && shown.g == mMark.g && shown.b == mMark.b;
 }
 
 void Renderer::useEdges(bool smoothed) {
@@ -352,6 +421,13 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
     const bool isFlatTarget = &surface != &mWorld && passes.front()->meshes.empty();
     mSmoothed |= smoothsEdges && !isFlatTarget;
     surface.beginDrawing(width, height, smoothsEdges && !isFlatTarget, !isFlatTarget);
+    if (&surface == &mWorld && mPart) {
+        // Only what the window shows anew. The world's picture is upside down, as every picture, and lies over the
+        // letterbox.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(mPart->x - mViewport.x, mViewport.y + mViewport.height - mPart->bottom(), mPart->width,
+                  mPart->height);
+    }
     if (passes.front()->clear == Camera::Clear::DepthOnly) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -504,11 +580,25 @@ void Renderer::flushSprites(GLuint program) {
     mSprites.clear();
 }
 
-void Renderer::beginScreen() {
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+void Renderer::bindScreen() {
+    if (keepsPicture)
+        mScreen.beginDrawing(mWindowWidth, mWindowHeight, false, true);
+    else
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(mViewport.x, mViewport.y, mViewport.width, mViewport.height);
+}
+
+void Renderer::scissor(Rect pixels) {
+    if (mPart) pixels = pixels.intersected(*mPart);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(pixels.x, pixels.y, pixels.width, pixels.height);
+}
+
+void Renderer::beginScreen() {
+    bindScreen();
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_SCISSOR_TEST);
+    setEnabled(GL_SCISSOR_TEST, mPart.has_value());
+    if (mPart) glScissor(mPart->x, mPart->y, mPart->width, mPart->height);
     glEnable(GL_BLEND);
     mClip = kScreen;
     beginSprites(compose({-1, 1, 0}, kNoRotation, {2 / kScreenWidth, -2 / kScreenHeight, 1}));
@@ -538,10 +628,8 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
     if (!smoothsEdges) {
         // Hard edges need no picture of their own: the world is drawn straight into the window.
         drawPendingPasses(passes);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(mViewport.x, mViewport.y, mViewport.width, mViewport.height);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(mViewport.x, mViewport.y, mViewport.width, mViewport.height);
+        bindScreen();
+        scissor(mViewport);
         mUpright = true;
         for (const RenderPass* pass : passes) drawPass(*pass);
         mUpright = false;
@@ -668,6 +756,99 @@ float Renderer::pixelsMoved(const Shown& before, const Shown& now) {
     return moved;
 }
 
+Rect Renderer::partOf(const gui::Item& item) const {
+    Area area = areaOf(item);
+    if (!item.texture) {
+        // Printed text may reach beyond its rectangle.
+        const float pixelsPerUnit = glm::length(item.matrix.y) * mViewport.height / kScreenHeight;
+        area = {Vec2(1e9f), Vec2(-1e9f)};
+        for (const auto& piece : inner::print(item.text, item.style, item.rect, pixelsPerUnit)) {
+            gui::Item printed = item;
+            printed.rect = piece.rect;
+            const Area shown = areaOf(printed);
+            area = {glm::min(area.start, shown.start), glm::max(area.end, shown.end)};
+        }
+    }
+    const Rect clip = item.clip.intersected(kScreen);
+    area = {glm::max(area.start, clip.position()), glm::min(area.end, clip.position() + clip.size())};
+    return area.isEmpty() ? Rect()
+                          : Rect(area.start.x, area.start.y, area.end.x - area.start.x, area.end.y - area.start.y);
+}
+
+std::optional<std::vector<Rect>> Renderer::changedParts(const Shown& before, const Shown& now) const {
+    if (before.width != now.width || before.height != now.height || before.smoothed != now.smoothed ||
+        before.behindGui.size() != now.behindGui.size() || before.withinGui.size() != now.withinGui.size())
+        return std::nullopt;
+    std::vector<Rect> changed;
+    const auto add = [&](Rect part) {
+        if (part.width <= 0 || part.height <= 0) return;
+        // Most changes lie close to others, as the parts of one figure do.
+        for (Rect& other : changed)
+            if (const Rect both = unionOf(other, part);
+                surfaceOf(both) <= kSpare * (surfaceOf(other) + surfaceOf(part)))
+                return void(other = both);
+        changed.push_back(part);
+    };
+    // A picture with new pixels, or a camera's target that is drawn anew, still waits to be taken.
+    const auto isNew = [](const TexturePtr& texture) {
+        return texture && (texture->mEdited || texture->mPendingPass != nullptr);
+    };
+    // Of two lists in which a few entries have changed, appeared or gone, those between the first and the last that
+    // differ.
+    const auto compare = [](const auto& was, const auto& is, const auto& differs) {
+        size_t first = 0, endWas = was.size(), endIs = is.size();
+        while (first < endWas && first < endIs && was[first] == is[first]) ++first;
+        while (endWas > first && endIs > first && was[endWas - 1] == is[endIs - 1]) --endWas, --endIs;
+        for (size_t i = first; i < endWas; ++i) differs(was[i]);
+        for (size_t i = first; i < endIs; ++i) differs(is[i]);
+    };
+    const auto addItem = [&](const gui::Item& item) { add(partOf(item)); };
+    compare(before.items, now.items, addItem);
+    for (const gui::Item& item : now.items)
+        if (isNew(item.texture)) addItem(item);
+
+    // The world fills the letterbox. What reaches behind its camera could be anywhere.
+    bool everywhere = false;
+    const auto addCorners = [&](const Mat4& toClip, std::span<const Vec3> corners) {
+        Area area{Vec2(1e9f), Vec2(-1e9f)};
+        for (const Vec3 corner : corners) {
+            const Vec4 p = toClip * Vec4(corner, 1);
+            if (p.w < 1e-3f) return void(everywhere = true);
+            const Vec2 at = (Vec2(p.x, -p.y) / p.w + 1.f) / 2.f * kScreen.size();
+            area = {glm::min(area.start, at), glm::max(area.end, at)};
+        }
+        area = {glm::max(area.start, kWholeScreen.start), glm::min(area.end, kWholeScreen.end)};
+        if (!area.isEmpty())
+            add(Rect(area.start.x, area.start.y, area.end.x - area.start.x, area.end.y - area.start.y));
+    };
+    const auto addMesh = [&](const Mat4& toClip, const MeshItem& item) {
+        const Bounds& bounds = item.mesh->bounds();
+        std::array<Vec3, 8> corners;
+        for (int corner = 0; corner < 8; ++corner)
+            corners[corner] = glm::mix(bounds.min, bounds.max, Vec3(corner & 1, corner >> 1 & 1, corner >> 2));
+        addCorners(toClip * item.matrix, corners);
+    };
+    for (const auto& [a, b] : {std::pair(&before.behindGui, &now.behindGui), {&before.withinGui, &now.withinGui}})
+        for (size_t i = 0; i < a->size() && !everywhere; ++i) {
+            const RenderPass &was = (*a)[i].pass, &is = (*b)[i].pass;
+            if ((*a)[i].depth != (*b)[i].depth || (*a)[i].overGuiDepth != (*b)[i].overGuiDepth || was.view != is.view ||
+                was.projection != is.projection || was.clear != is.clear || was.backgroundTop != is.backgroundTop ||
+                was.backgroundBottom != is.backgroundBottom || was.environment != is.environment ||
+                was.lamps != is.lamps)
+                return std::nullopt;
+            const Mat4 toClip = is.projection * is.view;
+            const auto addQuad = [&](const draw::Quad& quad) { addCorners(toClip, quad.corners); };
+            compare(was.meshes, is.meshes, [&](const MeshItem& item) { addMesh(toClip, item); });
+            compare(was.quads, is.quads, addQuad);
+            for (const MeshItem& item : is.meshes)
+                if (isNew(item.material.texture)) addMesh(toClip, item);
+            for (const draw::Quad& quad : is.quads)
+                if (isNew(quad.texture)) addQuad(quad);
+        }
+    if (everywhere) return std::nullopt;
+    return merged(std::move(changed));
+}
+
 bool Renderer::isNewPicture(Texture& texture, int depth) {
     if (texture.mEdited) return true;
     if (!texture.mPendingPass) return false;
@@ -699,7 +880,7 @@ bool Renderer::hasNewPictures(const Shown& shown) {
 bool Renderer::drawChanges(int width, int height) {
     // Once nothing else has changed for a second, what only moves, as a breathing figure, is drawn when it has moved by
     // a pixel, ten times a second at most.
-    constexpr long kStillSteps = 60, kStepsPerMove = 6;
+    constexpr long kStillSteps = 60, kStepsPerMove = 12;
     Shown now = collectShown(width, height);
     const long step = Time::stepCount();
     const bool newPictures = hasNewPictures(now);
@@ -709,7 +890,13 @@ bool Renderer::drawChanges(int width, int height) {
         mChangeStep = step;
     else if (step - mChangeStep >= kStillSteps && (moved < 1 || step - mDrawnStep < kStepsPerMove))
         return false;
-    draw(std::move(now));
+    auto parts = mShown ? changedParts(*mShown, now) : std::nullopt;
+    if (parts && parts->empty()) {
+        // Only what lies beyond the screen has changed.
+        mShown = std::move(now);
+        return false;
+    }
+    draw(std::move(now), std::move(parts));
     return true;
 }
 
@@ -717,11 +904,41 @@ void Renderer::drawFrame(int width, int height) {
     draw(collectShown(width, height));
 }
 
-void Renderer::draw(Shown shown) {
+Image Renderer::readScreen() {
+    Image image = keepsPicture ? mScreen.read(false) : Image(mWindowWidth, mWindowHeight);
+    if (!keepsPicture) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    }
+    const auto row = [&](int y) { return image.pixels.begin() + y * image.width; };
+    for (int y = 0; y < image.height / 2; ++y) std::swap_ranges(row(y), row(y + 1), row(image.height - 1 - y));
+    for (Pixel& pixel : image.pixels) pixel.a = 255;
+    return image;
+}
+
+void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
     mTriangles = 0;
     mSmoothed = mLoaded = false;
     gl::Picture::trim();
     mViewport = letterbox(shown.width, shown.height);
+    mWindowWidth = shown.width;
+    mWindowHeight = shown.height;
+    const Rect window(0, 0, shown.width, shown.height);
+    // In whole pixels of the window, from its lower left, with a pixel or two more for what is smoothed or filtered
+    // along the edges.
+    std::vector<std::optional<Rect>> inPixels;
+    mRedrawn.clear();
+    for (const Rect& part : parts.value_or(std::vector{kScreen})) {
+        constexpr float kMargin = 2;
+        const float scale = mViewport.height / kScreenHeight;
+        const float left = std::floor(mViewport.x + part.x * scale - kMargin),
+                    right = std::ceil(mViewport.x + part.right() * scale + kMargin),
+                    top = std::floor(mViewport.y + (kScreenHeight - part.bottom()) * scale - kMargin),
+                    bottom = std::ceil(mViewport.y + (kScreenHeight - part.y) * scale + kMargin);
+        const Rect pixels = parts ? Rect(left, top, right - left, bottom - top).intersected(window) : window;
+        inPixels.push_back(parts ? std::optional(pixels) : std::nullopt);
+        mRedrawn.push_back(Rect(pixels.x, shown.height - pixels.bottom(), pixels.width, pixels.height));
+    }
     const auto& items = shown.items;
     // Under a lesson page or a movie's room there is often a whole world that no one could see. What is hidden is
     // made ready, as if drawn, but not drawn.
@@ -732,26 +949,31 @@ void Renderer::draw(Shown shown) {
     std::vector<const View*> behindGui;
     for (const View& view : shown.behindGui) behindGui.push_back(&view);
 
-    beginScreen();
-    const Color bars = TextStyle{}.color;
-    glClearColor(bars.r, bars.g, bars.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    const auto isHidden = [&](size_t before) { return hidden.screenBefore && *hidden.screenBefore >= before; };
-    drawCameras(behindGui, !behindGui.empty() && behindGui.front()->pass.clear == Camera::Clear::Background,
-                isHidden(0));
-    size_t item = 0;
-    const auto drawItemsTo = [&](size_t end) {
-        for (; item < end; ++item) drawGuiItem(items[item], hidden.items[item]);
-    };
-    for (const View& view : shown.withinGui) {
-        size_t end = item;
-        while (end < items.size() && items[end].depth >= *view.overGuiDepth) ++end;
-        drawItemsTo(end);
-        drawCameras({&view}, false, isHidden(item));
+    // Each part that has changed is drawn on its own, all that lies over it in turn.
+    for (const auto& part : inPixels) {
+        mPart = part;
+        beginScreen();
+        const Color bars = TextStyle{}.color;
+        glClearColor(bars.r, bars.g, bars.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const auto isHidden = [&](size_t before) { return hidden.screenBefore && *hidden.screenBefore >= before; };
+        drawCameras(behindGui, !behindGui.empty() && behindGui.front()->pass.clear == Camera::Clear::Background,
+                    isHidden(0));
+        size_t item = 0;
+        const auto drawItemsTo = [&](size_t end) {
+            for (; item < end; ++item) drawGuiItem(items[item], hidden.items[item]);
+        };
+        for (const View& view : shown.withinGui) {
+            size_t end = item;
+            while (end < items.size() && items[end].depth >= *view.overGuiDepth) ++end;
+            drawItemsTo(end);
+            drawCameras({&view}, false, isHidden(item));
+        }
+        drawItemsTo(items.size());
+        flushSprites();
     }
-    drawItemsTo(items.size());
-    flushSprites();
-    glDisable(GL_SCISSOR_TEST);
+    if (keepsPicture) mScreen.copyToWindow();
+    mPart.reset();
     mShown = std::move(shown);
     mDrawnStep = Time::stepCount();
 }
@@ -761,10 +983,9 @@ void Renderer::setClip(Rect clip) {
     flushSprites();
     mClip = clip;
     const float scale = mViewport.height / kScreenHeight;
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(roundToInt(mViewport.x + clip.x * scale),
-              roundToInt(mViewport.y + (kScreenHeight - clip.bottom()) * scale), roundToInt(clip.width * scale),
-              roundToInt(clip.height * scale));
+    scissor(Rect(roundToInt(mViewport.x + clip.x * scale),
+                 roundToInt(mViewport.y + (kScreenHeight - clip.bottom()) * scale), roundToInt(clip.width * scale),
+                 roundToInt(clip.height * scale)));
 }
 
 void Renderer::addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color) {

@@ -35,7 +35,21 @@ public:
     /// Has the next `drawChanges` draw, as when the window was uncovered.
     void forgetShown() { mShown.reset(); }
     Image readTarget(Texture& target);
+    /// The window's pixels as the last frame left them, top row first.
+    Image readScreen();
     long triangleCount() const { return mTriangles; }
+    /// The parts of the window that the last frame drew anew, in its pixels from the top left. A frame that follows
+    /// another redraws only where the two differ, and leaves the rest as it was.
+    const std::vector<Rect>& redrawn() const { return mRedrawn; }
+
+    /// Whether each frame is drawn into a picture of its own and copied into the window, whose buffer may lose its
+    /// pixels at each swap; else it is drawn straight into the window's buffer, which must keep them.
+    bool keepsPicture = false;
+    void keepPicture(bool keeps);
+    /// Leaves a mark in the window's lowest left pixel, a shade apart from the last ones, just before the swap.
+    void markFrame();
+    /// After the swap, whether the window's buffer still holds the frame with its mark.
+    bool showsMark();
 
     /// Smoothing the edges of the world takes a software renderer about 70% longer. Hard edges are drawn straight into
     /// the window.
@@ -100,7 +114,13 @@ private:
     static bool hasNewPictures(const Shown& shown);
     static bool hasNewPictures(const RenderPass& pass, int depth);
     static bool isNewPicture(Texture& texture, int depth);
-    void draw(Shown shown);
+    /// Where `now` differs from `before` on the logical screen, after `hasNewPictures(now)`, in a few rectangles;
+    /// nothing when the whole window must be drawn.
+    std::optional<std::vector<Rect>> changedParts(const Shown& before, const Shown& now) const;
+    /// Where an item of the GUI may touch the screen.
+    Rect partOf(const gui::Item& item) const;
+    /// With `parts` of the logical screen, only they are drawn anew.
+    void draw(Shown shown, std::optional<std::vector<Rect>> parts = std::nullopt);
     void drawPendingPass(Texture& target);
     void drawPendingPasses(const std::vector<const RenderPass*>& passes);
     void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes);
@@ -109,6 +129,10 @@ private:
     const MeshProgram& meshProgram(bool textured, bool lit);
 
     void beginScreen();
+    /// Into the picture that the window shows, over the letterbox.
+    void bindScreen();
+    /// Limits drawing to `pixels` of the window (from its lower left) and to the part that the frame draws anew.
+    void scissor(Rect pixels);
     /// Takes the pictures that the pass would draw, and says whether its meshes are on the GPU already.
     bool prepare(const RenderPass& pass);
     void drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden);
@@ -129,7 +153,13 @@ private:
     bool mSpritesTile = false;
 
     gl::Picture mWorld;
+    gl::Picture mScreen; ///< what the window shows, kept so that a frame need only draw what has changed
     Rect mViewport, mClip;
+    int mWindowWidth = 0, mWindowHeight = 0;
+    std::optional<Rect> mPart; ///< of the window, from its lower left, now drawn; all of it if none
+    std::vector<Rect> mRedrawn;
+    Pixel mMark;
+    unsigned mMarks = 0;
     long mTriangles = 0;
     bool mSmoothed = false, mLoaded = false; ///< in the last frame
     bool mUpright = false;                   ///< while the world is drawn straight into the window
