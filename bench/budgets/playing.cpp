@@ -59,6 +59,7 @@ Json measureScene(const std::string& name, bool smoothed) {
     Display display(Display::Kind::OffScreen);
     autoplay::Run run({.scene = name});
     display.keepEdges(smoothed); // in the run's own data folder
+    display.prepareDrawing();    // as the window does while its first screens show
     std::vector<double> frames;
     double load = 0;
     long steps = 0, triangles = 0;

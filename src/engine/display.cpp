@@ -162,6 +162,11 @@ void Display::judgeSmoothing() {
     DevicePrefs::setInt(kEdgesVerdict, mParts->renderer->smoothsEdges);
 }
 
+void Display::prepareDrawing() {
+    SDL_GL_GetDrawableSize(mParts->window.get(), &mParts->width, &mParts->height);
+    while (mParts->renderer->prepareDrawing(mParts->width, mParts->height)) {}
+}
+
 void Display::keepPicture(bool keeps) {
     mParts->renderer->keepPicture(keeps);
 }
@@ -223,7 +228,7 @@ void Display::run() {
     if (judged) mParts->renderer->useEdges(DevicePrefs::getInt(kEdgesVerdict) != 0);
     auto due = Clock::now();
     int framesKept = 0; // by the window's buffer, from one swap to the next
-    bool buffersAreKept = true;
+    bool buffersAreKept = true, preparing = true;
     while (!engine::isQuitRequested()) {
         std::this_thread::sleep_until(due - kStep / 4);
         for (SDL_Event event; SDL_PollEvent(&event);) mParts->handle(event);
@@ -240,6 +245,8 @@ void Display::run() {
             due += kStep;
         } while (due <= now);
         if (speakers) speakers->follow();
+        // Once the first screen shows, as the loader runs, a step at a time.
+        if (speakers && preparing) preparing = mParts->renderer->prepareDrawing(mParts->width, mParts->height);
         // A still screen costs nothing but its steps.
         if (!mParts->drawFrame(true)) continue;
         // A slow computer, or a large window without a graphics card, gets hard edges rather than a stutter. The

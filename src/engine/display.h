@@ -34,6 +34,9 @@ public:
     /// Whether the world's edges are smoothed now.
     bool smoothsEdges() const;
 
+    /// Has the graphics driver make its code for all the ways of drawing that frames use, as the window does while
+    /// its first screens show, so that no frame of a scene waits for that.
+    void prepareDrawing();
     /// Draws each frame into a picture of its own and copies that into the window, as a window does until its buffer
     /// has shown that it keeps its pixels from one swap to the next.
     void keepPicture(bool keeps);

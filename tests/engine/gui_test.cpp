@@ -7,8 +7,24 @@
 #include "engine/random.h"
 #include "support/engine_fixture.h"
 
+#include <dlfcn.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+
+#include <cstdlib>
+
+namespace {
+int gDriverCompiles = 0;
+}
+
+// The software graphics driver makes a module of code for each new way of drawing. Defined here, this is called first.
+extern "C" void* LLVMModuleCreateWithNameInContext(const char* name, void* context) {
+    using Create = void* (*)(const char*, void*);
+    static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "LLVMModuleCreateWithNameInContext"));
+    ++gDriverCompiles;
+
+    return create(name, context);
+}
 
 namespace blorvy {
 namespace {
@@ -418,6 +434,68 @@ TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
                 }
                 EXPECT_LE(most, shown.mostShare) << what;
             }
+}
+
+TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1); // as at the first start after installing
+    const auto picture = Texture::fromImage("picture", Image(90, 60, {200, 120, 40, 255}));
+    Image clearCorner(100, 70, {40, 120, 200, 255});
+    clearCorner.set(0, 0, {0, 0, 0, 0});
+    const auto seeThrough = Texture::fromImage("see-through", clearCorner);
+    Image stripes(100, 70);
+    for (int y = 0; y < stripes.height; ++y)
+        for (int x = 0; x < stripes.width; ++x) stripes.set(x, y, {std::uint8_t(x), std::uint8_t(y), 90, 255});
+    const auto striped = Texture::fromImage("stripes", stripes);
+    const auto page = Texture::fromImage("page", Image(50, 40, {10, 200, 90, 255}));
+    scene::add("everything", [&] {
+        Camera::createMain({0, 0, -5}, Vec3(0));
+        const std::pair<Material, float> figures[] = {{{.texture = striped}, -1.5f},
+                                                      {{.color = Color(0.9f, 0.3f, 0.3f, 1)}, -0.5f},
+                                                      {{.texture = striped, .lit = false}, 0.5f},
+                                                      {Material::sprite(seeThrough), 1.5f}};
+        for (const auto& [material, x] : figures) {
+            Node& figure = scene::create("figure");
+            figure.mesh = Mesh::quad();
+            figure.materials = {material};
+            figure.localPosition.x = x;
+        }
+        auto& close = scene::spawn<Camera>();
+        close.node().localPosition = {0, 0, -5};
+        close.target = Texture::renderTarget("close", 64, 64);
+        auto& script = scene::spawn<Scripted>();
+        script.updating = [&, step = 0]() mutable {
+            page->edit().set(0, 0, {std::uint8_t(step++), 0, 0, 255});
+            draw::billboard(picture, {0, 1, 0}, Vec2(1));
+        };
+        script.drawing = [&, target = close.target] {
+            gui::picture({0, 0, 640, 200}, striped);
+            gui::picture({20, 220, 90, 60}, picture);
+            gui::picture({120, 220, 100, 70}, seeThrough);
+            gui::picture({240, 220, 100, 80}, page);
+            gui::picture({360, 220, 64, 64}, target);
+            gui::nineSlice({20, 700, 300, 100}, picture, 20);
+            gui::fill({340, 700, 200, 100}, Color(0.2f, 0.6f, 0.2f, 1), 16);
+            gui::label({20, 820, 600, 60}, "Sam sat on the mat.", {.size = 40, .outline = 3});
+        };
+    });
+    // Smoothed edges, which are given up where frames come too slowly, and then hard ones.
+    Display display(Display::Kind::OffScreen);
+    display.keepEdges(true);
+    if (std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).find("llvmpipe") ==
+        std::string_view::npos)
+        GTEST_SKIP() << "Only the software driver's code can be counted.";
+    display.prepareDrawing();
+    const int prepared = gDriverCompiles;
+    for (const bool smoothed : {true, false}) {
+        display.keepEdges(smoothed);
+        scene::load("everything");
+        for (int step = 0; step < 10; ++step) {
+            engine::step();
+            display.capture(); // as `draw` would, but with edges that stay as they are however long it takes
+        }
+        EXPECT_EQ(display.smoothsEdges(), smoothed);
+        EXPECT_EQ(gDriverCompiles - prepared, 0) << (smoothed ? "smoothed" : "hard");
+    }
 }
 
 TEST_F(Gui, ABakedPictureDrawnSmallIsHalvedAsItIsReadAndLooksAsIfReadWhole) {

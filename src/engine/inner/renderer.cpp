@@ -348,6 +348,139 @@ bool Renderer::showsMark() {
     return shown.r == mMark.r && shown.g == mMark.g && shown.b == mMark.b;
 }
 
+namespace {
+
+/// Neither of one colour nor white and clear, which are kept otherwise.
+Image patterned(int width, int height, bool opaque) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.set(x, y, {std::uint8_t(x * 8), std::uint8_t(y * 8), 90, std::uint8_t(opaque ? 255 : 128 + x)});
+    return image;
+}
+
+Image shadesOfWhite(int width, int height) {
+    Image image(width, height, {255, 255, 255, 0});
+    for (int x = 0; x < width; ++x) image.set(x, 0, {255, 255, 255, std::uint8_t(x * 8)});
+    return image;
+}
+
+} // namespace
+
+std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
+    // The driver makes code of its own for each kind of picture (colours or shades, of any size or of a power of two,
+    // with smaller copies or without, tiled or not) and for each way of drawing (into the window, into a picture with
+    // or without depth or smoothing; blended or not, with depth or not) that the frames use.
+    std::vector<TexturePtr> pictures;
+    for (const Vec2 size : {Vec2(30, 20), Vec2(32, 32), Vec2(32, 20), Vec2(20, 32)}) {
+        pictures.push_back(Texture::fromImage("to prepare", patterned(size.x, size.y, true)));
+        pictures.push_back(Texture::fromImage("to prepare", patterned(size.x, size.y, false)));
+        pictures.push_back(Texture::fromImage("to prepare", shadesOfWhite(size.x, size.y)));
+    }
+    // A picture of one colour is kept as a single pixel.
+    for (const Pixel colour : {Pixel{200, 120, 40, 255}, Pixel{255, 255, 255, 255}})
+        pictures.push_back(Texture::fromImage("to prepare", Image(4, 4, colour)));
+    std::vector<TexturePtr> changing; // a picture that changes has no smaller copies once it has been drawn
+    for (const TexturePtr& picture : pictures) {
+        changing.push_back(Texture::fromImage("to prepare", picture->image()));
+        pictureOf(*changing.back());
+        changing.back()->edit();
+    }
+    const auto item = [](TexturePtr texture, Rect uv = {0, 0, 1, 1}, Vec2 border = Vec2(0)) {
+        return gui::Item{.rect = {10, 10, 60, 40},
+                         .clip = kScreen,
+                         .color = kWhite,
+                         .texture = std::move(texture),
+                         .uv = uv,
+                         .border = border,
+                         .borderUv = border == Vec2(0) ? Vec2(0) : Vec2(0.25f)};
+    };
+    // Each is drawn on its own, a step at a time, so that no step waits long.
+    std::vector<Shown> sets;
+    const auto add = [&](std::vector<gui::Item> items, std::vector<View> behindGui = {},
+                         std::vector<View> withinGui = {}) {
+        // Smoothed edges are given up where frames come too slowly.
+        if (smoothsEdges) sets.push_back({width, height, true, items, behindGui, withinGui});
+        sets.push_back({width, height, false, std::move(items), std::move(behindGui), std::move(withinGui)});
+    };
+    for (const auto* kind : {&pictures, &changing})
+        for (const TexturePtr& picture : *kind) {
+            add({item(picture)});
+            add({item(picture, {0, 0, 2, 2})}); // tiled
+        }
+    add({item(pictures[0], {0, 0, 1, 1}, Vec2(8))});
+    add({{.rect = {10, 10, 200, 60}, .clip = kScreen, .color = kWhite, .text = "Aa", .style = {}}});
+
+    const Environment air;
+    RenderPass world{.view = Mat4(1),
+                     .projection = projection(kHalfView, 0.1f, 1000, false),
+                     .clear = Camera::Clear::Background,
+                     .backgroundTop = Color(0.5f, 0.7f, 1, 1),
+                     .backgroundBottom = kWhite,
+                     .environment = air};
+    for (int i = 0; i < 4; ++i)
+        world.lamps.push_back({i == 0 ? Vec4(-normalized(air.sunDirection), 0) : Vec4(i - 2.f, 1, 4, 6), Vec3(0.3f)});
+    const Mat4 ahead = compose({0, 0, 3}, kNoRotation, Vec3(1));
+    for (const bool lit : {true, false})
+        for (const TexturePtr& texture : {TexturePtr(), pictures[0], pictures[3]}) {
+            for (const Vec2 scale : {Vec2(1), Vec2(2)})
+                world.meshes.push_back(
+                    {Mesh::quad(), 0, ahead, {.texture = texture, .textureScale = scale, .lit = lit}});
+            world.meshes.push_back({Mesh::quad(), 0, ahead, {.texture = texture, .lit = lit, .blended = true}});
+            world.meshes.push_back({Mesh::quad(), 0, ahead, {.texture = texture, .lit = lit, .onTop = true}});
+        }
+    for (const TexturePtr& texture : pictures)
+        for (const bool onTop : {false, true})
+            world.quads.push_back({.texture = texture,
+                                   .corners = {Vec3(-1, 1, 3), Vec3(1, 1, 3), Vec3(1, -1, 3), Vec3(-1, -1, 3)},
+                                   .color = kWhite,
+                                   .onTop = onTop});
+    // The world behind the GUI, a mesh or a picture at a time, and over it; cameras that draw into pictures, with
+    // meshes and with pictures alone.
+    RenderPass alone = world;
+    for (const MeshItem& mesh : world.meshes) {
+        alone.meshes = {mesh};
+        alone.quads.clear();
+        add({}, {{0, std::nullopt, alone}});
+    }
+    for (const draw::Quad& quad : world.quads) {
+        alone.meshes.clear();
+        alone.quads = {quad};
+        add({}, {{0, std::nullopt, alone}});
+    }
+    RenderPass flat = world, over = world;
+    flat.meshes.clear();
+    over.clear = Camera::Clear::DepthOnly;
+    over.meshes.resize(1);
+    over.quads.clear();
+    add({item(pictures[0])}, {}, {{0, 0, over}});
+    for (const RenderPass* pass : {&world, &flat})
+        for (const bool smoothed : {true, false}) {
+            if (smoothed && !smoothsEdges) continue;
+            const TexturePtr target = Texture::renderTarget("to prepare", 16, 16); // which a frame draws once
+            target->mPendingPass = std::make_shared<RenderPass>(*pass);
+            sets.push_back({width, height, smoothed, {item(target)}});
+        }
+    return sets;
+}
+
+bool Renderer::prepareDrawing(int width, int height) {
+    if (mPrepared == 0) mPreparations = preparations(width, height);
+    if (mPrepared < mPreparations.size()) {
+        // What the window shows stays as it is.
+        const bool smoothed = std::exchange(smoothsEdges, mPreparations[mPrepared].smoothed);
+        auto shown = std::move(mShown);
+        const long drawnStep = mDrawnStep;
+        draw(std::move(mPreparations[mPrepared++]), std::vector{Rect()});
+        smoothsEdges = smoothed;
+        mShown = std::move(shown);
+        mDrawnStep = drawnStep;
+    }
+    if (mPrepared < mPreparations.size()) return true;
+    mPreparations.clear();
+    return false;
+}
+
 void Renderer::useEdges(bool smoothed) {
     smoothsEdges = smoothed;
     if (smoothed) return;
@@ -427,6 +560,8 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
         glEnable(GL_SCISSOR_TEST);
         glScissor(mPart->x - mViewport.x, mViewport.y + mViewport.height - mPart->bottom(), mPart->width,
                   mPart->height);
+        // A frame that shows nothing still has the driver make what copies the world's picture out of its smoothing.
+        if (mPart->width <= 0) glScissor(0, 0, 1, 1);
     }
     if (passes.front()->clear == Camera::Clear::DepthOnly) {
         glClearColor(0, 0, 0, 0);
@@ -935,7 +1070,10 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
                     right = std::ceil(mViewport.x + part.right() * scale + kMargin),
                     top = std::floor(mViewport.y + (kScreenHeight - part.bottom()) * scale - kMargin),
                     bottom = std::ceil(mViewport.y + (kScreenHeight - part.y) * scale + kMargin);
-        const Rect pixels = parts ? Rect(left, top, right - left, bottom - top).intersected(window) : window;
+        const Rect pixels = !parts ? window
+                            : part.width > 0 && part.height > 0
+                                ? Rect(left, top, right - left, bottom - top).intersected(window)
+                                : Rect();
         inPixels.push_back(parts ? std::optional(pixels) : std::nullopt);
         mRedrawn.push_back(Rect(pixels.x, shown.height - pixels.bottom(), pixels.width, pixels.height));
     }
@@ -972,7 +1110,8 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
         drawItemsTo(items.size());
         flushSprites();
     }
-    if (keepsPicture) mScreen.copyToWindow();
+    if (keepsPicture && std::ranges::any_of(mRedrawn, [](const Rect& part) { return part.width > 0; }))
+        mScreen.copyToWindow();
     mPart.reset();
     mShown = std::move(shown);
     mDrawnStep = Time::stepCount();

@@ -51,6 +51,11 @@ public:
     /// After the swap, whether the window's buffer still holds the frame with its mark.
     bool showsMark();
 
+    /// Draws the next of a few sets of all the kinds of things that frames draw, into no pixel, so that the graphics
+    /// driver makes its code for each now, as while a loader shows, rather than in the frames of a scene. Says whether
+    /// any are left.
+    bool prepareDrawing(int width, int height);
+
     /// Smoothing the edges of the world takes a software renderer about 70% longer. Hard edges are drawn straight into
     /// the window.
     bool smoothsEdges = true;
@@ -104,6 +109,7 @@ private:
     /// An opaque picture, upright and unclipped, that has been drawn before.
     bool isOpaqueCover(const gui::Item& item);
     Hidden hiddenByPictures(const std::vector<gui::Item>& items);
+    std::vector<Shown> preparations(int width, int height);
     Vec2 pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const;
     Shown collectShown(int width, int height) const;
     /// How far, in pixels of the window, what has moved most has moved; infinite when more has changed than places,
@@ -159,6 +165,8 @@ private:
     std::optional<Rect> mPart; ///< of the window, from its lower left, now drawn; all of it if none
     std::vector<Rect> mRedrawn;
     Pixel mMark;
+    std::vector<Shown> mPreparations;
+    size_t mPrepared = 0;
     unsigned mMarks = 0;
     long mTriangles = 0;
     bool mSmoothed = false, mLoaded = false; ///< in the last frame
