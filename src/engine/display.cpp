@@ -206,6 +206,11 @@ std::vector<Rect> Display::redrawn() const {
     return mParts->renderer->redrawn();
 }
 
+Rect Display::worldDrawn() const {
+    const Rect drawn = mParts->renderer->worldDrawn();
+    return {drawn.x, mParts->height - drawn.bottom(), drawn.width, drawn.height};
+}
+
 Image Display::capture(const TexturePtr& renderTarget) {
     return mParts->renderer->readTarget(*renderTarget);
 }

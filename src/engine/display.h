@@ -27,6 +27,9 @@ public:
     /// The parts of the window that the last frame drew anew, in its pixels from the top left. A frame drawn by
     /// `drawChanges` redraws only where it differs from the last one.
     std::vector<Rect> redrawn() const;
+    /// Where in the window, in its pixels from the top left, the last frame drew the world behind the GUI: opaque
+    /// pictures across the whole screen hide what lies under them.
+    Rect worldDrawn() const;
     /// The pixels of a camera's target, with their transparency.
     Image capture(const TexturePtr& renderTarget);
     /// Triangles in the last picture.

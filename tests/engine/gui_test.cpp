@@ -268,6 +268,55 @@ TEST_F(Gui, AnOpaquePictureSparesWhatItHidesAndNothingMore) {
     }
 }
 
+TEST_F(Gui, TheWorldIsDrawnOnlyWhereBandsOfOpaquePicturesAcrossTheScreenLeaveItToBeSeen) {
+    const Pixel red{255, 0, 0, 255};
+    const auto opaque = Texture::fromImage("green", Image(2, 2, {0, 255, 0, 255}));
+    Image nearlyOpaque(64, 96, {0, 255, 0, 255});
+    nearlyOpaque.set(63, 95, {0, 255, 0, 254});
+    const auto seeThrough = Texture::fromImage("green with a clear corner", nearlyOpaque);
+    const struct {
+        const char* what;
+        std::vector<std::pair<Rect, TexturePtr>> covers;
+        Rect world;                ///< drawn, in pixels of the window from its top left
+        std::vector<Vec2> seams{}; ///< pixels right beside what is hidden, which show the world
+        float alpha = 1;
+    } cases[] = {
+        {"nothing over it", {}, {0, 0, 640, 960}},
+        {"the top half", {{{0, 0, 640, 480}, opaque}}, {0, 479, 640, 481}, {{320, 480}}},
+        {"a band at the top and one at the bottom",
+         {{{0, 0, 640, 100}, opaque}, {{0, 800, 640, 160}, opaque}},
+         {0, 99, 640, 702},
+         {{320, 100}, {320, 799}}},
+        {"a column on the left, then the top under it",
+         {{{0, 0, 640, 300}, opaque}, {{0, 0, 200, 960}, opaque}},
+         {199, 299, 441, 661},
+         {{200, 500}, {400, 300}}},
+        {"a panel that leaves the world on both sides", {{{100, 100, 300, 300}, opaque}}, {0, 0, 640, 960}},
+        {"the top half in a picture with a clear pixel", {{{0, 0, 640, 480}, seeThrough}}, {0, 0, 640, 960}},
+        {"the top half, faded", {{{0, 0, 640, 480}, opaque}}, {0, 0, 640, 960}, {}, 0.5f},
+    };
+    Display display(Display::Kind::OffScreen);
+    for (const auto& shown : cases) {
+        scene::add(shown.what, [&] {
+            Camera& camera = Camera::createMain({0, 0, -5}, Vec3(0));
+            camera.backgroundTop = camera.backgroundBottom = Color(1, 0, 0, 1);
+            scene::spawn<Scripted>().drawing = [&] {
+                for (const auto& [rect, texture] : shown.covers)
+                    gui::picture(rect, texture, Color(1, 1, 1, shown.alpha));
+            };
+        });
+        scene::load(shown.what);
+        engine::stepFor(0.1f);
+        for (const bool smoothed : {false, true}) {
+            display.keepEdges(smoothed);
+            display.capture(); // a picture is taken for the GPU before it is known to hide anything
+            const Image picture = display.capture();
+            EXPECT_EQ(display.worldDrawn(), shown.world) << shown.what << smoothed;
+            for (const Vec2 seam : shown.seams) EXPECT_EQ(picture.at(seam.x, seam.y), red) << shown.what << smoothed;
+        }
+    }
+}
+
 TEST_F(Gui, APictureChangedAtEveryStepShowsItsNewestPixels) {
     const auto page = Texture::fromImage("page", Image(4, 3, {255, 0, 0, 255}));
     scene::spawn<Scripted>().drawing = [&] { gui::picture({0, 0, 640, 480}, page); };

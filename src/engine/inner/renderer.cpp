@@ -813,6 +813,24 @@ Renderer::Hidden Renderer::hiddenByPictures(const std::vector<gui::Item>& items)
         }
         covers.push_back(area);
     }
+    // Of the world behind the GUI, what bands of opaque pictures across the screen leave to be seen.
+    Area seen = kWholeScreen;
+    for (bool narrowed = true; narrowed && !seen.isEmpty();) {
+        narrowed = false;
+        for (const Area& cover : covers) {
+            const bool across = cover.start.x <= seen.start.x && cover.end.x >= seen.end.x,
+                       upDown = cover.start.y <= seen.start.y && cover.end.y >= seen.end.y;
+            const Area before = seen;
+            if (across && cover.start.y <= seen.start.y) seen.start.y = std::max(seen.start.y, cover.end.y);
+            if (across && cover.end.y >= seen.end.y) seen.end.y = std::min(seen.end.y, cover.start.y);
+            if (upDown && cover.start.x <= seen.start.x) seen.start.x = std::max(seen.start.x, cover.end.x);
+            if (upDown && cover.end.x >= seen.end.x) seen.end.x = std::min(seen.end.x, cover.start.x);
+            narrowed |= seen.start != before.start || seen.end != before.end;
+        }
+    }
+    hidden.worldSeen = seen.isEmpty()
+                           ? Rect()
+                           : Rect(seen.start.x, seen.start.y, seen.end.x - seen.start.x, seen.end.y - seen.start.y);
     return hidden;
 }
 
@@ -1095,8 +1113,21 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
         glClearColor(bars.r, bars.g, bars.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         const auto isHidden = [&](size_t before) { return hidden.screenBefore && *hidden.screenBefore >= before; };
+        // Only where opaque pictures leave it to be seen, with a pixel more for their smoothed edges.
+        const float scale = mViewport.height / kScreenHeight;
+        const Rect& seen = hidden.worldSeen;
+        const bool unseen = seen.width <= 0 || seen.height <= 0;
+        const float left = std::floor(mViewport.x + seen.x * scale) - 1,
+                    right = std::ceil(mViewport.x + seen.right() * scale) + 1,
+                    top = std::floor(mViewport.y + (kScreenHeight - seen.bottom()) * scale) - 1,
+                    bottom = std::ceil(mViewport.y + (kScreenHeight - seen.y) * scale) + 1;
+        mWorldDrawn = unseen ? Rect() : Rect(left, top, right - left, bottom - top).intersected(window);
+        if (part) mWorldDrawn = mWorldDrawn.intersected(*part);
+        mPart = mWorldDrawn;
         drawCameras(behindGui, !behindGui.empty() && behindGui.front()->pass.clear == Camera::Clear::Background,
-                    isHidden(0));
+                    isHidden(0) || unseen);
+        mPart = part;
+        beginScreen();
         size_t item = 0;
         const auto drawItemsTo = [&](size_t end) {
             for (; item < end; ++item) drawGuiItem(items[item], hidden.items[item]);

@@ -41,6 +41,9 @@ public:
     /// The parts of the window that the last frame drew anew, in its pixels from the top left. A frame that follows
     /// another redraws only where the two differ, and leaves the rest as it was.
     const std::vector<Rect>& redrawn() const { return mRedrawn; }
+    /// Where in the window, from its lower left, the last frame drew the world behind the GUI: only what opaque
+    /// pictures across the screen do not hide.
+    Rect worldDrawn() const { return mWorldDrawn; }
 
     /// Whether each frame is drawn into a picture of its own and copied into the window, whose buffer may lose its
     /// pixels at each swap; else it is drawn straight into the window's buffer, which must keep them.
@@ -99,6 +102,8 @@ private:
     /// What opaque pictures of the GUI hide, and need not be drawn.
     struct Hidden {
         std::vector<bool> items;
+        /// Of the logical screen, the part of the world behind the GUI that is not hidden.
+        Rect worldSeen = kScreen;
         /// The last item that covers the whole screen: what is drawn before it is hidden.
         std::optional<size_t> screenBefore;
     };
@@ -164,6 +169,7 @@ private:
     int mWindowWidth = 0, mWindowHeight = 0;
     std::optional<Rect> mPart; ///< of the window, from its lower left, now drawn; all of it if none
     std::vector<Rect> mRedrawn;
+    Rect mWorldDrawn;
     Pixel mMark;
     std::vector<Shown> mPreparations;
     size_t mPrepared = 0;
