@@ -4,9 +4,11 @@
 #include <fmt/ranges.h>
 #include <sqlite3.h>
 
+#include <chrono>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBusyWaitMilliseconds = 5000;
+constexpr int kMostNapsForReads = 20;
+constexpr auto kNapForReads = std::chrono::microseconds(200);
 constexpr std::string_view kHeader("SQLite format 3\0", 16);
 constexpr std::size_t kMostProblemsTold = 3;
 constexpr const char* kRestore =
@@ -209,9 +213,19 @@ void Database::copyLogLater() {
 
 void Database::copyLog() {
     // Then it waits for the reads that began before, which are short, so that the next commit starts the log again:
-    // with reads all the while, a log that is only copied would grow on.
+    // with reads all the while, a log that is only copied would grow on. It waits a few milliseconds at most, in
+    // short naps; a read that takes longer is left, and the log is copied again after the next commit.
+    sqlite3_busy_handler(
+        connection.get(),
+        [](void*, int naps) {
+            if (naps >= kMostNapsForReads) return 0;
+            std::this_thread::sleep_for(kNapForReads);
+            return 1;
+        },
+        nullptr);
     const int status =
         sqlite3_wal_checkpoint_v2(connection.get(), nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    sqlite3_busy_timeout(connection.get(), kBusyWaitMilliseconds);
     if (status != SQLITE_OK && status != SQLITE_BUSY) fail(connection.get());
 }
 

@@ -88,8 +88,8 @@ public:
     /// into the file with `copyLog` when that holds up no one.
     void copyLogLater();
     int logPages() const { return pagesInLog; }
-    /// Copies what the log holds into the file, and waits for the reads that still use it, so that the log starts
-    /// again at the next commit.
+    /// Copies what the log holds into the file, and waits a little for the reads that still use it, so that the log
+    /// starts again at the next commit.
     void copyLog();
 
     /// Rolls back unless it was committed.
