@@ -83,7 +83,6 @@ protected:
 
     static double foot(const Box& box) { return box.y + box.height; }
 
-private:
     Bake mBake{settings()};
 };
 
@@ -116,6 +115,27 @@ TEST_F(ComposerTest, KeepsEveryoneOfACrowdInSightOnAnyCanvas) {
             }
         }
     }
+}
+
+TEST_F(ComposerTest, HoldsThingsInTheHandAndEatsThemAtTheMouth) {
+    const auto only = [&](std::string_view line, const char* name) { return place(line).find(name)->second; };
+    const Box girl = only("room: girl eat with brick", "girl"), food = only("room: girl eat with brick", "brick");
+    const double middle = food.y + food.height / 2;
+    EXPECT_GT(middle, girl.y + girl.height * 0.12);
+    EXPECT_LT(middle, girl.y + girl.height * 0.4);
+    EXPECT_LT(girl.x, food.x + food.width);
+
+    // Held, a thing has the hand in front of it, not behind it.
+    const std::string held = compose(mBake, "room: girl tan with brick", {400, 300}).elements;
+    const size_t brick = held.find("#ff0000");
+    ASSERT_NE(brick, std::string::npos);
+    EXPECT_NE(held.find("#e3a877", brick), std::string::npos);
+
+    // A pose of the arms goes with sitting, and clothes go on the body.
+    const auto both = place("room: girl sit eat #seated, girl eat #standing");
+    EXPECT_LT(both.find("seated")->second.height, both.find("standing")->second.height * 0.85);
+    for (const char* line : {"room: girl tap, brick", "room: boy grab, brick", "room: girl hood vest belt walk"})
+        EXPECT_NO_THROW(place(line)) << line;
 }
 
 TEST_F(ComposerTest, RefusesWhatItCannotDraw) {

@@ -46,7 +46,7 @@ Figure drawThing(Library& library, const Item& item) {
 
 /// Applies `map` to the figure's points, and the same change, written as SVG, to its drawing.
 void reshape(Figure& figure, const std::string& transform, const std::function<Point(Point)>& map) {
-    for (std::string* elements : {&figure.back, &figure.front})
+    for (std::string* elements : {&figure.back, &figure.front, &figure.grip})
         if (!elements->empty()) *elements = fmt::format(R"(<g transform="{}">{}</g>)", transform, *elements);
     for (Point* point : {&figure.head, &figure.hand, &figure.top}) *point = map(*point);
 }
@@ -98,6 +98,11 @@ void addSigns(Library& library, Figure& figure, const Item& item) {
                 extent * 0.5, right);
     if (item.pose == "jump")
         addSign(library, figure, "jump", {middle.x, box.y + box.height + small * 0.3}, small, right);
+    if (item.pose == "eat")
+        addSign(library, figure, "eat", {figure.hand.x, figure.hand.y + small * 0.9}, small * 0.7, right);
+    if (item.pose == "tap")
+        addSign(library, figure, "tap", {figure.hand.x + figure.facing * small * 0.5, figure.hand.y}, small * 0.8,
+                !right);
     for (const char* mark : {"wet", "muddy", "shiny"})
         if (item.is(mark)) addSign(library, figure, mark, middle, extent * (item.is("muddy") ? 0.8 : 1.25), false);
     for (const char* mark : {"hot", "stinky"})
@@ -141,6 +146,10 @@ Figure drawFigure(Library& library, const Item& item, Stance stance) {
     const bool turns = person ? !stance.inBed : figure.traits.has("turns");
     rescale(figure, item.scale, (turns && stance.facing != figure.facing) != item.is("flip"));
     if (!person) poseThing(figure, item);
+    // An animal eats what it holds at its mouth.
+    if (!person && item.pose == "eat")
+        figure.hand = {figure.head.x + figure.facing * figure.headWidth * 0.45,
+                       figure.head.y + figure.headWidth * 0.75};
     if (item.is("tilt")) tilt(figure, 22, 0);
     if (item.is("upside")) {
         tilt(figure, 180, 0);

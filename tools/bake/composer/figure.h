@@ -9,6 +9,7 @@ struct Figure {
     std::string back;
     std::string front;
     std::string signs; ///< motion lines, tears and the like
+    std::string grip;  ///< the hand that closes over what it holds, drawn in front of that
     Box box;
     Box reach;  ///< the box with the signs
     Point head; ///< where a hat sits

@@ -237,11 +237,24 @@ void Arranger::addBelongings(int index, Built& built) {
     if (Group held = row(attached(index, Relation::Held), {owner.facing}); !held.pieces.empty()) {
         const Item& first = mItems[attached(index, Relation::Held)[0]];
         const Traits traits = drawFigure(mLibrary, first, {}).traits;
-        const double most = std::max(owner.box.height * (traits.has("tool") ? 0.7 : 0.55), 24.0) * first.scale;
+        const bool eaten = mItems[index].pose == "eat";
+        const double most = std::max(owner.box.height * (traits.has("tool") ? 0.7
+                                                         : eaten            ? 0.32
+                                                                            : 0.55),
+                                     24.0) *
+                            first.scale;
         shrinkTo(held, most * 1.25, most);
         const Box box = held.bounds();
-        held.move(owner.hand.x + owner.facing * std::min(box.width * 0.25, 12.0) - middleOf(box),
-                  owner.hand.y + box.height * 0.3);
+        // What is eaten is held up to the mouth by its middle; anything else hangs from the hand.
+        const Point mouth = isPerson(mItems[index].name) ? Point{owner.head.x + owner.facing * owner.headWidth * 0.5,
+                                                                 owner.head.y + owner.headWidth * 0.82}
+                                                         : owner.hand;
+        if (eaten)
+            held.move(mouth.x + owner.facing * std::min(box.width * 0.2, 12.0) - middleOf(box),
+                      mouth.y + box.height * 0.5 - (box.y + box.height));
+        else
+            held.move(owner.hand.x + owner.facing * std::min(box.width * 0.25, 12.0) - middleOf(box),
+                      owner.hand.y + box.height * 0.3);
         if (traits.has("string")) {
             const Point knot{owner.hand.x + owner.facing * 14,
                              std::min(owner.hand.y - 30, owner.box.y + box.height * 0.4)};
@@ -254,6 +267,8 @@ void Arranger::addBelongings(int index, Built& built) {
         if (traits.has("tool")) held.move(owner.hand.x - middleOf(held.bounds()), box.height * 0.15);
         if (const double below = held.bounds().y + box.height; below > 0) held.move(0, -below);
         built.group.append(std::move(held));
+        if (!owner.grip.empty())
+            built.group.pieces.push_back({-1, "", owner.grip, {owner.hand.x - 5, owner.hand.y - 5, 10, 10}});
     }
 }
 

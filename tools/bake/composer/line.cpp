@@ -137,9 +137,11 @@ private:
             item.looks.push_back(word);
         else if (!namedColour(word).empty())
             item.colour = namedColour(word);
-        else if (isPose(word))
-            item.pose = word;
-        else if (isMood(word))
+        else if (isPose(word)) {
+            // "sit" goes with a pose of the arms: "sit eat".
+            if (!item.pose.empty() && (item.pose == "sit" || word == "sit")) item.marks.insert("sit");
+            if (word != "sit" || item.pose.empty()) item.pose = word;
+        } else if (isMood(word))
             item.mood = word;
         else if (kMarks.contains(word))
             item.marks.insert(word);

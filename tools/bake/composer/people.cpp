@@ -31,7 +31,7 @@ const std::map<std::string, KindOfPerson> kKinds = {
     {"grandma", {"adult", "fair bun grayhair dress glasses", "pink", "", 0.92}},
     {"grandpa", {"adult", "fair bald grayhair pants glasses beard", "brown", "", 0.97}},
     {"king", {"adult", "tan short brownhair robe beard cape", "purple", "crown"}},
-    {"queen", {"adult", "dark long blackhair robe cape", "teal", "crown", 0.97}},
+    {"queen", {"adult", "dark bun blackhair robe cape ermine sceptre", "purple", "crown", 0.97}},
     {"prince", {"child", "dark curly blackhair pants cape", "blue", "tiara"}},
     {"princess", {"child", "fair long redhair robe", "pink", "tiara"}},
     {"teacher", {"adult", "dark bun blackhair dress glasses", "orange", "", 0.97}},
@@ -56,8 +56,8 @@ const std::map<std::string, std::string> kHairColours = {{"blackhair", "#35293f"
                                                          {"redhair", "#e5652e"},
                                                          {"grayhair", "#c2bfcc"}};
 const std::set<std::string> kLegwear = {"pants", "shorts", "dress", "robe"};
-const std::set<std::string> kExtras = {"glasses", "beard", "cape",    "stethoscope", "overalls",
-                                       "apron",   "badge", "rednose", "patch",       "buttons"};
+const std::set<std::string> kExtras = {"glasses", "beard", "cape",    "stethoscope", "overalls", "apron", "badge",
+                                       "rednose", "patch", "buttons", "vest",        "belt",     "hood"};
 
 constexpr const char* kTrousers = "#44518f";
 constexpr const char* kShoes = "#5a3d5c";
@@ -106,7 +106,13 @@ const std::map<std::string, Pose> kPoses = {
     {"fall", {{95, 125}, {-95, -125}, {55, 25}, {20, -10}, -48, 3}},
     {"swim", {{110, 135}, {-60, -30}, {10, -5}, {-12, -30}, 62}},
     {"think", {{35, -150}, {-42, 25}, {3, 0}, {-3, 0}}},
+    {"eat", {{90, -168}, {-24, -10}, {3, 0}, {-3, 0}}},
+    {"tap", {{84, 60}, {-20, -10}, {5, 0}, {-4, 0}, 5}},
+    {"grab", {{98, 100}, {80, 92}, {16, 2}, {-14, -4}, 12}},
 };
+
+/// Poses of the arms alone, which a seated figure keeps with its legs bent.
+const std::set<std::string> kArmPoses = {"hold", "point", "wave", "think", "eat", "tap", "grab", "cheer"};
 
 Appearance appearanceOf(const Item& item, const KindOfPerson& kind) {
     Appearance look{
@@ -125,6 +131,7 @@ Appearance appearanceOf(const Item& item, const KindOfPerson& kind) {
         else
             look.extras.insert(word);
     }
+    if (look.extras.contains("hood")) look.hat = "hood";
     if (look.build == "pux") look.skin = look.colour;
     return look;
 }
@@ -155,10 +162,14 @@ public:
         const double ground = seated ? 3 : mBox.y + mBox.height + mPose.lift;
         const double middle = std::abs(mPose.lean) > 45 ? mBox.x + mBox.width / 2 : 0;
         const auto placed = [&](Point p) { return Point{leaned(p).x - middle, leaned(p).y - ground}; };
+        const auto posed = [&](const std::string& shapes) {
+            return fmt::format(
+                R"svg(<g stroke-linecap="round" stroke-linejoin="round" transform="translate({:.1f} {:.1f}) rotate({})">{}</g>)svg",
+                -middle, -ground, mPose.lean, shapes);
+        };
         Figure figure;
-        figure.front = fmt::format(
-            R"svg(<g stroke-linecap="round" stroke-linejoin="round" transform="translate({:.1f} {:.1f}) rotate({})">{}</g>)svg",
-            -middle, -ground, mPose.lean, elements);
+        figure.front = posed(elements);
+        figure.grip = posed(mGrip);
         figure.box = {mBox.x - middle, mBox.y - ground, mBox.width, mBox.height};
         figure.headWidth = 2 * kHeadRadius * mBuild.headScale;
         figure.head = figure.top = {placed(neck).x, placed(neck).y - (kHeadRadius + 3) * mBuild.headScale};
@@ -211,7 +222,6 @@ private:
         const Point shoulder{side * (mBuild.halfWidth - 3), -mBuild.torso + 7};
         const Point elbow = along(shoulder, limb.upper, mBuild.arm / 2),
                     hand = along(elbow, limb.lower, mBuild.arm / 2);
-        if (side > 0) mHand = hand;
         reach(elbow, 5);
         reach(hand, 5);
         std::string elements =
@@ -221,8 +231,21 @@ private:
             elements += stroke({shoulder, elbow, along(elbow, limb.lower, mBuild.arm * 0.3)}, sleeve, mBuild.limb + 2);
         else if (!isPux())
             elements += stroke({shoulder, along(shoulder, limb.upper, mBuild.arm * 0.33)}, sleeve, mBuild.limb + 2);
-        return elements +
-               fmt::format(R"(<circle cx="{:.1f}" cy="{:.1f}" r="4.4" fill="{}"/>)", hand.x, hand.y, mLook.skin);
+        const std::string fist =
+            fmt::format(R"(<circle cx="{:.1f}" cy="{:.1f}" r="4.4" fill="{}"/>)", hand.x, hand.y, mLook.skin);
+        if (side > 0 && mLook.extras.contains("sceptre"))
+            elements += fmt::format(R"(<path d="M{0:.1f} {1:.1f}V{2:.1f}" stroke="#e8b23a" stroke-width="3.2"/>)"
+                                    R"(<circle cx="{0:.1f}" cy="{2:.1f}" r="5" fill="#ffc93c"/>)"
+                                    R"(<circle cx="{0:.1f}" cy="{2:.1f}" r="2.4" fill="#f2453d"/>)",
+                                    hand.x, hand.y + 10, hand.y - 26);
+        if (side > 0) {
+            mHand = hand;
+            // The fingers and the end of the arm close over what the hand holds.
+            mGrip = stroke({along(hand, limb.lower + 180, 5), hand}, shaded(mLook.skin, isPux() ? -0.05 : 0),
+                           mBuild.limb - 1) +
+                    fist;
+        }
+        return elements + fist;
     }
 
     std::string torso() {
@@ -263,6 +286,12 @@ private:
             {"apron", R"(<path d="M-7-30H8l5 14V14h-25v-30z" fill="#fff"/>)"},
             {"badge", R"(<circle cx="7" cy="-26" r="3.5" fill="#ffc93c"/><path d="M-15-5h30v4h-30z" fill="#2b2650"/>)"},
             {"buttons", R"(<g fill="#f2453d"><circle cx="1" cy="-25" r="3"/><circle cx="1" cy="-13" r="3"/></g>)"},
+            {"ermine",
+             R"(<path d="M-16-40q16 10 32 0v9q-16 9-32 0z" fill="#fff8e7"/><g fill="#2b2650"><path d="M-10-35l1 4 1-4zM-1-32l1 4 1-4zM8-35l1 4 1-4z"/></g>)"},
+            {"vest",
+             R"(<path d="M-15-33q0-5 5-5h5l-3 34h-8zM15-33q0-5-5-5H5l3 34h8z" fill="#ff7a2f"/><path d="M-14-18h11M3-18h11" stroke="#f2f2f2" stroke-width="3"/>)"},
+            {"belt",
+             R"(<path d="M-15.5-6h31v6h-31z" fill="#e0312f" stroke="#7a1420" stroke-width="1.4"/><rect x="-4" y="-7.5" width="9" height="9" rx="1.5" fill="none" stroke="#ffc93c" stroke-width="2.4"/>)"},
             {"stethoscope",
              R"(<path d="M-7-37c-3 20 16 20 15 0M1-22v7" fill="none" stroke="#5b4a8a" stroke-width="2"/><circle cx="1" cy="-13" r="3.2" fill="#29b6e8"/>)"}};
         std::string elements;
@@ -277,6 +306,7 @@ private:
     Pose mPose;
     Box mBox;
     Point mHand;
+    std::string mGrip;
 };
 
 } // namespace
@@ -309,9 +339,17 @@ Figure drawPerson(const Item& item, Stance stance) {
     const char* usual = stance.inBed ? "sleep" : stance.seated || item.name == "baby" ? "sit" : "stand";
     const std::string poseName = item.pose.empty() || stance.inBed ? usual : item.pose;
     Pose pose = kPoses.at(poseName);
-    const bool seated = stance.seated && poseName == "sit";
+    // "sit eat", or eating on a bench: the arms do one thing while the legs sit.
+    const bool sitting = poseName == "sit" || (kArmPoses.contains(poseName) && (item.is("sit") || stance.seated));
+    if (sitting && poseName != "sit") {
+        const Pose& sit = kPoses.at("sit");
+        pose.frontLeg = sit.frontLeg, pose.backLeg = sit.backLeg, pose.lean = 0, pose.lift = 0;
+    }
+    const bool seated = stance.seated && sitting;
     if (seated) pose.frontLeg = {78, 8}, pose.backLeg = {70, 0};
-    if (stance.holding && pose.frontArm.upper < 80) pose.frontArm = kPoses.at("hold").frontArm;
+    if (stance.holding) look.extras.erase("sceptre");
+    const bool handFree = pose.frontArm.upper < 80;
+    if ((stance.holding || look.extras.contains("sceptre")) && handFree) pose.frontArm = kPoses.at("hold").frontArm;
 
     const bool asleep = item.pose == "sleep";
     const bool elated = item.mood.empty() && (poseName == "cheer" || poseName == "jump" || poseName == "wave");
