@@ -44,7 +44,8 @@ void leaveGame(bool tellCamera) {
     const int lesson = PuxMain::GetLesson(), mode = PuxMain::GetModeI();
     const bool lessonLearned = Prefs::GetInt(lessonLearnedKey(lesson)) == 1;
     const bool modeLearned = C::The && C::The->IsModeLearned(PuxMain::GetMode(mode));
-    if (!C::The) Common::LogError("No Curriculum, modelearned = false");
+    // A scene entered before a lesson is loaded has no curriculum yet; that is not a failure of play, so a warning.
+    if (!C::The) Common::LogWarning("No Curriculum, modelearned = false");
     Common::LogWarning(fmt::format("level = {} lessonlearned = {} modelearned = {} lesson = {} mode = {}",
                                    scene::name(), lessonLearned, modeLearned, lesson, mode));
     returnToLessonContent(lesson);
