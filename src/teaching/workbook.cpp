@@ -118,6 +118,7 @@ void WorkbookMain::startInteractive() {
 void WorkbookMain::leave() {
     state = State::Left;
     Curriculum::SetWorkbookData(0);
+    // All of the lesson's letters: those whose pages an earlier visit did were left out of this one, and are done too.
     Curriculum::SetWorkBookFinished(workbookLetters);
     Duvazuz::EnableAFKCheck(true);
     Common::QuitButtonExit(true);

@@ -81,6 +81,7 @@ private:
     void offerLetters() {
         mPicked.reset();
         mOffered.clear();
+        // Only words that begin with what is built so far: every letter offered leads to a word of the list.
         for (const std::string& word : script.wordList) {
             if (wordsDone.contains(word) || !word.starts_with(curWord) || word == curWord) continue;
             if (const char next = word[curWord.size()]; mOffered.find(next) == mOffered.npos) mOffered += next;
