@@ -39,6 +39,8 @@ std::optional<std::string> spellingInWordList(const std::string& word) {
     return std::nullopt;
 }
 
+/// Whole words are compared: "cat" is kept beside "catch", and a short sight word such as "a" is not lost inside
+/// every longer word met before it.
 void remember(HitData& tally, const std::string& word) {
     if (!tally.words)
         tally.words = word;

@@ -70,6 +70,7 @@ std::vector<int> modesOfBook(const DataSet& lesson) {
     return modes;
 }
 
+// The module goes too: the next learner's first report must not close a module that another child entered.
 const ResetAtEndOf kReset{Lifetime::Learner, [] {
                               PuxMain::Module.clear();
                               PuxMain::mCoinNum = 0;
@@ -155,6 +156,7 @@ std::vector<int> PuxMain::getModeList(int lesson) {
     std::vector<int> modes = modesOfBook(C::GetDataSet(lesson));
     if (learnerHasWorkbook()) modes.push_back(C::eWorkbook);
     modes.push_back(C::eLessonTest);
+    // The asked lesson decides, not the current one: the placement asks for the lesson it is about to place in.
     if (C::IsThisStoryGameShowLesson(lesson)) {
         modes.push_back(C::eStoryGameShow);
     } else if (LastLessonInThisLevel(lesson)) {
