@@ -9,7 +9,8 @@ namespace {
 using namespace rounds;
 
 PromptList soundInstruction(const TargetObject& target, int lesson) {
-    if (target.data == "u_e_oo") return {"u_alt_instruct_1"};
+    // The long [u] of [u_e] is asked for by the word it sits in; the word is said in English for every learner.
+    if (target.data == "u_e_oo") return {"u_alt_instruct_1", "eeenglcwords_flute"};
     const bool several = lesson >= GameFlow::MULTILETTERLEVEL && grapheme(target.data).size() >= 2;
     return {several ? "general-instruction-multiletters" : "DataSet_Coach_8_27_09 6", target.sfx};
 }

@@ -69,6 +69,14 @@ TEST_F(Prompts, WordBuildingAsksForEachKindOfPart) {
     }
 }
 
+TEST_F(Prompts, ASoundAskedByItsWordLeavesTheWordToItsOwnClip) {
+    // The sentence is said in the learner's language; the word in it only in English.
+    begin(3);
+    puzzle.currentTarget = std::make_shared<TargetObject>("u_e_oo", "u_e", "<u_e_oo>", 1, 0);
+    EXPECT_EQ(joined(GameFlow("foursquare", 27, Curriculum::ePhoneme).getInstruction(puzzle)),
+              "u_alt_instruct_1 | eeenglcwords_flute");
+}
+
 TEST_F(Prompts, HintsGrowWithEachMiss) {
     struct Case {
         int lesson, mode;
