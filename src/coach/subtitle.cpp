@@ -2,7 +2,9 @@
 
 #include "coach/options.h"
 #include "engine/assets.h"
+#include "engine/camera.h"
 #include "engine/clock.h"
+#include "engine/draw.h"
 #include "engine/gui.h"
 #include "engine/scene.h"
 #include "engine/text.h"
@@ -13,7 +15,11 @@
 #include "foundation/palette.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
+#include <limits>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <utility>
 
@@ -29,6 +35,14 @@ constexpr Rect kBox{96, kScreenHeight - 296, 436, 288};
 constexpr TextStyle kStyle{.size = 24, .color = kWhite, .anchor = Anchor::LowerLeft, .wrap = true};
 /// Below the top row of buttons; the captions move no higher to keep clear of something.
 constexpr float kHighest = 90, kMoveBy = 6;
+/// A better place no further than this from where the captions stand does not move them.
+constexpr float kSettleWithin = 3 * kMoveBy;
+/// Text that moves further than this from one step to the next is on its way, and not yet there to be read.
+constexpr float kStillWithin = 3;
+/// Fainter text is fading in or out.
+constexpr float kLeastAlpha = 0.3f;
+constexpr int kCaptionDepth = -5;
+constexpr float kLargestButton = 0.2f * kScreenWidth * kScreenHeight;
 
 struct Kept {
     Rect rect;
@@ -45,7 +59,16 @@ struct Captions {
     float scale = 1;
     /// When the newest caption's clip ends, while its sentence goes on; below zero when it has ended.
     float sentenceOpenUntil = -1;
+    /// When the newest captioned clip ends, and whether the clips since a question are the answers that it offers.
+    float lastClipEnds = -1;
+    bool listing = false;
     std::vector<Kept> keptClear;
+    /// Where the last look found text and buttons behind the captions, and which of them stood still.
+    std::vector<Rect> shownBefore, still;
+    long lookedAt = -1;
+    /// How far the captions of these lines moved up.
+    std::string placedLines;
+    float placedBy = 0;
 } gCaptions;
 
 const ResetAtEndOf kSceneReset{Lifetime::Scene, [] {
@@ -130,23 +153,94 @@ Rect around(const std::vector<Rect>& rects) {
     return {left, top, right - left, bottom - top};
 }
 
+/// The upright rectangle around the points as the camera sees them; none when one of them is behind it.
+std::optional<Rect> onScreen(const Camera& camera, std::span<const Vec3> points) {
+    Vec2 low(std::numeric_limits<float>::max()), high(std::numeric_limits<float>::lowest());
+    for (const Vec3& point : points) {
+        const Vec3 seen = camera.worldToScreen(point);
+        if (seen.z <= 0) return std::nullopt;
+        low = glm::min(low, Vec2(seen));
+        high = glm::max(high, Vec2(seen));
+    }
+    return Rect{low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+void addShown(std::vector<Rect>& shown, Rect rect) {
+    rect = rect.intersected(kScreen);
+    if (rect.width > 0 && rect.height > 0) shown.push_back(rect);
+}
+
+/// Where the last picture showed text behind the captions, or something to tap: labels, printed words and buttons of
+/// the GUI, and text in the world as the main camera sees it.
+std::vector<Rect> findShown() {
+    std::vector<Rect> shown;
+    for (const gui::Item& item : gui::recordedFrame().items) {
+        if (item.depth <= kCaptionDepth || item.color.a < kLeastAlpha) continue;
+        if (!item.texture && item.style.color.a >= kLeastAlpha) {
+            for (const font::Line& line : font::layout(item.text, item.style, item.rect).lines)
+                if (!line.text.empty()) addShown(shown, item.matrix.apply(line.rect).intersected(item.clip));
+        } else if (item.texture && item.texture->name().starts_with("text:")) {
+            addShown(shown, item.screenRect().intersected(item.clip));
+        }
+    }
+    // A button is what the child is to tap: one that takes a good part of the screen is a backdrop or a catch-all.
+    for (const gui::ButtonItem& button : gui::recordedFrame().buttons)
+        if (button.enabled && !button.covered && button.rect.width * button.rect.height < kLargestButton)
+            addShown(shown, button.rect);
+    const Camera* camera = Camera::main();
+    if (!camera || camera->target) return shown;
+    for (const draw::Quad& quad : draw::recordedQuads()) {
+        if (!(camera->layerMask >> (quad.layer & 31) & 1) || quad.color.a < kLeastAlpha) continue;
+        if (!quad.texture->name().starts_with("text:")) continue;
+        if (const auto rect = onScreen(*camera, quad.corners)) addShown(shown, *rect);
+    }
+    return shown;
+}
+
+bool near(const Rect& a, const Rect& b) {
+    return std::abs(a.x - b.x) <= kStillWithin && std::abs(a.y - b.y) <= kStillWithin &&
+           std::abs(a.right() - b.right()) <= kStillWithin && std::abs(a.bottom() - b.bottom()) <= kStillWithin;
+}
+
+/// What is on show that stood in the same place in the step before, and so is there to be read; found once a step.
+const std::vector<Rect>& shownStill() {
+    const long step = Time::stepCount();
+    if (gCaptions.lookedAt == step) return gCaptions.still;
+    std::vector<Rect> found = findShown();
+    // Without a look at the step before, all of it is taken to stand still.
+    const bool lookedBefore = gCaptions.lookedAt == step - 1;
+    gCaptions.still.clear();
+    for (const Rect& rect : found)
+        if (!lookedBefore ||
+            std::ranges::any_of(gCaptions.shownBefore, [&](const Rect& was) { return near(rect, was); }))
+            gCaptions.still.push_back(rect);
+    gCaptions.shownBefore = std::move(found);
+    gCaptions.lookedAt = step;
+    return gCaptions.still;
+}
+
+float overlap(const Rect& a, const Rect& b) {
+    const float w = std::min(a.right(), b.right()) - std::max(a.x, b.x);
+    const float h = std::min(a.bottom(), b.bottom()) - std::max(a.y, b.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
 /// How much of what must stay readable the captions would cover.
 float covered(const std::vector<Rect>& lines, float dy) {
     const long step = Time::stepCount();
     float area = 0;
-    for (const Kept& kept : gCaptions.keptClear) {
-        if (kept.step < step - 1) continue;
-        for (const Rect& line : lines) {
-            const Rect moved = line.moved(0, dy);
-            const float w = std::min(moved.right(), kept.rect.right()) - std::max(moved.x, kept.rect.x);
-            const float h = std::min(moved.bottom(), kept.rect.bottom()) - std::max(moved.y, kept.rect.y);
-            if (w > 0 && h > 0) area += w * h;
-        }
+    for (const Rect& line : lines) {
+        const Rect moved = line.moved(0, dy);
+        for (const Kept& kept : gCaptions.keptClear)
+            if (kept.step >= step - 1) area += overlap(moved, kept.rect);
+        for (const Rect& shown : shownStill()) area += overlap(moved, shown);
     }
     return area;
 }
 
 /// The box of the captions: as low as they keep clear of what must stay readable, or else where they cover least.
+/// Captions of the same lines stay where they stood while that is clear and not much higher, so that they do not
+/// shiver as a model bobs.
 Rect placedBox(const std::string& lines, const TextStyle& style) {
     const Rect box = kBox.moved(0, -Subtitle::clearance);
     const std::vector<Rect> rects = backings(font::layout(lines, style, box));
@@ -158,7 +252,11 @@ Rect placedBox(const std::string& lines, const TextStyle& style) {
             least = area;
             best = dy;
         }
-    return box.moved(0, best);
+    const bool stays = lines == gCaptions.placedLines && std::abs(best - gCaptions.placedBy) <= kSettleWithin &&
+                       covered(rects, gCaptions.placedBy) <= least;
+    if (!stays) gCaptions.placedBy = best;
+    gCaptions.placedLines = lines;
+    return box.moved(0, gCaptions.placedBy);
 }
 
 } // namespace
@@ -170,14 +268,20 @@ void Subtitle::SetText(const std::string& sound, float seconds) {
     // A learner's stored choice needs no visit to the options to take effect.
     DoReload();
     const std::string caption = LocaleSettings::showSoundFiles ? text::lower(sound) : Translate(sound);
-    if (caption.empty()) return;
+    // What was said without a caption stands between the sentence before and the next clip.
+    if (caption.empty()) return void(gCaptions.sentenceOpenUntil = -1);
 
     gCaptions.displayTime += std::max(seconds, kLeastSeconds) + kSecondsPerCharacter * text::decodeUtf8(caption).size();
     auto& lines = gCaptions.displayedLines;
     // A clip that starts while the one before still plays is another voice, not the rest of its sentence.
-    const float sinceEnd = Time::now() - gCaptions.sentenceOpenUntil;
+    const auto followsOn = [](float end) {
+        const float sinceEnd = Time::now() - end;
+        return sinceEnd > -kJoinedWithin / 4 && sinceEnd <= kJoinedWithin;
+    };
+    // The answers offered straight after a question are each a line of their own.
+    if (!followsOn(gCaptions.lastClipEnds)) gCaptions.listing = false;
     const bool goesOn = !LocaleSettings::showSoundFiles && !lines.empty() && gCaptions.sentenceOpenUntil >= 0 &&
-                        sinceEnd > -kJoinedWithin / 4 && sinceEnd <= kJoinedWithin;
+                        followsOn(gCaptions.sentenceOpenUntil) && !gCaptions.listing;
     if (goesOn) {
         lines.front() += " " + caption.substr(2);
     } else {
@@ -185,6 +289,11 @@ void Subtitle::SetText(const std::string& sound, float seconds) {
         lines.push_front(caption);
     }
     gCaptions.sentenceOpenUntil = endsSentence(lines.front()) ? -1 : Time::now() + std::max(seconds, 0.f);
+    gCaptions.lastClipEnds = Time::now() + std::max(seconds, 0.f);
+    if (const std::string newest = text::trim(lines.front()); newest.ends_with('?'))
+        gCaptions.listing = true;
+    else if (endsSentence(newest))
+        gCaptions.listing = false;
     if (linesFilled() > MAXLINES) lines.resize(1);
     gCaptions.scale = 1 - 0.1f * std::clamp(linesFilled() - MAXLINES, 0, 4);
 }
@@ -193,6 +302,19 @@ void Subtitle::keepClear(Rect rect) {
     const long step = Time::stepCount();
     std::erase_if(gCaptions.keptClear, [&](const Kept& kept) { return kept.step < step - 1; });
     gCaptions.keptClear.push_back({rect, step});
+}
+
+void Subtitle::keepClear(const Node& node) {
+    const Camera* camera = Camera::main();
+    if (gCaptions.displayedLines.empty() || !camera || camera->target) return;
+    const Bounds bounds = node.bounds();
+    if (bounds.empty()) return;
+    std::array<Vec3, 8> corners;
+    for (int corner = 0; corner < 8; ++corner)
+        corners[corner] = {corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
+                           corner & 4 ? bounds.max.z : bounds.min.z};
+    // With a little room around it, as models bob and sway.
+    if (const auto rect = onScreen(*camera, corners)) keepClear(rect->inset(-kMoveBy).intersected(kScreen));
 }
 
 Rect Subtitle::area() {
@@ -221,6 +343,7 @@ void Subtitle::HideSubtitles() {
     gCaptions.displayedLines.clear();
     gCaptions.displayTime = 0;
     gCaptions.sentenceOpenUntil = -1;
+    gCaptions.listing = false;
 }
 
 void Subtitle::ReLoad() {
@@ -253,6 +376,10 @@ void Subtitle::onGui() {
         Drawable2::Add("subtitle" + std::to_string(i), std::move(item));
     }
     Drawable2::OnDraw();
+}
+
+void Subtitle::onCreate() {
+    guiDepth = kCaptionDepth;
 }
 
 void Subtitle::onDestroy() {

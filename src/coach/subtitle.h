@@ -18,7 +18,11 @@ public:
 
     /// What must stay readable under the captions (a title, letter tiles, the sentence being built): they move up, or
     /// to the top, to keep clear of it. Holds for this step and the next, so a scene gives it from each GUI pass.
+    /// Text and buttons that stand still behind the captions, on the screen or in the world, are kept clear of without
+    /// being given; a scene gives what the captions cannot find, such as words printed on its models.
     static void keepClear(Rect rect);
+    /// The node's meshes as the main camera sees them, and a little room around them.
+    static void keepClear(const Node& node);
     /// Where the captions on show stand; empty when none show.
     static Rect area();
 
@@ -33,7 +37,7 @@ public:
     /// The captions on show, oldest first, padded with blank lines to four.
     static std::string GetLines();
 
-    void onCreate() override { guiDepth = -5; }
+    void onCreate() override;
     void update() override;
     void onGui() override;
     void onDestroy() override;

@@ -3,6 +3,8 @@
 #include "coach/music_player.h"
 #include "coach/options.h"
 #include "coach/subtitle.h"
+#include "engine/draw.h"
+#include "engine/mesh.h"
 #include "engine/preferences.h"
 #include "flow/calls.h"
 #include "hud_fixture.h"
@@ -45,7 +47,7 @@ TEST_F(Captions, StackFourAndStartAfreshAtTheSixth) {
 
 TEST_F(Captions, OneSentenceOfSeveralClipsIsOneLineWithOneDash) {
     showCaptions("have^Look at the clock. You have\ntwo^two\nminutes^minutes.\nfind^Find the word\n"
-                 "cwords_cat^cat\nwell^Well done!\n");
+                 "cwords_cat^cat\nwell^Well done!\nwhere^Where did the hat land?\nbed^on a bed\npond^in the pond\n");
     const auto play = [](const char* clip, float seconds) {
         Subtitle::SetText(clip, seconds);
         engine::stepFor(seconds);
@@ -68,6 +70,20 @@ TEST_F(Captions, OneSentenceOfSeveralClipsIsOneLineWithOneDash) {
     play("sfx/coach/coachwords/cwords_cat", 0.5f);
     play("find", 0.5f);
     EXPECT_EQ(captions(), "- Find the word\n- Find the word");
+    // So does a clip that has no caption, such as a sound that a race game says.
+    Subtitle::HideSubtitles();
+    Subtitle::inGame = false;
+    play("find", 0.5f);
+    play("sfx/coach/lettersounds/c_th", 0.3f);
+    play("well", 0.5f);
+    EXPECT_EQ(captions(), "- Find the word\n- Well done!");
+    // The answers that a question offers are not one sentence, but a question's own words still join.
+    Subtitle::HideSubtitles();
+    for (const char* clip : {"where", "bed", "pond"}) play(clip, 0.5f);
+    engine::stepFor(1);
+    play("have", 0.5f);
+    play("two", 0.5f);
+    EXPECT_EQ(captions(), "- Where did the hat land?\n- on a bed\n- in the pond\n- Look at the clock. You have two");
 }
 
 TEST_F(Captions, KeepClearOfWhatTheSceneMustShow) {
@@ -90,6 +106,58 @@ TEST_F(Captions, KeepClearOfWhatTheSceneMustShow) {
     // What was kept clear is free again once the scene stops asking.
     engine::stepFor(0.1f);
     EXPECT_EQ(Subtitle::area().y, alone.y);
+}
+
+/// A line of text where the captions would stand, still or on its way: a label, a printed word, a button, text in the
+/// world, or a model with a word on it, which its scene marks.
+struct Sign final : Component {
+    enum Kind { Label, Printed, Button, World, Model } kind = Label;
+    Rect rect{60, 880, 520, 50};
+    float speed = 0;
+
+    void update() override {
+        rect = rect.moved(speed, 0);
+        if (kind != Model) return;
+        node().mesh = Mesh::quad();
+        node().localPosition = Camera::main()->screenToWorld(rect.center(), 5);
+        node().localScale = Vec3(1.5f, 0.2f, 1);
+        if (speed == 0) Subtitle::keepClear(node());
+    }
+    void lateUpdate() override {
+        if (kind != World) return;
+        const Vec3 center = Camera::main()->screenToWorld(rect.center(), 5);
+        draw::text("Sam has a hat.", compose(center), {.size = 0.25f, .anchor = Anchor::MiddleCenter});
+    }
+    void onGui() override {
+        if (kind == Label) gui::label(rect, "Sam has a hat.", {.size = 40});
+        if (kind == Printed) gui::picture(rect, font::picture("Sam has a hat.", {.size = 40}, rect.size()));
+        if (kind == Button) gui::button(rect, "yes");
+    }
+};
+
+TEST_F(Captions, KeepClearOfTextAndButtonsThatStandStillBehindThem) {
+    showCaptions("long^Touch the pux with your name, and then touch the green button to start.\n");
+    Subtitle::SetText("long", 8);
+    engine::step();
+    const Rect alone = Subtitle::area();
+    ASSERT_GT(alone.bottom(), 900);
+
+    for (const Sign::Kind kind : {Sign::Label, Sign::Printed, Sign::Button, Sign::World, Sign::Model}) {
+        Sign& sign = scene::spawn<Sign>();
+        sign.kind = kind;
+        engine::stepFor(0.1f);
+        EXPECT_LE(Subtitle::area().bottom(), sign.rect.center().y - 10) << kind;
+        // Text that moves on each step is on its way, and the captions do not hop out of its way.
+        sign.speed = 8;
+        engine::stepFor(0.1f);
+        EXPECT_EQ(Subtitle::area(), alone) << kind;
+        sign.node().destroyNow();
+    }
+    // Text in front of the captions is not theirs to keep clear of.
+    Sign& front = scene::spawn<Sign>();
+    front.guiDepth = -6;
+    engine::stepFor(0.1f);
+    EXPECT_EQ(Subtitle::area(), alone);
 }
 
 TEST_F(Captions, TheFontsHaveEveryGlyphOfTheCoachsLines) {

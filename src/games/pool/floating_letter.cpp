@@ -1,6 +1,7 @@
 #include "games/pool/floating_letter.h"
 
 #include "coach/score_board.h"
+#include "coach/subtitle.h"
 #include "curriculum/curriculum.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
@@ -81,6 +82,8 @@ void FloatingLetter::onMessage(const Message& message) {
 }
 
 void FloatingLetter::update() {
+    // Its print, that is: the foam around it may be covered.
+    if (Node* print = node().find("print"); print && isAfloat() && !mHidden) Subtitle::keepClear(*print);
     switch (mState) {
     case State::SwimUp: return rise();
     case State::Floating: return bob(1);

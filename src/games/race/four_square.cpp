@@ -4,6 +4,7 @@
 #include "avatar/figure.h"
 #include "avatar/pux_name.h"
 #include "coach/score_board.h"
+#include "coach/subtitle.h"
 #include "curriculum/curriculum.h"
 #include "curriculum/qz_consts.h"
 #include "engine/animation.h"
@@ -56,6 +57,8 @@ void foursquare::onCreate() {
 }
 
 void foursquare::UpdateGame() {
+    // The words lie on the near court, where the captions would cover them.
+    if (mHoppers[0].court) Subtitle::keepClear(*mHoppers[0].court);
     switch (mGameState) {
     case State::RoundInit:
         mDelayTime = kReminderSeconds;

@@ -1,5 +1,6 @@
 #include "games/words/vocab_overlay/picture_puzzle.h"
 
+#include "coach/subtitle.h"
 #include "engine/assets.h"
 #include "engine/input.h"
 #include "engine/random.h"
@@ -113,6 +114,7 @@ bool PicturePuzzle::update() {
 }
 
 void PicturePuzzle::drawPicture() const {
+    Subtitle::keepClear(pictureRect());
     gui::fill(pictureRect(), kWhite);
     if (wordPicture) gui::picture(pictureRect(), wordPicture);
     for (size_t i = 0; i < mPieces.size(); ++i) {

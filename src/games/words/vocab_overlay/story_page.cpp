@@ -1,5 +1,6 @@
 #include "games/words/vocab_overlay/story_page.h"
 
+#include "coach/subtitle.h"
 #include "curriculum/curriculum.h"
 #include "curriculum/story_folders.h"
 #include "engine/assets.h"
@@ -66,6 +67,7 @@ void StoryPage::update() {
 }
 
 void StoryPage::draw() const {
+    Subtitle::keepClear(Machine::kDisplay);
     gui::pictureFitted(Machine::kDisplay, bookPage);
     if (sentenceScale == 0) return;
     {
