@@ -16,6 +16,8 @@
 #include "foundation/timers.h"
 #include "profile/pux_main.h"
 
+#include <algorithm>
+
 namespace blorvy {
 namespace {
 
@@ -34,12 +36,42 @@ void drawPicture(board::Parts& parts) {
     if (fade.State == Fade::Phase::None) parts.picture.reset();
 }
 
-/// In a letter game the panel waits for the letter to be found, as the blanks of a word do in a word game.
+/// Dashes along the rectangle's edges, clear of its rounded corners.
+void drawDashedRim(Rect rect, float radius, Color color) {
+    constexpr float kDash = 10, kGap = 7, kThick = 3;
+    const auto dashes = [&](Vec2 from, Vec2 to) {
+        const float length = glm::distance(from, to);
+        const int count = std::max(1, static_cast<int>((length + kGap) / (kDash + kGap)));
+        const float step = count > 1 ? (length - kDash) / (count - 1) : 0;
+        const Vec2 along = (to - from) / std::max(length, 1.f);
+        const Vec2 start = count > 1 ? from : (from + to) / 2.f - along * (kDash / 2);
+        for (int i = 0; i < count; ++i) {
+            const Vec2 a = start + along * (i * step);
+            gui::line(a, a + along * kDash, kThick, color);
+        }
+    };
+    dashes({rect.x + radius, rect.y}, {rect.right() - radius, rect.y});
+    dashes({rect.x + radius, rect.bottom()}, {rect.right() - radius, rect.bottom()});
+    dashes({rect.x, rect.y + radius}, {rect.x, rect.bottom() - radius});
+    dashes({rect.right(), rect.y + radius}, {rect.right(), rect.bottom() - radius});
+}
+
+/// In a letter game the panel waits for the letter to be found: a card of a letter's size with a dashed rim, and the
+/// blank that a word game shows for each of its letters.
 void drawLetterSlot(const board::Parts& parts) {
-    if (parts.text || !parts.fadingTexts.empty() || parts.picture || parts.welding || parts.wonItem) return;
+    // A game that clears the board between rounds leaves an empty text on it.
+    const auto showsLetters = [](const board::BoardText& text) { return !text.text.empty(); };
+    if ((parts.text && showsLetters(*parts.text)) || std::ranges::any_of(parts.fadingTexts, showsLetters) ||
+        parts.picture || parts.welding || parts.wonItem)
+        return;
     if (!board::isLetterMode(board::currentMode())) return;
-    const Vec2 centre = parts.layout.fullText().center();
-    gui::fill(Rect::around(centre + Vec2(0, 32), {0.8f * board::FontK, 5}), ui::kInk.withAlpha(0.35f), 2.5f);
+    const Rect panel = parts.layout.fullText();
+    // Below the lesson's tab, which hangs over the top of the panel.
+    const float height = 0.72f * panel.height;
+    const Rect card = Rect::around(panel.center() + Vec2(0, 0.07f * panel.height), {0.8f * height, height});
+    gui::fill(card, ui::kInk.withAlpha(0.07f), 12);
+    drawDashedRim(card, 12, ui::kInk.withAlpha(0.6f));
+    gui::fill(Rect::around({card.center().x, card.bottom() - 0.2f * height}, {0.8f * board::FontK, 5}), ui::kInk, 2.5f);
 }
 
 void drawTexts(board::Parts& parts) {

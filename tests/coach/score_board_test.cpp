@@ -63,6 +63,43 @@ TEST_F(Board, TheClockShowsTheTimeGivenUntilItRunsOut) {
     EXPECT_EQ(textIn(kClock), "0:00");
 }
 
+TEST_F(Board, ALetterGamesEmptyPanelShowsWhereTheLetterWillCome) {
+    const Rect boardRect = board->ScoreBoardRect();
+    const Rect panel{boardRect.x + 0.238f * boardRect.width, boardRect.y + 0.1f * boardRect.height,
+                     0.522f * boardRect.width, 0.8f * boardRect.height};
+    const auto slot = [&] {
+        engine::step();
+        std::optional<Rect> around;
+        float strongest = 0;
+        for (const auto& item : gui::recordedFrame().items) {
+            const Rect shown = item.screenRect();
+            if (!item.texture || !panel.contains(shown.center()) || shown.width >= panel.width) continue;
+            const Rect was = around.value_or(shown);
+            const float left = std::min(was.x, shown.x), top = std::min(was.y, shown.y);
+            around = Rect{left, top, std::max(was.right(), shown.right()) - left,
+                          std::max(was.bottom(), shown.bottom()) - top};
+            strongest = std::max(strongest, item.color.a);
+        }
+        return std::pair(around.value_or(Rect{}), strongest);
+    };
+    curriculum.Mode = "capital";
+    const auto [card, alpha] = slot();
+    // As large as a letter, and drawn strongly enough to be seen on the panel's paper.
+    EXPECT_GE(card.height, board::FontK);
+    EXPECT_GE(card.width, 0.6f * board::FontK);
+    EXPECT_GE(alpha, 0.6f);
+    EXPECT_TRUE(panel.contains(card.center()));
+
+    // Games clear the board between rounds with an empty text.
+    board->SetText("", 0, -1, 0);
+    EXPECT_EQ(slot().first, card);
+    board->SetText("a", 0, -1, 0);
+    EXPECT_EQ(slot().first.height, 0) << "the letter takes its place";
+    board->SkipWelding();
+    curriculum.Mode = "wordrecognition";
+    EXPECT_EQ(slot().first.height, 0) << "a word game shows blanks of its own";
+}
+
 TEST(LetterColours, YIsAVowelOnlyAwayFromVowels) {
     EXPECT_EQ(GetLetterColor("by", 1), GetLetterColor('a'));
     EXPECT_EQ(GetLetterColor("yes", 0), GetLetterColor('b'));
