@@ -14,6 +14,8 @@ namespace {
 
 constexpr const char* kTooFewCoins = "You don’t have enough coins to buy that item";
 constexpr Rect kOfferCard{215, 76, 210, 210};
+/// As low as it goes, over the shelf: the pux's face stands from about 340 to 600.
+constexpr float kBelowThePuxsFace = kScreenHeight;
 
 } // namespace
 
@@ -55,7 +57,8 @@ void Purchase::ask() {
     const int price = mCloth.item.price;
     const std::optional<bool> answer =
         ui::question(fmt::format("{} {} {}", Locale::Get("Would you like to buy this item for"), price,
-                                 Locale::Get(price < 2 ? "coin?" : "coins?")));
+                                 Locale::Get(price < 2 ? "coin?" : "coins?")),
+                     kBelowThePuxsFace);
     ui::pictureCard(kOfferCard, iconOf(mCloth));
     if (!answer) return;
     Coach::The->Stop();

@@ -3,6 +3,7 @@
 #include "avatar/shop/dog_click.h"
 #include "avatar/shop/rescue_pictures.h"
 #include "engine/animation.h"
+#include "engine/gui.h"
 #include "foundation/assets.h"
 #include "profile/player_data.h"
 
@@ -57,6 +58,18 @@ TEST(Shop, ABoughtHatIsWornWithTheDefaultOutfitAlsoAfterSigningInAgain) {
     tap(run, "filter:hat");
     tap(run, "item:143");
     EXPECT_THAT(saidByCoach(run), ElementsAre("shopping_q_1", "cnumbers_5", "shopping_q_2_b"));
+    // The question stands below the pux's face, and the card above shows what is offered.
+    const Node* face = Avatar::findFirst({"boy1fej_2", "girl1fej_2", "fej_2"}, *Avatar::mPux);
+    const auto yes = run.child().button("yes");
+    ASSERT_TRUE(face && yes);
+    std::optional<Rect> panel;
+    for (const gui::Item& item : gui::recordedFrame().items) {
+        const Rect shown = item.screenRect();
+        if (shown.contains(yes->center()) && shown.height < kScreenHeight && (!panel || shown.height > panel->height))
+            panel = shown;
+    }
+    ASSERT_TRUE(panel);
+    EXPECT_GT(panel->y, run.child().placeOf(*face).y + 40);
     tap(run, "no");
     EXPECT_EQ(PuxMain::mCoinNum, 12);
     EXPECT_FALSE(PlayerData::HasItem(kCap));
