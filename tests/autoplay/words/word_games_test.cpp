@@ -1,6 +1,7 @@
 #include "autoplay/frame/run.h"
 #include "coach/score_board.h"
 #include "curriculum/curriculum.h"
+#include "engine/clock.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "flow/flags.h"
@@ -239,6 +240,16 @@ TEST(WordPop, AWordIsPoppedPiecedTogetherAndReadUntilTheRewardTimeEnds) {
     EXPECT_FALSE(run.child().picture("piece ")) << "another word came in between";
     EXPECT_THAT(run.clips(), Contains(text::lower("sfx_es/coach/coachwords/cwords_" + word)));
     tap(run, printed[0].name);
+    // The balloons that fly off are gone before they reach the reward clock.
+    constexpr Rect kClock{260, 15, 120, 50};
+    float strongest = 0;
+    for (int step = 0; step < 90; ++step) {
+        run.watch(Time::kStep);
+        for (const gui::Item& item : run.child().screen().items)
+            if (item.texture && text::contains(item.texture->name(), "balloon") && item.screenRect().overlaps(kClock))
+                strongest = std::max(strongest, item.color.a);
+    }
+    EXPECT_LT(strongest, 0.05f);
     ASSERT_TRUE(run.child().picture("piece "));
 
     ASSERT_TRUE(hears(run, "/words/" + text::lower(word)));

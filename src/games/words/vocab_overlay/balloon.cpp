@@ -18,6 +18,9 @@ constexpr float kRowTops[] = {210, 346, 480};
 constexpr float kWidth = GetX(150), kHeight = Baloon::kHeight, kPivotDepth = 70;
 /// Released balloons hurry off, out of the way of the word on the board.
 constexpr float kReleasedSpeedUp = 3;
+/// On their way they fade from the top row's height, and are gone before a swaying one could reach the reward clock,
+/// which stands at 15 to 65.
+constexpr float kFadeFrom = kRowTops[0], kGoneAt = 110;
 constexpr float PLUCK_DURATION = 0.6f;
 
 constexpr Color kColors[] = {Color::hex(0xFFEFB0), Color::hex(0xFFFFFF), Color::hex(0xFFD3E6)};
@@ -88,11 +91,18 @@ void Baloon::drawFace() const {
                    {.size = 48, .anchor = Anchor::MiddleCenter, .bold = true, .fit = true});
 }
 
+bool Baloon::isGone() const {
+    return pluckTime || (state == State::Released && mPivot.y - kPivotDepth <= kGoneAt) || mPivot.y <= -kHeight;
+}
+
 bool Baloon::Draw() const {
     if (mPivot.y <= -kHeight) return false;
     const Rect rect{mPivot.x - kWidth / 2, mPivot.y - kPivotDepth, kWidth, kHeight};
+    const float alpha = state == State::Released ? clamp01((rect.y - kGoneAt) / (kFadeFrom - kGoneAt)) : 1;
+    if (alpha <= 0 && !pluckTime) return false;
     {
         const gui::Scope tilt;
+        gui::setColor(gui::color() * kWhite.withAlpha(alpha));
         // The swing dies down to a sway, so that the word comes to stand upright.
         const float swing = 30 * std::sin(rot) * clamp01(std::abs(inertia) / 12);
         gui::rotateAround(swing + 3 * std::sin(1.3f * Time::now() + piece), mPivot);

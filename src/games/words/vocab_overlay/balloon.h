@@ -24,8 +24,8 @@ public:
     /// It flies off the top of the screen.
     void Release();
     void Pluck();
-    /// Popped, or flown off the screen.
-    bool isGone() const { return pluckTime || mPivot.y <= -kHeight; }
+    /// Popped, or flown off until it faded.
+    bool isGone() const;
     static constexpr float kHeight = 155;
 
 private:
