@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <deque>
 #include <limits>
 #include <optional>
@@ -62,6 +63,8 @@ struct Captions {
     /// When the newest captioned clip ends, and whether the clips since a question are the answers that it offers.
     float lastClipEnds = -1;
     bool listing = false;
+    /// A clip without a caption followed the open sentence.
+    bool afterUncaptioned = false;
     std::vector<Kept> keptClear;
     /// Where the last look found text and buttons behind the captions, and which of them stood still.
     std::vector<Rect> shownBefore, still;
@@ -125,6 +128,13 @@ bool endsSentence(std::string_view caption) {
     const std::string trimmed = text::trim(caption);
     return trimmed.empty() || std::string_view(".!?\"')").find(trimmed.back()) != std::string_view::npos ||
            trimmed.ends_with("…") || trimmed.ends_with("”");
+}
+
+/// Whether a clip that starts now follows one that ends then straight on; one that starts while the one before still
+/// plays is another voice, not the rest of its sentence.
+bool followsOn(float end) {
+    const float sinceEnd = Time::now() - end;
+    return sinceEnd > -kJoinedWithin / 4 && sinceEnd <= kJoinedWithin;
 }
 
 TextStyle currentStyle() {
@@ -268,20 +278,23 @@ void Subtitle::SetText(const std::string& sound, float seconds) {
     // A learner's stored choice needs no visit to the options to take effect.
     DoReload();
     const std::string caption = LocaleSettings::showSoundFiles ? text::lower(sound) : Translate(sound);
-    // What was said without a caption stands between the sentence before and the next clip.
-    if (caption.empty()) return void(gCaptions.sentenceOpenUntil = -1);
+    // A word said without a caption may stand inside the sentence under way ("Letters by your pux."), or between it
+    // and the next ("Those letters make the sound /th/. We need ..."): what follows tells which.
+    if (caption.empty()) {
+        const bool inside = gCaptions.sentenceOpenUntil >= 0 && followsOn(gCaptions.sentenceOpenUntil);
+        gCaptions.sentenceOpenUntil = inside ? Time::now() + std::max(seconds, 0.f) : -1;
+        gCaptions.afterUncaptioned = inside;
+        return;
+    }
 
     gCaptions.displayTime += std::max(seconds, kLeastSeconds) + kSecondsPerCharacter * text::decodeUtf8(caption).size();
     auto& lines = gCaptions.displayedLines;
-    // A clip that starts while the one before still plays is another voice, not the rest of its sentence.
-    const auto followsOn = [](float end) {
-        const float sinceEnd = Time::now() - end;
-        return sinceEnd > -kJoinedWithin / 4 && sinceEnd <= kJoinedWithin;
-    };
     // The answers offered straight after a question are each a line of their own.
     if (!followsOn(gCaptions.lastClipEnds)) gCaptions.listing = false;
+    const bool startsAnother = std::exchange(gCaptions.afterUncaptioned, false) && caption.size() > 2 &&
+                               std::isupper(static_cast<unsigned char>(caption[2]));
     const bool goesOn = !LocaleSettings::showSoundFiles && !lines.empty() && gCaptions.sentenceOpenUntil >= 0 &&
-                        followsOn(gCaptions.sentenceOpenUntil) && !gCaptions.listing;
+                        followsOn(gCaptions.sentenceOpenUntil) && !gCaptions.listing && !startsAnother;
     if (goesOn) {
         lines.front() += " " + caption.substr(2);
     } else {
@@ -343,7 +356,7 @@ void Subtitle::HideSubtitles() {
     gCaptions.displayedLines.clear();
     gCaptions.displayTime = 0;
     gCaptions.sentenceOpenUntil = -1;
-    gCaptions.listing = false;
+    gCaptions.listing = gCaptions.afterUncaptioned = false;
 }
 
 void Subtitle::ReLoad() {

@@ -47,7 +47,8 @@ TEST_F(Captions, StackFourAndStartAfreshAtTheSixth) {
 
 TEST_F(Captions, OneSentenceOfSeveralClipsIsOneLineWithOneDash) {
     showCaptions("have^Look at the clock. You have\ntwo^two\nminutes^minutes.\nfind^Find the word\n"
-                 "cwords_cat^cat\nwell^Well done!\nwhere^Where did the hat land?\nbed^on a bed\npond^in the pond\n");
+                 "cwords_cat^cat\nwell^Well done!\nby^Letters by\npux^pux.\nwhere^Where did the hat land?\nbed^on a "
+                 "bed\npond^in the pond\n");
     const auto play = [](const char* clip, float seconds) {
         Subtitle::SetText(clip, seconds);
         engine::stepFor(seconds);
@@ -70,13 +71,17 @@ TEST_F(Captions, OneSentenceOfSeveralClipsIsOneLineWithOneDash) {
     play("sfx/coach/coachwords/cwords_cat", 0.5f);
     play("find", 0.5f);
     EXPECT_EQ(captions(), "- Find the word\n- Find the word");
-    // So does a clip that has no caption, such as a sound that a race game says.
+    // A clip without a caption in between, such as a sound that a race game says, ends it when a sentence follows,
+    // and not when the rest of it does.
     Subtitle::HideSubtitles();
     Subtitle::inGame = false;
     play("find", 0.5f);
     play("sfx/coach/lettersounds/c_th", 0.3f);
     play("well", 0.5f);
-    EXPECT_EQ(captions(), "- Find the word\n- Well done!");
+    play("by", 0.5f);
+    play("sfx/coach/coachwords/cwords_your", 0.3f);
+    play("pux", 0.5f);
+    EXPECT_EQ(captions(), "- Find the word\n- Well done!\n- Letters by pux.");
     // The answers that a question offers are not one sentence, but a question's own words still join.
     Subtitle::HideSubtitles();
     for (const char* clip : {"where", "bed", "pond"}) play(clip, 0.5f);
