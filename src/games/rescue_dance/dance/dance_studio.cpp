@@ -7,6 +7,7 @@
 #include "coach/hud.h"
 #include "coach/music_player.h"
 #include "coach/sound_manager.h"
+#include "coach/subtitle.h"
 #include "engine/animation.h"
 #include "engine/clock.h"
 #include "engine/input.h"
@@ -102,6 +103,8 @@ void DanceStudio::update() {
     if (mUse == Use::Free && ActivityBoardFlags::rewardTimeElapsed && !musicIsPlaying) leave();
     advanceState();
     answerTap();
+    // The child taps the jukebox for a song.
+    if (radio) Subtitle::keepClear(*radio);
     UpdateSoundGear();
     keepPuxDancing();
     mLyrics.UpdateLyrics();
