@@ -118,7 +118,8 @@ std::set<std::pair<std::string, std::string>> Listening::bakedOpposites() {
     return pairs;
 }
 
-void Listening::beginScene(const std::string& title) {
+void Listening::beginScene(const std::string& title, double lastTouch) {
+    mLastTouch = std::max(mLastTouch, lastTouch);
     close();
     closeScene();
     mScene = title.substr(0, title.find(" ("));
@@ -152,7 +153,8 @@ void Listening::add(const Heard& clip, double lastTouch) {
     mLastEnd = clip.end;
 }
 
-void Listening::finish() {
+void Listening::finish(double lastTouch) {
+    mLastTouch = std::max(mLastTouch, lastTouch);
     close();
     closeScene();
 }

@@ -16,11 +16,12 @@ public:
     /// endings that are more than one sound.
     Listening(std::set<std::pair<std::string, std::string>> opposites, std::set<std::string> parts);
 
-    void beginScene(const std::string& title);
-    /// `lastTouch` is when the child last touched the screen or pressed a key: what a child cuts short is not a fault.
+    /// `lastTouch` is when the child last touched the screen or pressed a key: what a child cuts short is not a fault,
+    /// also when its touch ends the scene, as a skip does.
+    void beginScene(const std::string& title, double lastTouch = -1e9);
     void add(const Heard& clip, double lastTouch);
     /// Closes the sentence that is under way.
-    void finish();
+    void finish(double lastTouch = -1e9);
     /// The game was quit and starts again: the sentence under way was cut by the quit, and a welcome is said anew.
     void restart() {
         mSentence.clear();

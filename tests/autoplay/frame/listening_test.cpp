@@ -16,11 +16,13 @@ struct Said {
     std::string path = "sfx/coach/line";
 };
 
-std::vector<std::string> faultsHeard(const std::vector<Said>& clips, double lastTouch = -1e9) {
+/// `skipAt` is a touch after the last clip began, which ends the scene.
+std::vector<std::string> faultsHeard(const std::vector<Said>& clips, double lastTouch = -1e9, double skipAt = -1e9) {
     Listening listening({{"hot", "cold"}, {"cold", "hot"}}, {"fid", "gle", "less", "camp"});
     listening.beginScene("Snowboard (lesson 5, rhyme)");
     for (const Said& clip : clips)
         listening.add({clip.path, clip.words, clip.start, clip.start + clip.length}, lastTouch);
+    listening.beginScene("ActivityBoard (lesson 5, rhyme)", skipAt);
     listening.finish();
     return listening.faults();
 }
@@ -99,6 +101,8 @@ TEST(Listening, LeavesToTheChildWhatItCutShortOrAnswered) {
     EXPECT_THAT(faultsHeard({{"Let's build some words! Put the sounds together.", 0, 5}, {"Yes!", 3, 1}}, 2.5),
                 IsEmpty());
     EXPECT_THAT(faultsHeard({{"hot is the opposite of", 0, 1.5}, {"Not that one.", 2.3, 1}}, 2.1), IsEmpty());
+    // A film skipped while its sentence waits for the title.
+    EXPECT_THAT(faultsHeard({{"It's time for a new lesson! Your next book is called", 0, 3}}, -1e9, 3.1), IsEmpty());
     // A skip while the sentence is under way does not excuse leaving it unfinished.
     EXPECT_THAT(
         faultsHeard(

@@ -262,7 +262,7 @@ private:
                                                                  PuxMain::GetLesson(), PuxMain::GetModeS())
                                                    : scene::name();
         mTranscript.beginScene(title);
-        listening.beginScene(title);
+        listening.beginScene(title, child.lastTouch());
         if (targetVisit == 0 && text::lower(scene::name()) == text::lower(options.scene)) targetVisit = mVisit;
         mLastProgress = Time::real();
         if (++mScenesWithoutProgress > kMostScenesWithoutProgress) stall("scene after scene without progress");
@@ -417,7 +417,7 @@ Child& Run::child() {
 }
 
 Report Run::report() const {
-    mSession->listening.finish();
+    mSession->listening.finish(mSession->child.lastTouch());
     Report report = mSession->report;
     report.missing = assets::missing();
     report.heard = mSession->listening.faults();
