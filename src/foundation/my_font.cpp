@@ -47,6 +47,7 @@ bool MyFont::Load(const std::string& name, Vec2 scale) {
 
 char32_t MyFont::ReplaceToValidChar(char32_t character) const {
     if (character == U'\uFFFD') character = '{';
+    // The sheet has no curly quotes; a text that holds them gets the straight ones, not blanks.
     if (character == U'\u2019') character = '\'';
     if (character == U'\u201C' || character == U'\u201D') character = '"';
     return character >= mAscIIStart && character < mAscIIStart + mLetters.size() ? character : ' ';
@@ -63,6 +64,8 @@ float MyFont::advanceOf(const Letter* letter) const {
     return letter ? (letter->width + kGap) * mScale.x : GetSpace();
 }
 
+// Measured with the very glyphs that `Write` draws, so that "é" (drawn with the glyph at "{") is as wide on the page
+// as it was in the layout.
 float MyFont::GetLineWidth(std::string_view line) const {
     float width = 0;
     for (const char32_t character : text::decodeUtf8(line)) width += advanceOf(letterOf(character));
