@@ -1,10 +1,12 @@
 #include "coach/sound_manager.h"
 
+#include "coach/coach.h"
 #include "coach/subtitle.h"
 #include "coach/voice_paths.h"
 #include "engine/clock.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "flow/calls.h"
 #include "flow/settings.h"
 #include "foundation/basics.h"
 #include "foundation/locale.h"
@@ -87,7 +89,12 @@ private:
 
     bool mayGoOn() const {
         return !Common::IsPaused() && !scene::isLoading() && !mainChannel.isPlaying() &&
-               Time::now() - playStarted > kQueueGap;
+               Time::now() - playStarted > kQueueGap && !anotherVoiceSpeaks();
+    }
+
+    /// A queued line waits for the coach's sentence and a film's speech under way, so that it never splits them.
+    static bool anotherVoiceSpeaks() {
+        return Coach::isBusy() || (Coach::The && Coach::The->IsMidSentence()) || calls::filmSpeaks();
     }
 
     void takeStep() {

@@ -154,6 +154,8 @@ public:
     bool IsExceptional(Text word) const { return !IsDecodable(word); }
     bool IsPreview(Text word) const { return IsExceptional(word) && !IsRealSightWord(word); }
     static bool IsRealSightWord(Text word); ///< in every lesson
+    /// A word taught as a sight word, in this lesson or any other: it is said whole and never sounded out.
+    static bool IsSaidWhole(Text word);
     static bool IsContraction(Text word);
     static bool IsPossessive(Text word);
     static bool IsSuffixPlus(Text word);

@@ -78,6 +78,10 @@ bool Curriculum::IsRealSightWord(Text word) {
     return recordOf(word).isRealSightWord();
 }
 
+bool Curriculum::IsSaidWhole(Text word) {
+    return IsRealSightWord(word) || (The && The->IsSightWord(word));
+}
+
 bool Curriculum::IsContraction(Text word) {
     return recordOf(word).isContraction();
 }

@@ -22,6 +22,7 @@ inline Hook<void()> toggleCoachPause;  ///< `Coach::The->TogglePause`, if there 
 inline Hook<void()> toggleMusicPause;  ///< `MusicPlayer::PauseMusic`
 inline Hook<bool()> isPlayButtonShown; ///< `PauseMenu::mPlayButtonTimer` is not 0
 inline Hook<bool()> isWelding;         ///< `ScoreBoard::The->IsWelding`, if there is a board
+inline Hook<bool()> filmSpeaks;        ///< `justPlaySfx::IsSpeaking`: a film's speech plays or waits
 
 // Scenes.
 inline Hook<void(bool paused)> pauseLessonPage;    ///< `GameSelector::SP->Pause`, if a page is up

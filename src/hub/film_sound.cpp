@@ -1,5 +1,6 @@
 #include "hub/film_sound.h"
 
+#include "coach/sound_manager.h"
 #include "coach/subtitle.h"
 #include "engine/assets.h"
 #include "flow/lifetime.h"
@@ -29,6 +30,11 @@ bool justPlaySfx::IsPlayingAny() {
                    !The->barkList.empty());
 }
 
+bool justPlaySfx::IsSpeaking() {
+    return The && (!The->soundList.empty() ||
+                   (The->mSpeaking && (The->audioSource.isPlaying() || The->audioSource.isPaused())));
+}
+
 std::string justPlaySfx::playingPath() {
     return The && The->audioSource.isPlaying() ? The->audioSource.clip()->path() : "";
 }
@@ -48,11 +54,13 @@ void justPlaySfx::update() {
     if (Common::IsPaused()) return audioSource.pause();
     audioSource.resume();
     auto& queue = soundList.empty() ? barkList : soundList;
-    if (audioSource.isPlaying() || queue.empty()) return;
+    // A notice of the game's own queue is heard out before the film speaks on.
+    if (audioSource.isPlaying() || queue.empty() || SoundManager::IsPlaying()) return;
     const ClipPtr clip = queue.front();
     queue.pop_front();
     audioSource.play(clip);
-    if (&queue == &soundList) Subtitle::SetText(clip->path(), clip->length());
+    mSpeaking = &queue == &soundList;
+    if (mSpeaking) Subtitle::SetText(clip->path(), clip->length());
 }
 
 void justPlaySfx::onMessage(const Message& message) {

@@ -22,6 +22,8 @@ public:
     static void playEffect(ClipPtr clip);
     /// Something plays or waits.
     static bool IsPlayingAny();
+    /// Speech plays or waits; barks and effects do not count.
+    static bool IsSpeaking();
     /// The path of the clip that plays, or "".
     static std::string playingPath();
     /// Also cuts the clip that plays.
@@ -35,6 +37,7 @@ public:
 private:
     std::deque<ClipPtr> soundList, barkList;
     AudioSource audioSource;
+    bool mSpeaking = false; ///< the clip on `audioSource` is speech
 };
 
 } // namespace blorvy

@@ -56,6 +56,7 @@ void connectHub() {
     calls::addRewardTime.connect(activityboard::AddRewardTime);
     calls::updateRewardTime.connect(activityboard::UpdateRewardTime);
     calls::refreshHFW.connect(activityboard::RefreshHFW);
+    calls::filmSpeaks.connect(justPlaySfx::IsSpeaking);
     Common::addCutSceneSoundPlayer.connect([](Node& movie) {
         if (!movie.get<justPlaySfx>()) movie.add<justPlaySfx>();
     });

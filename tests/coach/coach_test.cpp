@@ -2,6 +2,7 @@
 #include "coach/sound_manager.h"
 #include "coach/subtitle.h"
 #include "coach/voice_paths.h"
+#include "flow/calls.h"
 #include "foundation/basics.h"
 #include "foundation/texture_change.h"
 #include "hud_fixture.h"
@@ -163,6 +164,32 @@ TEST_F(Sounds, TheQueueWaitsForEachSoundAndForThePause) {
     Common::togglePause();
     EXPECT_NEAR(waitFor([] { return !SoundManager::IsPlayingAny(); }), 0.8f, 0.06f);
     EXPECT_THAT(played, ElementsAre("a", "callback", "b"));
+}
+
+TEST_F(Sounds, AQueuedNoticeWaitsForTheSentenceUnderWayAndAFilmsSpeech) {
+    showCaptions("sfx/coach/lead^Here are your new letters:\nsfx/notice^Play time is over.\n");
+    LocaleSettings::showSubtitles = false;
+    addCoachClips("lead v w");
+    addClip("sfx/notice");
+    coach->Say("lead");
+    coach->Say("v");
+    coach->Say("w");
+    engine::step();
+    SoundManager::Add("sfx/notice");
+    waitFor([] { return !SoundManager::IsPlayingAny(); });
+    EXPECT_THAT(played, ElementsAre("lead", "v", "w", "notice"));
+
+    // Another voice that speaks, such as a film's, holds the notice too.
+    played.clear();
+    bool filmSpeaks = true;
+    calls::filmSpeaks.connect([&] { return filmSpeaks; });
+    SoundManager::Add("sfx/notice");
+    engine::stepFor(1);
+    EXPECT_THAT(played, IsEmpty());
+    filmSpeaks = false;
+    waitFor([] { return !SoundManager::IsPlayingAny(); });
+    calls::filmSpeaks.disconnect();
+    EXPECT_THAT(played, ElementsAre("notice"));
 }
 
 TEST_F(Sounds, TheCoinPhraseIsDroppedWhileASoundPlays) {

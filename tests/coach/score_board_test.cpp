@@ -151,6 +151,11 @@ TEST_F(Board, WeldingExplainsEachKindOfWord) {
     addWord("hopping", "hop ing", "0000111").ModifierType = 1;
     addWord("baking", "bake ing", "000111").ModifierType = -1;
     addWord("cried", "cry ed", "00011").ModifierType = -1;
+    // Learned by heart: a sight word of this lesson, and one of another lesson.
+    addCoachClips("modeb_12_22_1 modeb_12_22_2");
+    addWord("water", "w a t er", "012333").RealSightWord = 1;
+    curriculum.CurrentDataSet.WordsSightWord.insert("water");
+    addWord("a", "a", "0").RealSightWord = 1;
 
     const std::pair<std::string, std::string> cases[] = {
         {"it's", "contraction c_it c_'s shortened_1 mwords_it's"},
@@ -158,7 +163,9 @@ TEST_F(Board, WeldingExplainsEachKindOfWord) {
                   "cwords_cat's possesive_6"},
         {"hopping", "c_hop suffix_doublecons c_ing mwords_hopping_long mwords_hopping"},
         {"baking", "c_bake suffix_drope suffix_add c_ing mwords_baking_long mwords_baking"},
-        {"cried", "c_cry drop_y_inst mwords_cried_long mwords_cried"}};
+        {"cried", "c_cry drop_y_inst mwords_cried_long mwords_cried"},
+        {"water", "modeb_12_22_1 modeb_12_22_2 mwords_water"},
+        {"a", "mwords_a"}};
     for (const auto& [word, said] : cases) EXPECT_EQ(weld(word), said);
 }
 

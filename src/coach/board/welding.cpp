@@ -159,6 +159,10 @@ void Welding::nextStep(int timesAllowed) {
     if (mState == State::Long) {
         if (paced && timesAllowed <= 1) return;
         enter(State::Normal);
+    } else if (Curriculum::IsSaidWhole(mText.text)) {
+        // Learned by heart: the whole word at once, without its sounds.
+        canGoFurther = false;
+        enter(State::Normal);
     } else {
         ++weldIndex;
         if (paced && weldIndex == stepCount() - 1 && timesAllowed <= 4) canGoFurther = false;
@@ -171,9 +175,11 @@ void Welding::nextStep(int timesAllowed) {
         enter(mWord.isContraction() ? State::Normal : State::Long);
     }
 
+    const bool whole = Curriculum::IsSaidWhole(mText.text);
     if (mState == State::Normal) weldAnim = 1;
-    if (mWord.isContraction()) say("shortened_1");
-    if (mText.text.size() > 1) sayInEnglish("quovwords/Mwords_" + mText.text + (mState == State::Long ? "_long" : ""));
+    if (mWord.isContraction() && !whole) say("shortened_1");
+    if (mText.text.size() > 1 || whole)
+        sayInEnglish("quovwords/Mwords_" + mText.text + (mState == State::Long ? "_long" : ""));
 }
 
 void Welding::sayPossessiveStep() const {

@@ -55,7 +55,9 @@ std::string wordOfClip(const std::string& name) {
 void SoundOut::SoundOutWord(const std::string& word) {
     soundThisOut = wordOfClip(word);
     soundThisOutIndex = 0;
-    soundOutState = SOUNDOUT_ENABLED && DataSet::Words.contains(soundThisOut) ? State::Slow : State::Idle;
+    // A word learned by heart is said whole.
+    const bool soundsOut = DataSet::Words.contains(soundThisOut) && !Curriculum::IsSaidWhole(soundThisOut);
+    soundOutState = SOUNDOUT_ENABLED && soundsOut ? State::Slow : State::Idle;
     if (soundOutState == State::Idle && Coach::The) Coach::The->Say(word, kSoundFolder);
 }
 
