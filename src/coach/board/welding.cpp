@@ -202,7 +202,7 @@ void Welding::saySound() {
     if (isLast && mWord.Phonemes.back() == "sz" && isPreview(word)) say("coach_ending_z");
 
     if (isNotYetDecodable(word)) {
-        // "a" has no word clip of its own (one letter), so its one sound is said here without the remark before it.
+        // A one-letter word is its one sound, without the remark before it ("a" itself is learned by heart: whole).
         const int oddLetters = mWord.isContraction() || word == "a" ? 0 : digitAt(mWord.ExceptionalLinks, weldIndex);
         if (oddLetters != 0) say(oddLetters == 1 ? "coach_bubble_anewsound" : "coach_bubble_newsounds");
         sayInEnglish(soundOf(weldIndex));
