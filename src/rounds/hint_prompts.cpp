@@ -73,7 +73,8 @@ PromptList rhymeHint(const Miss& miss) {
     case 3:
     case 5: return {"@bubble:" + word};
     case 6: return {"CLOUDS-COACH-1", "@warmupmode:New_Scaff_letters_4", part.sfx};
-    case 7: return {thatSoundClip(part.data), miss.wrong.sfx, "new_scaff_wordmatch_2", "@reset:"};
+    // Said of the letters that were chosen, so it must count them rather than those of the part that was asked.
+    case 7: return {thatSoundClip(miss.wrong.data), miss.wrong.sfx, "new_scaff_wordmatch_2", "@reset:"};
     default: return {};
     }
 }

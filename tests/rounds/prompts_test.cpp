@@ -92,6 +92,7 @@ TEST_F(Prompts, HintsGrowWithEachMiss) {
         {20, 3, "m", "", 0, "sh", 2, "new_scaff_lettersounds_2 | <sh> | new_scaff_lettersounds_3 | <m>"},
         {21, 3, "m", "", 0, "sh", 2, "new_scaff_lettersounds_5 | <sh> | dataset_coach_8_27_09 37 | <m>"},
         {5, 5, "rhyme_cat", "c at", 0, "b", 3, "@bubble:cat"},
+        {21, 5, "rhyme_cat", "c at", 0, "sh", 7, "new_scaff_lettersounds_5 | <sh> | new_scaff_wordmatch_2 | @reset:"},
         {5, 6, "cat", "", 0, "Pat", 5, "dataset_coach_8_27_09 30 | <pat> | new_scaff_wordmatch_2 | @reset:"},
         {5, 8, "cat", "", 0, "map", 3, "vocab_modul_inst_1 | <lang> | @bubblep:cat"},
         {5, 9, "cat", "", 0, "map", 4, "vocab_modul_scaff_1 | <map> | vocab_modul_scaff_3 | <lang>"},
