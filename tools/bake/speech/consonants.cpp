@@ -1,3 +1,4 @@
+#include "bake/speech/frames.h"
 #include "bake/speech/hiss.h"
 #include "bake/speech/voices.h"
 
@@ -9,8 +10,6 @@
 namespace blorvy::bake {
 
 namespace {
-
-constexpr double kFrame = 0.005;
 
 /// A two-pole low-pass or high-pass filter (the audio cookbook's, at a q of 1/sqrt 2).
 class PassFilter {
@@ -90,31 +89,6 @@ constexpr float kVoicedBurstLevel = 0.08f;
 /// The hum of a voiced stop's closure is far softer than its vowel.
 constexpr float kMostClosureHum = 0.1f;
 
-/// The root-mean-square level of 5 ms frames, and how much of it is in the change from sample to sample (high for
-/// noise, low for a voice).
-struct Frames {
-    Frames(const Audio& audio, double from, double to) : start(from) {
-        const size_t width = std::max<size_t>(size_t(audio.rate * kFrame), 1);
-        for (size_t begin = std::max<size_t>(audio.indexAt(from), 1); begin + width <= audio.indexAt(to);
-             begin += width) {
-            double loud = 0, sharp = 0;
-            for (size_t i = begin; i < begin + width; ++i) {
-                loud += audio.samples[i] * audio.samples[i];
-                sharp += std::pow(audio.samples[i] - audio.samples[i - 1], 2);
-            }
-            loudness.push_back(std::sqrt(loud / width));
-            sharpness.push_back(std::sqrt(sharp / width));
-        }
-    }
-
-    double loudest() const { return loudness.empty() ? 0 : *std::max_element(loudness.begin(), loudness.end()); }
-
-    bool isNoise(size_t i) const { return sharpness[i] > 0.5 * loudness[i]; }
-
-    double start;
-    std::vector<double> loudness, sharpness;
-};
-
 /// 1 inside, rising and falling over `edge` at both ends.
 double plateau(double time, double from, double to, double edge) {
     if (time <= from || time >= to) return 0;
@@ -191,7 +165,7 @@ void releaseStop(Audio& audio, const Segment& stop, double silentUntil, const Bu
     const double sounding = voiceless ? 0.012 + burst.breath : 0.02;
     if (strongest >= kFaintBurst * loudest) {
         // A voiceless stop's breath is raised with its burst; after a voiced one, a raised rustle would sound like "j".
-        const double onset = frames.start + afterHum * kFrame;
+        const double onset = frames.start + afterHum * Frames::step;
         const double until = voiceless ? stop.end + 0.06 : std::min(stop.end + 0.06, onset + sounding);
         const size_t from = audio.indexAt(onset), to = audio.indexAt(std::min(silentUntil, until));
         const size_t ramp = audio.indexAt(0.003);

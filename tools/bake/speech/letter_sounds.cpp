@@ -1,4 +1,5 @@
 #include "bake/bake.h"
+#include "bake/speech/frames.h"
 #include "bake/speech/hiss.h"
 #include "bake/speech/voices.h"
 
@@ -101,37 +102,6 @@ Audio heldSound(EnglishVoice voice, const std::string& phone, double stretch) {
     // One voice will only draw a consonant out at the end of a word.
     return hold(voice, {"ah1", phone}, 1, 0.2, 0.65, kHeld * stretch);
 }
-
-/// The loudness and the sharpness (the loudness of the change from sample to sample) of 5 ms frames.
-struct Frames {
-    Frames(const Audio& audio, double from, double to) : start(from), step(0.005) {
-        const size_t frame = size_t(audio.rate * step), first = std::max<size_t>(audio.indexAt(from), 1);
-        for (size_t begin = first; begin + frame <= audio.indexAt(to); begin += frame) {
-            double loud = 0, sharp = 0;
-            for (size_t i = begin; i < begin + frame; ++i) {
-                loud += audio.samples[i] * audio.samples[i];
-                sharp += std::pow(audio.samples[i] - audio.samples[i - 1], 2);
-            }
-            loudness.push_back(std::sqrt(loud / frame));
-            sharpness.push_back(std::sqrt(sharp / frame));
-        }
-    }
-
-    /// The time of the first frame that passes the test; the end when none does.
-    template <class Test>
-    double first(Test test) const {
-        size_t i = 0;
-        while (i < loudness.size() && !test(i)) ++i;
-        return start + i * step;
-    }
-
-    double most(const std::vector<double>& values) const {
-        return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
-    }
-
-    double start, step;
-    std::vector<double> loudness, sharpness;
-};
 
 /// Stops and glides exist only as a move into a vowel; this keeps as little of that vowel as lets them be heard.
 Audio clippedSound(EnglishVoice voice, std::vector<std::string> phones) {
