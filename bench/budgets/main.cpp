@@ -1,5 +1,6 @@
 #include "engine/files.h"
 #include "engine/text.h"
+#include "page.h"
 #include "playing.h"
 #include "screen.h"
 #include "support/folders.h"
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <set>
 #include <thread>
@@ -113,6 +115,21 @@ void addStillScreens(Table& table) {
     table.add("processor, still activity board (% of a core)", board["processor"], 1, "hard edges");
 }
 
+/// The game alone peaks at 0.63 of the comparison program's memory, and with a lesson page open it may take at most as
+/// much as that program: so a page may take the game to 1/0.63 of its peak before it.
+void addPageMemory(Table& table) {
+    constexpr double kMostGrowth = 1 / 0.63;
+    const Json page = measureApart("--measure-page");
+    const double alone = page["game_alone"], withPage = page["with_page"];
+    table.add("memory with a lesson page, game and browser (MB, PSS)", withPage, std::round(alone * kMostGrowth),
+              fmt::format("{} processes; the game alone before the page {:.0f} MB, with it {:.0f} MB; the browser's "
+                          "own {:.0f} MB",
+                          page["processes"].get<int>(), alone, page["game_with_page"].get<double>(),
+                          page["browser_own"].get<double>()));
+    table.add("memory with a lesson page, to the game's before it", withPage / alone,
+              std::round(kMostGrowth * 100) / 100);
+}
+
 std::vector<std::string> scenesContaining(const std::string& only) {
     std::vector<std::string> scenes = playableScenes();
     std::erase_if(scenes, [&](const std::string& scene) { return !text::contains(scene, only); });
@@ -194,7 +211,7 @@ void addColdStart(Table& table) {
 
 struct Arguments {
     std::string json, scenes, measuredScene, stillScene, edges = "hard";
-    bool quick = false, cold = false, measuresCourse = false;
+    bool quick = false, cold = false, measuresCourse = false, measuresPage = false;
 };
 
 void measure(const Arguments& arguments) {
@@ -203,6 +220,7 @@ void measure(const Arguments& arguments) {
     fmt::print("{:<52}{:>9}{:>9}\n", "", "measured", "budget");
     table.add("start to first picture (s)", secondsToFirstPicture(), 0.4);
     addStillScreens(table);
+    addPageMemory(table);
     addScenes(table, scenes);
     addContent(table);
     if (arguments.quick) {
@@ -236,6 +254,7 @@ int main(int argc, char** argv) {
     app.add_option("--measure-scene", arguments.measuredScene)->group("");
     app.add_flag("--measure-course", arguments.measuresCourse)->group("");
     app.add_option("--measure-still", arguments.stillScene)->group("");
+    app.add_flag("--measure-page", arguments.measuresPage)->group("");
     app.add_option("--edges", arguments.edges)->check(CLI::IsMember({"hard", "smoothed"}))->group("");
     CLI11_PARSE(app, argc, argv);
 
@@ -250,6 +269,8 @@ int main(int argc, char** argv) {
             fmt::print("{}\n", measureScene(arguments.measuredScene, arguments.edges == "smoothed").dump());
         else if (!arguments.stillScene.empty())
             fmt::print("{}\n", measureStill(arguments.stillScene, arguments.edges == "smoothed").dump());
+        else if (arguments.measuresPage)
+            fmt::print("{}\n", measurePage().dump());
         else if (arguments.measuresCourse)
             fmt::print("{}\n", measureCourse().dump());
         else
