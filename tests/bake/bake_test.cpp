@@ -3,7 +3,9 @@
 #include "fixture.h"
 
 #include <csignal>
+#include <fmt/format.h>
 #include <fstream>
+#include <set>
 
 namespace blorvy::bake {
 namespace {
@@ -144,6 +146,88 @@ TEST_F(BakeTest, MakesFilesWithTheSameBytesOneFileOnTheDisk) {
     EXPECT_EQ(output("b.txt"), "sane");
     EXPECT_EQ(output("a.txt"), "same");
     EXPECT_TRUE(same("a.txt", "c.txt"));
+}
+
+/// A step of these tests: each source below tally/ is baked as it is, and all of them with an installed file into
+/// one more; a source that says "bad" is refused. Its jobs write their names into a log.
+struct Tally {
+    int runs = 0;
+    std::filesystem::path log;
+    std::filesystem::path installed;
+};
+Tally tally;
+
+void bakeTally(Bake& bake) {
+    ++tally.runs;
+    const auto made = [](const std::string& name, const std::string& bytes) {
+        return [name, bytes, log = tally.log] {
+            std::ofstream(log, std::ios::app) << name << '\n';
+            return Product{bytes};
+        };
+    };
+    std::string all = tally.installed.empty() ? "" : bake.readInstalled(tally.installed);
+    for (const std::string& source : bake.sources("tally")) {
+        const std::string bytes = bake.read(source);
+        if (bytes == "bad") bake.error({"content/" + source}, "a bad tally");
+        bake.add({Kind::Text, {source}, bytes, {}, made(source, bytes)});
+        all += bytes;
+    }
+    bake.add({Kind::Text, {"all"}, all, {}, made("all", all)});
+}
+
+const Step kTally("tally", bakeTally);
+
+TEST_F(BakeTest, RunsNoStepWhenNothingHasChangedAndMakesAgainOnlyWhatAChangeTouches) {
+    tally.log = root() / "made";
+    tally.installed = root() / "installed.txt";
+    writeFile(tally.installed, "i");
+    const auto remove = [&](const std::string& file) { std::filesystem::remove(root() / file); };
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        int runs;           ///< of the step
+        const char* made;   ///< the jobs that ran, by name
+        const char* errors; ///< those reported
+    } cases[] = {
+        {"the first bake", [&] { source("tally/a.txt", "1"), source("tally/b.txt", "2"); }, 1,
+         "all tally/a.txt tally/b.txt", ""},
+        {"nothing", [] {}, 0, "", ""},
+        {"a source written again with the same bytes", [&] { source("tally/a.txt", "1"); }, 0, "", ""},
+        {"a source", [&] { source("tally/a.txt", "3"); }, 1, "all tally/a.txt", ""},
+        {"nothing", [] {}, 0, "", ""},
+        {"a source added", [&] { source("tally/c.txt", "4"); }, 1, "all tally/c.txt", ""},
+        {"that source taken away", [&] { remove("content/tally/c.txt"); }, 1, "", ""},
+        {"a baked file taken away", [&] { remove("out/tally/b.txt"); }, 1, "", ""},
+        {"a baked folder taken away", [&] { std::filesystem::remove_all(root() / "out/tally"); }, 1, "", ""},
+        {"the record of baked files", [&] { remove("out/.manifest"); }, 1, "", ""},
+        {"nothing", [] {}, 0, "", ""},
+        {"the installed file", [&] { writeFile(tally.installed, "j"); }, 1, "all", ""},
+        {"a source with a fault", [&] { source("tally/b.txt", "bad"); }, 1, "all tally/b.txt", "a bad tally"},
+        {"nothing, after the fault", [] {}, 1, "", "a bad tally"},
+        {"the fault mended", [&] { source("tally/b.txt", "2"); }, 1, "", ""},
+        {"nothing", [] {}, 0, "", ""},
+    };
+    for (const auto& step : cases) {
+        step.apply();
+        const int runs = tally.runs;
+        Bake run(settings({"tally"}));
+        EXPECT_EQ(run.run(), *step.errors == 0) << step.change;
+        EXPECT_EQ(tally.runs - runs, step.runs) << step.change;
+        std::set<std::string> made;
+        if (std::filesystem::exists(tally.log))
+            for (const std::string& name : split(readFile(tally.log), '\n'))
+                if (!name.empty()) made.insert(name);
+        remove("made");
+        EXPECT_EQ(join({made.begin(), made.end()}, " "), step.made) << step.change;
+        EXPECT_EQ(join(run.errors(), ""), *step.errors ? "content/tally/b.txt: error: a bad tally" : "") << step.change;
+        // Whatever the bake did, what it leaves is what the sources say.
+        for (const char* name : {"a", "b"})
+            EXPECT_EQ(output(fmt::format("tally/{}.txt", name)),
+                      readFile(root() / fmt::format("content/tally/{}.txt", name)))
+                << step.change;
+        EXPECT_THAT(output(".manifest"), HasSubstr("tally/a.txt\t1\t")) << step.change;
+    }
+    tally = {};
 }
 
 TEST_F(BakeTest, RemovesOnlyItsOwnStaleFiles) {

@@ -1,6 +1,7 @@
 #include "bake/bake.h"
 
 #include "bake/core/cache.h"
+#include "bake/core/inputs.h"
 #include "bake/core/workers.h"
 #include "bake/text.h"
 
@@ -139,7 +140,7 @@ struct Bake::State {
         std::function<void()> call;
     };
 
-    explicit State(Settings given) : settings(std::move(given)), cache(settings.cache), folder(settings.output) {}
+    explicit State(Settings given) : settings(std::move(given)), cache(settings.cache) {}
 
     /// Every step runs even under --only, so that what they share is whole; only the selected ones have any effect.
     bool selected() const {
@@ -160,7 +161,9 @@ struct Bake::State {
 
     Settings settings;
     Cache cache;
-    OutputFolder folder;
+    /// Read when the steps run: a bake with nothing changed does not need the record of thirty thousand files.
+    std::optional<OutputFolder> folder;
+    std::map<std::string, std::string> installed; ///< the digest of each installed file that steps read
     std::unordered_map<std::string, bool> current;
     std::map<std::string, FileId> identities; ///< of the current files
     /// Jobs whose files were current, so that the cache was not asked for their products, by key.
@@ -198,7 +201,7 @@ void Bake::State::learnWhichAreCurrent(const std::vector<std::string>& files) {
     unknown.erase(std::unique(unknown.begin(), unknown.end()), unknown.end());
     std::vector<std::optional<FileId>> found(unknown.size());
     const std::vector<char> answers = askOfEach(unknown.size(), settings.workers, [&](size_t i) {
-        found[i] = folder.currentFile(unknown[i], outputs.at(unknown[i]).key);
+        found[i] = folder->currentFile(unknown[i], outputs.at(unknown[i]).key);
         return found[i].has_value();
     });
     for (size_t i = 0; i < unknown.size(); ++i) {
@@ -266,7 +269,7 @@ std::vector<std::pair<Where, std::string>> Bake::State::hold(const std::vector<s
 size_t Bake::State::placeOutputs(Bake& bake) {
     // After an error a step may have stopped half way, and what it did not get to is not stale.
     if (settings.only.empty() && errors.empty())
-        folder.removeStale([&](const std::string& file) { return outputs.contains(file); });
+        folder->removeStale([&](const std::string& file) { return outputs.contains(file); });
 
     std::vector<std::string> selected;
     for (const auto& [file, output] : outputs)
@@ -286,19 +289,19 @@ size_t Bake::State::placeOutputs(Bake& bake) {
     std::vector<std::string> changed;
     for (size_t i = 0; i < stale.size(); ++i)
         if (isChanged[i]) changed.push_back(stale[i]);
-    folder.forget(changed);
+    folder->forget(changed);
     for (const std::string& file : changed) {
         const Output& output = outputs.at(file);
         if (output.bytes)
-            folder.write(file, output.key, *output.bytes);
+            folder->write(file, output.key, *output.bytes);
         else
-            folder.link(file, output.key, cache.file(output.key));
+            folder->link(file, output.key, cache.file(output.key));
     }
-    folder.listUnlisted(settings.workers);
+    folder->listUnlisted(settings.workers);
     // What a bake that changes nothing finds was shared by the bake before.
     for (const std::string& file : changed) identities.erase(file);
-    if (!changed.empty()) folder.shareEqualFiles(identities);
-    folder.save();
+    if (!changed.empty()) folder->shareEqualFiles(identities);
+    folder->save();
     return changed.size();
 }
 
@@ -325,6 +328,12 @@ std::vector<std::string> Bake::sources(std::string_view folder, std::string_view
 
 std::string Bake::read(const std::string& source) const {
     return readFile(settings().source / source);
+}
+
+std::string Bake::readInstalled(const std::filesystem::path& file) {
+    std::string bytes = readFile(file);
+    mState->installed[file] = digest(bytes);
+    return bytes;
 }
 
 std::vector<Line> Bake::lines(const std::string& source) const {
@@ -436,6 +445,22 @@ const std::vector<std::string>& Bake::errors() const {
 bool Bake::run() {
     const auto start = Clock::now();
     State& state = *mState;
+    const auto report = [&](size_t files, size_t placed) {
+        if (!settings().quiet)
+            fmt::print("Content: {} files, {} updated, {} newly made, {} errors, {:.1f} s\n", files, placed, state.made,
+                       state.errors.size(), secondsSince(start));
+    };
+    // What was added before the run is not among the inputs, and is always done.
+    const bool onlySteps = state.outputs.empty() && state.pending.empty() && state.deferred.empty() &&
+                           state.closing.empty() && mShared.empty();
+    const Inputs inputs(settings().source, programKey(), settings().only);
+    if (const auto files = onlySteps ? inputs.unchangedIn(settings().output) : std::nullopt) {
+        report(*files, 0);
+        return true;
+    }
+    Inputs::forget(settings().output);
+    state.folder.emplace(settings().output);
+
     for (const Step* step : Step::all()) {
         state.step = step->name;
         attempt({}, [&] { step->run(*this); });
@@ -451,9 +476,8 @@ bool Bake::run() {
     state.step.clear();
     for (const auto& call : state.closing) attempt({}, call);
     const size_t placed = state.placeOutputs(*this);
-    if (!settings().quiet)
-        fmt::print("Content: {} files, {} updated, {} newly made, {} errors, {:.1f} s\n", state.outputs.size(), placed,
-                   state.made, state.errors.size(), secondsSince(start));
+    if (onlySteps && state.errors.empty()) inputs.keep(settings().output, state.installed, state.outputs.size());
+    report(state.outputs.size(), placed);
     return state.errors.empty();
 }
 

@@ -86,7 +86,9 @@ struct Settings {
 };
 
 /// One run of the bake. Steps read sources and say what is to be made; then the jobs that the cache lacks run in
-/// parallel; then the `later` calls run, which may add more. Steps run on every bake, so they must be quick.
+/// parallel; then the `later` calls run, which may add more. When no source, installed file or baked file has changed
+/// since the last bake into the folder that succeeded, no step runs: whatever a step reads must come from the content
+/// folder, `readInstalled` or a job's recipe.
 class Bake {
 public:
     explicit Bake(Settings settings);
@@ -98,6 +100,9 @@ public:
     std::vector<std::string> sources(std::string_view folder, std::string_view ending = "") const;
     std::string read(const std::string& source) const;
     std::vector<Line> lines(const std::string& source) const;
+    /// A file that comes with the system, such as the pronouncing dictionary: when it changes, the next bake runs its
+    /// steps again as for a changed source.
+    std::string readInstalled(const std::filesystem::path& file);
 
     /// Defining a path twice is an error, unless both definitions are the same.
     Ticket add(Job job);

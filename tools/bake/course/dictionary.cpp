@@ -42,7 +42,7 @@ Phones withoutStress(Phones phones) {
     return phones;
 }
 
-Dictionary::Dictionary(Bake& bake) : mText(readFile(kDictionaryFile)) {
+Dictionary::Dictionary(Bake& bake) : mText(bake.readInstalled(kDictionaryFile)) {
     mEntries.reserve(110000);
     for (std::string_view rest = mText; !rest.empty();) {
         const std::string_view line = rest.substr(0, rest.find('\n'));
