@@ -154,6 +154,7 @@ struct Tally {
     int runs = 0;
     std::filesystem::path log;
     std::filesystem::path installed;
+    std::string rewrite; ///< what a.txt becomes just before the step reads it, as an editor might save it
 };
 Tally tally;
 
@@ -166,6 +167,7 @@ void bakeTally(Bake& bake) {
         };
     };
     std::string all = tally.installed.empty() ? "" : bake.readInstalled(tally.installed);
+    if (!tally.rewrite.empty()) writeFile(bake.settings().source / "tally/a.txt", tally.rewrite);
     for (const std::string& source : bake.sources("tally")) {
         const std::string bytes = bake.read(source);
         if (bytes == "bad") bake.error({"content/" + source}, "a bad tally");
@@ -202,6 +204,10 @@ TEST_F(BakeTest, RunsNoStepWhenNothingHasChangedAndMakesAgainOnlyWhatAChangeTouc
         {"the record of baked files", [&] { remove("out/.manifest"); }, 1, "", ""},
         {"nothing", [] {}, 0, "", ""},
         {"the installed file", [&] { writeFile(tally.installed, "j"); }, 1, "all", ""},
+        {"a source, and again while the bake runs", [&] { source("tally/a.txt", "6"), tally.rewrite = "5"; }, 1,
+         "all tally/a.txt", ""},
+        {"that source, back to what it was when that bake began",
+         [&] { tally.rewrite.clear(), source("tally/a.txt", "6"); }, 1, "all tally/a.txt", ""},
         {"a source with a fault", [&] { source("tally/b.txt", "bad"); }, 1, "all tally/b.txt", "a bad tally"},
         {"nothing, after the fault", [] {}, 1, "", "a bad tally"},
         {"the fault mended", [&] { source("tally/b.txt", "2"); }, 1, "", ""},

@@ -476,7 +476,14 @@ bool Bake::run() {
     state.step.clear();
     for (const auto& call : state.closing) attempt({}, call);
     const size_t placed = state.placeOutputs(*this);
-    if (onlySteps && state.errors.empty()) inputs.keep(settings().output, state.installed, state.outputs.size());
+    if (onlySteps && state.errors.empty()) {
+        // A file put into a folder or taken out of it changes the folder's time.
+        std::set<std::string> folders;
+        for (const auto& [file, output] : state.outputs)
+            for (fs::path folder = fs::path(file).parent_path(); !folder.empty() && folders.insert(folder).second;)
+                folder = folder.parent_path();
+        inputs.keep(settings().output, state.installed, folders, state.outputs.size());
+    }
     report(state.outputs.size(), placed);
     return state.errors.empty();
 }

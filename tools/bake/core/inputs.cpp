@@ -74,17 +74,6 @@ std::string stampOf(const fs::path& file) {
                        status.st_size);
 }
 
-/// The folder itself, each folder below it and the record, by name relative to it.
-std::vector<std::string> stampedIn(const fs::path& output) {
-    std::vector<std::string> names = {".", ".baked", ".manifest"};
-    std::error_code failure;
-    for (fs::recursive_directory_iterator entry(output, failure), end; !failure && entry != end;
-         entry.increment(failure))
-        if (entry->is_directory() && !entry->is_symlink()) names.push_back(entry->path().lexically_relative(output));
-    if (failure) throw Error("cannot list " + output.string());
-    return names;
-}
-
 std::vector<std::string> fieldsOf(const std::string& line, size_t count) {
     std::vector<std::string> fields;
     size_t start = 0;
@@ -96,10 +85,11 @@ std::vector<std::string> fieldsOf(const std::string& line, size_t count) {
 
 } // namespace
 
-Inputs::Inputs(const fs::path& source, const std::string& program, const std::vector<std::string>& only) {
+Inputs::Inputs(const fs::path& source, const std::string& program, const std::vector<std::string>& only)
+    : mSource(source), mSources(digestOfSources(source)) {
     std::vector<std::string> steps = only;
     std::sort(steps.begin(), steps.end());
-    mHead = fmt::format("sources\t{}\nprogram\t{}\nsteps\t{}\n", digestOfSources(source), program, join(steps, " "));
+    mHead = fmt::format("sources\t{}\nprogram\t{}\nsteps\t{}\n", mSources, program, join(steps, " "));
 }
 
 std::optional<size_t> Inputs::unchangedIn(const fs::path& output) const try {
@@ -131,17 +121,19 @@ void Inputs::forget(const fs::path& output) {
     fs::remove(output / kKept, missing);
 }
 
-void Inputs::keep(const fs::path& output, const std::map<std::string, std::string>& installed, size_t files) const {
+void Inputs::keep(const fs::path& output, const std::map<std::string, std::string>& installed,
+                  const std::set<std::string>& folders, size_t files) const {
+    // Sources that changed while the steps read them may have been read half old and half new.
+    if (digestOfSources(mSource) != mSources) return;
     std::string text = mHead;
     for (const auto& [file, digits] : installed) text += fmt::format("installed\t{}\t{}\n", digits, file);
     text += fmt::format("files\t{}\n", files);
     // The file is there before the folders are stamped, and is then written in place, which leaves the folder's
     // time as it was.
     writeFile(output / kKept, "");
-    for (const std::string& name : stampedIn(output)) {
-        if (name.find('\n') != std::string::npos) return;
-        text += fmt::format("stamp\t{}\t{}\n", stampOf(output / name), name);
-    }
+    std::vector<std::string> stamped = {".", ".baked", ".manifest"};
+    stamped.insert(stamped.end(), folders.begin(), folders.end());
+    for (const std::string& name : stamped) text += fmt::format("stamp\t{}\t{}\n", stampOf(output / name), name);
     text += std::string(kEnd) + "\n";
     std::ofstream out(output / kKept, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
     out.write(text.data(), text.size());

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,11 +24,15 @@ public:
     std::optional<size_t> unchangedIn(const std::filesystem::path& output) const;
     /// Before a bake changes the folder.
     static void forget(const std::filesystem::path& output);
-    /// After a bake that succeeded: `installed` holds the digest of each installed file that it read, by name.
+    /// After a bake that succeeded, unless a source has changed since: `installed` holds the digest of each installed
+    /// file that it read, by name, and `folders` the folders that hold what it placed, and those above them, each
+    /// relative to the output folder.
     void keep(const std::filesystem::path& output, const std::map<std::string, std::string>& installed,
-              size_t files) const;
+              const std::set<std::string>& folders, size_t files) const;
 
 private:
+    std::filesystem::path mSource;
+    std::string mSources; ///< the digest of the sources
     std::string mHead;
 };
 
