@@ -1,5 +1,6 @@
 #include "engine/clock.h"
 #include "engine/http.h"
+#include "engine/inner/sound_file.h"
 #include "engine/preferences.h"
 #include "support/engine_fixture.h"
 
@@ -54,6 +55,46 @@ TEST_F(Platform, ASoundFollowsTheStepsWithoutADeviceAndThroughAPause) {
     engine::stepFor(0.1f);
     EXPECT_FALSE(source.isPlaying());
     EXPECT_EQ(source.time(), 0);
+}
+
+TEST_F(Platform, ABakedClipKnowsItsLengthWithoutADecoderWhichIsSetUpOnlyWhenItIsHeard) {
+    std::vector<std::filesystem::path> clips;
+    for (const char* folder : {"dogsongs", "sfx_en/coach", "sfx_kr", "soundfix"}) {
+        std::vector<std::filesystem::path> found;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(files::contentFolder() / folder))
+            if (entry.path().extension() == ".ogg") found.push_back(entry.path());
+        std::ranges::sort(found);
+        clips.insert(clips.end(), found.begin(), found.begin() + std::min<std::size_t>(found.size(), 3));
+    }
+    ASSERT_EQ(clips.size(), 12u);
+    for (const auto& file : clips) {
+        const std::string bytes = files::read(file).value();
+        const int opened = inner::soundFilesOpened();
+        int reads = 0;
+        const ClipPtr clip = inner::openClip("clip", bytes, [&] { return ++reads, bytes; });
+        ASSERT_TRUE(clip) << file;
+        EXPECT_EQ(inner::soundFilesOpened(), opened) << file;
+        // The sound library's own reading of the whole file.
+        const ClipPtr whole = AudioClip::decode("clip", bytes);
+        ASSERT_TRUE(whole) << file;
+        EXPECT_EQ(clip->rate(), whole->rate()) << file;
+        EXPECT_EQ(clip->length(), whole->length()) << file;
+        EXPECT_EQ(reads, 0) << file;
+        EXPECT_EQ(clip->samples(), whole->samples()) << file;
+        EXPECT_EQ(reads, 1) << file;
+    }
+
+    // Any other sound file is opened by the library, and what is no sound file is none.
+    const std::string wav = AudioClip::fromSamples("", AudioClip::Samples(1234, 100), 8000)->toWav();
+    const int opened = inner::soundFilesOpened();
+    const ClipPtr clip = inner::openClip("wav", wav, [&] { return wav; });
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(inner::soundFilesOpened(), opened + 1);
+    EXPECT_FLOAT_EQ(clip->length(), 1234 / 8000.f);
+    const std::string ogg = files::read(clips.front()).value();
+    for (const std::string& damaged :
+         {ogg.substr(0, 40), "OggS" + std::string(60, '\0'), std::string("glTF\2OggS noise")})
+        EXPECT_FALSE(inner::openClip("damaged", damaged, [&] { return damaged; }));
 }
 
 TEST_F(Platform, ADamagedAssetIsOneLogLineAndNoPathLeavesTheContent) {

@@ -8,4 +8,7 @@ namespace blorvy::inner {
 /// whole sound file.
 ClipPtr openClip(std::string path, std::string bytes, std::function<std::string()> readAgain);
 
+/// How many times a sound file was opened with the sound library, which sets up its decoder.
+int soundFilesOpened();
+
 } // namespace blorvy::inner
