@@ -71,6 +71,19 @@ Vec3 Node::toWorld(Vec3 point) const {
     return pose.scale ? pose.position + pose.rotation * (*pose.scale * point) : transformPoint(*pose.matrix, point);
 }
 
+void Node::positionsOfChildren(std::span<const Node* const> children, std::span<Vec3> into) const {
+    const WorldPose& pose = world();
+    for (size_t i = 0; i < children.size() && i < into.size(); ++i) {
+        const Node& child = *children[i];
+        const Vec3 scale = child.localScale;
+        // As `world()` makes a child's pose when every scale up the chain is the same on all axes.
+        if (child.mParent == this && pose.scale && scale.x == scale.y && scale.y == scale.z)
+            into[i] = pose.position + pose.rotation * (*pose.scale * child.localPosition);
+        else
+            into[i] = child.position();
+    }
+}
+
 Vec3 Node::toLocal(Vec3 worldPoint) const {
     return transformPoint(inverse(matrix()), worldPoint);
 }

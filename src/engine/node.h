@@ -3,6 +3,8 @@
 #include "engine/component.h"
 #include "engine/mesh.h"
 
+#include <span>
+
 namespace blorvy {
 
 class Animation;
@@ -49,6 +51,9 @@ public:
     Vec3 up() const { return rotation() * kUp; }
     Vec3 toWorld(Vec3 localPoint) const;
     Vec3 toLocal(Vec3 worldPoint) const;
+    /// The world positions of some of this node's children, each as its own `position()` gives it, with this node's
+    /// pose found once for all of them; any other node is asked itself.
+    void positionsOfChildren(std::span<const Node* const> children, std::span<Vec3> into) const;
     void lookAt(Vec3 target, Vec3 worldUp = kUp);
     /// About its own axes.
     void rotate(float x, float y, float z) { localRotation = glm::normalize(localRotation * euler(x, y, z)); }

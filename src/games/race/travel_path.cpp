@@ -25,11 +25,19 @@ Vec3 TravelPath::CalcPoint(int segment, float step) const {
     }
     const float t = step / gResolution, s = 1 - t;
     const float weights[] = {s * s * s, (3 * t - 6) * t * t + 4, (3 * s - 6) * s * s + 4, t * t * t};
-    Vec3 sum(0);
+    const Node* points[4];
     for (int k = 0; k < 4; ++k) {
         const int index = mContinous ? wrapped(segment + k, size()) : std::clamp(segment + k - 1, 0, size() - 1);
-        sum += mCtrlPoints[index]->position() * weights[k];
+        points[k] = &*mCtrlPoints[index];
     }
+    // The points of a segment mostly lie in one group, whose pose is then found once rather than for each point.
+    Vec3 positions[4];
+    if (const Node* group = points[0]->parent())
+        group->positionsOfChildren(points, positions);
+    else
+        for (int k = 0; k < 4; ++k) positions[k] = points[k]->position();
+    Vec3 sum(0);
+    for (int k = 0; k < 4; ++k) sum += positions[k] * weights[k];
     return sum / 6.f;
 }
 

@@ -42,6 +42,52 @@ TEST_F(Travel, SampledCurvesStayWhereTheirPointsWere) {
     EXPECT_GT(path->CalcPoint(2, 0).z, 50);
 }
 
+TEST_F(Travel, APointOnTheCurveIsWhereThePositionsOfItsControlPointsPutIt) {
+    // Two stages of a track, turned, moved and scaled as a whole, whose points lie in a group of each.
+    Node& track = scene::create("track");
+    track.localRotation = euler(0, 30, 0);
+    track.localScale = Vec3(1.5f);
+    TravelPath stages;
+    Node* groups[2];
+    for (int g = 0; g < 2; ++g) {
+        Node& stage = track.createChild("stage");
+        stage.localPosition = {0, 0.5f, 40.f * g};
+        groups[g] = &stage.createChild("path");
+        groups[g]->localRotation = euler(0, -10, 5);
+        for (int i = 0; i < 5; ++i)
+            stages.mCtrlPoints.emplace_back(&groups[g]->createChild("p"))->localPosition = {0.7f * i, 0.1f * i,
+                                                                                            7.f * i};
+    }
+    const auto walked = [&](float time) {
+        const float points = time / TravelPath::kPointTime, segment = std::floor(points);
+        const float t = (points - segment) * TravelPath::gResolution / TravelPath::gResolution, s = 1 - t;
+        const float weights[] = {s * s * s, (3 * t - 6) * t * t + 4, (3 * s - 6) * s * s + 4, t * t * t};
+        Vec3 sum(0);
+        for (int k = 0; k < 4; ++k)
+            sum += stages.mCtrlPoints[(static_cast<int>(segment) + k) % stages.size()]->position() * weights[k];
+        return sum / 6.f;
+    };
+    const std::function<void()> changes[] = {
+        [] {},
+        [&] { groups[0]->parent()->localPosition.z += 80; }, // the hindmost stage laid ahead
+        [&] {
+            track.localPosition = {3, 0, -2};
+        }, // all of it
+        [&] {
+            stages.mCtrlPoints[6]->localScale = {1, 2, 1};
+        }, // a point scaled unevenly
+        [&] {
+            groups[1]->localScale = {1, 1, 3};
+        },                                                    // a group scaled unevenly
+        [&] { stages.mCtrlPoints[2]->localPosition.x = -4; }, // a point moved
+    };
+    for (std::size_t change = 0; change < std::size(changes); ++change) {
+        changes[change]();
+        for (const float time : {0.f, 0.05f, 0.1f, 0.33f, 0.35f, 0.5f, 0.61f, 0.799f, 0.95f})
+            EXPECT_EQ(stages.at(time), walked(time)) << "change " << change << " at " << time;
+    }
+}
+
 TEST_F(Travel, SpeedClimbsGentlyAndDropsAtOnce) {
     traveler.mMaxSpeed = 0.2f;
     engine::stepFor(frames::toSeconds(50));
