@@ -119,6 +119,14 @@ private:
                 "its data is cut short");
 
         std::vector<Vec4> values(accessor.count, Vec4(0, 0, 0, 1));
+        if (accessor.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
+            // Most of a model's numbers; the same as below, without asking their kind for each.
+            for (size_t i = 0; i < values.size(); ++i) {
+                std::memcpy(&values[i], &data[start + i * stride], width * sizeof(float));
+                for (int c = 0; c < width; ++c) require(std::isfinite(values[i][c]), "it holds a number that is none");
+            }
+            return values;
+        }
         for (size_t i = 0; i < values.size(); ++i)
             for (int c = 0; c < width; ++c) {
                 values[i][c] =
