@@ -91,8 +91,12 @@ public:
         return asset;
     }
 
-    void dropUnused() {
+    void endScene() {
         for (auto& [key, entry] : mEntries) ++entry.age;
+        dropUnused();
+    }
+
+    void dropUnused() {
         std::erase_if(mEntries, [&](const auto& entry) {
             return entry.second.age > mScenesKept && entry.second.asset.use_count() <= 1;
         });
@@ -165,10 +169,11 @@ ModelPtr loadModel(std::string_view, const Located& where) {
     return Model::decode(readWhole(where));
 }
 
-// The loader lies between any two scenes, so what is dear to load outlasts it.
+// The loader lies between any two scenes, so what is dear to load outlasts it; a model, the dearest, outlasts a scene
+// and the loaders on either side, as the board's figures do a game or a page between two visits to the board.
 Cache<TexturePtr> gTextures(".png", 0, loadTexture);
 Cache<ClipPtr> gClips(".ogg", 2, loadClip);
-Cache<ModelPtr> gModels(".glb", 2, loadModel);
+Cache<ModelPtr> gModels(".glb", 4, loadModel);
 
 } // namespace
 
@@ -258,6 +263,12 @@ void dropUnused() {
     gModels.dropUnused();
     gTextures.dropUnused();
     gClips.dropUnused();
+}
+
+void endScene() {
+    gModels.endScene();
+    gTextures.endScene();
+    gClips.endScene();
 }
 
 } // namespace blorvy::assets

@@ -38,7 +38,10 @@ const std::vector<std::string>& missing();
 void clear();
 /// Changes at every `clear`, so that what other areas make of the content can be made again.
 int generation();
+/// Drops what nothing holds and was last asked for more scene ends ago than its kind keeps it.
 void dropUnused();
+/// Counts the end of a scene, and drops as `dropUnused` does.
+void endScene();
 
 } // namespace assets
 } // namespace blorvy

@@ -97,6 +97,33 @@ TEST_F(Platform, ABakedClipKnowsItsLengthWithoutADecoderWhichIsSetUpOnlyWhenItIs
         EXPECT_FALSE(inner::openClip("damaged", damaged, [&] { return damaged; }));
 }
 
+TEST_F(Platform, AModelOutlastsAGameOrPageBetweenTwoVisitsToTheBoardAndIsDroppedWhenNoLongerAskedFor) {
+    scene::add("board", [] {});
+    scene::add("loader", [] {});
+    scene::add("game", [] {});
+    const auto visit = [](std::initializer_list<const char*> scenes) {
+        for (const char* name : scenes) {
+            scene::load(name);
+            engine::step();
+            assets::dropUnused(); // as a lesson let go of does
+        }
+    };
+    visit({"board"});
+    std::weak_ptr<const Model> figure = assets::model("dog/dog");
+    std::weak_ptr<const AudioClip> sound = assets::clip("sfx/click");
+    ASSERT_FALSE(figure.expired());
+    visit({"loader", "game", "loader", "board"});
+    EXPECT_FALSE(figure.expired());
+    EXPECT_EQ(assets::model("dog/dog"), figure.lock());
+    EXPECT_TRUE(sound.expired());
+
+    visit({"loader", "game", "loader", "game"});
+    EXPECT_FALSE(figure.expired());
+    visit({"loader"});
+    EXPECT_TRUE(figure.expired());
+    EXPECT_THAT(logged.errors, IsEmpty());
+}
+
 TEST_F(Platform, ADamagedAssetIsOneLogLineAndNoPathLeavesTheContent) {
     const auto baked = files::contentFolder(), content = data.path() / "content";
     files::setContentFolder(content);

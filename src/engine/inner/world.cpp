@@ -243,7 +243,7 @@ void World::endScene(bool everything) {
     inner::stopOneShots();
     inner::forgetTouchStart();
     microphone::discard();
-    assets::dropUnused();
+    assets::endScene();
     environment = {};
 }
 
