@@ -1,5 +1,6 @@
 #include "engine/clock.h"
 #include "engine/http.h"
+#include "engine/inner/model.h"
 #include "engine/inner/sound_file.h"
 #include "engine/preferences.h"
 #include "support/engine_fixture.h"
@@ -121,6 +122,18 @@ TEST_F(Platform, AModelOutlastsAGameOrPageBetweenTwoVisitsToTheBoardAndIsDropped
     EXPECT_FALSE(figure.expired());
     visit({"loader"});
     EXPECT_TRUE(figure.expired());
+    EXPECT_THAT(logged.errors, IsEmpty());
+}
+
+TEST_F(Platform, TheBoyAndTheGirlMoveByTheSameClipsReadOnce) {
+    const ModelPtr boy = assets::model("puxboy/puxboy"), girl = assets::model("puxgirl/puxgirl");
+    ASSERT_TRUE(boy && girl);
+    EXPECT_GE(boy->clips.size(), 90u);
+    EXPECT_EQ(boy->clips, girl->clips);
+    const auto named = [&](const char* name) {
+        return std::ranges::any_of(boy->clips, [&](const auto& clip) { return clip->name == name; });
+    };
+    for (const char* name : {"idle", "talk", "wave", "run", "backflip"}) EXPECT_TRUE(named(name)) << name;
     EXPECT_THAT(logged.errors, IsEmpty());
 }
 

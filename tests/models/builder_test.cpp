@@ -3,10 +3,14 @@
 #include "engine/assets.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/inner/model.h"
 #include "engine/scene.h"
 #include "support/folders.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace blorvy::models {
 namespace {
@@ -62,6 +66,47 @@ TEST(Models, ReachTheEngineAsAuthored) {
     thing.animation().sample("swing", 0.5f);
     EXPECT_LT(glm::distance(thing.require("tip").position(), {1, 2, 2}), 1e-4f);
     EXPECT_EQ(thing.animation()["swing"].wrap, blorvy::Wrap::Loop);
+    engine::shutDown();
+    assets::clear();
+}
+
+TEST(Models, FiguresThatNameOneFileForTheirClipsMoveByTheSameClipsReadOnce) {
+    Model clips;
+    clips.child("arm");
+    clips.loop("swing", 1).keys({{0, {}}, {1, turn("arm", {0, 180, 0}), Ease::Linear}});
+    Model figure;
+    figure.child("arm", {1, 0, 0}).child("tip", {0, 0, 1}) += quad(1, 1, kRed);
+    figure.clipsIn = "Shared/Clips";
+
+    const test::TemporaryFolder folder;
+    files::setContentFolder(folder.path());
+    ASSERT_TRUE(files::write(folder.path() / "shared/clips.glb", toGlb(clips)));
+    ASSERT_TRUE(files::write(folder.path() / "boy.glb", toGlb(figure)));
+    ASSERT_TRUE(files::write(folder.path() / "girl.glb", toGlb(figure)));
+    figure.clipsIn = "loop";
+    ASSERT_TRUE(files::write(folder.path() / "loop.glb", toGlb(figure)));
+    figure.clipsIn = "nowhere";
+    ASSERT_TRUE(files::write(folder.path() / "lost.glb", toGlb(figure)));
+
+    const ModelPtr boy = assets::model("boy"), girl = assets::model("girl");
+    ASSERT_TRUE(boy && girl);
+    ASSERT_EQ(boy->clips.size(), 1u);
+    EXPECT_EQ(boy->clips, girl->clips);
+    EXPECT_EQ(boy->clips, assets::model("shared/clips")->clips);
+    blorvy::Node& thing = scene::instantiate("boy");
+    thing.animation().sample("swing", 0.5f);
+    EXPECT_LT(glm::distance(thing.require("tip").position(), {2, 0, 0}), 1e-4f);
+
+    // A file that names itself, or a file that is not there, leaves the figure unreadable, and says why.
+    const test::LogCapture logged;
+    EXPECT_FALSE(assets::findModel("loop"));
+    EXPECT_FALSE(assets::findModel("lost"));
+    const auto said = [&](const char* words) {
+        return std::ranges::any_of(logged.errors,
+                                   [&](const std::string& line) { return line.find(words) != std::string::npos; });
+    };
+    EXPECT_TRUE(said("its clips are in files that name each other"));
+    EXPECT_TRUE(said("the file of its clips, \"nowhere\", cannot be read"));
     engine::shutDown();
     assets::clear();
 }

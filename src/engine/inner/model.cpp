@@ -1,6 +1,7 @@
 #include "engine/inner/model.h"
 
 #include "engine/assets.h"
+#include "engine/text.h"
 
 #include <tiny_gltf.h>
 
@@ -190,6 +191,21 @@ private:
     std::vector<bool> mNodeUsed;
 };
 
+/// The paths of the files whose clips are being read for a model that names them, to refuse files that name each
+/// other.
+thread_local std::vector<std::string> tClipsBeingRead;
+
+std::vector<std::shared_ptr<const AnimationClip>> clipsOfFile(const std::string& path) {
+    require(!path.empty() && !std::ranges::count(tClipsBeingRead, path), "its clips are in files that name each other");
+    tClipsBeingRead.push_back(path);
+    struct Read {
+        ~Read() { tClipsBeingRead.pop_back(); }
+    } read;
+    const ModelPtr source = assets::model(path);
+    if (!source) throw std::runtime_error("the file of its clips, \"" + path + "\", cannot be read");
+    return source->clips;
+}
+
 } // namespace
 
 std::shared_ptr<const Model> Model::decode(std::string_view bytes) {
@@ -201,8 +217,15 @@ std::shared_ptr<const Model> Model::decode(std::string_view bytes) {
 
     auto model = std::make_shared<Model>();
     Reader reader(file);
-    for (const int index : file.scenes.at(std::max(file.defaultScene, 0)).nodes) reader.readNode(index, model->root);
+    const tinygltf::Scene& scene = file.scenes.at(std::max(file.defaultScene, 0));
+    for (const int index : scene.nodes) reader.readNode(index, model->root);
     for (const auto& animation : file.animations) model->clips.push_back(reader.readClip(animation));
+    // Figures that move alike name one file for their clips, which is read once for all of them.
+    if (scene.extras.Has("clips")) {
+        const tinygltf::Value& path = scene.extras.Get("clips");
+        require(path.IsString(), "it names the file of its clips wrongly");
+        for (auto& clip : clipsOfFile(text::lower(path.Get<std::string>()))) model->clips.push_back(std::move(clip));
+    }
     return model;
 }
 

@@ -9,7 +9,8 @@ struct Model {
     Node root{""};
     std::vector<std::shared_ptr<const AnimationClip>> clips;
 
-    /// From binary glTF. Throws `std::exception` when the bytes are not a sound model.
+    /// From binary glTF; a file may name another whose clips it shares. Throws `std::exception` when the bytes are not
+    /// a sound model, or the file of its clips cannot be read.
     static std::shared_ptr<const Model> decode(std::string_view bytes);
 };
 

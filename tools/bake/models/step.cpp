@@ -7,7 +7,7 @@ namespace {
 void bakeModels(Bake& bake) {
     for (const std::string& path : models::modelPaths())
         bake.add({Kind::Model, {path}, bake.programKey() + path, {"model " + path}, [path] {
-                      return Product{models::toGlb(models::build(path))};
+                      return Product{models::toGlb(models::buildForItsFile(path))};
                   }});
 }
 

@@ -105,7 +105,10 @@ public:
         if (tops.empty()) throw std::runtime_error("the model is empty");
         mFile.scenes.emplace_back().nodes = tops;
         mFile.defaultScene = 0;
-        addClips();
+        if (mModel.clipsIn.empty())
+            addClips();
+        else
+            mFile.scenes[0].extras = Json(Json::Object{{"clips", Json(mModel.clipsIn)}});
         if (mFile.buffers[0].data.empty()) mFile.buffers.clear();
 
         std::ostringstream bytes;

@@ -36,6 +36,8 @@ public:
     /// Its children are the file's top nodes; its own shape is written as the node "mesh".
     Node root;
     std::list<Clip> clips;
+    /// The logical path of the model whose file holds this one's clips, which its own file then leaves out.
+    std::string clipsIn;
 
     Node& child(const std::string& name, Vec3 at = Vec3(0), Vec3 degrees = Vec3(0)) {
         return root.child(name, at, degrees);
@@ -60,10 +62,17 @@ void define(const std::string& path, Recipe recipe, const char* file = __builtin
 /// Adds clips or nodes to models that are defined elsewhere. Call it from BLORVY_MODELS.
 void extend(const std::vector<std::string>& paths, Recipe recipe, const char* file = __builtin_FILE());
 
+/// Declares the model at `clipsPath` as the one file of the clips of these figures, which must move alike: each
+/// figure's own file names it instead of holding them. Call it from BLORVY_MODELS.
+void shareClips(const std::vector<std::string>& figures, const std::string& clipsPath,
+                const char* file = __builtin_FILE());
+
 /// Every defined path, lower-cased and sorted.
 std::vector<std::string> modelPaths();
 /// Runs a model's recipe and its extensions.
 Model build(const std::string& path);
+/// The model as its file holds it: as `build` makes it, less clips that another file holds for it.
+Model buildForItsFile(const std::string& path);
 /// The bytes of the model's .glb file.
 std::string toGlb(const Model& model);
 

@@ -17,6 +17,8 @@ struct Registry {
     std::map<std::string, Entry> models;
     /// By path, then by source file, so that the order of linking changes nothing.
     std::map<std::string, std::multimap<std::string, Recipe>> extensions;
+    /// A figure's path, and the path of the file that holds its clips.
+    std::map<std::string, std::string> clipsIn;
     std::string mistakes;
 };
 
@@ -41,6 +43,13 @@ const Registry& filledRegistry() {
 std::string lowered(std::string path) {
     std::transform(path.begin(), path.end(), path.begin(), [](unsigned char c) { return char(std::tolower(c)); });
     return path;
+}
+
+void keepJointsOnly(Node& node) {
+    node.shape = {};
+    node.boxCollider.clear();
+    node.sphereCollider.clear();
+    for (Node& child : node.children) keepJointsOnly(child);
 }
 
 void run(const std::string& file, const Recipe& recipe, Model& model) {
@@ -68,6 +77,30 @@ void extend(const std::vector<std::string>& paths, Recipe recipe, const char* fi
     for (const std::string& path : paths) registry().extensions[lowered(path)].emplace(file, recipe);
 }
 
+void shareClips(const std::vector<std::string>& figures, const std::string& clipsPath, const char* file) {
+    for (const std::string& figure : figures) registry().clipsIn[lowered(figure)] = lowered(clipsPath);
+    define(
+        clipsPath,
+        [figures](Model& m) {
+            // The joints that the clips move, named as in every figure, and the clips themselves.
+            std::string first;
+            for (const std::string& figure : figures) {
+                Model whole = build(figure);
+                keepJointsOnly(whole.root);
+                Model moving{whole.root, whole.clips, {}};
+                const std::string bytes = toGlb(moving);
+                if (first.empty()) {
+                    first = bytes;
+                    m = std::move(moving);
+                } else if (bytes != first) {
+                    throw std::runtime_error("\"" + figure + "\" moves otherwise than \"" + figures.front() +
+                                             "\", whose clips it shares");
+                }
+            }
+        },
+        file);
+}
+
 std::vector<std::string> modelPaths() {
     std::vector<std::string> paths;
     for (const auto& [path, entry] : filledRegistry().models) paths.push_back(path);
@@ -82,6 +115,15 @@ Model build(const std::string& path) {
     run(entry->second.file, entry->second.recipe, model);
     if (const auto more = all.extensions.find(entry->first); more != all.extensions.end())
         for (const auto& [file, recipe] : more->second) run(file, recipe, model);
+    return model;
+}
+
+Model buildForItsFile(const std::string& path) {
+    Model model = build(path);
+    if (const auto shared = filledRegistry().clipsIn.find(lowered(path)); shared != filledRegistry().clipsIn.end()) {
+        model.clips.clear();
+        model.clipsIn = shared->second;
+    }
     return model;
 }
 

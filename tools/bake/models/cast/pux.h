@@ -11,6 +11,8 @@
 namespace blorvy::models::pux {
 
 inline constexpr const char *kBoy = "puxboy/puxboy", *kGirl = "puxgirl/puxgirl", *kCoach = "coach/coach";
+/// The file of the clips of both children.
+inline constexpr const char* kChildClips = "puxchild/clips";
 inline constexpr Color kBoySkin = 0xFFB054, kGirlSkin = 0xC9A0FF, kCoachSkin = 0x62D2C0;
 inline constexpr float kHipHeight = 0.52f;
 /// The head is this ellipsoid about the origin of `Part::Head`; the eyes reach from y = -0.17 to 0.17.

@@ -141,6 +141,8 @@ BLORVY_MODELS {
     define(kBoy, boy);
     define(kGirl, girl);
     define(kCoach, coach);
+    // The boy and the girl move alike, by every clip that any game adds to them.
+    shareClips({kBoy, kGirl}, kChildClips);
 }
 
 } // namespace blorvy::models::pux
