@@ -8,6 +8,7 @@
 #include <glm/ext/quaternion_common.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace blorvy {
@@ -30,8 +31,21 @@ Vec4 mixValues(Vec4 from, Vec4 to, float t, int property) {
     return glm::normalize(glm::mix(from, glm::dot(from, to) < 0 ? -to : to, t));
 }
 
-Vec4 valueAt(const AnimationClip::Channel& channel, float time) {
-    const size_t next = std::ranges::upper_bound(channel.times, time) - channel.times.begin();
+/// The first key after the time. Time runs on from step to step, so the key found last time, or the one after it, is
+/// tried before the keys are searched.
+size_t nextKey(const std::vector<float>& times, float time, unsigned& hint) {
+    const auto fits = [&](size_t next) {
+        return next <= times.size() && (next == 0 || times[next - 1] <= time) &&
+               (next == times.size() || time < times[next]);
+    };
+    size_t next = hint;
+    if (!fits(next) && !fits(++next)) next = std::ranges::upper_bound(times, time) - times.begin();
+    hint = static_cast<unsigned>(next);
+    return next;
+}
+
+Vec4 valueAt(const AnimationClip::Channel& channel, float time, unsigned& hint) {
+    const size_t next = nextKey(channel.times, time, hint);
     if (next == 0) return channel.values.front();
     if (next == channel.times.size() || channel.stepped) return channel.values[next - 1];
     // Many keys of a baked clip hold a joint still.
@@ -40,6 +54,18 @@ Vec4 valueAt(const AnimationClip::Channel& channel, float time) {
     if (channel.property == AnimationClip::Property::Rotation)
         return toVec(slerp(toQuat(channel.values[next - 1]), toQuat(channel.values[next]), t));
     return glm::mix(channel.values[next - 1], channel.values[next], t);
+}
+
+Vec4 valueAt(const AnimationClip::Channel& channel, float time) {
+    unsigned hint = 0;
+    return valueAt(channel, time, hint);
+}
+
+/// Whether every key holds the same value, to the bit, so that any time gives the first.
+bool holdsStill(const AnimationClip::Channel& channel) {
+    return !channel.values.empty() && std::ranges::all_of(channel.values, [&](const Vec4& value) {
+        return std::memcmp(&value, &channel.values.front(), sizeof value) == 0;
+    });
 }
 
 /// Seconds of play until the end, which a loop never reaches.
@@ -221,7 +247,8 @@ void Animation::collectEvents(const AnimationState& state, float from, std::vect
 
 void Animation::animate() {
     std::vector<std::function<void()>> due;
-    std::vector<AnimationState*> playing;
+    std::vector<AnimationState*>& playing = mPlaying;
+    playing.clear();
     for (const auto& state : mStates) {
         if (!state->enabled || !state->mClip) continue;
         const float from = state->time;
@@ -264,7 +291,10 @@ void Animation::sample(std::string_view clip, float seconds) {
 
 void Animation::bind(AnimationState& state) {
     if (state.mJoints.size() == state.mClip->channels.size()) return;
+    state.mNextKeys.assign(state.mClip->channels.size(), 0);
+    state.mStill.clear();
     for (const auto& channel : state.mClip->channels) {
+        state.mStill.push_back(holdsStill(channel));
         Node* target = findOwnNode(node(), channel.node);
         if (!target) target = node().find(channel.node);
         auto joint = std::ranges::find_if(mJoints, [&](const Joint& known) { return known.node == target; });
@@ -280,7 +310,8 @@ void Animation::bind(AnimationState& state) {
 
 void Animation::pose(const std::vector<AnimationState*>& unsorted) {
     if (unsorted.empty()) return;
-    std::vector<AnimationState*> states = unsorted;
+    std::vector<AnimationState*>& states = mSorted;
+    states.assign(unsorted.begin(), unsorted.end());
     if (states.size() > 1)
         std::ranges::stable_sort(states, {}, [](auto* state) { return std::pair(state->additive, -state->layer); });
     for (AnimationState* state : states) bind(*state);
@@ -288,7 +319,7 @@ void Animation::pose(const std::vector<AnimationState*>& unsorted) {
 
     // From the top layer down, each clip takes its share of the weight that is still free.
     const auto forEachValue = [&](bool additive, const auto& use) {
-        for (const AnimationState* state : states) {
+        for (AnimationState* state : states) {
             if (state->additive != additive || state->weight <= 0) continue;
             const float time =
                 state->mStart + (state->wrap == Wrap::Loop ? wrap(state->time, state->mLength)
@@ -296,7 +327,7 @@ void Animation::pose(const std::vector<AnimationState*>& unsorted) {
             for (size_t i = 0; i < state->mJoints.size(); ++i) {
                 const auto& channel = state->mClip->channels[i];
                 use(*state, channel, mJoints[state->mJoints[i]], static_cast<int>(channel.property),
-                    valueAt(channel, time));
+                    state->mStill[i] ? channel.values.front() : valueAt(channel, time, state->mNextKeys[i]));
             }
         }
     };

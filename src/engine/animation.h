@@ -54,6 +54,10 @@ private:
     std::shared_ptr<const AnimationClip> mClip;
     float mStart = 0, mLength = 0, mTargetWeight = 0, mFadeRate = 0;
     std::vector<int> mJoints;
+    /// For each channel: the key after the time last sampled, where the next time is most likely to be found.
+    std::vector<unsigned> mNextKeys;
+    /// For each channel: whether all its keys hold one value.
+    std::vector<bool> mStill;
     std::vector<Event> mEvents;
 };
 
@@ -127,6 +131,7 @@ private:
     std::vector<Queued> mQueue;
     AnimationState* mCurrent = nullptr;
     AnimationState mSpare;
+    std::vector<AnimationState*> mPlaying, mSorted; ///< kept from step to step
 };
 
 } // namespace blorvy

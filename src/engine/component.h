@@ -50,10 +50,10 @@ public:
     virtual void onCreate() {}
     /// Before the first update, after the creator has set fields.
     virtual void start() {}
-    virtual void update() {}
+    virtual void update() { mIdle |= kIdleUpdate; }
     /// After animation has posed the nodes.
-    virtual void lateUpdate() {}
-    virtual void onGui() {}
+    virtual void lateUpdate() { mIdle |= kIdleLateUpdate; }
+    virtual void onGui() { mIdle |= kIdleGui; }
     /// When a scene ends, all these run before any of its objects becomes absent.
     virtual void onDestroy() {}
     /// The window was minimised or restored.
@@ -74,7 +74,11 @@ private:
         std::function<void()> action;
         unsigned id;
     };
-    virtual void animate() {}
+    virtual void animate() { mIdle |= kIdleAnimate; }
+
+    /// The hooks that were found to do nothing, as the class does not have them: they are not called again.
+    enum : unsigned char { kIdleUpdate = 1, kIdleAnimate = 2, kIdleLateUpdate = 4, kIdleGui = 8 };
+    unsigned char mIdle = 0;
 
     Node* mNode = nullptr;
     bool mStarted = false, mEnded = false;

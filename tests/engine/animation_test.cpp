@@ -86,5 +86,55 @@ TEST_F(Clips, CrossFadesCutsAndAdds) {
     EXPECT_EQ(animation.current(), "late");
 }
 
+TEST_F(Clips, APoseSampledAsTimeRunsOnEqualsOneSampledAfresh) {
+    // Uneven keys, some holding a value for a while, a stepped channel and one that never moves.
+    const auto turn = [](float degrees) {
+        const Quat q = angleAxis(degrees, glm::normalize(Vec3(1, 2, 3)));
+        return Vec4(q.x, q.y, q.z, q.w);
+    };
+    const std::vector<float> times{0, 0.1f, 0.15f, 0.5f, 0.8f, 0.8f, 1.2f, 2};
+    const AnimationClip clip{
+        "mix",
+        2,
+        Wrap::Loop,
+        {{.node = "arm",
+          .property = AnimationClip::Property::Rotation,
+          .times = times,
+          .values = {turn(0), turn(40), turn(40), turn(-170), turn(100), turn(120), turn(120), turn(5)}},
+         {.node = "arm",
+          .times = times,
+          .values = {Vec4(0), Vec4(1), Vec4(2), Vec4(2), Vec4(-3), Vec4(4), Vec4(0), Vec4(5)}},
+         {.node = "leg", .stepped = true, .times = {0.3f, 0.9f}, .values = {Vec4(1, 0, 0, 0), Vec4(2, 0, 0, 0)}},
+         {.node = "leg",
+          .property = AnimationClip::Property::Scale,
+          .times = times,
+          .values = std::vector(8, Vec4(2))}}};
+    animation.addClip(std::make_shared<AnimationClip>(clip));
+    AnimationState& played = animation["mix"];
+    played.enabled = true;
+    played.weight = 1;
+
+    Node& other = scene::create("other");
+    Node& otherArm = other.createChild("arm");
+    Node& otherLeg = other.createChild("leg");
+    Animation& fresh = other.add<Animation>();
+    fresh.addClip(std::make_shared<AnimationClip>(clip));
+
+    std::vector<float> walk;
+    for (int step = -10; step < 300; ++step) walk.push_back(step / 60.f);   // on, through a loop
+    for (int step = 120; step > -5; step -= 7) walk.push_back(step / 60.f); // back
+    for (float t : {0.8f, 0.8f, 0.15f, 1.9f, 0.1f, 0.f, 2.f, 7.3f, -0.4f, 0.5f, 0.5f, 0.79f})
+        walk.push_back(t); // jumps
+    for (const float t : walk) {
+        played.time = t;
+        animation.sample();
+        fresh.sample("mix", t);
+        ASSERT_EQ(arm.localRotation, otherArm.localRotation) << t;
+        ASSERT_EQ(arm.localPosition, otherArm.localPosition) << t;
+        ASSERT_EQ(leg.localPosition, otherLeg.localPosition) << t;
+        ASSERT_EQ(leg.localScale, Vec3(2)) << t;
+    }
+}
+
 } // namespace
 } // namespace blorvy

@@ -92,9 +92,9 @@ void World::step() {
 
     startNewComponents();
     if (!mInterruption) runTimers();
-    runPhase(&Component::update);
-    runPhase(&Component::animate);
-    runPhase(&Component::lateUpdate);
+    runPhase(&Component::update, Component::kIdleUpdate);
+    runPhase(&Component::animate, Component::kIdleAnimate);
+    runPhase(&Component::lateUpdate, Component::kIdleLateUpdate);
     runGui();
 
     for (size_t i = 0; i < Camera::all().size(); ++i)
@@ -127,13 +127,13 @@ void World::startNewComponents() {
     }
 }
 
-void World::runPhase(void (Component::*hook)()) {
+void World::runPhase(void (Component::*hook)(), unsigned char idle) {
     startNewComponents();
     // Hooks may add and remove components, so a copy is walked, in a buffer kept from step to step.
     std::vector<Component*> walked = std::exchange(mWalked, {});
     walked.assign(components.begin(), components.end());
     for (Component* component : walked)
-        if (component->mStarted && takesPart(*component)) call(*component, hook);
+        if (!(component->mIdle & idle) && component->mStarted && takesPart(*component)) call(*component, hook);
     mWalked = std::move(walked);
 }
 
@@ -168,7 +168,7 @@ void World::runGui() {
     mGuiOrder = std::move(order);
     inner::beginGuiPass();
     for (Component* component : frontToBack) {
-        if (!component->mStarted || !takesPart(*component)) continue;
+        if ((component->mIdle & Component::kIdleGui) || !component->mStarted || !takesPart(*component)) continue;
         inner::beginGuiOf(component);
         call(*component, &Component::onGui);
     }

@@ -55,7 +55,7 @@ private:
     void endSetUp();
     void endScene(bool everything);
     void startNewComponents();
-    void runPhase(void (Component::*hook)());
+    void runPhase(void (Component::*hook)(), unsigned char idle);
     void runTimers();
     void runGui();
     void destroyDoomed();
