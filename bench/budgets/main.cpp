@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -109,6 +110,24 @@ double processorOnStillSignIn() {
     return 100 * used / 10;
 }
 
+/// The frame budget is that of a computer of 8 cores.
+constexpr int kCoresOfAFrame = 8;
+
+/// Keeps this process, and every thread that it starts from now on, to the first `wanted` of the cores it may use, and
+/// has the software renderer start as many threads. Says how many it kept, which are fewer on a smaller computer.
+int keepToCores(int wanted) {
+    cpu_set_t allowed, kept;
+    CPU_ZERO(&kept);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        throw std::runtime_error("Cannot tell which cores to use.");
+    int count = 0;
+    for (int core = 0; core < CPU_SETSIZE && count < wanted; ++core)
+        if (CPU_ISSET(core, &allowed)) CPU_SET(core, &kept), ++count;
+    if (sched_setaffinity(0, sizeof kept, &kept) != 0) throw std::runtime_error("Cannot keep to a few cores.");
+    setenv("LP_NUM_THREADS", std::to_string(count).c_str(), 1);
+    return count;
+}
+
 void addStillScreens(Table& table) {
     table.add("processor, still sign-in screen (% of a core)", processorOnStillSignIn(), 1);
     const Json board = measureApart("--measure-still ActivityBoard");
@@ -139,7 +158,7 @@ std::vector<std::string> scenesContaining(const std::string& only) {
 }
 
 /// Each scene with hard edges, where a frame must leave 30% of its time to spare, and with smoothed ones, which the
-/// game keeps only where they fit.
+/// game keeps only where they fit; on 8 cores, or on all there are if fewer.
 void addScenes(Table& table, const std::vector<std::string>& scenes) {
     double memory = 0;
     for (const std::string& scene : scenes)
@@ -148,8 +167,9 @@ void addScenes(Table& table, const std::vector<std::string>& scenes) {
                                                            smoothed ? "smoothed" : "hard"));
             table.add(fmt::format("frame, {}, {} edges (ms)", scene, smoothed ? "smoothed" : "hard"), measured["frame"],
                       smoothed ? 16.7 : 11.7,
-                      fmt::format("{} triangles, {:.0f} MB", measured["triangles"].get<long>(),
-                                  measured["memory"].get<double>()));
+                      fmt::format("{}{} cores, {} triangles, {:.0f} MB",
+                                  measured["cores"] < kCoresOfAFrame ? "only " : "", measured["cores"].get<int>(),
+                                  measured["triangles"].get<long>(), measured["memory"].get<double>()));
             if (!smoothed) table.add("loading, " + scene + " (s)", measured["load"], 0.3);
             memory = std::max(memory, measured["memory"].get<double>());
         }
@@ -265,9 +285,12 @@ int main(int argc, char** argv) {
             execvp(command[0], const_cast<char**>(command.data()));
             throw std::runtime_error("There is no display, and no xvfb-run to make one.");
         }
-        if (!arguments.measuredScene.empty())
-            fmt::print("{}\n", measureScene(arguments.measuredScene, arguments.edges == "smoothed").dump());
-        else if (!arguments.stillScene.empty())
+        if (!arguments.measuredScene.empty()) {
+            const int cores = keepToCores(kCoresOfAFrame); // before the driver starts its threads
+            Json measured = measureScene(arguments.measuredScene, arguments.edges == "smoothed");
+            measured["cores"] = cores;
+            fmt::print("{}\n", measured.dump());
+        } else if (!arguments.stillScene.empty())
             fmt::print("{}\n", measureStill(arguments.stillScene, arguments.edges == "smoothed").dump());
         else if (arguments.measuresPage)
             fmt::print("{}\n", measurePage().dump());
