@@ -15,7 +15,9 @@
 
 namespace {
 int gDriverCompiles = 0;
-}
+long gWindowPixelsCleared = 0; ///< of their colour
+int gWindowWidth = 0, gWindowHeight = 0;
+} // namespace
 
 // The software graphics driver makes a module of code for each new way of drawing. Defined here, this is called first.
 extern "C" void* LLVMModuleCreateWithNameInContext(const char* name, void* context) {
@@ -24,6 +26,22 @@ extern "C" void* LLVMModuleCreateWithNameInContext(const char* name, void* conte
     ++gDriverCompiles;
 
     return create(name, context);
+}
+
+// Counts the pixels of the window whose colour is cleared. Defined here, this is called in place of the library's.
+extern "C" void glClear(GLbitfield mask) {
+    using Clear = void (*)(GLbitfield);
+    static const auto clear = reinterpret_cast<Clear>(dlsym(RTLD_NEXT, "glClear"));
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    if (mask & GL_COLOR_BUFFER_BIT && framebuffer == 0) {
+        GLint box[4] = {0, 0, gWindowWidth, gWindowHeight};
+        if (glIsEnabled(GL_SCISSOR_TEST)) glGetIntegerv(GL_SCISSOR_BOX, box);
+        const long width = std::min(box[0] + box[2], gWindowWidth) - std::max(box[0], 0),
+                   height = std::min(box[1] + box[3], gWindowHeight) - std::max(box[1], 0);
+        gWindowPixelsCleared += std::max(width, 0L) * std::max(height, 0L);
+    }
+    clear(mask);
 }
 
 namespace blorvy {
@@ -313,6 +331,74 @@ TEST_F(Gui, TheWorldIsDrawnOnlyWhereBandsOfOpaquePicturesAcrossTheScreenLeaveItT
             const Image picture = display.capture();
             EXPECT_EQ(display.worldDrawn(), shown.world) << shown.what << smoothed;
             for (const Vec2 seam : shown.seams) EXPECT_EQ(picture.at(seam.x, seam.y), red) << shown.what << smoothed;
+        }
+    }
+}
+
+TEST_F(Gui, TheWindowIsClearedOnlyWhereNoWorldWithABackgroundCoversIt) {
+    const Pixel sky{255, 0, 0, 255}, card{0, 0, 255, 255}, green{0, 255, 0, 255};
+    const Color barsColour = TextStyle{}.color;
+    const auto near = [](Pixel a, Pixel b) {
+        return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+    };
+    const Pixel bars{std::uint8_t(std::round(barsColour.r * 255)), std::uint8_t(std::round(barsColour.g * 255)),
+                     std::uint8_t(std::round(barsColour.b * 255)), 255};
+    const auto band = Texture::fromImage("green", Image(2, 2, green));
+    const struct {
+        const char* what;
+        int width; ///< of the window, 960 pixels high
+        std::optional<Camera::Clear> clear;
+        bool bandAtTheTop = false;
+        long least, most; ///< pixels of the window whose colour is cleared
+    } cases[] = {
+        {"a world with its background", 640, Camera::Clear::Background, false, 0, 0},
+        {"the same in a wider window: only the bars", 800, Camera::Clear::Background, false, 160 * 960, 160 * 960},
+        {"under an opaque band across the top", 640, Camera::Clear::Background, true, 640 * 98, 640 * 100},
+        {"a world that clears only depth", 640, Camera::Clear::DepthOnly, false, 640 * 960, 640 * 960},
+        {"no world", 640, std::nullopt, false, 640 * 960, 640 * 960},
+    };
+    for (const auto& shown : cases) {
+        scene::add(shown.what, [&] {
+            if (shown.clear) {
+                Camera& camera = Camera::createMain({0, 0, -5}, Vec3(0));
+                camera.clear = *shown.clear;
+                camera.backgroundTop = camera.backgroundBottom = Color(1, 0, 0, 1);
+                Node& node = scene::create("card");
+                node.mesh = Mesh::quad();
+                node.materials = {{.color = Color(0, 0, 1, 1), .lit = false}};
+                node.localScale = Vec3(2);
+            }
+            scene::spawn<Scripted>().drawing = [&] {
+                if (shown.bandAtTheTop) gui::picture({0, 0, 640, 100}, band);
+            };
+        });
+        scene::load(shown.what);
+        engine::stepFor(0.1f);
+        Display display(Display::Kind::OffScreen, shown.width, 960);
+        gWindowWidth = shown.width;
+        gWindowHeight = 960;
+        for (const bool smoothed : {false, true}) {
+            display.keepEdges(smoothed);
+            display.capture(); // the first frame also makes what it draws with
+            gWindowPixelsCleared = 0;
+            const Image picture = display.capture();
+            const std::string what = fmt::format("{}, {} edges", shown.what, smoothed ? "smoothed" : "hard");
+            EXPECT_GE(gWindowPixelsCleared, shown.least) << what;
+            EXPECT_LE(gWindowPixelsCleared, shown.most) << what;
+            const int middle = shown.width / 2;
+            if (shown.clear)
+                EXPECT_EQ(picture.at(middle, 480), card) << what;
+            else
+                EXPECT_TRUE(near(picture.at(middle, 480), bars)) << what;
+            const Pixel beside = picture.at(middle, 200);
+            if (shown.clear == Camera::Clear::Background)
+                EXPECT_EQ(beside, sky) << what;
+            else
+                EXPECT_TRUE(near(beside, bars)) << what;
+            EXPECT_TRUE(near(picture.at(2, 480), shown.width > 640 ? bars : beside)) << what;
+            if (shown.bandAtTheTop) {
+                EXPECT_EQ(picture.at(middle, 50), green) << what;
+            }
         }
     }
 }

@@ -1107,11 +1107,6 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
 
     // Each part that has changed is drawn on its own, all that lies over it in turn.
     for (const auto& part : inPixels) {
-        mPart = part;
-        beginScreen();
-        const Color bars = TextStyle{}.color;
-        glClearColor(bars.r, bars.g, bars.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
         const auto isHidden = [&](size_t before) { return hidden.screenBefore && *hidden.screenBefore >= before; };
         // Only where opaque pictures leave it to be seen, with a pixel more for their smoothed edges.
         const float scale = mViewport.height / kScreenHeight;
@@ -1123,9 +1118,15 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
                     bottom = std::ceil(mViewport.y + (kScreenHeight - seen.y) * scale) + 1;
         mWorldDrawn = unseen ? Rect() : Rect(left, top, right - left, bottom - top).intersected(window);
         if (part) mWorldDrawn = mWorldDrawn.intersected(*part);
+        const bool opaqueWorld = !behindGui.empty() && behindGui.front()->pass.clear == Camera::Clear::Background;
+        const bool worldHidden = isHidden(0) || unseen;
+        mPart = part;
+        beginScreen();
+        // A world with a background leaves no pixel of the letterbox where it is drawn as it was: only the rest is
+        // cleared, which spares a software renderer a write of the whole window.
+        clearBars(part.value_or(window), opaqueWorld && !worldHidden ? mWorldDrawn.intersected(mViewport) : Rect());
         mPart = mWorldDrawn;
-        drawCameras(behindGui, !behindGui.empty() && behindGui.front()->pass.clear == Camera::Clear::Background,
-                    isHidden(0) || unseen);
+        drawCameras(behindGui, opaqueWorld, worldHidden);
         mPart = part;
         beginScreen();
         size_t item = 0;
@@ -1146,6 +1147,27 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
     mPart.reset();
     mShown = std::move(shown);
     mDrawnStep = Time::stepCount();
+}
+
+void Renderer::clearBars(Rect part, Rect covered) {
+    const Color bars = TextStyle{}.color;
+    glClearColor(bars.r, bars.g, bars.b, 1);
+    if (covered.width <= 0 || covered.height <= 0) return glClear(GL_COLOR_BUFFER_BIT);
+    // Below, above, left and right of what is covered.
+    const float coveredTop = covered.bottom(), partTop = part.bottom();
+    const Rect around[] = {{part.x, part.y, part.width, covered.y - part.y},
+                           {part.x, coveredTop, part.width, partTop - coveredTop},
+                           {part.x, covered.y, covered.x - part.x, covered.height},
+                           {covered.right(), covered.y, part.right() - covered.right(), covered.height}};
+    glEnable(GL_SCISSOR_TEST);
+    for (const Rect& bar : around) {
+        const Rect pixels = bar.intersected(part);
+        if (pixels.width <= 0 || pixels.height <= 0) continue;
+        glScissor(pixels.x, pixels.y, pixels.width, pixels.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    setEnabled(GL_SCISSOR_TEST, mPart.has_value());
+    if (mPart) glScissor(mPart->x, mPart->y, mPart->width, mPart->height);
 }
 
 void Renderer::setClip(Rect clip) {

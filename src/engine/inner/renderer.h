@@ -140,6 +140,9 @@ private:
     const MeshProgram& meshProgram(bool textured, bool lit);
 
     void beginScreen();
+    /// Clears `part` of the window, from its lower left, to the colour of the letterbox's bars, but for what the world
+    /// will cover.
+    void clearBars(Rect part, Rect covered);
     /// Into the picture that the window shows, over the letterbox.
     void bindScreen();
     /// Limits drawing to `pixels` of the window (from its lower left) and to the part that the frame draws anew.
