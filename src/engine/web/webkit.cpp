@@ -1,6 +1,7 @@
 // WebKitGTK views in off-screen windows, all served by one web process.
 #include "engine/web/browser.h"
 
+#include <EGL/egl.h>
 #include <webkit2/webkit2.h>
 
 #include <list>
@@ -230,7 +231,7 @@ private:
 /// Views are kept for the life of the program, because starting a web process takes half a second.
 class WebKitBrowser final : public Browser {
 public:
-    WebKitBrowser() : mContext(webkit_web_context_new_ephemeral()) {
+    WebKitBrowser() : mContext(makeContext()) {
         webkit_web_context_set_cache_model(mContext, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
         webkit_website_data_manager_set_network_proxy_settings(webkit_web_context_get_website_data_manager(mContext),
                                                                WEBKIT_NETWORK_PROXY_MODE_NO_PROXY, nullptr);
@@ -244,6 +245,21 @@ public:
     }
 
 private:
+    /// A lesson keeps one page for all its segments, whose pictures and scripts would pile up in the web process:
+    /// past a third of the limit it lets go of what it no longer shows, past half of it of all it can.
+    static WebKitWebContext* makeContext() {
+        constexpr unsigned kMegabytes = 96, kSecondsBetweenChecks = 5;
+        WebKitMemoryPressureSettings* pressure = webkit_memory_pressure_settings_new();
+        webkit_memory_pressure_settings_set_memory_limit(pressure, kMegabytes);
+        webkit_memory_pressure_settings_set_poll_interval(pressure, kSecondsBetweenChecks);
+        webkit_website_data_manager_set_memory_pressure_settings(pressure); // for the network process
+        g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new_ephemeral();
+        auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data,
+                                                        "memory-pressure-settings", pressure, nullptr));
+        webkit_memory_pressure_settings_free(pressure);
+        return context;
+    }
+
     WebKitWebContext* mContext;
     std::list<WebKitPage> mPages;
 };
@@ -257,9 +273,17 @@ std::unique_ptr<Browser> startWebKit() {
     g_setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", TRUE);
     g_setenv("GDK_GL", "disable", TRUE);
     g_setenv("NO_AT_BRIDGE", "1", TRUE);
+    // The pages' scripts only answer taps and sounds: compiled code would cost memory and save no time.
+    g_setenv("JSC_useJIT", "0", TRUE);
     g_setenv("GDK_SCALE", "1", TRUE);
     gtk_disable_setlocale(); // the game reads and writes numbers with a decimal point
     if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+    // Only the web process draws, and it needs the graphics driver; loaded here too it would take some 10 MB more. The
+    // driver loader reads its list of drivers once, so an empty list keeps this process without one, and the web
+    // processes, which start later, find the driver as usual.
+    g_setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/dev/null", TRUE);
+    eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    g_unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
     return std::make_unique<WebKitBrowser>();
 }
 

@@ -13,6 +13,7 @@
 #include "teaching/web/html_movie_player.h"
 #include "teaching/web/page_driver.h"
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include <csignal>
@@ -143,6 +144,24 @@ TEST(Pages, AKilledWebProcessOrAnUnknownIdReleasesTheCallerUnreported) {
     EXPECT_THAT(watched(run), ElementsAre(HasSubstr("13_cvee/interactive")));
     EXPECT_THAT(run.report().errors, Contains(HasSubstr("failed: Error: there is no segments/99_nothing")));
     EXPECT_THAT(run.report().errors, Contains(HasSubstr("The lesson page")).Times(2));
+}
+
+TEST(Pages, TheBrowserLeavesTheGraphicsDriverToTheWebProcessWhichRunsScriptsWithoutCompilingThem) {
+    autoplay::Run run({.lesson = 5, .scene = "ActivityBoard"});
+    openStage(run);
+    startPages({"11_bd/teaching^ch"});
+    ASSERT_TRUE(run.playUntil([&] { return run.child().lastHeard("page_listen"); }, 60));
+    const auto browser = childOf(getpid(), "blorvy-web");
+    ASSERT_TRUE(browser && webProcess());
+    const auto mapsDriver = [](int process) {
+        return text::contains(files::read(fmt::format("/proc/{}/maps", process)).value_or(""), "_dri.so");
+    };
+    EXPECT_TRUE(mapsDriver(*webProcess())) << "the web process draws with the driver";
+    EXPECT_FALSE(mapsDriver(*browser)) << "the browser program has loaded the driver as well";
+    const auto environment = files::read(fmt::format("/proc/{}/environ", *webProcess())).value_or("");
+    EXPECT_TRUE(std::ranges::count(text::split(environment, '\0'), "JSC_useJIT=0")) << "scripts are compiled";
+    EXPECT_TRUE(run.playUntil(pagesAreOver, 150));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
 TEST(Pages, AStoryVideoReadsItsHalfAndCanBePlayedAgain) {
