@@ -2,6 +2,9 @@
 
 #include "engine/texture.h"
 
+#include <algorithm>
+#include <span>
+
 /// The browser, as the game and the browser program both see it. WebKit runs in that program, because its libraries
 /// would take a third of the game's memory, stall the game while they load, and take it down with them.
 namespace blorvy::web {
@@ -37,6 +40,14 @@ public:
     virtual void setPainted(bool painted) = 0;
     virtual bool hasNewPicture() const = 0;
     virtual void copyPicture(Image& image) = 0;
+    /// Into memory that holds at least its rows one after another: its size, or 0 by 0 when it does not fit.
+    virtual glm::ivec2 copyPicture(std::span<Pixel> memory) {
+        Image image;
+        copyPicture(image);
+        if (image.pixels.size() > memory.size()) return {0, 0};
+        std::ranges::copy(image.pixels, memory.begin());
+        return {image.width, image.height};
+    }
     /// Ends a web process that no longer answers.
     virtual void kill() = 0;
     /// The listener hears no more.

@@ -78,10 +78,10 @@ private:
     void offerPicture() {
         for (auto& [id, guest] : mGuests) {
             if (!guest.page || !guest.page->hasNewPicture()) continue;
-            guest.page->copyPicture(mImage);
-            if (mImage.pixels.size() > mPicture.size()) continue;
-            std::copy(mImage.pixels.begin(), mImage.pixels.end(), mPicture.begin());
-            send(kSocket, {Kind::Picture, id, 0, Vec2(mImage.width, mImage.height)});
+            // Straight into the memory that the game reads, which has room for the largest.
+            const glm::ivec2 size = guest.page->copyPicture(mPicture);
+            if (size.x == 0) continue;
+            send(kSocket, {Kind::Picture, id, 0, Vec2(size)});
             mMemoryIsFree = false;
             return;
         }
@@ -90,7 +90,6 @@ private:
     std::unique_ptr<Browser> mBrowser = startWebKit();
     std::map<int, Guest> mGuests;
     std::span<Pixel> mPicture;
-    Image mImage;
     bool mMemoryIsFree = true, mEnded = false;
 };
 

@@ -120,24 +120,36 @@ public:
     bool hasNewPicture() const override { return mDamaged; }
 
     void copyPicture(Image& image) override {
+        const glm::ivec2 size = pictureSize();
+        if (image.width != size.x || image.height != size.y) image = Image(size.x, size.y);
+        copyPicture(std::span(image.pixels));
+    }
+
+    glm::ivec2 copyPicture(std::span<Pixel> memory) override {
         mDamaged = false;
-        const int width = gtk_widget_get_allocated_width(mWindow), height = gtk_widget_get_allocated_height(mWindow);
-        if (image.width != width || image.height != height) image = Image(width, height);
-        cairo_surface_t* copy = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(image.pixels.data()), CAIRO_FORMAT_RGB24, width, height, 4 * width);
+        const glm::ivec2 size = pictureSize();
+        if (static_cast<size_t>(size.x) * size.y > memory.size()) return {0, 0};
+        cairo_surface_t* copy = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(memory.data()),
+                                                                    CAIRO_FORMAT_RGB24, size.x, size.y, 4 * size.x);
         cairo_t* pen = cairo_create(copy);
         cairo_set_source_surface(pen, gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(mWindow)), 0, 0);
         cairo_set_operator(pen, CAIRO_OPERATOR_SOURCE);
         cairo_paint(pen);
         cairo_destroy(pen);
         cairo_surface_destroy(copy);
-        for (Pixel& pixel : image.pixels) pixel = {pixel.b, pixel.g, pixel.r, 255};
+        for (Pixel& pixel : memory.first(static_cast<size_t>(size.x) * size.y))
+            pixel = {pixel.b, pixel.g, pixel.r, 255};
+        return size;
     }
 
     void kill() override { webkit_web_view_terminate_web_process(mView); }
 
 private:
     GtkWidget* widget() const { return GTK_WIDGET(mView); }
+
+    glm::ivec2 pictureSize() const {
+        return {gtk_widget_get_allocated_width(mWindow), gtk_widget_get_allocated_height(mWindow)};
+    }
 
     WebKitUserContentManager* makeScripts() {
         WebKitUserContentManager* scripts = webkit_user_content_manager_new();
