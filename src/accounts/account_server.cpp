@@ -14,8 +14,11 @@ namespace {
 
 /// Room for a long recording, or for weeks of events gathered offline.
 constexpr std::size_t kLargestBody = 32 << 20;
-/// A worker waits while its change is committed, and the changes of all waiting workers are committed together.
-constexpr int kWorkers = 64;
+/// Workers read, parse and check. A request that changes something waits for the disk, and a sign-in for its password
+/// check, without holding one.
+int workers() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 4u, 32u));
+}
 constexpr int kNotFound = 404, kTooLarge = 413, kUnavailable = 503;
 constexpr std::size_t kLongestPath = 100;
 constexpr std::string_view kSessionCookie = "sessions=";
@@ -68,7 +71,7 @@ wire::HttpServerOptions httpOptions(const ServerOptions& options) {
             .port = options.port,
             .certificate = options.certificate,
             .key = options.key,
-            .workers = kWorkers};
+            .workers = workers()};
 }
 
 } // namespace
@@ -76,15 +79,54 @@ wire::HttpServerOptions httpOptions(const ServerOptions& options) {
 AccountServer::AccountServer(AccountStore& store, const ServerOptions& options)
     : service(store), onDamage(options.onDamage), scheme(options.certificate.empty() ? "http" : "https") {
     const auto settings = httpOptions(options);
-    http = std::make_unique<wire::HttpServer>(
-        settings, [this](wire::HttpRequest request) { return answer(std::move(request)); },
-        [this](const wire::HttpRequest& head) { return admit(head); });
+    checkingPasswords = std::thread([this] { checkPasswords(); });
+    try {
+        http = std::make_unique<wire::HttpServer>(
+            settings, wire::HttpServer::LaterHandler([this](wire::HttpRequest request, const wire::Reply& reply) {
+                answer(std::move(request), reply);
+            }),
+            [this](const wire::HttpRequest& head) { return admit(head); });
+    } catch (...) {
+        {
+            const std::lock_guard lock(unansweredMutex);
+            stopping = true;
+        }
+        passwordChecksWaiting.notify_all();
+        checkingPasswords.join();
+        throw;
+    }
     boundPort = http->port();
     const bool isIpv6 = options.address.find(':') != std::string::npos;
     origin = fmt::format("{}://{}:{}", scheme, isIpv6 ? "[" + options.address + "]" : options.address, boundPort);
 }
 
-AccountServer::~AccountServer() = default;
+AccountServer::~AccountServer() {
+    // No new request comes once the HTTP server has stopped; the checks that wait are still made, and then the
+    // changes that wait still committed, though their answers go nowhere.
+    http.reset();
+    {
+        const std::lock_guard lock(unansweredMutex);
+        stopping = true;
+    }
+    passwordChecksWaiting.notify_all();
+    checkingPasswords.join();
+    std::unique_lock lock(unansweredMutex);
+    allAnswered.wait(lock, [this] { return unanswered == 0; });
+}
+
+void AccountServer::checkPasswords() {
+    while (true) {
+        std::function<void()> check;
+        {
+            std::unique_lock lock(unansweredMutex);
+            passwordChecksWaiting.wait(lock, [this] { return stopping || !passwordChecks.empty(); });
+            if (passwordChecks.empty()) return;
+            check = std::move(passwordChecks.front());
+            passwordChecks.pop_front();
+        }
+        check();
+    }
+}
 
 Request AccountServer::toRequest(const wire::HttpRequest& incoming) const {
     const std::string_view host = incoming.header("host").value_or("");
@@ -97,28 +139,47 @@ Request AccountServer::toRequest(const wire::HttpRequest& incoming) const {
     return request;
 }
 
-wire::HttpResponse AccountServer::answer(wire::HttpRequest incoming) {
-    if (damaged) return refusal(kUnavailable, wire::kInternalError);
+void AccountServer::answer(wire::HttpRequest incoming, const wire::Reply& reply) {
+    if (damaged) return reply(refusal(kUnavailable, wire::kInternalError));
     if (incoming.method == "GET" || incoming.method == "HEAD") {
-        if (incoming.path != "/crossdomain.xml") return {.status = kNotFound};
-        return {.contentType = "text/xml", .body = "<cross-domain-policy/>", .withoutBody = incoming.method == "HEAD"};
+        if (incoming.path != "/crossdomain.xml") return reply({.status = kNotFound});
+        return reply(
+            {.contentType = "text/xml", .body = "<cross-domain-policy/>", .withoutBody = incoming.method == "HEAD"});
     }
-    if (incoming.method != "POST" || !isPostPath(incoming.path)) return {.status = kNotFound};
+    if (incoming.method != "POST" || !isPostPath(incoming.path)) return reply({.status = kNotFound});
     // Reading the body ourselves keeps it from being decoded as the form that it claims to be.
     std::string type(incoming.header("content-type").value_or(""));
     std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (type.starts_with("multipart/form-data")) return refusal(200, wire::kBadJson);
-    if (incoming.body.size() > kLargestBody) return refusal(kTooLarge, wire::kBadJson);
+    if (type.starts_with("multipart/form-data")) return reply(refusal(200, wire::kBadJson));
+    if (incoming.body.size() > kLargestBody) return reply(refusal(kTooLarge, wire::kBadJson));
 
-    Request request = toRequest(incoming);
-    request.body = std::move(incoming.body);
-    try {
-        const auto reply = service.answer(request);
-        if (!reply) return refusal(kNotFound, wire::kServiceUnreachable);
-        return replyWith(*reply);
-    } catch (const DamagedDatabase& damage) {
-        return stopFor(damage.what());
+    auto request = std::make_shared<Request>(toRequest(incoming));
+    request->body = std::move(incoming.body);
+    {
+        const std::lock_guard lock(unansweredMutex);
+        ++unanswered;
+        if (AccountService::checksPassword(request->path)) {
+            passwordChecks.push_back([this, request, reply] { answerLater(*request, reply); });
+            passwordChecksWaiting.notify_one();
+            return;
+        }
     }
+    answerLater(*request, reply);
+}
+
+void AccountServer::answerLater(const Request& request, const wire::Reply& reply) {
+    service.answer(request, [this, reply](const Answer& answer) {
+        reply(respond(answer));
+        // Last, as the server may go as soon as nothing is left unanswered.
+        const std::lock_guard lock(unansweredMutex);
+        if (--unanswered == 0) allAnswered.notify_all();
+    });
+}
+
+wire::HttpResponse AccountServer::respond(const Answer& answer) {
+    if (!answer.damage.empty()) return stopFor(answer.damage);
+    if (!answer.reply) return refusal(kNotFound, wire::kServiceUnreachable);
+    return replyWith(*answer.reply);
 }
 
 std::optional<wire::HttpResponse> AccountServer::admit(const wire::HttpRequest& head) {

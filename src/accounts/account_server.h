@@ -3,12 +3,16 @@
 #include "accounts/account_service.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace blorvy::wire {
 class HttpServer;
+class Reply;
 struct HttpRequest;
 struct HttpResponse;
 } // namespace blorvy::wire
@@ -24,7 +28,9 @@ struct ServerOptions {
     std::function<void(const std::string& problem)> onDamage{};
 };
 
-/// Serves the account protocol over HTTP, on threads of its own, for as long as it lives.
+/// Serves the account protocol over HTTP, on threads of its own, for as long as it lives. A request that changes
+/// something is answered once the change is on the disk, and holds no thread while it waits; so do sign-ins while
+/// their passwords are checked, one after the other.
 ///
 ///     AccountStore store(folder);
 ///     store.addAccount("pat@example.org", password);
@@ -45,12 +51,25 @@ public:
     void expireSessions() { service.expireSessions(); }
 
 private:
-    wire::HttpResponse answer(wire::HttpRequest incoming);
+    void answer(wire::HttpRequest incoming, const wire::Reply& reply);
+    /// Answers on the store's writing thread, once what the request changes is committed.
+    void answerLater(const Request& request, const wire::Reply& reply);
+    wire::HttpResponse respond(const Answer& answer);
     std::optional<wire::HttpResponse> admit(const wire::HttpRequest& head);
     Request toRequest(const wire::HttpRequest& incoming) const;
     wire::HttpResponse stopFor(const std::string& problem);
+    void checkPasswords();
 
     AccountService service;
+    /// Requests that are answered on another thread, which the server waits for before it goes.
+    std::mutex unansweredMutex;
+    std::condition_variable allAnswered;
+    int unanswered = 0;
+    /// Requests that check a password, each in turn on a thread of their own, as the checks are one at a time anyway.
+    std::deque<std::function<void()>> passwordChecks;
+    bool stopping = false;
+    std::condition_variable passwordChecksWaiting;
+    std::thread checkingPasswords;
     const std::function<void(const std::string&)> onDamage;
     std::string scheme, origin;
     std::once_flag damageTold;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <future>
 
 namespace blorvy::accounts {
 namespace {
@@ -32,6 +33,12 @@ constexpr std::string_view kClassOfTheRest = "No class";
 
 /// Ends a request with an error status.
 struct Refusal {
+    wire::Status status;
+};
+
+/// A change that a request waited for could not be made, which gives the request this status.
+struct FailedChange : std::runtime_error {
+    FailedChange(const std::string& problem, wire::Status status) : std::runtime_error(problem), status(status) {}
     wire::Status status;
 };
 
@@ -142,16 +149,17 @@ struct AccountService::Route {
     enum class Credential { None, Session, SignIn };
 
     std::string_view path;
-    Json (AccountService::*handle)(const Json&, const Request&);
+    Json (AccountService::*handle)(const Json&, const Request&, Changes&);
     Credential credential = Credential::Session;
     bool needsChecksum = true;
+    bool checksPassword = false;
 };
 
 const AccountService::Route* AccountService::routeOf(std::string_view path) {
     using enum Route::Credential;
     static constexpr Route kRoutes[] = {
         {"/api/registration/checkversion", &AccountService::checkVersion, None},
-        {"/api/registration/login", &AccountService::signIn, None},
+        {"/api/registration/login", &AccountService::signIn, None, true, true},
         {"/api/registration/logout", &AccountService::signOut},
         {"/api/registration/get-avatar-data", &AccountService::fetchProfile},
         {"/api/registration/set-avatar-data", &AccountService::saveProfile, Session, false},
@@ -159,7 +167,7 @@ const AccountService::Route* AccountService::routeOf(std::string_view path) {
         {"/api/registration/get-upload-link", &AccountService::issueUploadLink},
         {"/api/registration/accept-eula", &AccountService::acceptAgreement, None},
         {"/api/logevent/", &AccountService::logEvents},
-        {"/sync/registration/upload-offline-data/", &AccountService::takeOfflineWork, SignIn},
+        {"/sync/registration/upload-offline-data/", &AccountService::takeOfflineWork, SignIn, true, true},
     };
     const auto* route = std::find_if(std::begin(kRoutes), std::end(kRoutes),
                                      [&](const Route& candidate) { return candidate.path == path; });
@@ -168,6 +176,11 @@ const AccountService::Route* AccountService::routeOf(std::string_view path) {
 
 bool AccountService::hasPath(std::string_view path) {
     return path.starts_with(kUploadPath) || routeOf(path);
+}
+
+bool AccountService::checksPassword(std::string_view path) {
+    const Route* route = routeOf(path);
+    return route && route->checksPassword;
 }
 
 std::optional<std::string> AccountService::refuseUnread(const Request& request) {
@@ -196,9 +209,58 @@ std::optional<std::string> AccountService::refuseUnread(const Request& request) 
     return std::nullopt;
 }
 
-std::optional<std::string> AccountService::answer(const Request& request) {
+void AccountService::answer(const Request& request, Answered answered) {
+    Changes later;
+    std::optional<std::string> reply;
     try {
-        if (request.path.starts_with(kUploadPath)) return takeRecording(request);
+        reply = respond(request, later);
+    } catch (const DamagedDatabase& damage) {
+        return answered({.damage = damage.what()});
+    }
+    if (later.empty()) return answered({std::move(reply)});
+
+    // What the request changes is made as one: a part that fails takes the others back with it.
+    const wire::Status ifCommitFails = later.front().ifFailed;
+    auto change = [later = std::move(later)](Database& database) {
+        for (const Later& part : later) {
+            try {
+                part.change(database);
+            } catch (const DamagedDatabase&) {
+                throw;
+            } catch (const std::exception& error) {
+                throw FailedChange(error.what(), part.ifFailed);
+            }
+        }
+    };
+    store.commitLater(std::move(change), [answered = std::move(answered), reply = std::move(reply),
+                                          ifCommitFails](const std::exception_ptr& failure) {
+        if (!failure) return answered({reply});
+        try {
+            std::rethrow_exception(failure);
+        } catch (const DamagedDatabase& damage) {
+            answered({.damage = damage.what()});
+        } catch (const FailedChange& error) {
+            fmt::print(stderr, "account server: {}\n", error.what());
+            answered({replyText(wire::envelope(error.status))});
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "account server: {}\n", error.what());
+            answered({replyText(wire::envelope(ifCommitFails))});
+        }
+    });
+}
+
+std::optional<std::string> AccountService::answer(const Request& request) {
+    std::promise<Answer> promise;
+    std::future<Answer> answer = promise.get_future();
+    this->answer(request, [&promise](Answer answered) { promise.set_value(std::move(answered)); });
+    Answer answered = answer.get();
+    if (!answered.damage.empty()) throw DamagedDatabase(answered.damage);
+    return std::move(answered.reply);
+}
+
+std::optional<std::string> AccountService::respond(const Request& request, Changes& later) {
+    try {
+        if (request.path.starts_with(kUploadPath)) return takeRecording(request, later);
         const Route* route = routeOf(request.path);
         if (!route) return std::nullopt;
         if (route->needsChecksum || request.checksum)
@@ -206,19 +268,21 @@ std::optional<std::string> AccountService::answer(const Request& request) {
         require(request.body.starts_with(wire::kBodyPrefix), wire::kBadJson);
         const auto body = wire::parseJson(std::string_view(request.body).substr(wire::kBodyPrefix.size()));
         require(body && body->is_structured(), wire::kBadJson);
-        const Json reply = (this->*route->handle)(*body, request);
+        const Json reply = (this->*route->handle)(*body, request, later);
         return reply.is_null() ? "" : replyText(reply);
     } catch (const Refusal& refusal) {
+        later.clear();
         return replyText(wire::envelope(refusal.status));
     } catch (const DamagedDatabase&) {
         throw;
     } catch (const std::exception& error) {
+        later.clear();
         fmt::print(stderr, "account server: {}\n", error.what());
         return replyText(wire::envelope(wire::kInternalError));
     }
 }
 
-Json AccountService::checkVersion(const Json& body, const Request&) {
+Json AccountService::checkVersion(const Json& body, const Request&, Changes&) {
     // Any reply at all sends the game back to its start screen, so a good version is met with silence.
     if (textMember(body, "content").value_or("").starts_with(kKnownClient)) return nullptr;
     Json reply = wire::envelope(wire::kOk);
@@ -226,7 +290,7 @@ Json AccountService::checkVersion(const Json& body, const Request&) {
     return reply;
 }
 
-Json AccountService::signIn(const Json& body, const Request& request) {
+Json AccountService::signIn(const Json& body, const Request& request, Changes&) {
     Session session = accountOfPassword(body, request);
     const AccountId account = session.account;
     {
@@ -248,34 +312,34 @@ Json AccountService::signIn(const Json& body, const Request& request) {
     return reply;
 }
 
-Json AccountService::signOut(const Json& body, const Request&) {
+Json AccountService::signOut(const Json& body, const Request&, Changes&) {
     sessions.redeem(textMember(body, "token").value_or(""));
     return wire::envelope(wire::kOk);
 }
 
-Json AccountService::logEvents(const Json& body, const Request&) {
+Json AccountService::logEvents(const Json& body, const Request&, Changes& later) {
     require(body.is_array() && !body.empty(), wire::kBadJson);
     const AccountId account = accountOfToken(body.front());
     const bool startsPlay = body.size() == 1 && textMember(body.front(), "eventTypeToken") == "PUX_LOGIN";
     if (startsPlay) ownLearner(account, body.front(), "puxId");
-    storeOwnEvents(account, body);
+    storeOwnEvents(account, body, later);
     return wire::envelope(wire::kOk);
 }
 
-Json AccountService::fetchProfile(const Json& body, const Request&) {
+Json AccountService::fetchProfile(const Json& body, const Request&, Changes& later) {
     const Learner learner = ownLearner(accountOfToken(body), body);
-    if (learner.lessonOrder != 0) store.noteProfileFetched(learner.id);
+    if (learner.lessonOrder != 0) later.push_back({store.profileFetchNoted(learner.id), wire::kInternalError});
     Json reply = wire::envelope(wire::kOk);
     reply["avatarData"] = store.blob(learner.id);
     return reply;
 }
 
-Json AccountService::saveProfile(const Json& body, const Request&) {
-    storeProfile(ownLearner(accountOfToken(body), body).id, body);
+Json AccountService::saveProfile(const Json& body, const Request&, Changes& later) {
+    storeProfile(ownLearner(accountOfToken(body), body).id, body, later);
     return wire::envelope(wire::kOk);
 }
 
-Json AccountService::takeOfflineWork(const Json& body, const Request& request) {
+Json AccountService::takeOfflineWork(const Json& body, const Request& request, Changes& later) {
     const AccountId account = accountOfPassword(body, request).account;
     const Learner learner = ownLearner(account, body);
     const auto events = body.find("savedEvents");
@@ -286,13 +350,13 @@ Json AccountService::takeOfflineWork(const Json& body, const Request& request) {
         if (const auto newer = newerThanUpload(learner.id, body))
             reply["avatarData"] = *newer;
         else
-            storeProfile(learner.id, body);
+            storeProfile(learner.id, body, later);
     }
-    if (events != body.end()) storeOwnEvents(account, *events);
+    if (events != body.end()) storeOwnEvents(account, *events, later);
     return reply;
 }
 
-Json AccountService::tellLastSignIn(const Json& body, const Request&) {
+Json AccountService::tellLastSignIn(const Json& body, const Request&, Changes&) {
     const AccountId account = accountOfToken(body);
     Json reply = wire::envelope(wire::kOk);
     const std::lock_guard lock(signInsMutex);
@@ -301,7 +365,7 @@ Json AccountService::tellLastSignIn(const Json& body, const Request&) {
     return reply;
 }
 
-Json AccountService::issueUploadLink(const Json& body, const Request& request) {
+Json AccountService::issueUploadLink(const Json& body, const Request& request, Changes&) {
     const Learner learner = ownLearner(accountOfToken(body), body);
     const std::string contentId = textMember(body, "contentId").value_or("");
     require(!contentId.empty() && contentId.size() <= kLongestContentId && isIdentifier(contentId),
@@ -311,16 +375,16 @@ Json AccountService::issueUploadLink(const Json& body, const Request& request) {
     return reply;
 }
 
-Json AccountService::acceptAgreement(const Json&, const Request&) {
+Json AccountService::acceptAgreement(const Json&, const Request&, Changes&) {
     // This server asks for no agreement, so there is nothing to record.
     return wire::envelope(wire::kOk);
 }
 
-std::string AccountService::takeRecording(const Request& request) {
+std::string AccountService::takeRecording(const Request& request, Changes& later) {
     require(request.checksum == wire::checksumHeader(request.body), wire::kBadChecksum);
     const auto pending = uploadLinks.redeem(request.path.substr(kUploadPath.size()));
     require(pending.has_value(), wire::kInvalidContentId);
-    store.storeRecording(pending->learner, pending->contentId, request.body);
+    later.push_back({store.recordingStored(pending->learner, pending->contentId, request.body), wire::kInternalError});
     return "FILE uploaded";
 }
 
@@ -380,20 +444,15 @@ Learner AccountService::ownLearner(AccountId account, const Json& body, std::str
     return *learner;
 }
 
-void AccountService::storeProfile(int learner, const Json& body) {
+void AccountService::storeProfile(int learner, const Json& body, Changes& later) {
     const Save save{.blob = textMember(body, "avatarData").value_or(""),
                     .outfit = textMember(body, "avatarOutfit").value_or(""),
                     .changeAssess = smallInteger(body, "changeAssess"),
                     .eoyAssess = smallInteger(body, "eoyAssess")};
     require(isIdentifier(save.outfit), wire::kSaveFailed);
     try {
-        store.storeBlob(learner, save);
+        later.push_back({store.blobStored(learner, save), wire::kSaveFailed});
     } catch (const DamagedBlob&) {
-        throw Refusal{wire::kSaveFailed};
-    } catch (const DamagedDatabase&) {
-        throw;
-    } catch (const std::runtime_error& error) {
-        fmt::print(stderr, "account server: {}\n", error.what());
         throw Refusal{wire::kSaveFailed};
     }
 }
@@ -415,7 +474,7 @@ std::optional<std::string> AccountService::newerThanUpload(int learner, const Js
     return held;
 }
 
-void AccountService::storeOwnEvents(AccountId account, const Json& events) {
+void AccountService::storeOwnEvents(AccountId account, const Json& events, Changes& later) {
     // A device keeps one events file for every account that uses it, so strangers' events are expected, and dropped.
     std::map<int, bool> isOwn;
     std::vector<Event> own;
@@ -430,7 +489,7 @@ void AccountService::storeOwnEvents(AccountId account, const Json& events) {
         own.push_back({id, integerMember(event, "timestamp").value_or(0), *type,
                        wire::toText(event.value("eventDetails", Json::object()))});
     }
-    store.addEvents(own);
+    if (!own.empty()) later.push_back({store.eventsAdded(own), wire::kInternalError});
 }
 
 } // namespace blorvy::accounts

@@ -4,6 +4,7 @@
 #include "accounts/tickets.h"
 #include "wire/envelope.h"
 
+#include <functional>
 #include <map>
 
 namespace blorvy::accounts {
@@ -19,15 +20,28 @@ struct Request {
     std::string session{}; ///< The token in the "sessions" cookie.
 };
 
+/// What a request came to.
+struct Answer {
+    std::optional<std::string> reply{}; ///< The body of the reply; nothing for a path that the protocol does not have.
+    std::string damage{};               ///< Else what was found damaged, after which no request may be answered.
+};
+
 /// The account protocol, without the HTTP around it. Safe to call from many threads.
 class AccountService {
 public:
+    using Answered = std::function<void(Answer)>;
+
     explicit AccountService(AccountStore& store) : store(store) {}
 
-    /// The body of the reply; nothing for a path that the protocol does not have. Throws DamagedDatabase.
+    /// Tells `answered` once what the request changes is on the disk: before it returns when the request changes
+    /// nothing, else later, on the store's writing thread. The calling thread does not wait for the disk.
+    void answer(const Request& request, Answered answered);
+    /// The same, waiting for the answer. Throws DamagedDatabase.
     std::optional<std::string> answer(const Request& request);
 
     static bool hasPath(std::string_view path);
+    /// Whether answering checks a password, which is slow by design.
+    static bool checksPassword(std::string_view path);
     /// Whether a body too large to read before asking is worth reading, from the head and the body's first bytes
     /// (`request.body`): only when the request is signed in, by its session, its upload link or, for offline work, a
     /// sign-in at the start of the body. Nothing lets it in; otherwise the reply that ends it.
@@ -53,29 +67,38 @@ private:
         Clock::time_point lastFailure;
     };
 
+    /// A change that the answer waits for, and the status that the request gets if it cannot be made.
+    struct Later {
+        AccountStore::Change change;
+        wire::Status ifFailed;
+    };
+    using Changes = std::vector<Later>;
+
     struct Route;
     static const Route* routeOf(std::string_view path);
 
-    Json checkVersion(const Json& body, const Request&);
-    Json signIn(const Json& body, const Request& request);
-    Json signOut(const Json& body, const Request&);
-    Json logEvents(const Json& body, const Request&);
-    Json fetchProfile(const Json& body, const Request&);
-    Json saveProfile(const Json& body, const Request&);
-    Json takeOfflineWork(const Json& body, const Request&);
-    Json tellLastSignIn(const Json& body, const Request&);
-    Json issueUploadLink(const Json& body, const Request& request);
-    Json acceptAgreement(const Json& body, const Request&);
-    std::string takeRecording(const Request& request);
+    /// The reply, once `later` is committed; a refusal leaves `later` empty.
+    std::optional<std::string> respond(const Request& request, Changes& later);
+    Json checkVersion(const Json& body, const Request&, Changes&);
+    Json signIn(const Json& body, const Request& request, Changes&);
+    Json signOut(const Json& body, const Request&, Changes&);
+    Json logEvents(const Json& body, const Request&, Changes& later);
+    Json fetchProfile(const Json& body, const Request&, Changes& later);
+    Json saveProfile(const Json& body, const Request&, Changes& later);
+    Json takeOfflineWork(const Json& body, const Request&, Changes& later);
+    Json tellLastSignIn(const Json& body, const Request&, Changes&);
+    Json issueUploadLink(const Json& body, const Request& request, Changes&);
+    Json acceptAgreement(const Json& body, const Request&, Changes&);
+    std::string takeRecording(const Request& request, Changes& later);
 
     Session accountOfPassword(const Json& body, const Request& request);
     AccountId accountOfToken(const Json& body);
     std::optional<AccountId> sessionAccount(const std::string& token, bool extend);
     Learner ownLearner(AccountId account, const Json& body, std::string_view key = "avatarId");
-    void storeProfile(int learner, const Json& body);
+    void storeProfile(int learner, const Json& body, Changes& later);
     /// The held profile, when an offline upload would replace it with older work.
     std::optional<std::string> newerThanUpload(int learner, const Json& body);
-    void storeOwnEvents(AccountId account, const Json& events);
+    void storeOwnEvents(AccountId account, const Json& events, Changes& later);
 
     AccountStore& store;
     Tickets<Session> sessions{std::chrono::hours(2)};

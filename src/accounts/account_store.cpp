@@ -155,58 +155,71 @@ AccountStore::~AccountStore() {
     writing.join();
 }
 
-void AccountStore::commit(const std::function<void(Database&)>& apply) {
-    Change change{&apply};
+void AccountStore::commitLater(Change change, Committed committed) {
     {
         const std::lock_guard lock(changesMutex);
-        changes.push_back(&change);
+        changes.push_back({std::move(change), std::move(committed)});
     }
     changesWaiting.notify_one();
+}
+
+void AccountStore::commit(Change change) {
+    struct {
+        std::exception_ptr failure{};
+        bool done = false;
+        /// Each waiting thread is woken for its own change; the others sleep on.
+        std::condition_variable over{};
+    } waiting;
+    commitLater(std::move(change), [this, &waiting](std::exception_ptr failure) {
+        // Told under the lock, so that the waiting thread cannot leave, and take `waiting` away, before it is told.
+        const std::lock_guard lock(changesMutex);
+        waiting.failure = std::move(failure);
+        waiting.done = true;
+        waiting.over.notify_one();
+    });
     std::unique_lock lock(changesMutex);
-    change.over.wait(lock, [&change] { return change.done; });
-    if (change.failure) std::rethrow_exception(change.failure);
+    waiting.over.wait(lock, [&waiting] { return waiting.done; });
+    if (waiting.failure) std::rethrow_exception(waiting.failure);
 }
 
 void AccountStore::writeAll() {
     while (true) {
-        std::vector<Change*> batch;
+        std::vector<Queued> batch;
         {
             std::unique_lock lock(changesMutex);
             changesWaiting.wait(lock, [this] { return stopping || !changes.empty(); });
             if (changes.empty()) return;
             while (!changes.empty() && batch.size() < kMostChangesAtOnce) {
-                batch.push_back(changes.front());
+                batch.push_back(std::move(changes.front()));
                 changes.pop_front();
             }
         }
         // Each change in a savepoint of its own, so that one that fails leaves the others to be committed.
-        std::exception_ptr lost;
+        std::vector<std::exception_ptr> failures(batch.size());
         try {
             Database::Transaction transaction(writer);
-            for (Change* change : batch) {
+            for (std::size_t i = 0; i < batch.size(); ++i) {
                 writer.run("SAVEPOINT change");
                 try {
-                    (*change->apply)(writer);
+                    batch[i].change(writer);
                     writer.run("RELEASE change");
                 } catch (const DamagedDatabase&) {
                     throw;
                 } catch (...) {
-                    change->failure = std::current_exception();
+                    failures[i] = std::current_exception();
                     writer.run("ROLLBACK TO change");
                     writer.run("RELEASE change");
                 }
             }
             transaction.commit();
         } catch (...) {
-            lost = std::current_exception();
+            std::fill(failures.begin(), failures.end(), std::current_exception());
         }
-        {
-            // Told under the lock, so that no worker leaves, and takes its change away, before it is told.
-            const std::lock_guard lock(changesMutex);
-            for (Change* change : batch) {
-                if (lost) change->failure = lost;
-                change->done = true;
-                change->over.notify_one();
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            try {
+                batch[i].committed(failures[i]);
+            } catch (const std::exception& error) {
+                fmt::print(stderr, "account store: {}\n", error.what());
             }
         }
         // The log is copied into the file once those whose changes it holds have their answers, not before.
@@ -355,11 +368,11 @@ void AccountStore::noteOrdersTold(AccountId account) {
     });
 }
 
-void AccountStore::noteProfileFetched(int learner) {
-    write([&](Database& database) {
+AccountStore::Change AccountStore::profileFetchNoted(int learner) {
+    return [learner](Database& database) {
         database.run("UPDATE learners SET lesson_order_stage = 'fetched' WHERE id = ? AND lesson_order_stage = 'told'",
                      learner);
-    });
+    };
 }
 
 std::string AccountStore::blob(int learner) {
@@ -369,9 +382,9 @@ std::string AccountStore::blob(int learner) {
     });
 }
 
-void AccountStore::storeBlob(int learner, const Save& save) {
+AccountStore::Change AccountStore::blobStored(int learner, const Save& save) {
     if (!wire::isIntactBlob(save.blob)) throw DamagedBlob();
-    write([&](Database& database) {
+    return [learner, save](Database& database) {
         database.run("INSERT OR REPLACE INTO profiles VALUES (?, ?, ?)", learner, save.blob, save.outfit);
         database.run("UPDATE learners SET lesson_order = 0, lesson_order_stage = 'new' "
                      "WHERE id = ? AND lesson_order_stage = 'fetched'",
@@ -381,11 +394,10 @@ void AccountStore::storeBlob(int learner, const Save& save) {
                          save.changeAssess);
         if (save.eoyAssess != 0)
             database.run("UPDATE learners SET eoy_assess = 0 WHERE id = ? AND eoy_assess = ?", learner, save.eoyAssess);
-    });
+    };
 }
 
-void AccountStore::addEvents(const std::vector<Event>& events) {
-    if (events.empty()) return;
+AccountStore::Change AccountStore::eventsAdded(const std::vector<Event>& events) {
     // Events carry no id. A resent batch starts with the same events, so twins are told apart by their rank in it.
     std::map<std::string, int> twins;
     std::vector<std::string> fingerprints;
@@ -395,12 +407,12 @@ void AccountStore::addEvents(const std::vector<Event>& events) {
         fingerprints.push_back(
             wire::sha256Hex(fmt::format("{} {}", twins[content]++, content)).substr(0, kFingerprintDigits));
     }
-    write([&](Database& database) {
+    return [events, fingerprints = std::move(fingerprints)](Database& database) {
         for (std::size_t i = 0; i < events.size(); ++i)
             database.run("INSERT OR IGNORE INTO events (learner, timestamp, type, details, fingerprint) "
                          "VALUES (?, ?, ?, ?, ?)",
                          events[i].learner, events[i].timestamp, events[i].type, events[i].details, fingerprints[i]);
-    });
+    };
 }
 
 std::vector<Event> AccountStore::events(int learner) {
@@ -414,10 +426,10 @@ std::vector<Event> AccountStore::events(int learner) {
     });
 }
 
-void AccountStore::storeRecording(int learner, std::string_view contentId, std::string_view wav) {
-    write([&](Database& database) {
+AccountStore::Change AccountStore::recordingStored(int learner, std::string_view contentId, std::string wav) {
+    return [learner, contentId = std::string(contentId), wav = std::move(wav)](Database& database) {
         database.run("INSERT OR REPLACE INTO recordings VALUES (?, ?, ?)", learner, contentId, Bytes{wav});
-    });
+    };
 }
 
 std::optional<std::string> AccountStore::recording(int learner, std::string_view contentId) {

@@ -71,9 +71,15 @@ enum class Assessment { BackToSchool, MidYear, EndOfYear };
 ///
 /// Every change returns once it is on the disk. One thread writes them: the changes that arrive while a transaction
 /// commits go into the next one together, so that many learners saving at once cost few waits for the disk. Reading
-/// goes on beside the writing, each read on a connection that no other thread uses meanwhile.
+/// goes on beside the writing, each read on a connection that no other thread uses meanwhile. A caller that has other
+/// work to do meanwhile hands a change over with `commitLater`, and is told once it is on the disk.
 class AccountStore {
 public:
+    /// What a change does in the writer's transaction. It owns what it writes.
+    using Change = std::function<void(Database&)>;
+    /// Told on the writer's thread once the change is committed, with nothing, or why it could not be.
+    using Committed = std::function<void(std::exception_ptr failure)>;
+
     /// Creates the folder and the file when they are missing; refuses a damaged file (Database).
     explicit AccountStore(const std::filesystem::path& dataFolder);
     AccountStore(const AccountStore&) = delete;
@@ -102,27 +108,36 @@ public:
     void orderAssessment(int learner, Assessment kind, int level = 1);
     /// Nothing acknowledges a lesson order, so it ends at the first save after it was told and the profile fetched.
     void noteOrdersTold(AccountId account);
-    void noteProfileFetched(int learner);
+    void noteProfileFetched(int learner) { commit(profileFetchNoted(learner)); }
+    Change profileFetchNoted(int learner);
 
     /// The packed blob (wire::packBlob); empty for a learner who has not played.
     std::string blob(int learner);
     /// Throws DamagedBlob, and keeps the stored one, unless the blob is intact.
-    void storeBlob(int learner, const Save& save);
+    void storeBlob(int learner, const Save& save) { commit(blobStored(learner, save)); }
+    /// The same change, to commit later; throws DamagedBlob at once.
+    Change blobStored(int learner, const Save& save);
 
     /// Keeps each event once, however often its batch is sent.
-    void addEvents(const std::vector<Event>& events);
+    void addEvents(const std::vector<Event>& events) {
+        if (!events.empty()) commit(eventsAdded(events));
+    }
+    Change eventsAdded(const std::vector<Event>& events);
     std::vector<Event> events(int learner);
 
-    void storeRecording(int learner, std::string_view contentId, std::string_view wav);
+    void storeRecording(int learner, std::string_view contentId, std::string_view wav) {
+        commit(recordingStored(learner, contentId, std::string(wav)));
+    }
+    Change recordingStored(int learner, std::string_view contentId, std::string wav);
     std::optional<std::string> recording(int learner, std::string_view contentId);
 
+    /// Makes the change in the writer's next transaction, and tells `committed` once that is over. Returns at once.
+    void commitLater(Change change, Committed committed);
+
 private:
-    struct Change {
-        const std::function<void(Database&)>* apply;
-        std::exception_ptr failure{};
-        bool done = false;
-        /// Woken by the writer once the transaction is over: each worker for its own change, the others sleep on.
-        std::condition_variable over{};
+    struct Queued {
+        Change change;
+        Committed committed;
     };
 
     /// Runs `apply` in the writer's next transaction, and returns what it returns once that is committed.
@@ -137,7 +152,8 @@ private:
             return std::move(*result);
         }
     }
-    void commit(const std::function<void(Database&)>& apply);
+    /// Waits until the change is committed, and throws what kept it from being.
+    void commit(Change change);
     void writeAll();
     void copyLog();
 
@@ -162,7 +178,7 @@ private:
 
     std::mutex changesMutex;
     std::condition_variable changesWaiting;
-    std::deque<Change*> changes;
+    std::deque<Queued> changes;
     bool stopping = false;
     std::thread writing;
 };

@@ -301,19 +301,54 @@ std::string percentDecoded(std::string_view text) {
     return decoded;
 }
 
-struct HttpServer::Loop {
-    struct Job {
-        std::uint64_t connection;
-        bool isAdmission;
-        HttpRequest request;
-    };
+/// Where answers wait for the loop, which is woken for them.
+struct Reply::Outbox {
     struct Result {
         std::uint64_t connection;
         bool isAdmission;
         std::optional<HttpResponse> response;
     };
 
-    Loop(const HttpServerOptions& options, Handler answer, Admission admit)
+    Outbox() : wakeUp(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {}
+    Outbox(const Outbox&) = delete;
+    Outbox& operator=(const Outbox&) = delete;
+    ~Outbox() {
+        if (wakeUp >= 0) close(wakeUp);
+    }
+
+    void put(Result result) {
+        {
+            const std::lock_guard lock(mutex);
+            if (closed) return;
+            results.push_back(std::move(result));
+        }
+        nudge();
+    }
+
+    void nudge() const {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto ignored = write(wakeUp, &one, sizeof one);
+    }
+
+    const int wakeUp;
+    std::mutex mutex;
+    std::vector<Result> results;
+    bool closed = false; ///< Once the server has stopped.
+};
+
+void Reply::operator()(HttpResponse response) const {
+    outbox->put({connection, false, std::move(response)});
+}
+
+struct HttpServer::Loop {
+    struct Job {
+        std::uint64_t connection;
+        bool isAdmission;
+        HttpRequest request;
+    };
+    using Result = Reply::Outbox::Result;
+
+    Loop(const HttpServerOptions& options, LaterHandler answer, Admission admit)
         : options(options), answer(std::move(answer)), admit(std::move(admit)),
           mostConnections(usableConnections(options.connections)) {
         tlsContext = tlsContextFor(options);
@@ -321,7 +356,7 @@ struct HttpServer::Loop {
             listener = listenOn(options.address, options.port);
             boundPort = boundPortOf(listener);
             events = epoll_create1(EPOLL_CLOEXEC);
-            wakeUp = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+            wakeUp = outbox->wakeUp;
             if (events < 0 || wakeUp < 0) throw std::runtime_error("cannot wait for connections");
             watch(listener, kListenerId, EPOLLIN);
             watch(wakeUp, kWakeUpId, EPOLLIN);
@@ -342,12 +377,18 @@ struct HttpServer::Loop {
         nudge();
         thread.join();
         for (std::thread& worker : workers) worker.join();
+        {
+            const std::lock_guard lock(outbox->mutex);
+            outbox->closed = true;
+            outbox->results.clear();
+        }
         connections.clear();
         closeAll();
     }
 
+    /// The outbox closes its own descriptor once no reply holds it.
     void closeAll() {
-        for (const int descriptor : {listener, events, wakeUp})
+        for (const int descriptor : {listener, events})
             if (descriptor >= 0) close(descriptor);
         if (tlsContext) SSL_CTX_free(tlsContext);
     }
@@ -359,10 +400,7 @@ struct HttpServer::Loop {
         epoll_ctl(events, EPOLL_CTL_ADD, descriptor, &event);
     }
 
-    void nudge() const {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const auto ignored = write(wakeUp, &one, sizeof one);
-    }
+    void nudge() const { outbox->nudge(); }
 
     // The workers.
 
@@ -376,17 +414,23 @@ struct HttpServer::Loop {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
-            Result result{job.connection, job.isAdmission, std::nullopt};
+            const HttpResponse failed{.status = 500, .body = "The server failed to answer."};
+            if (job.isAdmission) {
+                Result result{job.connection, true, std::nullopt};
+                try {
+                    result.response = admit(job.request);
+                } catch (const std::exception&) {
+                    result.response = failed;
+                }
+                outbox->put(std::move(result));
+                continue;
+            }
+            const Reply reply(outbox, job.connection);
             try {
-                result.response = job.isAdmission ? admit(job.request) : answer(std::move(job.request));
+                answer(std::move(job.request), reply);
             } catch (const std::exception&) {
-                result.response = HttpResponse{.status = 500, .body = "The server failed to answer."};
+                reply(failed); // dropped if the handler answered before it failed
             }
-            {
-                const std::lock_guard lock(mutex);
-                results.push_back(std::move(result));
-            }
-            nudge();
         }
     }
 
@@ -592,13 +636,15 @@ struct HttpServer::Loop {
     void takeResults() {
         std::vector<Result> taken;
         {
-            const std::lock_guard lock(mutex);
-            taken.swap(results);
+            const std::lock_guard lock(outbox->mutex);
+            taken.swap(outbox->results);
         }
         for (Result& result : taken) {
             const auto found = connections.find(result.connection);
             if (found == connections.end()) continue;
             Connection& connection = *found->second;
+            // Only the first answer to a request counts.
+            if (connection.stage != (result.isAdmission ? Stage::Admitting : Stage::Answering)) continue;
             if (!result.isAdmission) {
                 reply(connection, result.response.value_or(HttpResponse{.status = 500}), false);
             } else if (result.response) {
@@ -685,9 +731,10 @@ struct HttpServer::Loop {
     }
 
     const HttpServerOptions options;
-    const Handler answer;
+    const LaterHandler answer;
     const Admission admit;
     const int mostConnections;
+    const std::shared_ptr<Reply::Outbox> outbox = std::make_shared<Reply::Outbox>();
     SSL_CTX* tlsContext = nullptr;
     int listener = -1, events = -1, wakeUp = -1;
     int boundPort = 0;
@@ -702,11 +749,16 @@ struct HttpServer::Loop {
     std::condition_variable jobsWaiting;
     bool stopping = false;
     std::deque<Job> jobs;
-    std::vector<Result> results;
     std::vector<std::thread> workers;
 };
 
 HttpServer::HttpServer(const HttpServerOptions& options, Handler answer, Admission admit)
+    : HttpServer(options, LaterHandler([answer = std::move(answer)](HttpRequest request, const Reply& reply) {
+                     reply(answer(std::move(request)));
+                 }),
+                 std::move(admit)) {}
+
+HttpServer::HttpServer(const HttpServerOptions& options, LaterHandler answer, Admission admit)
     : loop(std::make_unique<Loop>(options, std::move(answer), std::move(admit))) {}
 
 HttpServer::~HttpServer() = default;

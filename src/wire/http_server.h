@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -57,20 +58,38 @@ struct HttpServerOptions {
     int connectionsPerClient = 128;
 };
 
+/// Hands over the answer to one request, from any thread, at any time after the request came. Only the first answer
+/// counts, and an answer for a connection that has gone since is dropped.
+class Reply {
+public:
+    struct Outbox;
+    Reply(std::shared_ptr<Outbox> outbox, std::uint64_t connection)
+        : outbox(std::move(outbox)), connection(connection) {}
+    void operator()(HttpResponse response) const;
+
+private:
+    std::shared_ptr<Outbox> outbox; ///< Outlives the server as long as a reply still holds it.
+    std::uint64_t connection;
+};
+
 /// Serves HTTP/1.1, one request a connection, on a thread that owns every socket and a few workers that only answer.
 /// A connection holds no worker while its request comes in or its reply goes out, and each request has a deadline, so
-/// slow or silent clients cannot keep others out.
+/// slow or silent clients cannot keep others out. A request whose answer must wait for something else need not hold
+/// a worker either: its handler may keep the Reply and answer later, from another thread.
 ///
 ///     HttpServer server(options, [](const HttpRequest& request) { return HttpResponse{.body = request.path}; });
 class HttpServer {
 public:
     using Handler = std::function<HttpResponse(HttpRequest)>;
+    /// Answers by calling `reply`, before it returns or later.
+    using LaterHandler = std::function<void(HttpRequest, Reply reply)>;
     /// Sees the head and the first bytes of a body larger than `smallBody`: nothing reads the rest, a reply ends the
     /// request unread. Without it such bodies are refused.
     using Admission = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
 
     /// Throws std::runtime_error when it cannot listen as asked.
     HttpServer(const HttpServerOptions& options, Handler answer, Admission admit = {});
+    HttpServer(const HttpServerOptions& options, LaterHandler answer, Admission admit = {});
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
     /// Waits for the answers under way; the rest are dropped.

@@ -238,6 +238,54 @@ TEST_F(AccountServerTest, ANewPasswordEndsTheOldSessions) {
     EXPECT_EQ(save()["status"], 0);
 }
 
+TEST_F(AccountServerTest, SavesAreAnsweredOnlyOnceCommittedAndWaitWithoutHoldingUpOtherRequests) {
+    // Another connection holds the file's write lock, as a disk that is slow to commit would hold the writer.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() / "accounts.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    constexpr int kSaves = 100; // more than a server has workers
+    const std::string body = "json=" + Json{{"avatarId", sam}, {"token", token}, {"avatarData", kNew}}.dump();
+    std::atomic<int> answered = 0, saved = 0;
+    {
+        std::vector<std::jthread> savers;
+        for (int i = 0; i < kSaves; ++i)
+            savers.emplace_back([&] {
+                saved += postBytes(R + "set-avatar-data", body).starts_with(R"({"status":0,)");
+                ++answered;
+            });
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        // A fetch and a sign-in get through meanwhile, and none of the saves is answered or seen.
+        EXPECT_EQ(post(R + "get-avatar-data", {{"avatarId", sam}, {"token", token}})["avatarData"], kOld);
+        EXPECT_EQ(signIn()["status"], 0);
+        EXPECT_EQ(answered, 0);
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(saved, kSaves);
+    EXPECT_EQ(AccountStore(folder.path()).blob(sam), kNew);
+}
+
+TEST_F(AccountServerTest, SignInsWaitingForTheirPasswordChecksHoldUpNoSave) {
+    constexpr int kSignIns = 80; // more than a server has workers
+    std::atomic<int> signedIn = 0;
+    std::vector<std::jthread> signIns;
+    const std::string body = "json=" + Json{{"email", kEmail}, {"password", kDigest}}.dump();
+    for (int i = 0; i < kSignIns; ++i)
+        signIns.emplace_back([&] {
+            httplib::Client client("127.0.0.1", server.port());
+            client.set_read_timeout(std::chrono::minutes(2)); // the last waits for all the checks before it
+            const auto reply = client.Post(R + "login", {{"Qzchecksum", wire::checksumHeader(body)}}, body,
+                                           "application/x-www-form-urlencoded");
+            signedIn += reply && reply->body.starts_with(R"({"status":0,)");
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(save()["status"], 0);
+    // Each check takes some tens of milliseconds, one after the other.
+    EXPECT_LT(signedIn, kSignIns / 8);
+    signIns.clear();
+    EXPECT_EQ(signedIn, kSignIns);
+}
+
 TEST_F(AccountServerTest, LeavesLoopbackOnlyWithTlsAndSharesNoPort) {
     EXPECT_THROW(AccountServer(store, {.address = "0.0.0.0"}), std::runtime_error);
     EXPECT_THROW(AccountServer(store, {.port = server.port()}), std::runtime_error);
