@@ -10,6 +10,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <random>
 
 namespace {
@@ -18,34 +19,62 @@ using namespace blorvy;
 using Clock = std::chrono::steady_clock;
 using wire::Json;
 
-constexpr int kClassSize = 25, kEventsPerSave = 12, kSenders = 32;
+/// Requests that may wait for their answers at once: devices do not wait for each other, so neither do the senders,
+/// unless this many are waiting. They send from several addresses, as a school's devices do, so that no address
+/// reaches the server's bound on connections from one.
+constexpr int kSenders = 256, kSendersPerAddress = 16;
+constexpr int kClassSize = 25, kEventsPerSave = 12, kEnrolling = 16;
+/// Made before the clock starts, as each device packs its own profile: the bench's own work would take the
+/// processor from the server that it measures. Each learner saves another one each round.
+constexpr int kDistinctBlobs = 64;
 constexpr auto kSaveInterval = std::chrono::seconds(20);
 constexpr double kBudgetMilliseconds = 50;
 
 struct Learner {
-    int id;
-    std::string token, lastBlob{}; ///< Its digest, so that the bench's own memory stays small beside the server's.
+    int id = 0;
+    std::string token{}, lastBlob{}; ///< Its digest, so that the bench's own memory stays small beside the server's.
 };
 
-Json post(int port, const std::string& path, const Json& json) {
-    const std::string body = "json=" + json.dump();
+struct Blob {
+    std::string packed, digest;
+};
+
+/// A request as a device has it ready to send.
+struct Prepared {
+    std::string body, checksum;
+};
+
+Prepared prepare(const Json& json) {
+    std::string body = "json=" + json.dump();
+    std::string checksum = wire::checksumHeader(body);
+    return {std::move(body), std::move(checksum)};
+}
+
+Json post(int port, const std::string& path, const Prepared& request, const std::string& from = "") {
     httplib::Client client("127.0.0.1", port);
     client.set_tcp_nodelay(true);
+    if (!from.empty()) client.set_interface(from);
     const auto reply =
-        client.Post(path, {{"Qzchecksum", wire::checksumHeader(body)}}, body, "application/x-www-form-urlencoded");
+        client.Post(path, {{"Qzchecksum", request.checksum}}, request.body, "application/x-www-form-urlencoded");
     return reply ? Json::parse(reply->body) : Json{{"status", -1}};
 }
 
+/// Classes side by side, so that setting up takes few waits for the disk.
 std::vector<Learner> enrol(accounts::AccountStore& store, int port, int count) {
-    std::vector<Learner> learners;
-    for (int first = 0; first < count; first += kClassSize) {
-        const std::string email = fmt::format("teacher{}@example.org", first);
-        store.addAccount(email, "bench");
-        const Json reply =
-            post(port, "/api/registration/login", {{"email", email}, {"password", wire::md5Hex("bench")}});
-        for (int i = first; i < std::min(first + kClassSize, count); ++i)
-            learners.push_back({store.addLearner(email, {.name = fmt::format("Child {}", i)}), reply.at("token")});
-    }
+    std::vector<Learner> learners(count);
+    std::vector<std::jthread> enrolling;
+    for (int thread = 0; thread < kEnrolling; ++thread)
+        enrolling.emplace_back([&, thread] {
+            for (int first = thread * kClassSize; first < count; first += kEnrolling * kClassSize) {
+                const std::string email = fmt::format("teacher{}@example.org", first);
+                store.addAccount(email, "bench");
+                const Json reply = post(port, "/api/registration/login",
+                                        prepare({{"email", email}, {"password", wire::md5Hex("bench")}}));
+                for (int i = first; i < std::min(first + kClassSize, count); ++i)
+                    learners[i] = {store.addLearner(email, {.name = fmt::format("Child {}", i)}), reply.at("token")};
+            }
+        });
+    enrolling.clear();
     return learners;
 }
 
@@ -81,34 +110,44 @@ int main(int argc, char** argv) {
     accounts::AccountStore store(folder.path());
     const accounts::AccountServer server(store);
     std::vector<Learner> learners = enrol(store, server.port(), count);
+    std::vector<Blob> blobs;
+    for (int i = 0; i < kDistinctBlobs; ++i) {
+        const std::string packed = someBlob(i);
+        blobs.push_back({packed, wire::sha256Hex(packed)});
+    }
 
     std::mutex mutex;
     std::vector<double> milliseconds;
     int refused = 0;
     // Counted from when the request was due, so a slow reply also counts against those that queue behind it.
-    const auto timedPost = [&](Clock::time_point due, const std::string& path, const Json& body) {
+    const auto timedPost = [&](Clock::time_point due, const std::string& path, const Prepared& request,
+                               const std::string& from) {
         std::this_thread::sleep_until(due);
-        const bool accepted = post(server.port(), path, body).at("status") == 0;
+        const bool accepted = post(server.port(), path, request, from).at("status") == 0;
         const std::lock_guard lock(mutex);
         milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
         refused += !accepted;
     };
     const auto start = Clock::now() + std::chrono::seconds(1);
     const auto spacing = std::chrono::duration_cast<Clock::duration>(kSaveInterval) / count;
-    const auto playShare = [&](int sender) {
-        for (int round = 0; round < rounds; ++round) {
-            for (int i = sender; i < count; i += kSenders) {
-                Learner& learner = learners[i];
-                const std::string blob = someBlob(round * count + i);
-                learner.lastBlob = wire::sha256Hex(blob);
-                timedPost(start + round * kSaveInterval + i * spacing, "/api/registration/set-avatar-data",
-                          {{"avatarId", learner.id}, {"token", learner.token}, {"avatarData", blob}});
-                timedPost(Clock::now(), "/api/logevent/", someEvents(learner, round));
-            }
+    // Each learner saves in turn, and sends its events once the save is answered; a sender takes the next learner due.
+    std::atomic<int> nextSave = 0;
+    const auto send = [&](int sender) {
+        const std::string from = fmt::format("127.0.1.{}", 1 + sender / kSendersPerAddress);
+        for (int save = nextSave++; save < rounds * count; save = nextSave++) {
+            const int round = save / count, i = save % count;
+            Learner& learner = learners[i];
+            const Blob& blob = blobs[(i + round) % kDistinctBlobs];
+            learner.lastBlob = blob.digest;
+            const Prepared profile =
+                prepare({{"avatarId", learner.id}, {"token", learner.token}, {"avatarData", blob.packed}});
+            const Prepared events = prepare(someEvents(learner, round));
+            timedPost(start + round * kSaveInterval + i * spacing, "/api/registration/set-avatar-data", profile, from);
+            timedPost(Clock::now(), "/api/logevent/", events, from);
         }
     };
     std::vector<std::jthread> senders;
-    for (int sender = 0; sender < kSenders; ++sender) senders.emplace_back(playShare, sender);
+    for (int sender = 0; sender < kSenders; ++sender) senders.emplace_back(send, sender);
     for (std::jthread& sender : senders) sender.join();
 
     const auto lost = std::count_if(learners.begin(), learners.end(), [&](const Learner& learner) {
