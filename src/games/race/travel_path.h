@@ -2,6 +2,8 @@
 
 #include "engine/node.h"
 
+#include <array>
+
 namespace blorvy {
 
 /// The order of a race's components within a step.
@@ -24,12 +26,19 @@ struct TravelPath {
     /// On a continuous path segment c runs from near point c + 1 to near c + 2; on an open one from near c to c + 1.
     Vec3 CalcPoint(int segment, float step) const;
     Vec3 at(float time) const;
+    /// Two points of the path, with the control points found once when both lie in one segment.
+    std::array<Vec3, 2> at(float first, float second) const;
     /// Appends the nodes "p1", "p2" and so on below `group`.
     void addPointsOf(Node& group);
     /// Takes the control points of these paths, in their order, in place of its own.
     void join(const std::vector<TravelPath>& ctrlGroups);
     /// Samples every step once. From then on the path no longer follows control points that move.
     void PreCalc();
+
+private:
+    bool followsControlPoints(int segment) const;
+    void controlPositions(int segment, Vec3 (&positions)[4]) const;
+    static Vec3 blend(const Vec3 (&positions)[4], float step);
 };
 
 /// Carries its node along a path, facing the way it goes.

@@ -64,7 +64,10 @@ TEST_F(Travel, APointOnTheCurveIsWhereThePositionsOfItsControlPointsPutIt) {
         const float weights[] = {s * s * s, (3 * t - 6) * t * t + 4, (3 * s - 6) * s * s + 4, t * t * t};
         Vec3 sum(0);
         for (int k = 0; k < 4; ++k)
-            sum += stages.mCtrlPoints[(static_cast<int>(segment) + k) % stages.size()]->position() * weights[k];
+            sum +=
+                stages.mCtrlPoints[((static_cast<int>(segment) + k) % stages.size() + stages.size()) % stages.size()]
+                    ->position() *
+                weights[k];
         return sum / 6.f;
     };
     const std::function<void()> changes[] = {
@@ -83,8 +86,15 @@ TEST_F(Travel, APointOnTheCurveIsWhereThePositionsOfItsControlPointsPutIt) {
     };
     for (std::size_t change = 0; change < std::size(changes); ++change) {
         changes[change]();
-        for (const float time : {0.f, 0.05f, 0.1f, 0.33f, 0.35f, 0.5f, 0.61f, 0.799f, 0.95f})
+        for (const float time : {0.f, 0.05f, 0.1f, 0.33f, 0.35f, 0.5f, 0.61f, 0.799f, 0.95f}) {
             EXPECT_EQ(stages.at(time), walked(time)) << "change " << change << " at " << time;
+            // As a traveler asks, for where it is and where it looks, in one segment or across two.
+            for (const float glance : {0.01f, -0.01f, 0.06f}) {
+                const auto [here, ahead] = stages.at(time, time + glance);
+                EXPECT_EQ(here, walked(time)) << "change " << change << " at " << time;
+                EXPECT_EQ(ahead, walked(time + glance)) << "change " << change << " at " << time + glance;
+            }
+        }
     }
 }
 
