@@ -58,7 +58,7 @@ void drawDashedRim(Rect rect, float radius, Color color) {
 
 /// In a letter game the panel waits for the letter to be found: a card of a letter's size with a dashed rim, and the
 /// blank that a word game shows for each of its letters.
-void drawLetterSlot(const board::Parts& parts) {
+void drawLetterSlot(board::Parts& parts) {
     // A game that clears the board between rounds leaves an empty text on it.
     const auto showsLetters = [](const board::BoardText& text) { return !text.text.empty(); };
     if ((parts.text && showsLetters(*parts.text)) || std::ranges::any_of(parts.fadingTexts, showsLetters) ||
@@ -69,9 +69,12 @@ void drawLetterSlot(const board::Parts& parts) {
     // Below the lesson's tab, which hangs over the top of the panel.
     const float height = 0.72f * panel.height;
     const Rect card = Rect::around(panel.center() + Vec2(0, 0.07f * panel.height), {0.8f * height, height});
+    if (parts.slot.replays(card == parts.slotCard)) return;
+    parts.slotCard = card;
     gui::fill(card, ui::kInk.withAlpha(0.07f), 12);
     drawDashedRim(card, 12, ui::kInk.withAlpha(0.6f));
     gui::fill(Rect::around({card.center().x, card.bottom() - 0.2f * height}, {0.8f * board::FontK, 5}), ui::kInk, 2.5f);
+    parts.slot.keep();
 }
 
 void drawTexts(board::Parts& parts) {
@@ -129,7 +132,8 @@ void ScoreBoard::drawBoard() {
     drawRepeatButton();
     drawCloud();
 
-    gui::picture(layout.board(), AB::Load<Texture>("scoreboard/board"));
+    if (!mParts->boardPicture) mParts->boardPicture = AB::Load<Texture>("scoreboard/board");
+    gui::picture(layout.board(), mParts->boardPicture);
     mParts->clock.drawArrow(layout);
     if (isTest) mParts->gauge.draw(layout);
     drawPicture(*mParts);

@@ -57,7 +57,7 @@ private:
     /// For each channel: the key after the time last sampled, where the next time is most likely to be found.
     std::vector<unsigned> mNextKeys;
     /// For each channel: whether all its keys hold one value.
-    std::vector<bool> mStill;
+    std::vector<char> mStill;
     std::vector<Event> mEvents;
 };
 

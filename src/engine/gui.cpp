@@ -62,8 +62,14 @@ void offer(const Area& area, std::string_view name) {
 }
 
 Item& add(Rect rect, TexturePtr texture, Color tint) {
-    return gUnderWay.items.emplace_back(
-        Item{placed(rect), gState.matrix, gState.groups.back().clip, depth(), gState.color * tint, std::move(texture)});
+    Item& item = gUnderWay.items.emplace_back();
+    item.rect = placed(rect);
+    item.matrix = gState.matrix;
+    item.clip = gState.groups.back().clip;
+    item.depth = depth();
+    item.color = gState.color * tint;
+    item.texture = std::move(texture);
+    return item;
 }
 
 void transform(const Matrix& change, Vec2 pivot) {
@@ -237,6 +243,32 @@ const Frame& recordedFrame() {
     return gFinished;
 }
 
+Kept::State Kept::now() {
+    const Group& group = gState.groups.back();
+    return {gState.color, gState.matrix, group.offset, group.clip, depth(), gState.groups.size()};
+}
+
+bool Kept::replays(bool same) {
+    auto& items = gUnderWay.items;
+    if (same && mValid && now() == mState) {
+        items.insert(items.end(), mItems.begin(), mItems.end());
+        return true;
+    }
+    mValid = false;
+    mState = now();
+    mFirst = items.size();
+    mButtons = gUnderWay.buttons.size();
+    mTaken = gTaken.size();
+    return false;
+}
+
+void Kept::keep() {
+    const auto& items = gUnderWay.items;
+    mValid =
+        now() == mState && mFirst <= items.size() && gUnderWay.buttons.size() == mButtons && gTaken.size() == mTaken;
+    if (mValid) mItems.assign(items.begin() + static_cast<std::ptrdiff_t>(mFirst), items.end());
+}
+
 } // namespace gui
 
 void inner::beginGuiPass() {
@@ -258,13 +290,25 @@ void inner::endGuiPass(bool record) {
     auto &items = gui::gUnderWay.items, &sorted = gui::gFinished.items;
     std::swap(gui::gUnderWay.buttons, gui::gFinished.buttons);
     if (std::ranges::is_sorted(items, std::greater{}, &gui::Item::depth)) return std::swap(items, sorted);
-    // The items are large: their places are sorted, and each is moved once.
-    static std::vector<std::pair<int, size_t>> order;
-    order.clear();
-    for (size_t i = 0; i < items.size(); ++i) order.emplace_back(-items[i].depth, i);
-    std::ranges::sort(order);
+    // The items come in runs of one depth, each component's in one or a few. The runs are put in order, those of the
+    // same depth as they came, and each item is moved once.
+    struct Run {
+        int depth;
+        size_t first, end;
+    };
+    static std::vector<Run> runs;
+    runs.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!runs.empty() && runs.back().depth == items[i].depth)
+            runs.back().end = i + 1;
+        else
+            runs.push_back({items[i].depth, i, i + 1});
+    }
+    for (size_t i = 1; i < runs.size(); ++i)
+        for (size_t at = i; at > 0 && runs[at - 1].depth < runs[at].depth; --at) std::swap(runs[at - 1], runs[at]);
     sorted.clear();
-    for (const auto& [depth, i] : order) sorted.push_back(std::move(items[i]));
+    for (const Run& run : runs)
+        for (size_t i = run.first; i < run.end; ++i) sorted.push_back(std::move(items[i]));
     items.clear();
 }
 

@@ -115,4 +115,32 @@ struct Frame {
 };
 const Frame& recordedFrame();
 
+/// Adds again what was drawn the last time, instead of drawing it anew, while what it shows stays the same.
+class Kept {
+public:
+    /// True when `same` says that what it shows is unchanged, the tint, matrix, group and depth are those of the last
+    /// time, and so its items were added again. Else the caller draws them, and then calls `keep`.
+    bool replays(bool same);
+    /// Keeps what was drawn since `replays`, unless it offered buttons or blocked touches, or left the tint, matrix,
+    /// group or depth changed.
+    void keep();
+
+private:
+    struct State {
+        Color color;
+        Matrix matrix;
+        Vec2 offset;
+        Rect clip;
+        int depth;
+        size_t groups;
+        bool operator==(const State&) const = default;
+    };
+    static State now();
+
+    std::vector<Item> mItems;
+    State mState{};
+    size_t mFirst = 0, mButtons = 0, mTaken = 0;
+    bool mValid = false;
+};
+
 } // namespace blorvy::gui

@@ -259,6 +259,66 @@ TEST_F(Board, TheStripSortsLettersAndHidesWordsStillBeingAsked) {
     EXPECT_EQ(textIn(strip), "");
 }
 
+TEST_F(Board, ShowsEachChangeInTheStepItHappensAndAStillBoardTheSameEveryStep) {
+    const Rect strip{0, 0, 130, 128};
+    curriculum.Mode = "lowercase";
+    for (const char* letter : {"m", "s"}) board->SetProgress(letter, "lowercase");
+    engine::step();
+    const auto still = gui::recordedFrame().items;
+    engine::stepFor(0.5f);
+    EXPECT_EQ(gui::recordedFrame().items, still);
+
+    const auto placeOf = [](std::string_view text) {
+        for (const auto& item : gui::recordedFrame().items)
+            if (item.text == text) return item.screenRect();
+        return Rect{};
+    };
+    // The rim of the empty panel is drawn in rounded dashes.
+    const Rect boardRect = board->ScoreBoardRect();
+    const Rect panel{boardRect.x + 0.238f * boardRect.width, boardRect.y, 0.522f * boardRect.width, boardRect.height};
+    const auto slotShows = [&] {
+        return std::ranges::count_if(gui::recordedFrame().items, [&](const gui::Item& item) {
+                   return item.border.x > 0 && panel.contains(item.screenRect().center());
+               }) > 10;
+    };
+    EXPECT_TRUE(slotShows());
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        std::string inStrip;
+        bool withSlot;
+    } cases[] = {
+        {"a letter joins the strip", [&] { board->SetProgress("a", "lowercase"); }, "ams", true},
+        {"the strip is filled anew",
+         [&] { board->ClearProgress(), board->SetProgress("t", "lowercase"), board->SetProgress("m", "lowercase"); },
+         "mt", true},
+        {"another letter takes a place",
+         [&] {
+             board->ClearProgress();
+             for (const char* letter : {"s", "m"}) board->SetProgress(letter, "lowercase");
+         },
+         "ms", true},
+        {"a letter comes into the panel", [&] { board->SetText("t", 0, -1, 0); }, "ms", false},
+        {"it goes", [&] { board->SkipWelding(); }, "ms", true},
+    };
+    for (const auto& [change, make, inStrip, withSlot] : cases) {
+        make();
+        engine::step();
+        EXPECT_EQ(textIn(strip), inStrip) << change;
+        EXPECT_EQ(slotShows(), withSlot) << change;
+    }
+
+    // An auto-hiding board slides, and all that it shows goes with it.
+    board->AutoHide = true;
+    for (int second = 0; second < 3; ++second) {
+        const Rect letter = placeOf("m"), clock = placeOf("2:30");
+        engine::stepFor(1);
+        EXPECT_NE(placeOf("m").y, letter.y) << second;
+        EXPECT_EQ(placeOf("m").x, letter.x) << second;
+        EXPECT_NEAR(placeOf("m").y - letter.y, placeOf("2:30").y - clock.y, 1e-3f) << second;
+    }
+}
+
 TEST_F(Board, WordSlotsShowTheWordsPicturesAndAnExamKeepsItsWords) {
     const Rect strip{0, 0, 130, 128};
     const auto pictures = [&] {

@@ -100,6 +100,80 @@ TEST_F(Gui, ATapGoesOnceToTheFrontButtonThatItBeganAndEndedOn) {
     }
 }
 
+TEST_F(Gui, ItemsAreShownBackToFrontByDepthAndThoseOfOneDepthInTheOrderDrawn) {
+    const auto labels = [](std::vector<std::pair<int, std::string>> drawn) {
+        return [drawn] {
+            for (const auto& [depth, text] : drawn) {
+                gui::setDepth(depth);
+                gui::label({0, 0, 100, 100}, text, {});
+            }
+        };
+    };
+    scene::spawn<Scripted>().drawing = labels({{0, "a"}, {2, "b"}, {-1, "c"}, {2, "d"}, {0, "e"}});
+    scene::spawn<Scripted>().drawing = labels({{1, "f"}, {1, "g"}, {3, "h"}, {-1, "i"}});
+    // The second draws first in the next pass, as it ended in front.
+    for (const char* expected : {"hbdfgaeci", "hbdfgaeic"}) {
+        engine::step();
+        std::string shown;
+        for (const gui::Item& item : gui::recordedFrame().items) shown += item.text;
+        EXPECT_EQ(shown, expected);
+    }
+}
+
+TEST_F(Gui, KeptItemsAreAddedAgainOnlyWhileWhatTheyShowAndTheStateUnderThemStayTheSame) {
+    struct {
+        bool same = true, offersButton = false;
+        Color tint = kWhite;
+        Vec2 shift{0};
+        int depth = 0;
+    } now;
+    gui::Kept kept;
+    int built = 0;
+    scene::spawn<Scripted>().drawing = [&] {
+        gui::fill({0, 0, 10, 10}, kWhite);
+        const gui::Scope scope;
+        gui::setColor(now.tint);
+        gui::translate(now.shift);
+        gui::setDepth(now.depth);
+        if (kept.replays(now.same)) return;
+        ++built;
+        gui::picture({20, 20, 50, 50}, Texture::white(), Color::hex(0x336699));
+        gui::label({20, 80, 200, 40}, "kept", {});
+        if (now.offersButton) gui::button({20, 20, 50, 50}, "kept");
+        kept.keep();
+    };
+    std::vector<gui::Item> whenBuilt;
+    const auto step = [&] {
+        const int before = built;
+        engine::step();
+        if (built > before) whenBuilt = gui::recordedFrame().items;
+        EXPECT_EQ(gui::recordedFrame().items, whenBuilt);
+        EXPECT_EQ(gui::recordedFrame().items.size(), 3u);
+        return built - before;
+    };
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+        int builtThen, builtAfter;
+    } cases[] = {
+        {"first pass", [] {}, 1, 0},
+        {"what it shows", [&] { now.same = false; }, 1, 0},
+        {"the tint", [&] { now.tint = kWhite.withAlpha(0.5f); }, 1, 0},
+        {"the matrix", [&] { now.shift = {5, 0}; }, 1, 0},
+        {"the depth", [&] { now.depth = 3; }, 1, 0},
+        {"a button among them", [&] { now.same = false, now.offersButton = true; }, 1, 1},
+        {"no more button", [&] { now.same = false, now.offersButton = false; }, 1, 0},
+    };
+    for (const auto& [change, make, builtThen, builtAfter] : cases) {
+        make();
+        EXPECT_EQ(step(), builtThen) << change;
+        now.same = true;
+        EXPECT_EQ(step(), builtAfter) << change;
+        EXPECT_EQ(step(), builtAfter) << change;
+    }
+}
+
 TEST_F(Gui, ATextFieldEditsWholeCharacters) {
     TextField field("민", 3);
     input::feedText("준ab");

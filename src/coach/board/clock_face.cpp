@@ -15,26 +15,42 @@ TexturePtr face(int index) {
     return AB::Load<Texture>("scoreboard/clock/clock_" + std::to_string(index));
 }
 
+/// The seconds that the clock reads.
+int wholeSeconds(float seconds) {
+    return static_cast<int>(std::max(seconds, 0.f));
+}
+
 } // namespace
 
 std::string clockText(float seconds) {
-    const int whole = static_cast<int>(std::max(seconds, 0.f));
+    const int whole = wholeSeconds(seconds);
     return fmt::format("{}:{:02}", whole / 60, whole % 60);
 }
 
 void ClockFace::draw(const Layout& layout, float seconds, float limit, float textScale) {
     const Rect area = layout.countdown();
     const Rect dial = Rect::around(area.center(), Vec2(area.width));
+    Shown shown{.dial = dial, .textScale = textScale};
     if (flashTimer > 0) {
         flashTimer -= Time::delta();
-        gui::picture(dial, face(0));
-        gui::picture(dial, face(kFullFace), kWhite.withAlpha((std::sin(2 * flashTimer) + 1) / 2));
+        shown.alpha = (std::sin(2 * flashTimer) + 1) / 2;
         seconds = flashTimer >= 5 ? 150 : 0;
     } else {
-        gui::picture(dial, face(limit > 0 ? static_cast<int>(clamp01(seconds / limit) * kFullFace) : 0));
+        shown.face = limit > 0 ? static_cast<int>(clamp01(seconds / limit) * kFullFace) : 0;
+    }
+    shown.seconds = wholeSeconds(seconds);
+    if (mKept.replays(shown == mShown)) return;
+    mShown = shown;
+
+    if (shown.face < 0) {
+        gui::picture(dial, face(0));
+        gui::picture(dial, face(kFullFace), kWhite.withAlpha(shown.alpha));
+    } else {
+        gui::picture(dial, face(shown.face));
     }
     gui::label(dial, clockText(seconds),
                {.size = 27 * textScale, .color = {1, 0.5f, 0, 1}, .anchor = Anchor::MiddleCenter, .bold = true});
+    mKept.keep();
 }
 
 void ClockFace::drawArrow(const Layout& layout) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "coach/board/layout.h"
+#include "engine/gui.h"
 
 namespace blorvy::board {
 
@@ -14,6 +15,18 @@ struct ClockFace {
 
     void draw(const Layout& layout, float seconds, float limit, float textScale);
     void drawArrow(const Layout& layout);
+
+private:
+    /// What the dial showed last, which is drawn again while it stays.
+    struct Shown {
+        Rect dial;
+        int face = -1;
+        float alpha = 0;
+        int seconds = 0;
+        float textScale = 0;
+        bool operator==(const Shown&) const = default;
+    } mShown;
+    gui::Kept mKept;
 };
 
 } // namespace blorvy::board

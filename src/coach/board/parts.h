@@ -24,6 +24,10 @@ struct Parts {
     std::optional<Welding> welding;
     bool textIsWelding = false; ///< `welding` was started on `text`, not on an earlier one
     std::optional<WonItem> wonItem;
+    TexturePtr boardPicture;
+    /// The empty panel of a letter game, drawn again as it was while it stays in place.
+    Rect slotCard;
+    gui::Kept slot;
 };
 
 } // namespace blorvy::board

@@ -67,6 +67,7 @@ std::string ProgressStrip::displayName(const std::string& item, const std::strin
 }
 
 void ProgressStrip::SetProgress(const std::string& item, const std::string& mode) {
+    ++mChanges;
     const float progress = progressOf(item, mode);
     // Showing a word that is still being asked would give it away.
     if (mode == "wordrecognition" && progress < (inBucket() ? Curriculum::eWordRecognitionMaxProgress : 0.99f)) return;
@@ -86,6 +87,7 @@ void ProgressStrip::SetProgress(const std::string& item, const std::string& mode
 }
 
 void ProgressStrip::ClearProgress() {
+    ++mChanges;
     Progress.clear();
     const std::string mode = currentMode();
     if (!Curriculum::The || mode == "wordrecognition") return;
@@ -120,19 +122,37 @@ void ProgressStrip::drawBars(Rect area, const std::string& mode) {
     const float tallest = count == 1 ? 0.95f : 0.7f;
     area = area.moved(0, -3);
 
+    // The bars grow towards their targets, and the items' places follow them, also while they are drawn as before.
+    Bars& shown = mBarsShown;
+    bool same = area == shown.area && mode == shown.mode && mChanges == shown.changes &&
+                shown.heights.size() == Progress.size();
     float center = gap + 0.05f;
-    for (ProgressData& entry : Progress) {
+    for (size_t at = 0; at < Progress.size(); ++at) {
+        ProgressData& entry = Progress[at];
         entry.frac = lerp(entry.frac, clamp01(entry.target), frames::approach(0.1f));
         const float height = entry.frac * tallest;
-        drawBar(area, center, height, entry.name.size() == 1 ? GetLetterColor(entry.name[0]) : Color{0, 0, 1, 1});
-
         const float top = area.bottom() - area.height * (height + 0.025f);
         entry.rect = Rect::around({area.x + center * area.width, top - 17}, Vec2(area.width / 4));
+        same = same && shown.heights[at] == height;
+        center += gap + 0.1f;
+    }
+    if (mBars.replays(same)) return;
+    shown.area = area;
+    shown.mode = mode;
+    shown.changes = mChanges;
+    shown.heights.clear();
+
+    center = gap + 0.05f;
+    for (const ProgressData& entry : Progress) {
+        const float height = entry.frac * tallest;
+        shown.heights.push_back(height);
+        drawBar(area, center, height, entry.name.size() == 1 ? GetLetterColor(entry.name[0]) : Color{0, 0, 1, 1});
         const std::string name = displayName(entry.name, mode);
         const float room = (gap + 0.1f) * area.width / (std::max<size_t>(name.size(), 1) * FontK);
         if (count > 1) drawLetters(name, entry.rect.center(), std::min(0.36f, room));
         center += gap + 0.1f;
     }
+    mBars.keep();
 }
 
 void ProgressStrip::drawSlots(Rect area, const std::string& mode, int slots) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "coach/board/layout.h"
+#include "engine/gui.h"
 #include "engine/texture.h"
 
 #include <vector>
@@ -32,6 +33,15 @@ private:
     void drawSlots(Rect area, const std::string& mode, int slots);
 
     std::vector<ProgressData> Progress;
+    /// Counts the changes to the list, so that bars that show the same are drawn again as they were.
+    unsigned mChanges = 0;
+    struct Bars {
+        Rect area;
+        std::string mode;
+        unsigned changes = 0;
+        std::vector<float> heights;
+    } mBarsShown;
+    gui::Kept mBars;
 };
 
 /// The two bars that show how much of a test is answered, and how much of it rightly.

@@ -156,10 +156,12 @@ void World::runTimers() {
 
 void World::runGui() {
     startNewComponents();
-    // By depth, and else in the order of the components, in buffers kept from step to step.
+    // By depth, and else in the order of the components, in buffers kept from step to step. Those whose class draws
+    // nothing are left out.
     std::vector<std::pair<int, size_t>> order = std::exchange(mGuiOrder, {});
     order.clear();
-    for (size_t i = 0; i < components.size(); ++i) order.emplace_back(components[i]->guiDepth, i);
+    for (size_t i = 0; i < components.size(); ++i)
+        if (!(components[i]->mIdle & Component::kIdleGui)) order.emplace_back(components[i]->guiDepth, i);
     // Depths seldom change from one step to the next.
     if (!std::ranges::is_sorted(order)) std::ranges::sort(order);
     std::vector<Component*> frontToBack = std::exchange(mWalked, {});
@@ -168,7 +170,7 @@ void World::runGui() {
     mGuiOrder = std::move(order);
     inner::beginGuiPass();
     for (Component* component : frontToBack) {
-        if ((component->mIdle & Component::kIdleGui) || !component->mStarted || !takesPart(*component)) continue;
+        if (!component->mStarted || !takesPart(*component)) continue;
         inner::beginGuiOf(component);
         call(*component, &Component::onGui);
     }
