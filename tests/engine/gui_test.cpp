@@ -160,7 +160,11 @@ TEST_F(Gui, KeptItemsAreAddedAgainOnlyWhileWhatTheyShowAndTheStateUnderThemStayT
         {"first pass", [] {}, 1, 0},
         {"what it shows", [&] { now.same = false; }, 1, 0},
         {"the tint", [&] { now.tint = kWhite.withAlpha(0.5f); }, 1, 0},
-        {"the matrix", [&] { now.shift = {5, 0}; }, 1, 0},
+        {"the matrix",
+         [&] {
+             now.shift = {5, 0};
+         },
+         1, 0},
         {"the depth", [&] { now.depth = 3; }, 1, 0},
         {"a button among them", [&] { now.same = false, now.offersButton = true; }, 1, 1},
         {"no more button", [&] { now.same = false, now.offersButton = false; }, 1, 0},
