@@ -69,6 +69,8 @@ struct Display::Parts {
     std::optional<Renderer> renderer;
     int width = 0, height = 0;
     bool minimised = false;
+    /// Where the window's system wakes a wait for its events at once; else waiting would only poll.
+    bool waitsForEvents = false;
 
     /// Unless `onlyChanges` finds nothing new to draw.
     bool drawFrame(bool onlyChanges = false) {
@@ -86,6 +88,23 @@ struct Display::Parts {
         return (Vec2(x, y) - screen.position()) / screen.size() * kScreen.size();
     }
 
+    /// Handles the events that come until `wake`, and says whether an input came, which ends the wait at once, as
+    /// does closing the window.
+    bool waitForInput(std::chrono::steady_clock::time_point wake) {
+        for (auto left = wake - std::chrono::steady_clock::now(); left.count() > 0;
+             left = wake - std::chrono::steady_clock::now()) {
+            SDL_Event event;
+            const auto milliseconds = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+            if (SDL_WaitEventTimeout(&event, static_cast<int>(milliseconds)) == 0) continue;
+            handle(event);
+            if (isInput(event)) return true;
+            if (engine::isQuitRequested()) return false;
+        }
+        return false;
+    }
+
+    static bool isInput(const SDL_Event& event) { return event.type != SDL_WINDOWEVENT && event.type != SDL_QUIT; }
+
     void setMinimised(bool now) {
         if (now == minimised) return;
         engine::setApplicationPaused(minimised = now);
@@ -94,6 +113,8 @@ struct Display::Parts {
 
     // SDL reports the first finger as the mouse.
     void handle(const SDL_Event& event) {
+        // What an input changes shows at once, even on a screen that has stood still.
+        if (isInput(event)) renderer->lookSoon();
         switch (event.type) {
         case SDL_QUIT: return engine::requestQuit();
         case SDL_MOUSEMOTION: return input::feedMove(toLogical(event.motion.x, event.motion.y));
@@ -120,6 +141,7 @@ struct Display::Parts {
 };
 
 Display::Display(Kind kind, int width, int height) : mParts(std::make_unique<Parts>(kind)) {
+    mParts->waitsForEvents = kind == Kind::Window && std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
     // Otherwise each of the driver's threads keeps a heap of its own, and the memory of decoded pictures is never
     // returned.
     mallopt(M_ARENA_MAX, 1);
@@ -231,11 +253,25 @@ void Display::run() {
     std::optional<Speakers> speakers; // opened after the first picture, which it would delay
     const bool judged = DevicePrefs::has(kEdgesVerdict);
     if (judged) mParts->renderer->useEdges(DevicePrefs::getInt(kEdgesVerdict) != 0);
+    // Ten times a second: a clip that starts among them is heard late by less than the device's own lag.
+    constexpr int kRestingSteps = 6, kQuietSteps = 60;
+    long quietSince = Time::stepCount();
     auto due = Clock::now();
     int framesKept = 0; // by the window's buffer, from one swap to the next
     bool buffersAreKept = true, preparing = true;
     while (!engine::isQuitRequested()) {
-        std::this_thread::sleep_until(due - kStep / 4);
+        // While the screen stands still and nothing has been touched or heard for a second, but music, the steps
+        // are run a few at a time, as often as they could be drawn on a still screen, and the loop sleeps in between.
+        // An input ends the wait at once, with the steps owed so far.
+        if (input::held() || Speakers::playsOnce()) quietSince = Time::stepCount();
+        const bool resting = mParts->waitsForEvents && speakers && !preparing && mParts->renderer->isStill() &&
+                             Time::stepCount() - quietSince >= kQuietSteps;
+        const auto wake = resting ? due + (kRestingSteps - 1) * kStep : due - kStep / 4;
+        if (resting) {
+            if (mParts->waitForInput(wake)) quietSince = Time::stepCount();
+        } else {
+            std::this_thread::sleep_until(wake);
+        }
         for (SDL_Event event; SDL_PollEvent(&event);) mParts->handle(event);
         due = std::max(due, Clock::now() - kMostStepsPerFrame * kStep);
         if (mParts->minimised) {

@@ -567,6 +567,58 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
     }
 }
 
+TEST_F(Gui, OnAStillScreenWhatWouldBeDrawnIsLookedAtOnlyAtTheLowerRateUnlessAnInputOrMoreComes) {
+    const auto plain = Texture::fromImage("plain", Image(8, 8, {40, 80, 120, 255}));
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        bool atOnce;
+    };
+    Color color = kWhite;
+    int items = 2;
+    const Case cases[] = {
+        {"a picture that changes its colour", [&] { color = Color(1, 0, 0, 1); }, false},
+        {"a picture that comes", [&] { items = 3; }, true},
+        {"a press",
+         [] {
+             input::feedPress({10, 10});
+         },
+         true},
+        {"another scene", [] { scene::load("still again"); }, true},
+    };
+    Display display(Display::Kind::OffScreen);
+    for (const Case& shown : cases) {
+        color = kWhite;
+        items = 2;
+        scene::add("still", [&] {
+            scene::spawn<Scripted>().drawing = [&, step = 0]() mutable {
+                // What only moves, by a pixel in five steps, as a breathing figure.
+                gui::picture({100, 100 + 0.2f * step++, 100, 100}, plain);
+                for (int item = 1; item < items; ++item)
+                    gui::picture({300, 100.f * item, 50, 50}, Texture::white(), color);
+            };
+        });
+        scene::add("still again", [&] {
+            scene::spawn<Scripted>().drawing = [&] { gui::label({0, 0, 300, 100}, "again", {}); };
+        });
+        scene::load("still");
+        engine::step();
+        // Still for two seconds, until a frame has just been drawn.
+        for (int step = 0; step < 120; ++step) engine::step(), display.drawChanges();
+        do engine::step();
+        while (!display.drawChanges());
+        shown.change();
+        int late = 0;
+        for (engine::step(); !display.drawChanges() && late < 30; engine::step()) ++late;
+        if (shown.atOnce)
+            EXPECT_EQ(late, 0) << shown.what;
+        else
+            EXPECT_THAT(late, testing::AllOf(testing::Gt(5), testing::Lt(12))) << shown.what;
+        input::feedRelease({10, 10});
+        engine::step();
+    }
+}
+
 TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
     // A background in which a misplaced pixel shows, a world whose figures move, turn and blink, and GUI that moves
     // over both.
@@ -581,9 +633,13 @@ TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
         std::function<void(Node& left, Node& right, int step)> moving;
         std::function<void(int step)> drawing;
         float mostShare; ///< of the window redrawn by one frame once the first is drawn
+        long mostTriangles = 0;
     };
     const Case cases[] = {
         {"a still screen", nullptr, nullptr, 0},
+        // Its sky and the figure, and the world's picture with smoothed edges: not the other figure nor the GUI.
+        {"a figure that moves beside one that stands",
+         [](Node& left, Node&, int step) { left.localPosition.y = step * 0.01f; }, nullptr, 0.06f, 6},
         {"two figures that move apart",
          [](Node& left, Node& right, int step) { left.localPosition.y = right.localPosition.y = step * 0.08f; },
          nullptr, 0.12f},
@@ -639,6 +695,10 @@ TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
                     for (const Rect& part : display.redrawn()) redrawn += part.width * part.height;
                     most = std::max(most, redrawn / (640 * 960));
                     if (step % 10) continue;
+                    // What lies wholly beside the changed parts is not even handed to the driver.
+                    if (shown.mostTriangles) {
+                        EXPECT_LE(display.triangleCount(), shown.mostTriangles) << what;
+                    }
                     const Image partly = display.shownPicture(), whole = display.capture();
                     ASSERT_EQ(partly.width, whole.width) << what;
                     int wrong = 0;

@@ -1,12 +1,19 @@
+#include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/display.h"
+#include "engine/input.h"
 #include "engine/preferences.h"
 #include "foundation/ui.h"
 #include "support/engine_fixture.h"
 
 #include <gmock/gmock.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 // These need a display of their own, as ./check gives them.
 namespace blorvy {
@@ -67,6 +74,95 @@ TEST_F(Window, TheVerdictOnSmoothedEdgesIsKeptFromOneStartToTheNext) {
     DevicePrefs::setInt("smoothededges", !judged);
     EXPECT_EQ(start(), !judged);
     EXPECT_EQ(DevicePrefs::getInt("smoothededges", -1), !judged);
+}
+
+TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputOrASoundWakesIt) {
+    using Clock = std::chrono::steady_clock;
+    struct Step {
+        Clock::time_point at;
+        bool sounds;
+    };
+    std::vector<Step> steps;
+    AudioSource voice;
+    std::vector<Clock::time_point> typed;
+
+    // Keys come from another thread, a while after the screen has been left still, as if typed.
+    std::mutex lock;
+    std::condition_variable asked;
+    int keysAsked = 0;
+    std::vector<Clock::time_point> sent;
+    bool ended = false;
+    std::thread typist([&] {
+        for (int key = 0;; ++key) {
+            std::unique_lock held(lock);
+            asked.wait(held, [&] { return ended || keysAsked > key; });
+            if (ended) return;
+            held.unlock();
+            std::this_thread::sleep_for(std::chrono::milliseconds(23 + 31 * key));
+            SDL_Event event{};
+            event.type = SDL_KEYDOWN;
+            event.key.keysym.sym = SDLK_TAB;
+            sent.push_back(Clock::now());
+            SDL_PushEvent(&event);
+            event.type = SDL_KEYUP;
+            SDL_PushEvent(&event);
+        }
+    });
+
+    auto& screen = scene::spawn<test::Scripted>();
+    // A picture that drifts, as a breathing figure does; still once a second has passed.
+    screen.drawing = [&, step = 0]() mutable { gui::picture({100, 100 + 0.05f * step++, 100, 100}, Texture::white()); };
+    screen.updating = [&] {
+        steps.push_back({Clock::now(), voice.isPlaying()});
+        if (input::keyPressed(Key::Tab)) typed.push_back(Clock::now());
+    };
+    const auto askForKey = [&] {
+        const std::scoped_lock held(lock);
+        ++keysAsked;
+        asked.notify_one();
+    };
+    // The driver is prepared during the first seconds, a step at a time.
+    constexpr float kRested = 4, kVoice = 7;
+    screen.after(kVoice, [&] { voice.play(assets::clip("sfx/coach/S_CMO_3")); });
+    const float heard = kVoice + assets::clip("sfx/coach/S_CMO_3")->length();
+    for (const float at : {heard + 2.5f, heard + 5, heard + 7.5f}) screen.after(at, askForKey);
+    screen.after(heard + 9, engine::requestQuit);
+    Display(Display::Kind::Window).run();
+    {
+        const std::scoped_lock held(lock);
+        ended = true;
+        asked.notify_one();
+    }
+    typist.join();
+
+    const auto since = [&](Clock::time_point at) {
+        return std::chrono::duration<double>(at - steps.front().at).count();
+    };
+    // Of the steps between those times, the share that followed the one before at once, rather than after a sleep.
+    const auto together = [&](double from, double to) {
+        int together = 0, all = 0;
+        for (size_t i = 1; i < steps.size(); ++i)
+            if (since(steps[i].at) >= from && since(steps[i].at) < to) {
+                ++all;
+                together += steps[i].at - steps[i - 1].at < std::chrono::milliseconds(4);
+            }
+        return double(together) / std::max(all, 1);
+    };
+    // The game's time is kept, once the driver is prepared: as many steps as the time they took, to within a few.
+    const auto first = std::ranges::find_if(steps, [&](const Step& step) { return since(step.at) > kRested; });
+    ASSERT_GT(steps.end() - first, 600);
+    EXPECT_NEAR(steps.end() - first - 1, (since(steps.back().at) - since(first->at)) * 60, 6);
+    // Still: six steps at a time, ten times a second.
+    const auto sounding = std::ranges::find_if(steps, &Step::sounds);
+    ASSERT_NE(sounding, steps.end());
+    const auto silence = std::find_if(sounding, steps.end(), [](const Step& step) { return !step.sounds; });
+    EXPECT_GT(together(kRested, since(sounding->at) - 0.1), 0.7);
+    // A clip plays: each step on its own, so that no sound is late.
+    EXPECT_LT(together(since(sounding->at) + 0.1, since(silence->at)), 0.1);
+    // Each key ends the sleep at once.
+    ASSERT_EQ(typed.size(), 3u);
+    for (size_t key = 0; key < typed.size(); ++key)
+        EXPECT_LT(std::chrono::duration<double>(typed[key] - sent[key]).count(), 0.04) << "key " << key;
 }
 
 TEST_F(Window, TheGameSaysWhatToDoWithoutADisplayOrContent) {

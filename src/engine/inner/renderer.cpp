@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/inner/printing.h"
+#include "engine/inner/world.h"
 #include "engine/input.h"
 #include "engine/log.h"
 
@@ -146,6 +147,22 @@ std::vector<Blended> blendedInOrder(const RenderPass& pass) {
                         nullptr, &quad});
     std::ranges::stable_sort(list, {}, [](const Blended& entry) { return std::pair(entry.order, -entry.distance); });
     return list;
+}
+
+/// Whether a box, as the matrix takes it to clip space, may touch that part of it. What reaches behind the eye could
+/// touch any.
+bool reaches(const Mat4& toClip, const Bounds& bounds, Rect part) {
+    Vec2 start(1e9f), end(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec4 p =
+            toClip * Vec4(glm::mix(bounds.min, bounds.max, Vec3(corner & 1, corner >> 1 & 1, corner >> 2)), 1);
+        if (p.w < 1e-3f) return true;
+        start = glm::min(start, Vec2(p) / p.w);
+        end = glm::max(end, Vec2(p) / p.w);
+    }
+    constexpr float kMargin = 0.01f; // for rounding, in a clip space two wide
+    return start.x < part.right() + kMargin && end.x > part.x - kMargin && start.y < part.bottom() + kMargin &&
+           end.y > part.y - kMargin;
 }
 
 /// The part of the logical screen that a GUI item may touch, as its edges, so that comparing two involves no rounding.
@@ -562,12 +579,16 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
                   mPart->height);
         // A frame that shows nothing still has the driver make what copies the world's picture out of its smoothing.
         if (mPart->width <= 0) glScissor(0, 0, 1, 1);
+        limitMeshesTo(
+            Rect(mPart->x - mViewport.x, mViewport.y + mViewport.height - mPart->bottom(), mPart->width, mPart->height),
+            Rect(0, 0, width, height));
     }
     if (passes.front()->clear == Camera::Clear::DepthOnly) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     for (const RenderPass* pass : passes) drawPass(*pass);
+    limitMeshesTo(std::nullopt, {});
     surface.endDrawing();
 }
 
@@ -645,10 +666,14 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
         for (const Mesh::Part& part : item.mesh->parts()) geometries->emplace_back(part);
     }
 
+    const Mat4 modelToClip = toClip * item.matrix;
+    // Where only a part of the picture is drawn, what lies wholly beside it is left out, rather than have the driver
+    // shade its corners for nothing.
+    if (mDrawnClip && !reaches(modelToClip, item.mesh->bounds(), *mDrawnClip)) return;
+
     const Material& material = item.material;
     const MeshProgram& program = meshProgram(material.texture != nullptr, material.lit);
     glUseProgram(program.id);
-    const Mat4 modelToClip = toClip * item.matrix;
     glUniformMatrix4fv(program.toClip, 1, false, &modelToClip[0].x);
     glUniform4fv(program.tint, 1, &material.color.r);
     if (material.texture) {
@@ -682,6 +707,14 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
     glFrontFace(mirrored == mUpright ? GL_CCW : GL_CW); // clockwise, but for the upside-down drawing
     (*geometries)[item.part].draw();
     mTriangles += item.mesh->parts()[item.part].indices.size() / 3;
+}
+
+void Renderer::limitMeshesTo(std::optional<Rect> pixels, Rect surface) {
+    mDrawnClip.reset();
+    // An empty part still draws everything into no pixel, as while the driver is prepared.
+    if (!pixels || pixels->width <= 0 || pixels->height <= 0) return;
+    const Vec2 start = (pixels->position() - surface.position()) / surface.size() * 2.f - 1.f;
+    mDrawnClip = Rect(start.x, start.y, pixels->width / surface.width * 2, pixels->height / surface.height * 2);
 }
 
 void Renderer::beginSprites(const Mat4& toClip) {
@@ -766,7 +799,9 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
         bindScreen();
         scissor(mViewport);
         mUpright = true;
+        limitMeshesTo(mPart, mViewport);
         for (const RenderPass* pass : passes) drawPass(*pass);
+        limitMeshesTo(std::nullopt, {});
         mUpright = false;
         return beginScreen();
     }
@@ -1032,10 +1067,15 @@ bool Renderer::hasNewPictures(const Shown& shown) {
 
 bool Renderer::drawChanges(int width, int height) {
     // Once nothing else has changed for a second, what only moves, as a breathing figure, is drawn when it has moved by
-    // a pixel, ten times a second at most.
-    constexpr long kStillSteps = 60, kStepsPerMove = 12;
-    Shown now = collectShown(width, height);
+    // a pixel, five times a second at most. What the steps would show is not even looked at in between, unless an input
+    // comes, another scene starts or the GUI has more or fewer items: anything else new shows at the next look.
     const long step = Time::stepCount();
+    const bool still =
+        isStill() && World::get().visit == mLookedVisit && gui::recordedFrame().items.size() == mShown->items.size();
+    if (still && step - mLookedStep < kStepsPerMove && step >= mLookedStep) return false;
+    mLookedStep = step;
+    mLookedVisit = World::get().visit;
+    Shown now = collectShown(width, height);
     const bool newPictures = hasNewPictures(now);
     const float moved = newPictures || !mShown ? std::numeric_limits<float>::infinity() : pixelsMoved(*mShown, now);
     if (moved == 0) return false;
@@ -1051,6 +1091,10 @@ bool Renderer::drawChanges(int width, int height) {
     }
     draw(std::move(now), std::move(parts));
     return true;
+}
+
+bool Renderer::isStill() const {
+    return mShown && Time::stepCount() - mChangeStep >= kStillSteps && !input::held();
 }
 
 void Renderer::drawFrame(int width, int height) {
@@ -1104,6 +1148,17 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
 
     std::vector<const View*> behindGui;
     for (const View& view : shown.behindGui) behindGui.push_back(&view);
+    // Where only parts are drawn, what lies beside them all is left as it is, as if hidden.
+    std::vector<Rect> itemPixels;
+    if (parts && std::ranges::any_of(mRedrawn, [](const Rect& part) { return part.width > 0; }))
+        for (const gui::Item& item : items) {
+            const Rect part = partOf(item);
+            constexpr float kMargin = 2;
+            const float scale = mViewport.height / kScreenHeight;
+            itemPixels.push_back(Rect(mViewport.x + part.x * scale - kMargin,
+                                      mViewport.y + (kScreenHeight - part.bottom()) * scale - kMargin,
+                                      part.width * scale + 2 * kMargin, part.height * scale + 2 * kMargin));
+        }
 
     // Each part that has changed is drawn on its own, all that lies over it in turn.
     for (const auto& part : inPixels) {
@@ -1131,7 +1186,9 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
         beginScreen();
         size_t item = 0;
         const auto drawItemsTo = [&](size_t end) {
-            for (; item < end; ++item) drawGuiItem(items[item], hidden.items[item]);
+            for (; item < end; ++item)
+                drawGuiItem(items[item],
+                            hidden.items[item] || (part && !itemPixels.empty() && !itemPixels[item].overlaps(*part)));
         };
         for (const View& view : shown.withinGui) {
             size_t end = item;

@@ -4,6 +4,8 @@
 #include "engine/inner/gl_objects.h"
 #include "engine/inner/render_pass.h"
 
+#include <limits>
+
 namespace blorvy {
 
 /// Judges from the times of frames drawn with smoothed edges whether smoothing fits in the budget of a frame at 60 a
@@ -34,6 +36,11 @@ public:
     bool drawChanges(int width, int height);
     /// Has the next `drawChanges` draw, as when the window was uncovered.
     void forgetShown() { mShown.reset(); }
+    /// Has the next `drawChanges` look at what there is to draw, as after an input, even on a still screen.
+    void lookSoon() { mLookedStep = std::numeric_limits<long>::min() / 2; }
+    /// Whether for a second nothing but the places of things has changed and no input is held, so that what moves is
+    /// drawn only at a lower rate.
+    bool isStill() const;
     Image readTarget(Texture& target);
     /// The window's pixels as the last frame left them, top row first.
     Image readScreen();
@@ -71,6 +78,9 @@ public:
     void noteFrameTime(double seconds);
 
 private:
+    /// Once nothing but places has changed for this many steps, what moves is drawn every so many steps at most.
+    static constexpr long kStillSteps = 60, kStepsPerMove = 12;
+
     struct MeshProgram {
         GLuint id = 0;
         GLint toClip, model, normals, depthRow, tint, uvTransform, sky, ground, lampPlaces, lampLights, haze, hazeRange;
@@ -137,6 +147,9 @@ private:
     void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes);
     void drawPass(const RenderPass& pass);
     void drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshItem& item);
+    /// Has `drawMesh` leave out what lies beside `pixels` of a `surface` of that size, in the same pixels; all is drawn
+    /// with none or an empty part.
+    void limitMeshesTo(std::optional<Rect> pixels, Rect surface);
     const MeshProgram& meshProgram(bool textured, bool lit);
 
     void beginScreen();
@@ -170,7 +183,8 @@ private:
     gl::Picture mScreen; ///< what the window shows, kept so that a frame need only draw what has changed
     Rect mViewport, mClip;
     int mWindowWidth = 0, mWindowHeight = 0;
-    std::optional<Rect> mPart; ///< of the window, from its lower left, now drawn; all of it if none
+    std::optional<Rect> mPart;      ///< of the window, from its lower left, now drawn; all of it if none
+    std::optional<Rect> mDrawnClip; ///< of the clip space of the meshes now drawn, what is drawn; all of it if none
     std::vector<Rect> mRedrawn;
     Rect mWorldDrawn;
     Pixel mMark;
@@ -183,6 +197,8 @@ private:
     SmoothingBudget mSmoothing;
     std::optional<Shown> mShown;          ///< by the last frame drawn
     long mDrawnStep = 0, mChangeStep = 0; ///< of the last frame drawn, and of the last change other than of places
+    long mLookedStep = 0; ///< when what there is to draw was last compared with what was drawn, in which scene
+    int mLookedVisit = 0;
 };
 
 } // namespace blorvy

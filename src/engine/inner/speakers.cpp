@@ -5,6 +5,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <algorithm>
+
 namespace blorvy {
 namespace {
 
@@ -65,6 +67,11 @@ void Speakers::follow() {
         release(voice);
         return true;
     });
+}
+
+bool Speakers::playsOnce() {
+    return std::ranges::any_of(AudioSource::all(),
+                               [](const AudioSource* source) { return source->isPlaying() && !source->loop; });
 }
 
 void Speakers::silence() {

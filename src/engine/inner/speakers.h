@@ -17,6 +17,8 @@ public:
 
     void follow();
     void silence();
+    /// Whether a clip plays, other than one that loops, as music does.
+    static bool playsOnce();
 
 private:
     struct Voice {
