@@ -504,6 +504,7 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
         const char* what;
         std::function<void(int step)> updating, drawing;
         int least, most; ///< frames drawn in two seconds
+        int after = 0;   ///< steps of the scene before those
     };
     const Case cases[] = {
         {"a still picture and a still world", nullptr,
@@ -537,6 +538,12 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
          65, 65},
         {"a card in the world that moves", [&](int step) { scene::find("card")->localPosition.x = step * 0.01f; },
          nullptr, 65, 65},
+        // After five seconds, at every twenty-fourth step.
+        {"a picture that moves, once all else has been still for five seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
+         },
+         5, 5, 300},
     };
     Display display(Display::Kind::OffScreen);
     for (const Case& shown : cases) {
@@ -557,6 +564,7 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
         });
         scene::load(shown.what);
         engine::step();
+        for (int step = 0; step < shown.after; ++step) engine::step(), display.drawChanges();
         int drawn = 0;
         for (int step = 0; step < 120; ++step) {
             engine::step();

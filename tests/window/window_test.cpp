@@ -9,11 +9,31 @@
 #include <gmock/gmock.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+
+namespace {
+int gReads = 0, gSwaps = 0;
+}
+
+// Defined here, these are called first: each read of the window's pixels waits for the driver to finish drawing.
+extern "C" void glReadPixels(int x, int y, int width, int height, unsigned format, unsigned type, void* pixels) {
+    using Read = void (*)(int, int, int, int, unsigned, unsigned, void*);
+    static const auto read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "glReadPixels"));
+    ++gReads;
+    read(x, y, width, height, format, type, pixels);
+}
+
+extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
+    using Swap = void (*)(SDL_Window*);
+    static const auto swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
+    ++gSwaps;
+    swap(window);
+}
 
 // These need a display of their own, as ./check gives them.
 namespace blorvy {
@@ -92,7 +112,7 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputOrA
     int keysAsked = 0;
     std::vector<Clock::time_point> sent;
     bool ended = false;
-    std::thread typist([&] {
+    std::jthread typist([&] {
         for (int key = 0;; ++key) {
             std::unique_lock held(lock);
             asked.wait(held, [&] { return ended || keysAsked > key; });
@@ -107,6 +127,12 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputOrA
             event.type = SDL_KEYUP;
             SDL_PushEvent(&event);
         }
+    });
+    // Whatever happens, the typist is told to stop before it is joined.
+    const std::unique_ptr<void, std::function<void(void*)>> endTyping(&typist, [&](void*) {
+        const std::scoped_lock held(lock);
+        ended = true;
+        asked.notify_one();
     });
 
     auto& screen = scene::spawn<test::Scripted>();
@@ -127,13 +153,12 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputOrA
     const float heard = kVoice + assets::clip("sfx/coach/S_CMO_3")->length();
     for (const float at : {heard + 2.5f, heard + 5, heard + 7.5f}) screen.after(at, askForKey);
     screen.after(heard + 9, engine::requestQuit);
+    const int readsBefore = gReads, swapsBefore = gSwaps;
     Display(Display::Kind::Window).run();
-    {
-        const std::scoped_lock held(lock);
-        ended = true;
-        asked.notify_one();
-    }
-    typist.join();
+    // A frame that leaves the pixel that marks the buffer as it was is not waited for before its swap.
+    const int reads = gReads - readsBefore, swaps = gSwaps - swapsBefore;
+    EXPECT_GT(swaps, 30);
+    EXPECT_LT(reads, 1.3 * swaps);
 
     const auto since = [&](Clock::time_point at) {
         return std::chrono::duration<double>(at - steps.front().at).count();

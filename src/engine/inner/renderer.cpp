@@ -348,7 +348,9 @@ void Renderer::keepPicture(bool keeps) {
 
 void Renderer::markFrame() {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &mMark);
+    // Reading waits for the driver to finish the frame. Where the frame left the last mark, which the buffer showed
+    // that it kept, the mark is known; the frame is then finished with it, at the swap.
+    if (std::exchange(mCornerDrawn, false) || !mMarkKept) glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &mMark);
     // The lowest bits of its blue count the frames, so that the buffer of the frame before is told from this one's.
     mMark.b = std::uint8_t((mMark.b & ~7) | (++mMarks & 7));
     glEnable(GL_SCISSOR_TEST);
@@ -362,7 +364,8 @@ bool Renderer::showsMark() {
     Pixel shown;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &shown);
-    return shown.r == mMark.r && shown.g == mMark.g && shown.b == mMark.b;
+    mMarkKept = shown.r == mMark.r && shown.g == mMark.g && shown.b == mMark.b;
+    return mMarkKept;
 }
 
 namespace {
@@ -1067,12 +1070,14 @@ bool Renderer::hasNewPictures(const Shown& shown) {
 
 bool Renderer::drawChanges(int width, int height) {
     // Once nothing else has changed for a second, what only moves, as a breathing figure, is drawn when it has moved by
-    // a pixel, five times a second at most. What the steps would show is not even looked at in between, unless an input
-    // comes, another scene starts or the GUI has more or fewer items: anything else new shows at the next look.
+    // a pixel, five times a second at most, and after five seconds half as often. What the steps would show is not even
+    // looked at in between, unless an input comes, another scene starts or the GUI has more or fewer items: anything
+    // else new shows at the next look.
     const long step = Time::stepCount();
+    const long stepsPerMove = step - mChangeStep >= kLongStillSteps ? 2 * kStepsPerMove : kStepsPerMove;
     const bool still =
         isStill() && World::get().visit == mLookedVisit && gui::recordedFrame().items.size() == mShown->items.size();
-    if (still && step - mLookedStep < kStepsPerMove && step >= mLookedStep) return false;
+    if (still && step - mLookedStep < stepsPerMove && step >= mLookedStep) return false;
     mLookedStep = step;
     mLookedVisit = World::get().visit;
     Shown now = collectShown(width, height);
@@ -1081,7 +1086,7 @@ bool Renderer::drawChanges(int width, int height) {
     if (moved == 0) return false;
     if (std::isinf(moved) || input::held())
         mChangeStep = step;
-    else if (step - mChangeStep >= kStillSteps && (moved < 1 || step - mDrawnStep < kStepsPerMove))
+    else if (step - mChangeStep >= kStillSteps && (moved < 1 || step - mDrawnStep < stepsPerMove))
         return false;
     auto parts = mShown ? changedParts(*mShown, now) : std::nullopt;
     if (parts && parts->empty()) {
@@ -1137,6 +1142,7 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
                                 ? Rect(left, top, right - left, bottom - top).intersected(window)
                                 : Rect();
         inPixels.push_back(parts ? std::optional(pixels) : std::nullopt);
+        mCornerDrawn |= pixels.x <= 0 && pixels.y <= 0 && pixels.width > 0 && pixels.height > 0;
         mRedrawn.push_back(Rect(pixels.x, shown.height - pixels.bottom(), pixels.width, pixels.height));
     }
     const auto& items = shown.items;
@@ -1199,8 +1205,10 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
         drawItemsTo(items.size());
         flushSprites();
     }
-    if (keepsPicture && std::ranges::any_of(mRedrawn, [](const Rect& part) { return part.width > 0; }))
+    if (keepsPicture && std::ranges::any_of(mRedrawn, [](const Rect& part) { return part.width > 0; })) {
         mScreen.copyToWindow();
+        mCornerDrawn = true;
+    }
     mPart.reset();
     mShown = std::move(shown);
     mDrawnStep = Time::stepCount();

@@ -78,8 +78,9 @@ public:
     void noteFrameTime(double seconds);
 
 private:
-    /// Once nothing but places has changed for this many steps, what moves is drawn every so many steps at most.
-    static constexpr long kStillSteps = 60, kStepsPerMove = 12;
+    /// Once nothing but places has changed for this many steps, what moves is drawn every so many steps at most, and
+    /// half as often after the longer stillness.
+    static constexpr long kStillSteps = 60, kStepsPerMove = 12, kLongStillSteps = 300;
 
     struct MeshProgram {
         GLuint id = 0;
@@ -188,6 +189,8 @@ private:
     std::vector<Rect> mRedrawn;
     Rect mWorldDrawn;
     Pixel mMark;
+    bool mMarkKept = false;   ///< by the window's buffer across the last swap
+    bool mCornerDrawn = true; ///< the pixel of the mark, since the last mark
     std::vector<Shown> mPreparations;
     size_t mPrepared = 0;
     unsigned mMarks = 0;
