@@ -4,6 +4,7 @@
 #include "engine/engine.h"
 #include "engine/inner/renderer.h"
 #include "engine/inner/speakers.h"
+#include "engine/inner/world.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -253,7 +254,8 @@ void Display::run() {
     std::optional<Speakers> speakers; // opened after the first picture, which it would delay
     const bool judged = DevicePrefs::has(kEdgesVerdict);
     if (judged) mParts->renderer->useEdges(DevicePrefs::getInt(kEdgesVerdict) != 0);
-    // Ten times a second: a clip that starts among them is heard late by less than the device's own lag.
+    // Ten times a second: a clip that starts among them otherwise than by a timer is heard late by less than the lag
+    // that the sound device has anyway.
     constexpr int kRestingSteps = 6, kQuietSteps = 60;
     long quietSince = Time::stepCount();
     auto due = Clock::now();
@@ -264,13 +266,17 @@ void Display::run() {
         // are run a few at a time, as often as they could be drawn on a still screen, and the loop sleeps in between.
         // An input ends the wait at once, with the steps owed so far.
         if (input::held() || Speakers::playsOnce()) quietSince = Time::stepCount();
-        const bool resting = mParts->waitsForEvents && speakers && !preparing && mParts->renderer->isStill() &&
-                             Time::stepCount() - quietSince >= kQuietSteps;
-        const auto wake = resting ? due + (kRestingSteps - 1) * kStep : due - kStep / 4;
-        if (resting) {
-            if (mParts->waitForInput(wake)) quietSince = Time::stepCount();
+        // Those before the step on which a timer falls due, which runs on its own, so that what it starts, as a sound,
+        // is on time.
+        const long steps =
+            mParts->waitsForEvents && speakers && !preparing && mParts->renderer->isStill() &&
+                    Time::stepCount() - quietSince >= kQuietSteps
+                ? std::min<long>(kRestingSteps, World::get().stepsToNextTimer().value_or(kRestingSteps + 1) - 1)
+                : 0;
+        if (steps > 0) {
+            if (mParts->waitForInput(due + (steps - 1) * kStep)) quietSince = Time::stepCount();
         } else {
-            std::this_thread::sleep_until(wake);
+            std::this_thread::sleep_until(due - kStep / 4);
         }
         for (SDL_Event event; SDL_PollEvent(&event);) mParts->handle(event);
         due = std::max(due, Clock::now() - kMostStepsPerFrame * kStep);

@@ -96,7 +96,7 @@ TEST_F(Window, TheVerdictOnSmoothedEdgesIsKeptFromOneStartToTheNext) {
     EXPECT_EQ(DevicePrefs::getInt("smoothededges", -1), !judged);
 }
 
-TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputOrASoundWakesIt) {
+TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATimerOrASoundWakesIt) {
     using Clock = std::chrono::steady_clock;
     struct Step {
         Clock::time_point at;
@@ -182,6 +182,8 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputOrA
     ASSERT_NE(sounding, steps.end());
     const auto silence = std::find_if(sounding, steps.end(), [](const Step& step) { return !step.sounds; });
     EXPECT_GT(together(kRested, since(sounding->at) - 0.1), 0.7);
+    // The step on which a timer starts the clip has its own time, rather than run late with others.
+    EXPECT_GE(std::chrono::duration<double>(sounding->at - std::prev(sounding)->at).count(), 0.004);
     // A clip plays: each step on its own, so that no sound is late.
     EXPECT_LT(together(since(sounding->at) + 0.1, since(silence->at)), 0.1);
     // Each key ends the sleep at once.

@@ -154,6 +154,19 @@ void World::runTimers() {
     }
 }
 
+std::optional<long> World::stepsToNextTimer() const {
+    if (mInterruption) return std::nullopt;
+    std::optional<long> first;
+    for (const Component* component : components)
+        for (const auto& timer : component->mTimers) {
+            const double perStep = timer.realTime ? Time::kStep : Time::delta();
+            if (perStep <= 0) continue;
+            const long steps = std::max(1L, static_cast<long>(std::ceil((timer.left - 1e-4) / perStep)));
+            first = std::min(first.value_or(steps), steps);
+        }
+    return first;
+}
+
 void World::runGui() {
     startNewComponents();
     // By depth, and else in the order of the components, in buffers kept from step to step. Those whose class draws

@@ -28,6 +28,8 @@ public:
 
     void step();
     void shutDown();
+    /// In how many steps the first timer of a component falls due, at the time scale of now; none without one.
+    std::optional<long> stepsToNextTimer() const;
 
     /// See "engine/full_screen.h".
     void interruptFor(Node& node);
