@@ -85,11 +85,21 @@ public:
         if (mAge >= mStyle.life) return node().destroy();
         const float strength = clamp01(2.5f * (1 - mAge / mStyle.life));
         const Vec3 center = node().position() + mStyle.gravity * (mAge * mAge / 2);
-        Mat4 matrix = compose(Vec3(0), facingCamera());
+        // Every dot faces the camera, so all share the directions of their sides and differ in place and size.
+        const Mat4 turn = compose(Vec3(0), facingCamera());
+        const Vec3 right(turn[0]), up(turn[1]);
+        const Color fade = kWhite.withAlpha(strength);
         for (size_t i = 0; i < mVelocities.size(); ++i) {
-            matrix[3] = Vec4(center + mVelocities[i] * mAge, 1);
-            draw::quad(mStyle.texture, matrix, Vec2(mStyle.size * (0.5f + 0.25f * (i % 3) + 0.2f * strength)),
-                       mStyle.colors[i % mStyle.colors.size()] * kWhite.withAlpha(strength), mStyle.layer, 1);
+            const Vec3 at = center + mVelocities[i] * mAge;
+            const float half = mStyle.size * (0.5f + 0.25f * (i % 3) + 0.2f * strength) / 2;
+            const Vec3 across = right * half, upward = up * half;
+            draw::quad(
+                {mStyle.texture,
+                 {(upward - across) + at, (across + upward) + at, (across - upward) + at, -(across + upward) + at},
+                 {0, 0, 1, 1},
+                 mStyle.colors[i % mStyle.colors.size()] * fade,
+                 mStyle.layer,
+                 1});
         }
     }
 

@@ -1,5 +1,6 @@
 #include "engine/camera.h"
 #include "engine/clock.h"
+#include "engine/draw.h"
 #include "support/engine_fixture.h"
 
 #include <gmock/gmock.h>
@@ -168,6 +169,34 @@ TEST_F(Scene, ARayFromTheScreenHitsTheNearestColliderOfItsLayers) {
     EXPECT_EQ(scene::raycast(ray).value().node, &near);
     EXPECT_EQ(scene::raycast(ray, 100, 1u << 3).value().node, &far);
     EXPECT_FALSE(scene::raycast(camera.screenRay({320, 480})));
+}
+
+TEST_F(Scene, ABurstsDotsFaceTheCameraGrowWithTheirPlaceInTurnAndFadeUntilItIsGone) {
+    Camera& camera = Camera::createMain({3, 2, -6}, {0, 1, 0}); // turned on two axes, so that no side lies on an axis
+    const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    const Handle<Node> puff(&burst({0, 1, 0}, {.count = 6, .life = 0.5f, .size = 0.4f, .colors = {red, blue}}));
+    for (const int steps : {1, 24}) { // then in its last two fifths, where it fades
+        for (int i = 0; i < steps; ++i) engine::step();
+        const Vec3 right = camera.node().rotation() * Vec3(1, 0, 0), up = camera.node().rotation() * Vec3(0, 1, 0);
+        const auto& quads = draw::recordedQuads();
+        ASSERT_EQ(quads.size(), 6u) << steps;
+        const float strength = quads[0].color.a;
+        EXPECT_GT(strength, 0) << steps;
+        for (size_t i = 0; i < quads.size(); ++i) {
+            const auto& [tl, tr, br, bl] = quads[i].corners;
+            const float side = 0.4f * (0.5f + 0.25f * (i % 3) + 0.2f * strength);
+            EXPECT_LT(glm::distance(tr - tl, right * side), 1e-5f) << steps << " " << i;
+            EXPECT_LT(glm::distance(tl - bl, up * side), 1e-5f) << steps << " " << i;
+            EXPECT_LT(glm::distance(br - tr, bl - tl), 1e-5f) << steps << " " << i;
+            EXPECT_EQ(quads[i].color, (i % 2 ? blue : red).withAlpha(strength)) << steps << " " << i;
+            EXPECT_EQ(quads[i].uv, Rect(0, 0, 1, 1));
+            EXPECT_NE(quads[i].texture, nullptr);
+        }
+    }
+    EXPECT_LT(draw::recordedQuads()[0].color.a, 0.5f);
+    engine::stepFor(0.5f);
+    EXPECT_FALSE(puff);
+    EXPECT_TRUE(draw::recordedQuads().empty());
 }
 
 } // namespace
