@@ -8,6 +8,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <cstring>
 
 namespace blorvy {
 
@@ -15,14 +16,46 @@ Mat4 Node::localMatrix() const {
     return compose(localPosition, localRotation, localScale);
 }
 
+namespace {
+
+/// Bit for bit, so that a kept pose is always the one that the walk would make.
+template <class T>
+bool same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+} // namespace
+
 const Node::WorldPose& Node::world() const {
+    // The chain is walked once up and once down: a kept pose holds while its local pose is as it was and its parent's
+    // pose is the one it was made of. Chains deeper than the list finish above it first.
+    constexpr int kLongest = 48;
+    const Node* chain[kLongest];
+    int length = 0;
+    const Node* const root = &World::get().root;
+    const Node* above = this;
+    do {
+        chain[length++] = above;
+        above = above->mParent == root ? nullptr : above->mParent;
+    } while (above && length < kLongest);
+    const WorldPose* abovePose = above ? &above->world() : nullptr;
+
+    while (length > 0) {
+        const Node& node = *chain[--length];
+        WorldPose& pose = node.mWorld;
+        if (!pose.version || pose.parent != above || pose.parentVersion != (above ? abovePose->version : 0) ||
+            !same(pose.localPosition, node.localPosition) || !same(pose.localRotation, node.localRotation) ||
+            !same(pose.localScale, node.localScale))
+            node.remake(above, abovePose);
+        above = &node;
+        abovePose = &pose;
+    }
+    return mWorld;
+}
+
+void Node::remake(const Node* above, const WorldPose* parentPose) const {
     static std::uint64_t made = 0;
-    const Node* above = parent();
-    const WorldPose* parentPose = above ? &above->world() : nullptr;
     WorldPose& pose = mWorld;
-    if (pose.version && pose.parent == above && (!above || pose.parentVersion == parentPose->version) &&
-        pose.localPosition == localPosition && pose.localRotation == localRotation && pose.localScale == localScale)
-        return pose;
     pose.localPosition = localPosition;
     pose.localRotation = localRotation;
     pose.localScale = localScale;
@@ -38,16 +71,20 @@ const Node::WorldPose& Node::world() const {
         pose.position =
             above ? parentPose->position + parentPose->rotation * (*parentPose->scale * localPosition) : localPosition;
     } else {
-        pose.matrix = above ? above->matrix() * localMatrix() : localMatrix();
+        pose.matrix = above ? matrixOf(*above) * localMatrix() : localMatrix();
         pose.position = (*pose.matrix)[3];
     }
-    return pose;
+}
+
+const Mat4& Node::matrixOf(const Node& node) {
+    WorldPose& pose = node.mWorld;
+    if (!pose.matrix) pose.matrix = compose(pose.position, pose.rotation, Vec3(*pose.scale));
+    return *pose.matrix;
 }
 
 Mat4 Node::matrix() const {
-    const WorldPose& pose = world();
-    if (!pose.matrix) mWorld.matrix = compose(pose.position, pose.rotation, Vec3(*pose.scale));
-    return *pose.matrix;
+    world();
+    return matrixOf(*this);
 }
 
 Vec3 Node::position() const {

@@ -124,8 +124,9 @@ private:
     /// The pose in the world, kept with the local pose and the parent's pose that it was made of, so that it is made
     /// again only when one of them has changed.
     struct WorldPose {
-        Vec3 localPosition{0}, localScale{1};
+        Vec3 localPosition{0};
         Quat localRotation = kNoRotation;
+        Vec3 localScale{1};
         const Node* parent = nullptr;
         std::uint64_t parentVersion = 0;
         std::uint64_t version = 0; ///< 0 until it is made; new each time
@@ -136,6 +137,10 @@ private:
         std::optional<Mat4> matrix; ///< made when it is asked for
     };
     const WorldPose& world() const;
+    /// Makes the pose again from the local pose and the parent's, which holds.
+    void remake(const Node* above, const WorldPose* parentPose) const;
+    /// Of a node whose pose holds.
+    static const Mat4& matrixOf(const Node& node);
     /// Whether this node and all above it are active is kept until a node is activated, deactivated or moved.
     static void changedHierarchy() { ++sHierarchy; }
     static inline std::uint64_t sHierarchy = 1;

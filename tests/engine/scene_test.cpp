@@ -128,6 +128,67 @@ TEST_F(Scene, FindsActiveNodesAndKeepsTheWorldPoseOnRequest) {
     expectNear(eulerAngles(euler(20, 200, 340)), {20, 200, 340});
 }
 
+TEST_F(Scene, AKeptWorldPoseIsTheOneThatAWalkFromTheTopWouldMakeWhateverChangedAboveIt) {
+    Node& body = scene::create("body");
+    Node& arm = body.createChild("arm");
+    Node& hand = arm.createChild("hand");
+    Node& other = scene::create("other");
+    // Deeper than the chain that a pose keeps at hand.
+    Node* tip = &other;
+    for (int i = 0; i < 60; ++i) {
+        tip = &tip->createChild("link");
+        tip->localPosition = {0, 0.1f, 0};
+        tip->localRotation = euler(0, 3, 0);
+    }
+    const auto walk = [](const Node& node) {
+        Mat4 matrix(1);
+        for (const Node* above = &node; above; above = above->parent()) matrix = above->localMatrix() * matrix;
+        return matrix;
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"nothing", [] {}},
+        {"the top moves",
+         [&] {
+             body.localPosition = {1, 2, 3};
+         }},
+        {"the top turns", [&] { body.localRotation = euler(0, 90, 0); }},
+        {"the middle grows", [&] { arm.localScale = Vec3(2); }},
+        {"the middle stretches",
+         [&] {
+             arm.localScale = {1, 3, 1};
+         }},
+        {"the hand moves",
+         [&] {
+             hand.localPosition = {0, 0, 1};
+         }},
+        {"the middle is even again", [&] { arm.localScale = Vec3(0.5f); }},
+        {"to another parent", [&] { arm.setParent(&other, Node::Keep::LocalPose); }},
+        {"that parent turns", [&] { other.localRotation = euler(30, 0, 0); }},
+        {"back", [&] { arm.setParent(&body); }},
+        {"to zero", [&] { body.localPosition.x = 0; }},
+        {"to zero of the other sign", [&] { body.localPosition.x = -0.f; }},
+        {"to the top", [&] { hand.setParent(nullptr, Node::Keep::LocalPose); }},
+        {"below the deep chain", [&] { hand.setParent(tip, Node::Keep::LocalPose); }},
+        {"the deep chain's top moves",
+         [&] {
+             other.localPosition = {0, -5, 0};
+         }},
+        {"a link halfway turns", [&] { tip->parent()->parent()->localRotation = euler(10, 0, 0); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        for (const Node* node : {&hand, &arm, &hand, tip}) {
+            const Mat4 expected = walk(*node);
+            for (int column = 0; column < 4; ++column)
+                EXPECT_LT(glm::distance(node->matrix()[column], expected[column]), 1e-3f) << what << ", " << node->name;
+            EXPECT_LT(glm::distance(node->position(), Vec3(expected[3])), 1e-3f) << what << ", " << node->name;
+            EXPECT_LT(glm::distance(node->toWorld({1, 2, 3}), transformPoint(expected, {1, 2, 3})), 1e-3f)
+                << what << ", " << node->name;
+        }
+        EXPECT_EQ(std::signbit(body.position().x), std::signbit(body.localPosition.x)) << what;
+    }
+}
+
 TEST_F(Scene, ANodeIsActiveOnlyWhileItAndAllAboveItAreWhateverChangedSince) {
     Node& body = scene::create("body");
     Node& arm = body.createChild("arm");
