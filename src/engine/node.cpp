@@ -26,9 +26,19 @@ bool same(const T& a, const T& b) {
 
 } // namespace
 
+Node::PosesHold::PosesHold() : mInner(sHeld != 0) {
+    if (!mInner) sHeld = ++sHolds;
+}
+
+Node::PosesHold::~PosesHold() {
+    if (!mInner) sHeld = 0;
+}
+
 const Node::WorldPose& Node::world() const {
+    if (sHeld && mWorld.heldIn == sHeld) return mWorld;
     // The chain is walked once up and once down: a kept pose holds while its local pose is as it was and its parent's
-    // pose is the one it was made of. Chains deeper than the list finish above it first.
+    // pose is the one it was made of. The walk up ends early at a node already checked while poses are held, and
+    // chains deeper than the list finish above it first.
     constexpr int kLongest = 48;
     const Node* chain[kLongest];
     int length = 0;
@@ -37,7 +47,7 @@ const Node::WorldPose& Node::world() const {
     do {
         chain[length++] = above;
         above = above->mParent == root ? nullptr : above->mParent;
-    } while (above && length < kLongest);
+    } while (above && length < kLongest && !(sHeld && above->mWorld.heldIn == sHeld));
     const WorldPose* abovePose = above ? &above->world() : nullptr;
 
     while (length > 0) {
@@ -47,6 +57,7 @@ const Node::WorldPose& Node::world() const {
             !same(pose.localPosition, node.localPosition) || !same(pose.localRotation, node.localRotation) ||
             !same(pose.localScale, node.localScale))
             node.remake(above, abovePose);
+        pose.heldIn = sHeld;
         above = &node;
         abovePose = &pose;
     }

@@ -55,6 +55,18 @@ public:
     /// pose found once for all of them; any other node is asked itself.
     void positionsOfChildren(std::span<const Node* const> children, std::span<Vec3> into) const;
     void lookAt(Vec3 target, Vec3 worldUp = kUp);
+    /// While one lives, its owner changes no local pose, so that the poses asked meanwhile check each node above
+    /// them only once: for many nodes of one skeleton, say.
+    class PosesHold {
+    public:
+        PosesHold();
+        ~PosesHold();
+        PosesHold(const PosesHold&) = delete;
+        PosesHold& operator=(const PosesHold&) = delete;
+
+    private:
+        bool mInner; ///< within another, which ends it
+    };
     /// About its own axes.
     void rotate(float x, float y, float z) { localRotation = glm::normalize(localRotation * euler(x, y, z)); }
     /// Of the active, visible meshes here and below, in the world.
@@ -135,8 +147,10 @@ private:
         /// While every scale up the chain is the same on all axes, their product; else the matrix is made at once.
         std::optional<float> scale;
         std::optional<Mat4> matrix; ///< made when it is asked for
+        std::uint64_t heldIn = 0;   ///< the last `PosesHold` in which it was checked
     };
     const WorldPose& world() const;
+    static inline std::uint64_t sHolds = 0, sHeld = 0; ///< `PosesHold`s so far, and the one that lives, else 0
     /// Makes the pose again from the local pose and the parent's, which holds.
     void remake(const Node* above, const WorldPose* parentPose) const;
     /// Of a node whose pose holds.

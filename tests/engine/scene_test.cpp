@@ -175,17 +175,21 @@ TEST_F(Scene, AKeptWorldPoseIsTheOneThatAWalkFromTheTopWouldMakeWhateverChangedA
          }},
         {"a link halfway turns", [&] { tip->parent()->parent()->localRotation = euler(10, 0, 0); }},
     };
+    const auto check = [&](const Node& node, const char* what) {
+        const Mat4 expected = walk(node);
+        for (int column = 0; column < 4; ++column)
+            EXPECT_LT(glm::distance(node.matrix()[column], expected[column]), 1e-3f) << what << ", " << node.name;
+        EXPECT_LT(glm::distance(node.position(), Vec3(expected[3])), 1e-3f) << what << ", " << node.name;
+        EXPECT_LT(glm::distance(node.toWorld({1, 2, 3}), transformPoint(expected, {1, 2, 3})), 1e-3f)
+            << what << ", " << node.name;
+    };
     for (const auto& [what, change] : changes) {
         change();
-        for (const Node* node : {&hand, &arm, &hand, tip}) {
-            const Mat4 expected = walk(*node);
-            for (int column = 0; column < 4; ++column)
-                EXPECT_LT(glm::distance(node->matrix()[column], expected[column]), 1e-3f) << what << ", " << node->name;
-            EXPECT_LT(glm::distance(node->position(), Vec3(expected[3])), 1e-3f) << what << ", " << node->name;
-            EXPECT_LT(glm::distance(node->toWorld({1, 2, 3}), transformPoint(expected, {1, 2, 3})), 1e-3f)
-                << what << ", " << node->name;
-        }
+        for (const Node* node : {&hand, &arm, &hand, tip}) check(*node, what);
         EXPECT_EQ(std::signbit(body.position().x), std::signbit(body.localPosition.x)) << what;
+        // While poses are held, what is above is checked once for all the nodes asked.
+        const Node::PosesHold hold;
+        for (const Node* node : {&arm, tip, &hand, tip->parent(), &arm}) check(*node, what);
     }
 }
 

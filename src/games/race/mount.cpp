@@ -210,6 +210,8 @@ void Mount::lateUpdate() {
     // to turn by more than a third of a right angle in a step to show before the next look.
     if (mSteps++ % 2 != 0) return;
     const Vec3 eye = camera->node().position();
+    // The holders share most of their skeleton, which this hook does not move.
+    const Node::PosesHold hold;
     for (const FaceParts& face : mFaces) {
         if (!face.holder) continue;
         // Each part's pose from its holder's, which animation has just changed: one walk up the skeleton for all.
