@@ -29,7 +29,7 @@ void Track::onCreate() {
             const int wrong = &name == &mTheme.stages.back() ? mPath->size() - first : name == mTheme.stages[0] ? 2 : 0;
             for (int i = 0; i < wrong; ++i) mWrongPoints.push_back(mPath->mCtrlPoints.at(first + i));
             for (Node* child : stage.children())
-                if (child->name.starts_with("scenery")) mScenery.push_back(child);
+                if (child->name.starts_with("scenery")) mScenery.emplace_back(child, stage);
         }
     } while (start.z < kShortestCycle);
 
@@ -56,8 +56,8 @@ void Track::lateUpdate() {
     const Vec3 runner = mRunner->node().position();
     recycle(runner.z);
     mBackdrop->setPosition(runner);
-    for (const Handle<Node>& scenery : mScenery) {
-        const float ahead = scenery->parent()->localPosition.z + scenery->localPosition.z - runner.z;
+    for (const auto& [scenery, stage] : mScenery) {
+        const float ahead = stage->localPosition.z + scenery->localPosition.z - runner.z;
         scenery->setActive(ahead > -kSightBehind && ahead < kSightAhead);
         // It rises from the ground, so as not to appear all at once.
         scenery->localScale.y = std::max(0.01f, easeInOut((kSightAhead - ahead) / kRiseDistance));

@@ -43,7 +43,9 @@ private:
     const TrackTheme& mTheme;
     std::shared_ptr<TravelPath> mPath = std::make_shared<TravelPath>();
     std::vector<Stage> mStages;
-    std::vector<Handle<Node>> mScenery, mWrongPoints;
+    /// Each with the stage that holds it.
+    std::vector<std::pair<Handle<Node>, Handle<Node>>> mScenery;
+    std::vector<Handle<Node>> mWrongPoints;
     size_t mCurrentStage = 0; ///< the hindmost
     Handle<Node> mBackdrop;
     Handle<Traveler> mRunner;
