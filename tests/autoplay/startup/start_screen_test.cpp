@@ -208,15 +208,20 @@ TEST_F(SignIn, TheFirstSceneFollowsWhereTheLearnerLeftOff) {
     }
 }
 
+/// A learner past the intro who has earned a, b and c, answered right three times each.
+void earnLettersPastTheIntro() {
+    Prefs::SetInt("introstate", 30);
+    Curriculum::Start();
+    for (const char* letter : {"a", "b", "c"})
+        for (int answer = 0; answer < 3; ++answer) Curriculum::The->Increase(letter);
+}
+
 // Earned letters always carry the reward flag of word building with them; the award must still come back to a learner
 // who left before it was over, or the letters could never be painted.
 TEST_F(SignIn, AnAwardCutShortComesBackAtTheNextSignIn) {
     begin({.lesson = 2});
     ASSERT_TRUE(signIn());
-    Prefs::SetInt("introstate", 30);
-    Curriculum::Start();
-    for (const char* letter : {"a", "b", "c"})
-        for (int answer = 0; answer < 3; ++answer) Curriculum::The->Increase(letter);
+    earnLettersPastTheIntro();
     Curriculum::The->Store();
     SessionHooks::loadSceneOnLogin();
     EXPECT_EQ(firstScene, "movie_award");
@@ -232,10 +237,7 @@ TEST_F(SignIn, AnAwardCutShortComesBackAtTheNextSignIn) {
 TEST_F(SignIn, PaintedLettersWhoseTrophyWasCutShortLeadBackToTheRewardRoom) {
     begin({.lesson = 2});
     ASSERT_TRUE(signIn());
-    Prefs::SetInt("introstate", 30);
-    Curriculum::Start();
-    for (const char* letter : {"a", "b", "c"})
-        for (int answer = 0; answer < 3; ++answer) Curriculum::The->Increase(letter);
+    earnLettersPastTheIntro();
     Curriculum::The->SetRewarded();
     for (const char* letter : {"a", "b"}) Curriculum::The->SetPainted(letter);
     Curriculum::The->Store();
