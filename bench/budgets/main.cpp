@@ -135,18 +135,21 @@ void addStillScreens(Table& table) {
 }
 
 /// The game alone peaks at 0.63 of the comparison program's memory, and with a lesson page open it may take at most as
-/// much as that program: so a page may take the game to 1/0.63 of its peak before it.
-void addPageMemory(Table& table) {
+/// much as that program: so the game and its browser may take 1/0.63 of the game's peak without a page. That peak is
+/// measured the same way, as the proportional share (which adds up over processes): the largest of the scenes above and
+/// of the game just before the page opens.
+void addPageMemory(Table& table, double scenesPeak) {
     constexpr double kMostGrowth = 1 / 0.63;
     const Json page = measureApart("--measure-page");
-    const double alone = page["game_alone"], withPage = page["with_page"];
-    table.add("memory with a lesson page, game and browser (MB, PSS)", withPage, std::round(alone * kMostGrowth),
+    const double withPage = page["with_page"], alone = page["game_alone"], peak = std::max(alone, scenesPeak);
+    table.add("memory with a lesson page, game and browser (MB, PSS)", withPage, std::round(peak * kMostGrowth),
               fmt::format("{} processes; the game alone before the page {:.0f} MB, with it {:.0f} MB; the browser's "
                           "own {:.0f} MB",
                           page["processes"].get<int>(), alone, page["game_with_page"].get<double>(),
                           page["browser_own"].get<double>()));
-    table.add("memory with a lesson page, to the game's before it", withPage / alone,
-              std::round(kMostGrowth * 100) / 100);
+    table.add("memory with a lesson page, to the game's peak (PSS)", withPage / peak,
+              std::round(kMostGrowth * 100) / 100,
+              fmt::format("the game's peak {:.0f} MB, the largest scene's {:.0f} MB", peak, scenesPeak));
 }
 
 std::vector<std::string> scenesContaining(const std::string& only) {
@@ -158,9 +161,10 @@ std::vector<std::string> scenesContaining(const std::string& only) {
 }
 
 /// Each scene with hard edges, where a frame must leave 30% of its time to spare, and with smoothed ones, which the
-/// game keeps only where they fit; on 8 cores, or on all there are if fewer.
-void addScenes(Table& table, const std::vector<std::string>& scenes) {
-    double memory = 0;
+/// game keeps only where they fit; on 8 cores, or on all there are if fewer. Gives the largest proportional share of
+/// memory that a scene took.
+double addScenes(Table& table, const std::vector<std::string>& scenes) {
+    double memory = 0, proportional = 0;
     for (const std::string& scene : scenes)
         for (const bool smoothed : {false, true}) {
             const Json measured = measureApart(fmt::format("--measure-scene {} --edges {}", shellWord(fs::path(scene)),
@@ -172,8 +176,10 @@ void addScenes(Table& table, const std::vector<std::string>& scenes) {
                                   measured["triangles"].get<long>(), measured["memory"].get<double>()));
             if (!smoothed) table.add("loading, " + scene + " (s)", measured["load"], 0.3);
             memory = std::max(memory, measured["memory"].get<double>());
+            proportional = std::max(proportional, measured["proportional"].get<double>());
         }
     table.add("memory, the largest scene with drawing (MB)", memory, 200);
+    return proportional;
 }
 
 void addCourse(Table& table) {
@@ -240,8 +246,7 @@ void measure(const Arguments& arguments) {
     fmt::print("{:<52}{:>9}{:>9}\n", "", "measured", "budget");
     table.add("start to first picture (s)", secondsToFirstPicture(), 0.4);
     addStillScreens(table);
-    addPageMemory(table);
-    addScenes(table, scenes);
+    addPageMemory(table, addScenes(table, scenes));
     addContent(table);
     if (arguments.quick) {
         Table::skip("whole course, simulated (minutes)", 20, "not with --quick");

@@ -26,6 +26,13 @@ double megabytes(std::string_view key) {
     return at == status.npos ? 0 : std::atof(status.c_str() + at + key.size()) / 1024;
 }
 
+/// This process's proportional share of what it maps, as a memory figure that can be added up over processes.
+double proportionalMegabytes() {
+    const std::string rollup = files::read("/proc/self/smaps_rollup").value_or("");
+    const size_t at = rollup.find("\nPss:");
+    return at == rollup.npos ? 0 : std::atof(rollup.c_str() + at + 5) / 1024;
+}
+
 double processorSeconds() {
     rusage used{};
     getrusage(RUSAGE_SELF, &used);
@@ -63,12 +70,14 @@ Json measureScene(const std::string& name, bool smoothed) {
     std::vector<double> frames;
     double load = 0;
     long steps = 0, triangles = 0;
+    double proportional = 0;
     run.afterStep = [&, visit = 0](double stepSeconds) mutable {
         if (std::exchange(visit, scene::visit()) != scene::visit()) {
             const double seconds = stepSeconds + secondsToDraw(display);
             if (scene::name() == name) load = seconds;
         } else if (scene::name() == name) {
             const long place = steps++ % kStepsBetweenBursts;
+            if (place == kBurst) proportional = std::max(proportional, proportionalMegabytes());
             if (place >= kBurst) return;
             const double seconds = stepSeconds + secondsToDraw(display);
             if (place > 0) frames.push_back(1000 * seconds);
@@ -81,7 +90,8 @@ Json measureScene(const std::string& name, bool smoothed) {
     return {{"frame", frames.empty() ? 0 : frames[frames.size() * 95 / 100]},
             {"load", load},
             {"triangles", triangles},
-            {"memory", megabytes("VmHWM:")}};
+            {"memory", megabytes("VmHWM:")},
+            {"proportional", proportional}};
 }
 
 Json measureStill(const std::string& name, bool smoothed) {
