@@ -134,22 +134,36 @@ void addStillScreens(Table& table) {
     table.add("processor, still activity board (% of a core)", board["processor"], 1, "hard edges");
 }
 
+/// The peak memory of the game in the scenes of a run: its resident size, which is what its pages take counted once,
+/// and its proportional share, which is what it takes beside what else runs.
+struct Peak {
+    double resident = 0, proportional = 0;
+};
+
 /// The game alone peaks at 0.63 of the comparison program's memory, and with a lesson page open it may take at most as
-/// much as that program: so the game and its browser may take 1/0.63 of the game's peak without a page. That peak is
-/// measured the same way, as the proportional share (which adds up over processes): the largest of the scenes above and
-/// of the game just before the page opens.
-void addPageMemory(Table& table, double scenesPeak) {
+/// much as that program: so the game and its browser together may take 1/0.63 of the game's peak without a page (the
+/// largest of its scenes and of the game just before the page opens). Both sides count each page of memory once, so
+/// the figure does not move with what else runs; where the system does not tell where the pages are, both sides are
+/// the proportional share instead.
+void addPageMemory(Table& table, Peak scenes) {
     constexpr double kMostGrowth = 1 / 0.63;
     const Json page = measureApart("--measure-page");
-    const double withPage = page["with_page"], alone = page["game_alone"], peak = std::max(alone, scenesPeak);
-    table.add("memory with a lesson page, game and browser (MB, PSS)", withPage, std::round(peak * kMostGrowth),
-              fmt::format("{} processes; the game alone before the page {:.0f} MB, with it {:.0f} MB; the browser's "
-                          "own {:.0f} MB",
-                          page["processes"].get<int>(), alone, page["game_with_page"].get<double>(),
+    const bool once = page["with_page_once"] > 0;
+    const double withPage = once ? page["with_page_once"] : page["with_page"];
+    const double peak = once ? std::max(page["game_alone_once"].get<double>(), scenes.resident)
+                             : std::max(page["game_alone"].get<double>(), scenes.proportional);
+    table.add(once ? "memory with a lesson page, game and browser (MB)"
+                   : "memory with a lesson page, game and browser (MB, PSS)",
+              withPage, std::round(peak * kMostGrowth),
+              fmt::format("{}{} processes; PSS: {:.0f} MB, the game's {:.0f} MB before the page and {:.0f} MB with it, "
+                          "the browser's own {:.0f} MB",
+                          once ? "each page once; " : "", page["processes"].get<int>(), page["with_page"].get<double>(),
+                          page["game_alone"].get<double>(), page["game_with_page"].get<double>(),
                           page["browser_own"].get<double>()));
-    table.add("memory with a lesson page, to the game's peak (PSS)", withPage / peak,
-              std::round(kMostGrowth * 100) / 100,
-              fmt::format("the game's peak {:.0f} MB, the largest scene's {:.0f} MB", peak, scenesPeak));
+    table.add("memory with a lesson page, to the game's peak", withPage / peak, std::round(kMostGrowth * 100) / 100,
+              fmt::format("the game's peak {:.0f} MB, before the page {:.0f} MB, the largest scene {:.0f} MB", peak,
+                          once ? page["game_alone_once"].get<double>() : page["game_alone"].get<double>(),
+                          once ? scenes.resident : scenes.proportional));
 }
 
 std::vector<std::string> scenesContaining(const std::string& only) {
@@ -161,10 +175,9 @@ std::vector<std::string> scenesContaining(const std::string& only) {
 }
 
 /// Each scene with hard edges, where a frame must leave 30% of its time to spare, and with smoothed ones, which the
-/// game keeps only where they fit; on 8 cores, or on all there are if fewer. Gives the largest proportional share of
-/// memory that a scene took.
-double addScenes(Table& table, const std::vector<std::string>& scenes) {
-    double memory = 0, proportional = 0;
+/// game keeps only where they fit; on 8 cores, or on all there are if fewer.
+Peak addScenes(Table& table, const std::vector<std::string>& scenes) {
+    Peak peak;
     for (const std::string& scene : scenes)
         for (const bool smoothed : {false, true}) {
             const Json measured = measureApart(fmt::format("--measure-scene {} --edges {}", shellWord(fs::path(scene)),
@@ -175,11 +188,11 @@ double addScenes(Table& table, const std::vector<std::string>& scenes) {
                                   measured["cores"] < kCoresOfAFrame ? "only " : "", measured["cores"].get<int>(),
                                   measured["triangles"].get<long>(), measured["memory"].get<double>()));
             if (!smoothed) table.add("loading, " + scene + " (s)", measured["load"], 0.3);
-            memory = std::max(memory, measured["memory"].get<double>());
-            proportional = std::max(proportional, measured["proportional"].get<double>());
+            peak.resident = std::max(peak.resident, measured["memory"].get<double>());
+            peak.proportional = std::max(peak.proportional, measured["proportional"].get<double>());
         }
-    table.add("memory, the largest scene with drawing (MB)", memory, 200);
-    return proportional;
+    table.add("memory, the largest scene with drawing (MB)", peak.resident, 200);
+    return peak;
 }
 
 void addCourse(Table& table) {
