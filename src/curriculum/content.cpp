@@ -1,19 +1,18 @@
 #include "curriculum/curriculum.h"
 #include "curriculum/item_modes.h"
+#include "curriculum/table_records.h"
 #include "engine/assets.h"
 #include "engine/text.h"
 #include "foundation/basics.h"
 #include "profile/pux_main.h"
 
 #include <fmt/core.h>
-#include <nlohmann/json.hpp>
 
 #include <utility>
 
 namespace blorvy {
 namespace {
 
-using Json = nlohmann::ordered_json;
 using Words = Curriculum::Words;
 
 constexpr std::size_t kMaxLessonRecords = 71;
@@ -42,12 +41,12 @@ Words loadLines(const char* resource) {
 /// Reads each record of a JSON list; one that `read` cannot make sense of is logged and skipped.
 template <class Reader>
 void loadRecords(const char* resource, const char* title, const char* item, Reader read, std::size_t limit = SIZE_MAX) {
-    const Json records = Json::parse(assets::findText(resource).value_or(""), nullptr, false);
-    if (!records.is_array() || records.empty()) noteUnusable(resource);
-    if (!records.is_array()) return Common::LogError(fmt::format("{} text file load error..", title));
-    for (std::size_t i = 0; i < records.size() && i < limit; ++i) {
+    const auto records = TableRecords::read(assets::findText(resource).value_or(""));
+    if (!records || records->empty()) noteUnusable(resource);
+    if (!records) return Common::LogError(fmt::format("{} text file load error..", title));
+    for (std::size_t i = 0; i < records->size() && i < limit; ++i) {
         try {
-            read(records[i]);
+            read((*records)[i]);
         } catch (const std::exception& error) {
             // "invlid" is the log's own word, which those who read the logs search for.
             Common::LogError(fmt::format("invlid {} at #{}: {}", item, i, error.what()));
@@ -55,10 +54,10 @@ void loadRecords(const char* resource, const char* title, const char* item, Read
     }
 }
 
-void readLesson(const Json& record) {
-    const auto list = [&](const char* key) { return record.at(key).get<std::string>(); };
-    const auto ifText = [&](const char* key) { return record.value(key, Json()).is_string() ? list(key) : ""; };
-    const int lesson = record.at("lesson").get<int>();
+void readLesson(const TableRecord& record) {
+    const auto list = [&](const char* key) { return record.text(key); };
+    const auto ifText = [&](const char* key) { return record.hasText(key) ? list(key) : ""; };
+    const int lesson = record.integer("lesson");
     if (lesson < 0 || lesson > DataSet::maxLessonLevel) throw std::out_of_range("there is no such lesson");
 
     DataSet& added = DataSet::addDataSet({.index = lesson,
@@ -78,32 +77,32 @@ void readLesson(const Json& record) {
                                           .storySightWords = list("storySightWords"),
                                           .wordsBlueWord = list("wordsBlueWord"),
                                           .curriculumLevel = Curriculum::levelOf(lesson),
-                                          .flags = record.at("flags").get<int>(),
+                                          .flags = record.integer("flags"),
                                           .teachingLessons = list("teachingLessons"),
                                           .wordsVocab = list("wordsVocab"),
                                           .wordsBlimp = list("wordsBlimp")});
     added.StoryWords = ifText("storywords");
 }
 
-void readPhoneme(const Json& record) {
+void readPhoneme(const TableRecord& record) {
     Phoneme phoneme;
-    phoneme.Name = record.at("name").get<std::string>();
-    phoneme.Ascii = record.at("asc").get<int>();
-    phoneme.PostFixGfx = record.value("gfx", phoneme.Name);
-    phoneme.PostFixSfx = record.value("sfx", phoneme.PostFixGfx);
-    phoneme.Similar = text::words(record.value("sim", ""));
+    phoneme.Name = record.text("name");
+    phoneme.Ascii = record.integer("asc");
+    phoneme.PostFixGfx = record.textOr("gfx", phoneme.Name);
+    phoneme.PostFixSfx = record.textOr("sfx", phoneme.PostFixGfx);
+    phoneme.Similar = text::words(record.textOr("sim", ""));
     DataSet::Phonemes.emplace(phoneme.Name, phoneme);
     Curriculum::MultiLetters.push_back(std::move(phoneme));
 }
 
-TroubleWord readTroubleWord(const Json& record) {
-    const std::string flags = record.value("flags", "000");
+TroubleWord readTroubleWord(const TableRecord& record) {
+    const std::string flags = record.textOr("flags", "000");
     if (flags.size() < 3 || !Common::IsNumeric(flags)) throw std::invalid_argument("its flags are not three digits");
     TroubleWord row;
-    row.Word = record.at("word").get<std::string>();
-    row.Phonemes = record.at("ph").get<std::string>();
-    row.Links = record.at("links").get<std::string>();
-    row.Modifiers = record.value("mod", "");
+    row.Word = record.text("word");
+    row.Phonemes = record.text("ph");
+    row.Links = record.text("links");
+    row.Modifiers = record.textOr("mod", "");
     row.Contraction = flags[0] - '0';
     row.Possessive = flags[1] - '0';
     row.RealSightWord = flags[2] - '0';
@@ -160,7 +159,7 @@ void InitWordCloud() {
 
 void InitTroubleWords() {
     loadRecords("syllables", "Syllables", "syllables",
-                [](const Json& record) { addTroubleWord(readTroubleWord(record)); });
+                [](const TableRecord& record) { addTroubleWord(readTroubleWord(record)); });
 }
 
 void gatherFromFirstGrade() {
