@@ -6,8 +6,11 @@
 #include "engine/inner/world.h"
 
 #include <glm/ext/quaternion_common.hpp>
+#include <glm/ext/quaternion_geometric.hpp>
+#include <glm/ext/scalar_constants.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -44,6 +47,14 @@ size_t nextKey(const std::vector<float>& times, float time, unsigned& hint) {
     return next;
 }
 
+/// What `slerp` gives, from the turn between the two keys that was worked out before.
+Quat turnBetween(Quat from, Quat to, const AnimationClip::Turn& turn, float t) {
+    if (turn.near) return slerp(from, to, t);
+    const float a = clamp01(t);
+    const Quat toward = turn.flip ? -to : to;
+    return glm::normalize((std::sin((1 - a) * turn.angle) * from + std::sin(a * turn.angle) * toward) / turn.sine);
+}
+
 Vec4 valueAt(const AnimationClip::Channel& channel, float time, unsigned& hint) {
     const size_t next = nextKey(channel.times, time, hint);
     if (next == 0) return channel.values.front();
@@ -51,9 +62,12 @@ Vec4 valueAt(const AnimationClip::Channel& channel, float time, unsigned& hint) 
     // Many keys of a baked clip hold a joint still.
     if (channel.values[next - 1] == channel.values[next]) return channel.values[next];
     const float t = (time - channel.times[next - 1]) / (channel.times[next] - channel.times[next - 1]);
-    if (channel.property == AnimationClip::Property::Rotation)
-        return toVec(slerp(toQuat(channel.values[next - 1]), toQuat(channel.values[next]), t));
-    return glm::mix(channel.values[next - 1], channel.values[next], t);
+    if (channel.property != AnimationClip::Property::Rotation)
+        return glm::mix(channel.values[next - 1], channel.values[next], t);
+    const Quat from = toQuat(channel.values[next - 1]), to = toQuat(channel.values[next]);
+    if (channel.turns.size() + 1 == channel.values.size())
+        return toVec(turnBetween(from, to, channel.turns[next - 1], t));
+    return toVec(slerp(from, to, t));
 }
 
 Vec4 valueAt(const AnimationClip::Channel& channel, float time) {
@@ -90,6 +104,23 @@ Node* findOwnNode(Node& node, const std::string& name) {
 }
 
 } // namespace
+
+void AnimationClip::prepare() {
+    for (Channel& channel : channels) {
+        channel.turns.clear();
+        for (size_t key = 1; channel.property == Property::Rotation && key < channel.values.size(); ++key) {
+            // As `slerp` finds them.
+            Turn& turn = channel.turns.emplace_back();
+            float cosine = glm::dot(toQuat(channel.values[key - 1]), toQuat(channel.values[key]));
+            turn.flip = cosine < 0;
+            if (turn.flip) cosine = -cosine;
+            turn.near = cosine > 1 - glm::epsilon<float>();
+            if (turn.near) continue;
+            turn.angle = std::acos(cosine);
+            turn.sine = std::sin(turn.angle);
+        }
+    }
+}
 
 AnimationState* Animation::find(std::string_view clip) const {
     for (const auto& state : mStates)

@@ -13,18 +13,29 @@ enum class Wrap {
 /// Key frames for nodes, by name.
 struct AnimationClip {
     enum class Property { Position, Rotation, Scale };
+    /// How a rotation turns from one key to the next, which sampling would otherwise work out again at every step.
+    struct Turn {
+        float angle = 0, sine = 0;
+        /// Whether the next key is taken the other way round, and whether the two are so near that they are mixed.
+        bool flip = false, near = false;
+    };
     struct Channel {
         std::string node;
         Property property = Property::Position;
         bool stepped = false;
         std::vector<float> times;
         std::vector<Vec4> values; ///< a rotation is x, y, z, w
+        std::vector<Turn> turns;  ///< of a rotation, one for each key after the first, once prepared
     };
 
     std::string name;
     float length = 0;
     Wrap wrap = Wrap::Once;
     std::vector<Channel> channels;
+
+    /// Works out the turns of every rotation, for clips that are played often. One that is not prepared, or changed
+    /// since, is sampled the same way, only more slowly.
+    void prepare();
 };
 
 /// One clip of one `Animation`. The fields may be written at any time.

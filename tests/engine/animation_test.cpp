@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <cstring>
+
 namespace blorvy {
 namespace {
 
@@ -133,6 +135,42 @@ TEST_F(Clips, APoseSampledAsTimeRunsOnEqualsOneSampledAfresh) {
         ASSERT_EQ(arm.localPosition, otherArm.localPosition) << t;
         ASSERT_EQ(leg.localPosition, otherLeg.localPosition) << t;
         ASSERT_EQ(leg.localScale, Vec3(2)) << t;
+    }
+}
+
+TEST_F(Clips, APreparedClipTurnsBitForBitAsOneThatWorksOutItsTurnsAtEachStep) {
+    const auto turn = [](float degrees, Vec3 axis, float length = 1) {
+        const Quat q = angleAxis(degrees, glm::normalize(axis));
+        return Vec4(q.x, q.y, q.z, q.w) * length;
+    };
+    // Keys the other way round, nearly the same, the same, half a turn apart, of another length, and small turns on
+    // either side of where two keys count as near.
+    std::vector<Vec4> keys{turn(10, {0, 1, 0}),       -turn(80, {0, 1, 0}),      -turn(80.001f, {0, 1, 0}),
+                           -turn(80.001f, {0, 1, 0}), turn(260, {1, 0, 1}),      turn(80, {1, 0, 1}, 1.3f),
+                           turn(79.9f, {1, 0, 1}),    turn(-170, {1, -2, 3}),    turn(175, {1, -2, 3}),
+                           turn(0.2f, {3, 1, 1}),     turn(0.2f, {3, 1, 1}, -1), turn(45, {0, 0, 1}, 0.5f)};
+    for (const float degrees : {20.f, 20.04f, 20.1f, 20.17f, 20.25f, 20.34f, 20.42f})
+        keys.push_back(turn(degrees, {2, 1, 0}));
+    std::vector<float> times;
+    for (size_t key = 0; key < keys.size(); ++key) times.push_back(key * 0.25f);
+    AnimationClip clip{
+        "turns",
+        times.back(),
+        Wrap::Clamp,
+        {{.node = "arm", .property = AnimationClip::Property::Rotation, .times = times, .values = keys}}};
+    animation.addClip(std::make_shared<AnimationClip>(clip));
+    clip.prepare();
+    ASSERT_EQ(clip.channels[0].turns.size(), keys.size() - 1);
+    Node& other = scene::create("other");
+    Node& otherArm = other.createChild("arm");
+    Animation& prepared = other.add<Animation>();
+    prepared.addClip(std::make_shared<AnimationClip>(clip));
+
+    for (int step = -3; step <= int(keys.size()) * 48 + 3; ++step) {
+        const float t = step / 192.f;
+        animation.sample("turns", t);
+        prepared.sample("turns", t);
+        ASSERT_EQ(std::memcmp(&arm.localRotation, &otherArm.localRotation, sizeof(Quat)), 0) << t;
     }
 }
 

@@ -76,6 +76,7 @@ public:
                                                                   : Vec4(1, 1, 1, 0);
             clip->length = std::max(clip->length, channel.times.back());
         }
+        clip->prepare();
         return clip;
     }
 
