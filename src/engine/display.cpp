@@ -8,9 +8,11 @@
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
+#include "engine/text.h"
 #include "engine/web_view.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -72,6 +74,57 @@ struct Display::Parts {
     bool minimised = false;
     /// Where the window's system wakes a wait for its events at once; else waiting would only poll.
     bool waitsForEvents = false;
+    /// Where the window's system can take a few rectangles of the window's buffer, which then stays as it is: a swap
+    /// would hand it the whole window for two small rectangles.
+    void (*copyPart)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
+    void* windowSystem = nullptr;
+    unsigned long drawable = 0;
+
+    /// With the window's context current.
+    void findCopyOfParts() {
+        // The library is there only where the window's context is made through it.
+        void* library = dlopen("libGL.so.1", RTLD_LAZY | RTLD_NOLOAD);
+        if (!library) return;
+        const auto function = [&](const char* name) { return dlsym(library, name); };
+        const auto currentContext = reinterpret_cast<void* (*)()>(function("glXGetCurrentContext"));
+        const auto currentDisplay = reinterpret_cast<void* (*)()>(function("glXGetCurrentDisplay"));
+        const auto currentDrawable = reinterpret_cast<unsigned long (*)()>(function("glXGetCurrentDrawable"));
+        const auto queryContext = reinterpret_cast<int (*)(void*, void*, int, int*)>(function("glXQueryContext"));
+        const auto extensions = reinterpret_cast<const char* (*)(void*, int)>(function("glXQueryExtensionsString"));
+        void* context = currentContext ? currentContext() : nullptr;
+        if (context && currentDisplay && currentDrawable && queryContext && extensions) {
+            constexpr int kScreenOfContext = 0x800c;
+            int screen = 0;
+            windowSystem = currentDisplay();
+            drawable = currentDrawable();
+            const char* names = queryContext(windowSystem, context, kScreenOfContext, &screen) == 0
+                                    ? extensions(windowSystem, screen)
+                                    : nullptr;
+            const auto listed = [&](std::string_view name) {
+                for (const std::string& each : text::split(names ? names : "", ' '))
+                    if (each == name) return true;
+                return false;
+            };
+            if (drawable && listed("GLX_MESA_copy_sub_buffer"))
+                copyPart = reinterpret_cast<decltype(copyPart)>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+        }
+        dlclose(library);
+    }
+
+    /// Hands the window the frame that was drawn straight into its buffer: only the parts that it redrew, where the
+    /// window's system can take them so. Says whether it did; else the buffer must be swapped.
+    bool showParts() {
+        const std::vector<Rect>& parts = renderer->redrawn();
+        if (!copyPart || renderer->keepsPicture ||
+            std::ranges::any_of(parts, [&](const Rect& part) { return part == Rect(0, 0, width, height); }))
+            return false;
+        // From the window's lower left.
+        for (const Rect& part : parts)
+            if (part.width > 0 && part.height > 0)
+                copyPart(windowSystem, drawable, static_cast<int>(part.x), static_cast<int>(height - part.bottom()),
+                         static_cast<int>(part.width), static_cast<int>(part.height));
+        return true;
+    }
 
     /// Unless `onlyChanges` finds nothing new to draw.
     bool drawFrame(bool onlyChanges = false) {
@@ -168,6 +221,7 @@ Display::Display(Kind kind, int width, int height) : mParts(std::make_unique<Par
     if (mParts->window) mParts->context.reset(SDL_GL_CreateContext(mParts->window.get()));
     if (!mParts->context) fail("The game needs OpenGL ES 3. Install your graphics driver, or libgl1-mesa-dri.");
     SDL_GL_SetSwapInterval(1);
+    if (kind == Kind::Window) mParts->findCopyOfParts();
     mParts->renderer.emplace();
     // Until it shows that it keeps them, the window's buffer may lose its pixels at each swap.
     mParts->renderer->keepPicture(kind == Kind::Window);
@@ -303,6 +357,8 @@ void Display::run() {
             mParts->renderer->noteFrameTime(std::chrono::duration<double>(Clock::now() - now).count());
             if (!mParts->renderer->smoothsEdges) DevicePrefs::setInt(kEdgesVerdict, false);
         }
+        // The buffer stays as it is where only the parts that a frame redrew are handed to the window.
+        if (mParts->showParts()) continue;
         if (buffersAreKept) mParts->renderer->markFrame();
         SDL_GL_SwapWindow(mParts->window.get());
         // Where the window's buffer keeps the frame after the swap, as it does in software, the next is drawn straight

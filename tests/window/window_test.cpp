@@ -4,6 +4,7 @@
 #include "engine/input.h"
 #include "engine/preferences.h"
 #include "foundation/ui.h"
+#include "shown_window.h"
 #include "support/engine_fixture.h"
 
 #include <gmock/gmock.h>
@@ -17,8 +18,16 @@
 #include <thread>
 
 namespace {
-int gReads = 0, gSwaps = 0;
+int gReads = 0, gSwaps = 0, gCopies = 0;
+
+using CopyPart = void (*)(void*, unsigned long, int, int, int, int);
+CopyPart gCopyPart = nullptr;
+
+void copyPart(void* display, unsigned long drawable, int x, int y, int width, int height) {
+    ++gCopies;
+    gCopyPart(display, drawable, x, y, width, height);
 }
+} // namespace
 
 // Defined here, these are called first: each read of the window's pixels waits for the driver to finish drawing.
 extern "C" void glReadPixels(int x, int y, int width, int height, unsigned format, unsigned type, void* pixels) {
@@ -33,6 +42,16 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     static const auto swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
     ++gSwaps;
     swap(window);
+}
+
+// The copy of a part of the window's buffer, where the game asks for it, is counted too.
+extern "C" void* SDL_GL_GetProcAddress(const char* name) {
+    using Find = void* (*)(const char*);
+    static const auto find = reinterpret_cast<Find>(dlsym(RTLD_NEXT, "SDL_GL_GetProcAddress"));
+    void* found = find(name);
+    if (!found || std::string_view(name) != "glXCopySubBufferMESA") return found;
+    gCopyPart = reinterpret_cast<CopyPart>(found);
+    return reinterpret_cast<void*>(&copyPart);
 }
 
 // These need a display of their own, as ./check gives them.
@@ -153,12 +172,12 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
     const float heard = kVoice + assets::clip("sfx/coach/S_CMO_3")->length();
     for (const float at : {heard + 2.5f, heard + 5, heard + 7.5f}) screen.after(at, askForKey);
     screen.after(heard + 9, engine::requestQuit);
-    const int readsBefore = gReads, swapsBefore = gSwaps;
+    const int readsBefore = gReads, shownBefore = gSwaps + gCopies;
     Display(Display::Kind::Window).run();
-    // A frame that leaves the pixel that marks the buffer as it was is not waited for before its swap.
-    const int reads = gReads - readsBefore, swaps = gSwaps - swapsBefore;
-    EXPECT_GT(swaps, 30);
-    EXPECT_LT(reads, 1.3 * swaps);
+    // A frame that leaves the pixel that marks the buffer as it was is not waited for before it is shown.
+    const int reads = gReads - readsBefore, shown = gSwaps + gCopies - shownBefore;
+    EXPECT_GT(shown, 30);
+    EXPECT_LT(reads, 1.3 * shown);
 
     const auto since = [&](Clock::time_point at) {
         return std::chrono::duration<double>(at - steps.front().at).count();
@@ -190,6 +209,69 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
     ASSERT_EQ(typed.size(), 3u);
     for (size_t key = 0; key < typed.size(); ++key)
         EXPECT_LT(std::chrono::duration<double>(typed[key] - sent[key]).count(), 0.04) << "key " << key;
+}
+
+TEST_F(Window, AFrameThatRedrawsPartsHandsTheWindowOnlyThoseAndTheWindowShowsAllThatTheFramesDrew) {
+    Display display(Display::Kind::Window, 320, 480);
+    Image backdrop(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) backdrop.set(x, y, {std::uint8_t(x * 8), std::uint8_t(y * 8), 140, 255});
+    const TexturePtr picture = Texture::fromImage("backdrop", backdrop);
+    int step = 0;
+    auto& screen = scene::spawn<test::Scripted>();
+    // A square that moves a little every tenth step, as a breathing figure does, over a picture.
+    screen.drawing = [&] {
+        gui::picture(kScreen, picture);
+        gui::fill({200 + float(step / 10 * 3 % 60), 300, 80, 80}, Color(0.9f, 0.3f, 0.2f, 1));
+    };
+    // Once the driver is prepared and the frames are drawn straight into the window's buffer: what the window shows,
+    // beside what its buffer holds; then the same after the window was painted over, at the next frame shown.
+    constexpr int kCompared = 450, kPainted = 480;
+    constexpr Pixel kPaint{255, 0, 255, 255};
+    std::optional<test::ShownWindow> window;
+    Image shown, held, shownAfterPaint, heldAfterPaint;
+    std::vector<Rect> parts;
+    int framesAtPaint = 0, copiesAtStart = gCopies;
+    screen.updating = [&] {
+        if (!window) window.emplace();
+        if (++step == kCompared) {
+            shown = window->pixels();
+            held = display.shownPicture();
+        } else if (step == kPainted) {
+            window->paint(kPaint);
+            framesAtPaint = gSwaps + gCopies;
+        } else if (step > kPainted && gSwaps + gCopies > framesAtPaint) {
+            parts = display.redrawn();
+            shownAfterPaint = window->pixels();
+            heldAfterPaint = display.shownPicture();
+            engine::requestQuit();
+        }
+        if (step == 20 * 60) engine::requestQuit();
+    };
+    display.run();
+
+    EXPECT_GT(gCopies - copiesAtStart, 3);
+    ASSERT_EQ(shown.width, held.width);
+    EXPECT_TRUE(shown.pixels == held.pixels) << "the window does not show what its buffer holds";
+    ASSERT_FALSE(parts.empty());
+    ASSERT_EQ(shownAfterPaint.width, heldAfterPaint.width);
+    float partsArea = 0;
+    for (const Rect& part : parts) partsArea += part.width * part.height;
+    EXPECT_LT(partsArea, 0.2f * shown.width * shown.height);
+    // Within the parts the window shows the buffer; beside them what was painted stays.
+    int inParts = 0, wrongInParts = 0, wrongBeside = 0;
+    for (int y = 0; y < shownAfterPaint.height; ++y)
+        for (int x = 0; x < shownAfterPaint.width; ++x) {
+            const bool inside = std::ranges::any_of(parts, [&](const Rect& part) {
+                return x >= part.x && x < part.right() && y >= part.y && y < part.bottom();
+            });
+            inParts += inside;
+            const Pixel pixel = shownAfterPaint.at(x, y);
+            (inside ? wrongInParts : wrongBeside) += pixel != (inside ? heldAfterPaint.at(x, y) : kPaint);
+        }
+    EXPECT_GT(inParts, 0);
+    EXPECT_EQ(wrongInParts, 0);
+    EXPECT_EQ(wrongBeside, 0);
 }
 
 TEST_F(Window, TheGameSaysWhatToDoWithoutADisplayOrContent) {
