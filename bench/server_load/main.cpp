@@ -10,8 +10,17 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
-#include <atomic>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <functional>
 #include <random>
+#include <unordered_map>
 
 namespace {
 
@@ -19,10 +28,10 @@ using namespace blorvy;
 using Clock = std::chrono::steady_clock;
 using wire::Json;
 
-/// Requests that may wait for their answers at once: devices do not wait for each other, so neither do the senders,
-/// unless this many are waiting. They send from several addresses, as a school's devices do, so that no address
-/// reaches the server's bound on connections from one.
-constexpr int kSenders = 256, kSendersPerAddress = 16;
+/// Devices do not wait for each other, so every request is sent when it is due, however many are waiting for their
+/// answers. They come from several addresses, as a school's devices do, so that no address reaches the server's bound
+/// on connections from one.
+constexpr int kAddresses = 64;
 constexpr int kClassSize = 25, kEventsPerSave = 12, kEnrolling = 16;
 /// Made before the clock starts, as each device packs its own profile: the bench's own work would take the
 /// processor from the server that it measures. Each learner saves another one each round.
@@ -32,7 +41,19 @@ constexpr double kBudgetMilliseconds = 50;
 
 struct Learner {
     int id = 0;
-    std::string token{}, lastBlob{}; ///< Its digest, so that the bench's own memory stays small beside the server's.
+    std::string token{};
+    /// Digests, so that the bench's own memory stays small beside the server's: of the last profile whose save was
+    /// answered, and of those sent after it, which may or may not have been stored.
+    std::string answered{};
+    std::vector<std::string> unanswered{};
+    int eventsAnswered = 0, eventsSent = 0;
+
+    /// Whatever was refused, what was answered is kept.
+    bool keeps(const std::string& stored, std::size_t events) const {
+        const bool keepsProfile = stored == answered || std::ranges::find(unanswered, stored) != unanswered.end();
+        return keepsProfile && events >= std::size_t{kEventsPerSave} * eventsAnswered &&
+               events <= std::size_t{kEventsPerSave} * eventsSent;
+    }
 };
 
 struct Blob {
@@ -50,10 +71,11 @@ Prepared prepare(const Json& json) {
     return {std::move(body), std::move(checksum)};
 }
 
-Json post(int port, const std::string& path, const Prepared& request, const std::string& from = "") {
+Json post(int port, const std::string& path, const Prepared& request) {
     httplib::Client client("127.0.0.1", port);
     client.set_tcp_nodelay(true);
-    if (!from.empty()) client.set_interface(from);
+    // Sign-ins wait for each other's password checks, which take long on a busy machine.
+    client.set_read_timeout(std::chrono::minutes(2));
     const auto reply =
         client.Post(path, {{"Qzchecksum", request.checksum}}, request.body, "application/x-www-form-urlencoded");
     return reply ? Json::parse(reply->body) : Json{{"status", -1}};
@@ -71,7 +93,8 @@ std::vector<Learner> enrol(accounts::AccountStore& store, int port, int count) {
                 const Json reply = post(port, "/api/registration/login",
                                         prepare({{"email", email}, {"password", wire::md5Hex("bench")}}));
                 for (int i = first; i < std::min(first + kClassSize, count); ++i)
-                    learners[i] = {store.addLearner(email, {.name = fmt::format("Child {}", i)}), reply.at("token")};
+                    learners[i] = {.id = store.addLearner(email, {.name = fmt::format("Child {}", i)}),
+                                   .token = reply.at("token")};
             }
         });
     enrolling.clear();
@@ -97,6 +120,119 @@ Json someEvents(const Learner& learner, int round) {
     return events;
 }
 
+/// One request on its way: sent on a connection of its own, as the game sends each, and read until the server closes.
+struct InFlight {
+    int save = 0; ///< Which save, or whose events.
+    bool isEvents = false;
+    Clock::time_point due{};
+    std::string bytes{}; ///< The whole request, then the reply as it comes.
+    std::size_t sent = 0;
+    bool isSent = false;
+};
+
+/// Every device's requests, each sent when it is due on one thread that waits for all the answers at once.
+class Devices {
+public:
+    Devices(int port) : port(port), events(epoll_create1(EPOLL_CLOEXEC)) {}
+    Devices(const Devices&) = delete;
+    Devices& operator=(const Devices&) = delete;
+    ~Devices() { close(events); }
+
+    /// Told of each answer with the request, whether it was accepted, and when.
+    using Answered = std::function<void(const InFlight&, bool accepted, Clock::time_point)>;
+
+    void send(InFlight request, const std::string& path, const Prepared& body) {
+        request.bytes = fmt::format("POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nQzchecksum: {}\r\n"
+                                    "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: {}\r\n\r\n",
+                                    path, port, body.checksum, body.body.size()) +
+                        body.body;
+        const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        const int yes = 1;
+        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        setsockopt(socket, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
+        sockaddr_in from{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}, .sin_zero = {}};
+        from.sin_addr.s_addr = htonl((127u << 24) | (1u << 8) | (1u + nextAddress++ % kAddresses));
+        sockaddr_in to{
+            .sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port)), .sin_addr = {}, .sin_zero = {}};
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+            (connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+            close(socket);
+            return answered(request, false, Clock::now());
+        }
+        epoll_event interest{.events = EPOLLOUT | EPOLLIN, .data = {.fd = socket}};
+        epoll_ctl(events, EPOLL_CTL_ADD, socket, &interest);
+        inFlight.emplace(socket, std::move(request));
+    }
+
+    /// Sends, reads and tells what comes, until `until` or until nothing is on its way.
+    void serve(Clock::time_point until, const Answered& told) {
+        epoll_event ready[256];
+        while (true) {
+            const auto left = until - Clock::now();
+            if (left <= Clock::duration::zero()) return;
+            const timespec wait{.tv_sec = 0,
+                                .tv_nsec = std::min<long>(
+                                    std::chrono::duration_cast<std::chrono::nanoseconds>(left).count(), 999'999'999)};
+            const int count = epoll_pwait2(events, ready, std::size(ready), &wait, nullptr);
+            for (int i = 0; i < count; ++i) step(ready[i].data.fd, ready[i].events);
+            for (auto& [request, accepted, at] : done) told(request, accepted, at);
+            done.clear();
+        }
+    }
+    bool idle() const { return inFlight.empty(); }
+
+private:
+    void answered(InFlight request, bool accepted, Clock::time_point at) {
+        done.push_back({std::move(request), accepted, at});
+    }
+
+    void step(int socket, std::uint32_t happened) {
+        InFlight& request = inFlight.at(socket);
+        if (!request.isSent && (happened & EPOLLOUT)) {
+            const ssize_t wrote =
+                ::send(socket, request.bytes.data() + request.sent, request.bytes.size() - request.sent, MSG_NOSIGNAL);
+            if (wrote < 0 && errno != EAGAIN) return finish(socket, false);
+            if (wrote > 0) request.sent += static_cast<std::size_t>(wrote);
+            if (request.sent == request.bytes.size()) {
+                request.isSent = true;
+                request.bytes.clear();
+                epoll_event interest{.events = EPOLLIN, .data = {.fd = socket}};
+                epoll_ctl(events, EPOLL_CTL_MOD, socket, &interest);
+            }
+            return;
+        }
+        if (!(happened & (EPOLLIN | EPOLLHUP | EPOLLERR))) return;
+        char buffer[4096];
+        const ssize_t got = recv(socket, buffer, sizeof buffer, 0);
+        if (got > 0 && request.isSent) return request.bytes.append(buffer, static_cast<std::size_t>(got)), void();
+        if (got < 0 && errno == EAGAIN) return;
+        const std::size_t body = request.bytes.find("\r\n\r\n");
+        const Json reply =
+            body == std::string::npos ? Json() : Json::parse(request.bytes.substr(body + 4), nullptr, false);
+        finish(socket, request.isSent && reply.is_object() && reply.value("status", -1) == 0);
+    }
+
+    void finish(int socket, bool accepted) {
+        const auto at = Clock::now();
+        auto found = inFlight.find(socket);
+        close(socket);
+        answered(std::move(found->second), accepted, at);
+        inFlight.erase(found);
+    }
+
+    struct Done {
+        InFlight request;
+        bool accepted;
+        Clock::time_point at;
+    };
+    int port;
+    int events;
+    unsigned nextAddress = 0;
+    std::unordered_map<int, InFlight> inFlight;
+    std::vector<Done> done;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -116,43 +252,52 @@ int main(int argc, char** argv) {
         blobs.push_back({packed, wire::sha256Hex(packed)});
     }
 
-    std::mutex mutex;
     std::vector<double> milliseconds;
     int refused = 0;
-    // Counted from when the request was due, so a slow reply also counts against those that queue behind it.
-    const auto timedPost = [&](Clock::time_point due, const std::string& path, const Prepared& request,
-                               const std::string& from) {
-        std::this_thread::sleep_until(due);
-        const bool accepted = post(server.port(), path, request, from).at("status") == 0;
-        const std::lock_guard lock(mutex);
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
-        refused += !accepted;
-    };
     const auto start = Clock::now() + std::chrono::seconds(1);
     const auto spacing = std::chrono::duration_cast<Clock::duration>(kSaveInterval) / count;
-    // Each learner saves in turn, and sends its events once the save is answered; a sender takes the next learner due.
-    std::atomic<int> nextSave = 0;
-    const auto send = [&](int sender) {
-        const std::string from = fmt::format("127.0.1.{}", 1 + sender / kSendersPerAddress);
-        for (int save = nextSave++; save < rounds * count; save = nextSave++) {
-            const int round = save / count, i = save % count;
-            Learner& learner = learners[i];
-            const Blob& blob = blobs[(i + round) % kDistinctBlobs];
-            learner.lastBlob = blob.digest;
-            const Prepared profile =
-                prepare({{"avatarId", learner.id}, {"token", learner.token}, {"avatarData", blob.packed}});
-            const Prepared events = prepare(someEvents(learner, round));
-            timedPost(start + round * kSaveInterval + i * spacing, "/api/registration/set-avatar-data", profile, from);
-            timedPost(Clock::now(), "/api/logevent/", events, from);
+    const auto dueOf = [&](int save) { return start + save / count * kSaveInterval + save % count * spacing; };
+    // Each learner saves in turn, and sends its events once the save is answered. Counted from when each request was
+    // due, so a slow reply counts against the requests that queue behind it too.
+    Devices devices(server.port());
+    const auto blobOf = [&](int save) -> const Blob& { return blobs[(save % count + save / count) % kDistinctBlobs]; };
+    const auto told = [&](const InFlight& request, bool accepted, Clock::time_point at) {
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(at - request.due).count());
+        refused += !accepted;
+        Learner& learner = learners[request.save % count];
+        if (request.isEvents) {
+            learner.eventsAnswered += accepted;
+            return;
         }
+        if (accepted) {
+            // It was sent after those before it, which are now behind it.
+            learner.answered = blobOf(request.save).digest;
+            const auto sent = std::ranges::find(learner.unanswered, learner.answered);
+            if (sent != learner.unanswered.end()) learner.unanswered.erase(learner.unanswered.begin(), sent + 1);
+        }
+        ++learner.eventsSent;
+        devices.send({.save = request.save, .isEvents = true, .due = Clock::now()}, "/api/logevent/",
+                     prepare(someEvents(learner, request.save / count)));
     };
-    std::vector<std::jthread> senders;
-    for (int sender = 0; sender < kSenders; ++sender) senders.emplace_back(send, sender);
-    for (std::jthread& sender : senders) sender.join();
+    for (int save = 0; save < rounds * count || !devices.idle();) {
+        if (save == rounds * count) {
+            devices.serve(Clock::now() + std::chrono::milliseconds(10), told);
+            continue;
+        }
+        Learner& learner = learners[save % count];
+        const Blob& blob = blobOf(save);
+        learner.unanswered.push_back(blob.digest);
+        const Prepared profile =
+            prepare({{"avatarId", learner.id}, {"token", learner.token}, {"avatarData", blob.packed}});
+        // Made ready before it is due, as a device has it, then sent at its time.
+        devices.serve(dueOf(save), told);
+        devices.send({.save = save, .due = dueOf(save)}, "/api/registration/set-avatar-data", profile);
+        ++save;
+    }
 
     const auto lost = std::count_if(learners.begin(), learners.end(), [&](const Learner& learner) {
-        return wire::sha256Hex(store.blob(learner.id)) != learner.lastBlob ||
-               store.events(learner.id).size() != rounds * kEventsPerSave;
+        const std::string stored = store.blob(learner.id);
+        return !learner.keeps(stored.empty() ? "" : wire::sha256Hex(stored), store.events(learner.id).size());
     });
     std::sort(milliseconds.begin(), milliseconds.end());
     const double slow = milliseconds[milliseconds.size() * 99 / 100];

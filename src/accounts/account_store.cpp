@@ -109,11 +109,11 @@ std::vector<Learner> learnersIn(Database& database, AccountId account) {
     return all;
 }
 
-/// Changes that come while one transaction commits wait for the next; this many at most go in one.
-constexpr std::size_t kMostChangesAtOnce = 512;
-
-/// As SQLite would copy the log into the file itself.
+/// As SQLite would copy the log into the file itself; the copier does it beside the writer, which goes on committing.
 constexpr int kLogPagesCopied = 1000;
+/// The writer starts the log again once it is this long (64 MB), which holds the writer up while the last pages go
+/// into the file. The log starts again by itself whenever the copier has caught up before the next commit.
+constexpr int kMostLogPages = 16000;
 
 /// Of each connection for reading, of which there may be as many as workers: the system keeps the file's pages too.
 constexpr const char* kReaderCache = "PRAGMA cache_size = -512";
@@ -124,6 +124,7 @@ AccountStore::AccountStore(const std::filesystem::path& dataFolder)
     : file(databaseFile(dataFolder)), writer(file, kSchema) {
     writer.copyLogLater();
     giveBack(takeReader());
+    copying = std::thread([this] { copyAll(); });
     writing = std::thread([this] { writeAll(); });
 }
 
@@ -153,6 +154,12 @@ AccountStore::~AccountStore() {
     }
     changesWaiting.notify_all();
     writing.join();
+    {
+        const std::lock_guard lock(copyMutex);
+        copierStopping = true;
+    }
+    copyWanted.notify_all();
+    copying.join();
 }
 
 void AccountStore::commitLater(Change change, Committed committed) {
@@ -189,10 +196,11 @@ void AccountStore::writeAll() {
             std::unique_lock lock(changesMutex);
             changesWaiting.wait(lock, [this] { return stopping || !changes.empty(); });
             if (changes.empty()) return;
-            while (!changes.empty() && batch.size() < kMostChangesAtOnce) {
-                batch.push_back(std::move(changes.front()));
-                changes.pop_front();
-            }
+            // All that came while the last commit waited for the disk, however many: the longer the disk takes, the
+            // more each of its waits must carry, or the changes would wait longer and longer.
+            batch.reserve(changes.size());
+            for (Queued& queued : changes) batch.push_back(std::move(queued));
+            changes.clear();
         }
         // Each change in a savepoint of its own, so that one that fails leaves the others to be committed.
         std::vector<std::exception_ptr> failures(batch.size());
@@ -223,15 +231,49 @@ void AccountStore::writeAll() {
             }
         }
         // The log is copied into the file once those whose changes it holds have their answers, not before.
-        if (writer.logPages() >= kLogPagesCopied) copyLog();
+        keepLogShort();
     }
 }
 
-void AccountStore::copyLog() {
+void AccountStore::keepLogShort() {
+    const int pages = writer.logPages();
+    if (pages < kLogPagesCopied) return;
+    {
+        std::unique_lock lock(copyMutex);
+        if (pages < kMostLogPages) {
+            isCopyWanted = true;
+            copyWanted.notify_one();
+            return;
+        }
+        // The copier has copied most of it by now; what it copies is not copied twice.
+        isCopyWanted = false;
+        copyWanted.wait(lock, [this] { return !isCopying; });
+    }
     try {
         writer.copyLog();
     } catch (const std::exception&) {
         // Damage shows again at the next change, which reports it.
+    }
+}
+
+void AccountStore::copyAll() {
+    std::optional<Database> copier;
+    while (true) {
+        {
+            std::unique_lock lock(copyMutex);
+            isCopying = false;
+            copyWanted.notify_all();
+            copyWanted.wait(lock, [this] { return copierStopping || isCopyWanted; });
+            if (copierStopping) return;
+            isCopyWanted = false;
+            isCopying = true;
+        }
+        try {
+            if (!copier) copier.emplace(file, nullptr);
+            copier->copyLogBeside();
+        } catch (const std::exception&) {
+            // Damage shows again at the next change, which reports it; the writer starts the log again meanwhile.
+        }
     }
 }
 

@@ -69,10 +69,11 @@ enum class Assessment { BackToSchool, MidYear, EndOfYear };
 /// Accounts, learners, profiles, learning events and recordings, in one file of a data folder. Safe to share between
 /// threads, and between processes. What cannot be done throws std::runtime_error with a text for the user.
 ///
-/// Every change returns once it is on the disk. One thread writes them: the changes that arrive while a transaction
-/// commits go into the next one together, so that many learners saving at once cost few waits for the disk. Reading
-/// goes on beside the writing, each read on a connection that no other thread uses meanwhile. A caller that has other
-/// work to do meanwhile hands a change over with `commitLater`, and is told once it is on the disk.
+/// Every change returns once it is on the disk. One thread writes them: all the changes that arrive while a transaction
+/// commits go into the next one together, so that many learners saving at once cost few waits for the disk however
+/// slow it is. Another thread copies the log into the file meanwhile. Reading goes on beside the writing, each read on
+/// a connection that no other thread uses meanwhile. A caller that has other work to do meanwhile hands a change over
+/// with `commitLater`, and is told once it is on the disk.
 class AccountStore {
 public:
     /// What a change does in the writer's transaction. It owns what it writes.
@@ -155,7 +156,10 @@ private:
     /// Waits until the change is committed, and throws what kept it from being.
     void commit(Change change);
     void writeAll();
-    void copyLog();
+    /// Has the copier copy the log into the file once it is long, and starts it again once it is too long.
+    void keepLogShort();
+    /// The copier's thread.
+    void copyAll();
 
     /// On a connection that no other thread uses meanwhile: reads of many workers go on side by side.
     template <typename Read>
@@ -181,6 +185,12 @@ private:
     std::deque<Queued> changes;
     bool stopping = false;
     std::thread writing;
+
+    /// Copies the log into the file on a connection of its own, so that the writer goes on committing meanwhile.
+    std::mutex copyMutex;
+    std::condition_variable copyWanted;
+    bool isCopyWanted = false, isCopying = false, copierStopping = false;
+    std::thread copying;
 };
 
 } // namespace blorvy::accounts

@@ -229,6 +229,14 @@ void Database::copyLog() {
     if (status != SQLITE_OK && status != SQLITE_BUSY) fail(connection.get());
 }
 
+void Database::copyLogBeside() {
+    // A connection learns that the file keeps a log only once it has read from it.
+    runScript("SELECT 1 FROM sqlite_schema LIMIT 1");
+    const int status =
+        sqlite3_wal_checkpoint_v2(connection.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (status != SQLITE_OK && status != SQLITE_BUSY) fail(connection.get());
+}
+
 std::int64_t Database::lastInsertedId() const {
     return sqlite3_last_insert_rowid(connection.get());
 }

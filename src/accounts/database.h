@@ -91,6 +91,8 @@ public:
     /// Copies what the log holds into the file, and waits a little for the reads that still use it, so that the log
     /// starts again at the next commit.
     void copyLog();
+    /// Copies what it can of the log into the file without holding up the writer or any read.
+    void copyLogBeside();
 
     /// Rolls back unless it was committed.
     class Transaction {

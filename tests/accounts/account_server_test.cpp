@@ -12,8 +12,12 @@
 #include <fmt/format.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <set>
 #include <thread>
 
 namespace blorvy::accounts {
@@ -33,6 +37,109 @@ std::string bytesOf(const std::filesystem::path& file) {
     bytes << std::ifstream(file, std::ios::binary).rdbuf();
     return bytes.str();
 }
+
+/// Files opened while it lives are SQLite's own, but a sync of a database file (not of its log) waits while the gate is
+/// closed, as a disk busy with other programs' writing holds it up.
+class GatedDisk {
+public:
+    GatedDisk() : real(sqlite3_vfs_find(nullptr)) {
+        vfs = *real;
+        vfs.zName = "gated";
+        vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+        vfs.pAppData = this;
+        vfs.xOpen = [](sqlite3_vfs* self, const char* name, sqlite3_file* opened, int flags, int* outFlags) {
+            auto& disk = *static_cast<GatedDisk*>(self->pAppData);
+            auto* file = reinterpret_cast<File*>(opened);
+            file->disk = &disk;
+            file->inner = reinterpret_cast<sqlite3_file*>(file + 1);
+            file->isDatabase = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+            const int status = disk.real->xOpen(disk.real, name, file->inner, flags, outFlags);
+            file->base.pMethods = file->inner->pMethods ? &kMethods : nullptr;
+            return status;
+        };
+        sqlite3_vfs_register(&vfs, 1);
+    }
+    GatedDisk(const GatedDisk&) = delete;
+    GatedDisk& operator=(const GatedDisk&) = delete;
+    ~GatedDisk() {
+        open();
+        sqlite3_vfs_register(real, 1);
+        sqlite3_vfs_unregister(&vfs);
+    }
+
+    void close() {
+        const std::lock_guard lock(mutex);
+        isClosed = true;
+    }
+    void open() {
+        const std::lock_guard lock(mutex);
+        isClosed = false;
+        changed.notify_all();
+    }
+    /// Whether a sync comes to the closed gate within the time.
+    bool syncWaits(std::chrono::seconds within) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, within, [this] { return syncsWaiting > 0; });
+    }
+
+private:
+    struct File {
+        sqlite3_file base;
+        GatedDisk* disk;
+        sqlite3_file* inner;
+        bool isDatabase;
+    };
+    static sqlite3_file* inner(sqlite3_file* file) { return reinterpret_cast<File*>(file)->inner; }
+    static int sync(sqlite3_file* opened, int flags) {
+        const File& file = *reinterpret_cast<File*>(opened);
+        if (file.isDatabase) {
+            std::unique_lock lock(file.disk->mutex);
+            ++file.disk->syncsWaiting;
+            file.disk->changed.notify_all();
+            file.disk->changed.wait(lock, [&] { return !file.disk->isClosed; });
+            --file.disk->syncsWaiting;
+        }
+        return file.inner->pMethods->xSync(file.inner, flags);
+    }
+    static constexpr sqlite3_io_methods kMethods = {
+        3,
+        [](sqlite3_file* f) { return inner(f)->pMethods->xClose(inner(f)); },
+        [](sqlite3_file* f, void* data, int size, sqlite3_int64 at) {
+            return inner(f)->pMethods->xRead(inner(f), data, size, at);
+        },
+        [](sqlite3_file* f, const void* data, int size, sqlite3_int64 at) {
+            return inner(f)->pMethods->xWrite(inner(f), data, size, at);
+        },
+        [](sqlite3_file* f, sqlite3_int64 size) { return inner(f)->pMethods->xTruncate(inner(f), size); },
+        sync,
+        [](sqlite3_file* f, sqlite3_int64* size) { return inner(f)->pMethods->xFileSize(inner(f), size); },
+        [](sqlite3_file* f, int level) { return inner(f)->pMethods->xLock(inner(f), level); },
+        [](sqlite3_file* f, int level) { return inner(f)->pMethods->xUnlock(inner(f), level); },
+        [](sqlite3_file* f, int* out) { return inner(f)->pMethods->xCheckReservedLock(inner(f), out); },
+        [](sqlite3_file* f, int op, void* arg) { return inner(f)->pMethods->xFileControl(inner(f), op, arg); },
+        [](sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); },
+        [](sqlite3_file* f) { return inner(f)->pMethods->xDeviceCharacteristics(inner(f)); },
+        [](sqlite3_file* f, int region, int size, int extend, void volatile** at) {
+            return inner(f)->pMethods->xShmMap(inner(f), region, size, extend, at);
+        },
+        [](sqlite3_file* f, int offset, int count, int flags) {
+            return inner(f)->pMethods->xShmLock(inner(f), offset, count, flags);
+        },
+        [](sqlite3_file* f) { inner(f)->pMethods->xShmBarrier(inner(f)); },
+        [](sqlite3_file* f, int remove) { return inner(f)->pMethods->xShmUnmap(inner(f), remove); },
+        [](sqlite3_file* f, sqlite3_int64 at, int size, void** data) {
+            return inner(f)->pMethods->xFetch(inner(f), at, size, data);
+        },
+        [](sqlite3_file* f, sqlite3_int64 at, void* data) { return inner(f)->pMethods->xUnfetch(inner(f), at, data); },
+    };
+
+    sqlite3_vfs* real;
+    sqlite3_vfs vfs{};
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool isClosed = false;
+    int syncsWaiting = 0;
+};
 
 class AccountServerTest : public testing::Test {
 protected:
@@ -387,7 +494,7 @@ TEST(AccountStore, CopiesItsLogIntoTheFileAndStartsItAgainWhileOthersRead) {
     std::string text;
     for (int i = 0; text.size() < 60'000; ++i) text += fmt::format("[w{} {}]", i, i * 7919 % 4096);
     const std::string blob = wire::packBlob(text);
-    constexpr int kSaves = 150;
+    constexpr int kSaves = 450;
 
     // Many megabytes of saves, with reads all the while: the log must not keep them all.
     std::atomic<bool> saving = true;
@@ -410,6 +517,67 @@ TEST(AccountStore, CopiesItsLogIntoTheFileAndStartsItAgainWhileOthersRead) {
     EXPECT_GT(saved, 24u << 20);
     EXPECT_LT(std::filesystem::file_size(folder.path() / "accounts.db-wal"), saved / 2);
     EXPECT_EQ(store.blob(learners.back()), blob);
+}
+
+TEST(AccountStore, ChangesThatWaitWhileTheDiskIsHeldUpGoIntoTheNextCommitHoweverMany) {
+    const test::TemporaryFolder folder;
+    AccountStore store(folder.path());
+    store.addAccount(kEmail, "secret");
+    const int learner = store.addLearner(kEmail, {.name = "Sam"});
+    // Another connection holds the file's write lock, as a slow disk holds the writer in its commit.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() / "accounts.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    constexpr int kChanges = 1000; // many more than a server has workers
+    std::vector<std::size_t> seenWhenTold(kChanges);
+    std::atomic<int> told = 0, failed = 0;
+    std::promise<void> allTold;
+    for (int i = 0; i < kChanges; ++i)
+        store.commitLater(store.eventsAdded({{learner, i, "PUX_INFO", "{}"}}), [&, i](std::exception_ptr failure) {
+            failed += failure != nullptr;
+            seenWhenTold[i] = store.events(learner).size();
+            if (++told == kChanges) allTold.set_value();
+        });
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    allTold.get_future().wait();
+    EXPECT_EQ(failed, 0);
+    // The first, which the writer took before the disk was free, and then all the others in one.
+    EXPECT_LE(std::set(seenWhenTold.begin(), seenWhenTold.end()).size(), 2u);
+    EXPECT_EQ(AccountStore(folder.path()).events(learner).size(), kChanges);
+}
+
+TEST(AccountStore, CommitsAndAnswersOnWhileItsLogIsCopiedIntoTheFile) {
+    const test::TemporaryFolder folder;
+    GatedDisk disk;
+    std::optional<AccountStore> store(folder.path());
+    store->addAccount(kEmail, "secret");
+    const int learner = store->addLearner(kEmail, {.name = "Sam"});
+    std::string text;
+    for (int i = 0; text.size() < 60'000; ++i) text += fmt::format("[w{} {}]", i, i * 7919 % 4096);
+    const auto blob = [&text](int save) { return wire::packBlob(fmt::format("{}[save {}]", text, save)); };
+
+    // Saves until the log is long enough to be copied, which then waits at the closed gate.
+    disk.close();
+    int saves = 0;
+    constexpr std::uintmax_t kCopiedFrom = 1000 * (4096 + 24);
+    while (std::filesystem::file_size(folder.path() / "accounts.db-wal") < kCopiedFrom)
+        store->storeBlob(learner, {blob(saves++)});
+    ASSERT_TRUE(disk.syncWaits(std::chrono::seconds(10)));
+
+    // Meanwhile the writer commits and answers.
+    std::atomic<int> answered = 0;
+    std::promise<void> allAnswered;
+    constexpr int kMore = 20;
+    for (int i = 0; i < kMore; ++i)
+        store->commitLater(store->blobStored(learner, {blob(saves + i)}), [&](std::exception_ptr failure) {
+            EXPECT_FALSE(failure);
+            if (++answered == kMore) allAnswered.set_value();
+        });
+    EXPECT_EQ(allAnswered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    disk.open();
+    store.reset();
+    EXPECT_EQ(AccountStore(folder.path()).blob(learner), blob(saves + kMore - 1));
 }
 
 TEST(Tickets, Expire) {
