@@ -355,10 +355,15 @@ void Animation::pose(const std::vector<AnimationState*>& unsorted) {
             const float time =
                 state->mStart + (state->wrap == Wrap::Loop ? wrap(state->time, state->mLength)
                                                            : std::clamp(state->time, 0.f, state->mLength));
+            // `bind` made one of each for every channel.
+            const AnimationClip::Channel* channels = state->mClip->channels.data();
+            const int* joints = state->mJoints.data();
+            const char* still = state->mStill.data();
+            unsigned* nextKeys = state->mNextKeys.data();
             for (size_t i = 0; i < state->mJoints.size(); ++i) {
-                const auto& channel = state->mClip->channels[i];
-                use(*state, channel, mJoints[state->mJoints[i]], static_cast<int>(channel.property),
-                    state->mStill[i] ? channel.values.front() : valueAt(channel, time, state->mNextKeys[i]));
+                const auto& channel = channels[i];
+                use(*state, channel, mJoints.data()[joints[i]], static_cast<int>(channel.property),
+                    still[i] ? channel.values.front() : valueAt(channel, time, nextKeys[i]));
             }
         }
     };
@@ -375,8 +380,7 @@ void Animation::pose(const std::vector<AnimationState*>& unsorted) {
     float baseWeight = 0;
     for (const AnimationState* state : states) baseWeight += state->additive || state->layer != 0 ? 0 : state->weight;
     const bool fadingIn = baseWeight > 0 && baseWeight < 0.999f;
-    for (Joint& joint : mJoints) {
-        const Node* target = joint.node.get();
+    const auto toBase = [&](Joint& joint, const Node* target) {
         for (int property = 0; target && property < 3; ++property) {
             const float taken = joint.weight[property];
             if (taken >= 1 || (taken == 0 && !joint.moved[property])) continue;
@@ -390,7 +394,26 @@ void Animation::pose(const std::vector<AnimationState*>& unsorted) {
             Vec4& blend = joint.blend.value[property];
             blend = taken == 0 ? base : mixValues(base, blend, taken, property);
         }
+    };
+    const auto write = [](Joint& joint, Node* target) {
+        if (!target) return;
+        const auto writes = [&](int property) {
+            const bool driven = joint.weight[property] > 0;
+            return std::exchange(joint.moved[property], driven) || driven;
+        };
+        if (writes(0)) target->localPosition = joint.blend.value[0];
+        if (writes(1)) target->localRotation = toQuat(joint.blend.value[1]);
+        if (writes(2)) target->localScale = joint.blend.value[2];
+    };
+    // Each joint moves only its own node, so without clips that add, one pass over the joints does both.
+    const bool adds =
+        std::ranges::any_of(states, [](const auto* state) { return state->additive && state->weight > 0; });
+    for (Joint& joint : mJoints) {
+        Node* target = joint.node.get();
+        toBase(joint, target);
+        if (!adds) write(joint, target);
     }
+    if (!adds) return;
 
     forEachValue(true, [](const AnimationState& state, const auto& channel, Joint& joint, int property, Vec4 value) {
         Vec4& blend = joint.blend.value[property];
@@ -404,17 +427,7 @@ void Animation::pose(const std::vector<AnimationState*>& unsorted) {
             blend += (value - first) * state.weight;
     });
 
-    for (Joint& joint : mJoints) {
-        Node* target = joint.node.get();
-        if (!target) continue;
-        const auto writes = [&](int property) {
-            const bool driven = joint.weight[property] > 0;
-            return std::exchange(joint.moved[property], driven) || driven;
-        };
-        if (writes(0)) target->localPosition = joint.blend.value[0];
-        if (writes(1)) target->localRotation = toQuat(joint.blend.value[1]);
-        if (writes(2)) target->localScale = joint.blend.value[2];
-    }
+    for (Joint& joint : mJoints) write(joint, joint.node.get());
 }
 
 } // namespace blorvy

@@ -64,13 +64,16 @@ public:
         : mExtension(extension), mScenesKept(scenesKept), mLoad(load) {}
 
     Pointer find(std::string_view path) {
-        // Asked many times a step by the same names: a short one is lowered on the stack and found without a copy.
+        // Asked many times a step by the same names, most of them lower-case already and found as they are; a short
+        // one is lowered on the stack and found without a copy.
+        const auto isUpper = [](char c) { return c >= 'A' && c <= 'Z'; };
         char lowered[128];
         std::string longer;
-        std::string_view key;
-        if (path.size() <= sizeof lowered) {
-            std::ranges::transform(path, lowered,
-                                   [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+        std::string_view key = path;
+        if (std::ranges::none_of(path, isUpper)) {
+            // as it is
+        } else if (path.size() <= sizeof lowered) {
+            std::ranges::transform(path, lowered, [&](char c) { return isUpper(c) ? char(c - 'A' + 'a') : c; });
             key = std::string_view(lowered, path.size());
         } else {
             longer = text::lower(path);

@@ -65,7 +65,9 @@ public:
                                : from.target_path == "rotation"  ? Property::Rotation
                                                                  : Property::Scale;
             channel.stepped = sampler.interpolation == "STEP";
-            for (const Vec4 time : read(sampler.input)) channel.times.push_back(time.x);
+            const auto times = read(sampler.input);
+            channel.times.reserve(times.size());
+            for (const Vec4 time : times) channel.times.push_back(time.x);
             channel.values = read(sampler.output);
             require(!channel.times.empty() && channel.times.size() == channel.values.size() &&
                         std::ranges::is_sorted(channel.times),
@@ -106,6 +108,17 @@ private:
         }
     }
 
+    template <int width>
+    static void copyRows(std::vector<Vec4>& values, const unsigned char* from, size_t stride) {
+        bool finite = true;
+        for (Vec4& value : values) {
+            std::memcpy(&value, from, width * sizeof(float));
+            from += stride;
+            for (int c = 0; c < width; ++c) finite &= std::isfinite(value[c]);
+        }
+        require(finite, "it holds a number that is none");
+    }
+
     /// Missing components read as (0, 0, 0, 1).
     std::vector<Vec4> read(int index) const {
         const auto& accessor = mFile.accessors.at(index);
@@ -122,10 +135,13 @@ private:
 
         std::vector<Vec4> values(accessor.count, Vec4(0, 0, 0, 1));
         if (accessor.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT) {
-            // Most of a model's numbers; the same as below, without asking their kind for each.
-            for (size_t i = 0; i < values.size(); ++i) {
-                std::memcpy(&values[i], &data[start + i * stride], width * sizeof(float));
-                for (int c = 0; c < width; ++c) require(std::isfinite(values[i][c]), "it holds a number that is none");
+            // Most of a model's numbers; the same as below, without asking their kind for each, a row of a known width
+            // at a time.
+            switch (width) {
+            case 1: copyRows<1>(values, &data[start], stride); break;
+            case 2: copyRows<2>(values, &data[start], stride); break;
+            case 3: copyRows<3>(values, &data[start], stride); break;
+            default: copyRows<4>(values, &data[start], stride); break;
             }
             return values;
         }
