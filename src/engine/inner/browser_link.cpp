@@ -13,6 +13,7 @@
 #include <csignal>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace blorvy::web {
 namespace {
@@ -100,10 +101,34 @@ private:
         posix_spawn_file_actions_adddup2(&actions, memory, kPictureMemory);
         posix_spawn_file_actions_addclosefrom_np(&actions, kPictureMemory + 1);
         char* arguments[] = {program.data(), nullptr};
-        if (posix_spawn(&mProcess, program.c_str(), &actions, nullptr, arguments, environ) != 0) mProcess = 0;
+        std::vector<std::string> variables = environmentFor(program);
+        std::vector<char*> environment;
+        for (std::string& variable : variables) environment.push_back(variable.data());
+        environment.push_back(nullptr);
+        if (posix_spawn(&mProcess, program.c_str(), &actions, nullptr, arguments, environment.data()) != 0)
+            mProcess = 0;
         posix_spawn_file_actions_destroy(&actions);
         for (const int descriptor : {socket, memory, ends[1]}) ::close(descriptor);
         mSocket = ends[0];
+    }
+
+    /// The game's own, but with the stand-ins beside the browser program first among the folders of libraries: the
+    /// browser, and the web engine's processes that it starts, then load no speech voices.
+    static std::vector<std::string> environmentFor(const std::filesystem::path& program) {
+        constexpr std::string_view kLibraries = "LD_LIBRARY_PATH=";
+        std::vector<std::string> variables;
+        std::string libraries;
+        for (char** variable = environ; *variable; ++variable)
+            if (std::string_view(*variable).starts_with(kLibraries))
+                libraries = *variable + kLibraries.size();
+            else
+                variables.emplace_back(*variable);
+        std::error_code ignored;
+        if (const auto standIns = program.parent_path() / "web-stand-ins";
+            std::filesystem::is_directory(standIns, ignored))
+            libraries = standIns.string() + (libraries.empty() ? "" : ":") + libraries;
+        if (!libraries.empty()) variables.push_back(std::string(kLibraries) + libraries);
+        return variables;
     }
 
     void stop() {

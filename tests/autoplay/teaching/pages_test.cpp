@@ -146,18 +146,23 @@ TEST(Pages, AKilledWebProcessOrAnUnknownIdReleasesTheCallerUnreported) {
     EXPECT_THAT(run.report().errors, Contains(HasSubstr("The lesson page")).Times(2));
 }
 
-TEST(Pages, TheBrowserLeavesTheGraphicsDriverToTheWebProcessWhichRunsScriptsWithoutCompilingThem) {
+TEST(Pages, TheBrowserLeavesTheGraphicsDriverToTheWebProcessLoadsNoVoicesAndRunsScriptsWithoutCompilingThem) {
     autoplay::Run run({.lesson = 5, .scene = "ActivityBoard"});
     openStage(run);
     startPages({"11_bd/teaching^ch"});
     ASSERT_TRUE(run.playUntil([&] { return run.child().lastHeard("page_listen"); }, 60));
     const auto browser = childOf(getpid(), "blorvy-web");
     ASSERT_TRUE(browser && webProcess());
-    const auto mapsDriver = [](int process) {
-        return text::contains(files::read(fmt::format("/proc/{}/maps", process)).value_or(""), "_dri.so");
+    const auto network = childOf(*browser, "WebKitNetwork");
+    ASSERT_TRUE(network);
+    const auto maps = [](int process, const char* part) {
+        return text::contains(files::read(fmt::format("/proc/{}/maps", process)).value_or(""), part);
     };
-    EXPECT_TRUE(mapsDriver(*webProcess())) << "the web process draws with the driver";
-    EXPECT_FALSE(mapsDriver(*browser)) << "the browser program has loaded the driver as well";
+    EXPECT_TRUE(maps(*webProcess(), "_dri.so")) << "the web process draws with the driver";
+    EXPECT_FALSE(maps(*browser, "_dri.so")) << "the browser program has loaded the driver as well";
+    // The web engine links a speech synthesizer and its voices, which pages never use.
+    for (const int process : {*browser, *network, *webProcess()})
+        EXPECT_FALSE(maps(process, "/libflite")) << files::read(fmt::format("/proc/{}/comm", process)).value_or("");
     const auto environment = files::read(fmt::format("/proc/{}/environ", *webProcess())).value_or("");
     EXPECT_TRUE(std::ranges::count(text::split(environment, '\0'), "JSC_useJIT=0")) << "scripts are compiled";
     EXPECT_TRUE(run.playUntil(pagesAreOver, 150));
