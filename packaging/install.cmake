@@ -5,9 +5,11 @@ set(made ${CMAKE_BINARY_DIR}/packaging)
 install(TARGETS blorvy blorvy-server RUNTIME DESTINATION bin)
 install(PROGRAMS ${packaging}/blorvy-start DESTINATION bin)
 install(TARGETS blorvy-web RUNTIME DESTINATION lib/blorvy)
-# The stand-in for the web engine's speech libraries, and its links under their names.
-install(TARGETS blorvy-web-stand-in LIBRARY DESTINATION lib/blorvy/web-stand-ins)
-install(DIRECTORY ${CMAKE_BINARY_DIR}/web-stand-ins DESTINATION lib/blorvy FILES_MATCHING PATTERN "*.so.*")
+# The stand-in for the web engine's speech libraries with its links under their names, and the display that draws
+# nothing with the file that leads the graphics library to it.
+install(TARGETS blorvy-web-stand-in blorvy-web-display LIBRARY DESTINATION lib/blorvy/web-stand-ins)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/web-stand-ins DESTINATION lib/blorvy FILES_MATCHING PATTERN "*.so.*"
+                                                                                  PATTERN "*.json")
 install(CODE "if(NOT EXISTS \"${CMAKE_BINARY_DIR}/content/boot.txt\")
     message(FATAL_ERROR \"There is no baked content. Build the target 'content' first.\")
 endif()")

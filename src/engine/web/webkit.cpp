@@ -4,6 +4,7 @@
 #include <EGL/egl.h>
 #include <webkit2/webkit2.h>
 
+#include <filesystem>
 #include <list>
 
 namespace blorvy::web {
@@ -276,6 +277,18 @@ private:
     std::list<WebKitPage> mPages;
 };
 
+/// The file that leads the driver loader to the display that draws nothing, when the game has put its folder among
+/// those of libraries, as it does for the stand-ins beside this program; else empty.
+std::string blankDisplay() {
+    std::error_code ignored;
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() / "web-stand-ins";
+    const char* set = g_getenv("LD_LIBRARY_PATH");
+    const std::string libraries = ":" + std::string(set ? set : "") + ":", file = folder / "blank_display.json";
+    const bool found = libraries.find(":" + folder.string() + ":") != std::string::npos;
+    return found && std::filesystem::exists(file, ignored) ? file : "";
+}
+
 } // namespace
 
 std::unique_ptr<Browser> startWebKit() {
@@ -290,12 +303,16 @@ std::unique_ptr<Browser> startWebKit() {
     g_setenv("GDK_SCALE", "1", TRUE);
     gtk_disable_setlocale(); // the game reads and writes numbers with a decimal point
     if (!gtk_init_check(nullptr, nullptr)) return nullptr;
-    // Only the web process draws, and it needs the graphics driver; loaded here too it would take some 10 MB more. The
-    // driver loader reads its list of drivers once, so an empty list keeps this process without one, and the web
-    // processes, which start later, find the driver as usual.
+    // Pages are painted by the processor, so no process needs the graphics driver, which would take some 10 MB in
+    // each. The driver loader reads its list of drivers once: an empty one keeps this process without a display. The
+    // web processes, which start later, must open one: they get one that draws nothing (blank_display.cpp), or else
+    // the driver as usual.
     g_setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/dev/null", TRUE);
     eglGetDisplay(EGL_DEFAULT_DISPLAY);
-    g_unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+    if (const std::string blank = blankDisplay(); !blank.empty())
+        g_setenv("__EGL_VENDOR_LIBRARY_FILENAMES", blank.c_str(), TRUE);
+    else
+        g_unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
     return std::make_unique<WebKitBrowser>();
 }
 

@@ -146,7 +146,7 @@ TEST(Pages, AKilledWebProcessOrAnUnknownIdReleasesTheCallerUnreported) {
     EXPECT_THAT(run.report().errors, Contains(HasSubstr("The lesson page")).Times(2));
 }
 
-TEST(Pages, TheBrowserLeavesTheGraphicsDriverToTheWebProcessLoadsNoVoicesAndRunsScriptsWithoutCompilingThem) {
+TEST(Pages, TheBrowsersProcessesLoadNeitherTheGraphicsDriverNorVoicesAndRunScriptsWithoutCompilingThem) {
     autoplay::Run run({.lesson = 5, .scene = "ActivityBoard"});
     openStage(run);
     startPages({"11_bd/teaching^ch"});
@@ -155,14 +155,14 @@ TEST(Pages, TheBrowserLeavesTheGraphicsDriverToTheWebProcessLoadsNoVoicesAndRuns
     ASSERT_TRUE(browser && webProcess());
     const auto network = childOf(*browser, "WebKitNetwork");
     ASSERT_TRUE(network);
-    const auto maps = [](int process, const char* part) {
-        return text::contains(files::read(fmt::format("/proc/{}/maps", process)).value_or(""), part);
-    };
-    EXPECT_TRUE(maps(*webProcess(), "_dri.so")) << "the web process draws with the driver";
-    EXPECT_FALSE(maps(*browser, "_dri.so")) << "the browser program has loaded the driver as well";
-    // The web engine links a speech synthesizer and its voices, which pages never use.
-    for (const int process : {*browser, *network, *webProcess()})
-        EXPECT_FALSE(maps(process, "/libflite")) << files::read(fmt::format("/proc/{}/comm", process)).value_or("");
+    // Pages are painted by the processor; the web engine links a speech synthesizer and its voices, which pages never
+    // use.
+    for (const int process : {*browser, *network, *webProcess()}) {
+        const std::string maps = files::read(fmt::format("/proc/{}/maps", process)).value_or("");
+        const std::string name = files::read(fmt::format("/proc/{}/comm", process)).value_or("");
+        EXPECT_FALSE(text::contains(maps, "_dri.so")) << name << " has loaded the graphics driver";
+        EXPECT_FALSE(text::contains(maps, "/libflite")) << name << " has loaded the speech voices";
+    }
     const auto environment = files::read(fmt::format("/proc/{}/environ", *webProcess())).value_or("");
     EXPECT_TRUE(std::ranges::count(text::split(environment, '\0'), "JSC_useJIT=0")) << "scripts are compiled";
     EXPECT_TRUE(run.playUntil(pagesAreOver, 150));
