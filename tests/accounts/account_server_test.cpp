@@ -387,8 +387,10 @@ TEST_F(AccountServerTest, SignInsWaitingForTheirPasswordChecksHoldUpNoSave) {
         });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(save()["status"], 0);
-    // Each check takes some tens of milliseconds, one after the other.
-    EXPECT_LT(signedIn, kSignIns / 8);
+    // Each check takes some tens of milliseconds, one after the other. A save that waited for a worker held by a
+    // sign-in would be answered only after the sign-ins queued before it, all but as many as the server has workers
+    // (at most 32); on a busy computer a save answered at once may still see a dozen or two of them done.
+    EXPECT_LT(signedIn, kSignIns / 2);
     signIns.clear();
     EXPECT_EQ(signedIn, kSignIns);
 }
