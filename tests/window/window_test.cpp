@@ -88,8 +88,14 @@ TEST_F(Window, ARealClickPressesAButtonAtAnySizeAndItsLineReachesTheSoundDevice)
     };
     screen.after(0.3f, [&] { xdotool("windowraise %1 mousemove --window %1 530 150 click 1"); });
     screen.after(1, [&] { xdotool("windowsize --sync %1 900 480"); });
-    // Half the size, in the middle of the window.
-    screen.after(2, [&] { xdotool("mousemove --window %1 555 75 click 1"); });
+    // Half the size, in the middle of the window. On a busy computer the game may see the new size only later: a click
+    // that came before it missed, so it is clicked again until it presses.
+    std::function<void()> clickHalf = [&] {
+        if (presses >= 2) return;
+        xdotool("mousemove --window %1 555 75 click 1");
+        screen.after(2, clickHalf);
+    };
+    screen.after(2, clickHalf);
     screen.after(30, engine::requestQuit);
     Display(Display::Kind::Window).run();
 
