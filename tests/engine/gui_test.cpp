@@ -17,6 +17,7 @@ namespace {
 int gDriverCompiles = 0;
 long gWindowPixelsCleared = 0; ///< of their colour
 int gWindowWidth = 0, gWindowHeight = 0;
+long gTrianglesLookingUpPictures = 0, gTrianglesOfOneColour = 0; ///< drawn as arrays, as pictures and fills are
 } // namespace
 
 // The software graphics driver makes a module of code for each new way of drawing. Defined here, this is called first.
@@ -42,6 +43,17 @@ extern "C" void glClear(GLbitfield mask) {
         gWindowPixelsCleared += std::max(width, 0L) * std::max(height, 0L);
     }
     clear(mask);
+}
+
+// Counts the triangles drawn by a program that looks up a picture at each pixel, and those drawn by one that does not.
+// Defined here, this is called in place of the library's.
+extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    using Draw = void (*)(GLenum, GLint, GLsizei);
+    static const auto draw = reinterpret_cast<Draw>(dlsym(RTLD_NEXT, "glDrawArrays"));
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    (glGetUniformLocation(program, "picture") >= 0 ? gTrianglesLookingUpPictures : gTrianglesOfOneColour) += count / 3;
+    draw(mode, first, count);
 }
 
 namespace blorvy {
@@ -476,6 +488,58 @@ TEST_F(Gui, TheWindowIsClearedOnlyWhereNoWorldWithABackgroundCoversIt) {
             EXPECT_TRUE(near(picture.at(2, 480), shown.width > 640 ? bars : beside)) << what;
             if (shown.bandAtTheTop) {
                 EXPECT_EQ(picture.at(middle, 50), green) << what;
+            }
+        }
+    }
+}
+
+TEST_F(Gui, WhatIsFilledWithOneColourIsDrawnWithoutLookingUpAPictureAtEachPixel) {
+    const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255};
+    Image twoColours(2, 1, red);
+    twoColours.set(1, 0, blue);
+    const auto halves = Texture::fromImage("halves", twoColours);
+    const Color veil = Color::hex(0x1B1738, 0.7f);
+    const struct {
+        const char* what;
+        bool withPicture;
+        long lookingUp; ///< triangles of the GUI drawn by a program that looks up a picture
+    } cases[] = {
+        {"fills alone", false, 0},
+        {"fills and a picture", true, 2},
+    };
+    for (const auto& shown : cases) {
+        scene::add(shown.what, [&] {
+            scene::spawn<Scripted>().drawing = [&] {
+                gui::fill({0, 0, 640, 480}, Color(0, 1, 0, 1));
+                if (shown.withPicture) gui::picture({0, 480, 640, 480}, halves);
+                gui::fill(kScreen, veil); // as over a question
+            };
+        });
+        scene::load(shown.what);
+        engine::stepFor(0.1f);
+        Display display(Display::Kind::OffScreen);
+        for (const bool smoothed : {false, true}) {
+            display.keepEdges(smoothed);
+            display.capture(); // the first frame also makes what it draws with
+            gTrianglesLookingUpPictures = gTrianglesOfOneColour = 0;
+            const Image picture = display.capture();
+            const std::string what = fmt::format("{}, {} edges", shown.what, smoothed ? "smoothed" : "hard");
+            EXPECT_EQ(gTrianglesLookingUpPictures, shown.lookingUp) << what;
+            EXPECT_EQ(gTrianglesOfOneColour, 4) << what;
+            // The veil over each colour, as blending premultiplied colours gives it.
+            const auto under = [&](Pixel below) {
+                const auto mix = [&](float over, std::uint8_t was) {
+                    return std::uint8_t(std::round(over * veil.a * 255 + was * (1 - veil.a)));
+                };
+                return Pixel{mix(veil.r, below.r), mix(veil.g, below.g), mix(veil.b, below.b), 255};
+            };
+            const auto near = [](Pixel a, Pixel b) {
+                return std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1;
+            };
+            EXPECT_TRUE(near(picture.at(320, 240), under({0, 255, 0, 255}))) << what;
+            if (shown.withPicture) {
+                EXPECT_TRUE(near(picture.at(100, 700), under(red))) << what;
+                EXPECT_TRUE(near(picture.at(540, 700), under(blue))) << what;
             }
         }
     }

@@ -119,6 +119,7 @@ void Picture::keep(Image image, bool mipmaps) {
         isOneColour = isOneColour && p == image.pixels.front();
     }
     if (isOneColour && !image.pixels.empty()) image = Image(1, 1, image.pixels.front());
+    mWhite = isOneColour && !image.pixels.empty() && image.pixels.front() == Pixel{255, 255, 255, 255};
     mBytes = long(image.width) * image.height * (isShades ? 1 : 4);
     mStorage = glm::ivec2(0);
 
@@ -156,6 +157,7 @@ bool Picture::needsHalving(int width, int height, Vec2 wanted) {
 }
 
 void Picture::store(const Image& image, bool mipmaps) {
+    mWhite = false;
     mWidth = image.width;
     mHeight = image.height;
     mBytes = long(mWidth) * mHeight * 4;
@@ -205,6 +207,7 @@ void Picture::bind(bool tiled) {
 }
 
 void Picture::beginDrawing(int width, int height, bool smooth, bool deep) {
+    mWhite = false;
     if (!isTarget() || width != mWidth || height != mHeight || smooth != mSmooth || deep != mDeep) {
         if (isTarget()) {
             glDeleteFramebuffers(2, mFramebuffers);

@@ -39,6 +39,8 @@ public:
     bool serves(Vec2 wanted);
     /// Whether each of its pixels hides what lies under it.
     bool isOpaque() const { return mOpaque; }
+    /// Whether it is white all over and opaque, so that what is drawn with it keeps its own colours.
+    bool isWhite() const { return mWhite; }
     /// Once a frame. While the pictures take more than their share of memory, those unused for longest give theirs up.
     static void trim();
     void bind(bool tiled);
@@ -69,7 +71,7 @@ private:
     long mBytes = 0;             ///< of its largest level
     /// A texture of one level and this size can take new pixels in place.
     glm::ivec2 mStorage{0};
-    bool mTiled = true, mHalved = false, mSmooth = false, mDeep = false, mOpaque = false;
+    bool mTiled = true, mHalved = false, mSmooth = false, mDeep = false, mOpaque = false, mWhite = false;
     long mLastFrame = 0;
 };
 

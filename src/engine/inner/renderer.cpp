@@ -110,6 +110,8 @@ void main() {
     vColor = color;
 })";
 
+// Also for what is drawn in a picture of white, as a veil or a panel of one colour is: the colour is the same
+// without looking it up at each pixel.
 constexpr const char* kSkyFragment = R"(
 in vec4 vColor;
 out vec4 result;
@@ -242,8 +244,10 @@ std::vector<Rect> merged(std::vector<Rect> parts) {
 
 Renderer::Renderer()
     : mSpriteProgram(gl::buildProgram(kSpriteVertex, kSpriteFragment)),
-      mSkyProgram(gl::buildProgram(kSkyVertex, kSkyFragment)) {
+      mSkyProgram(gl::buildProgram(kSkyVertex, kSkyFragment)),
+      mFlatProgram(gl::buildProgram(kSpriteVertex, kSkyFragment)) {
     mSpriteToClip = glGetUniformLocation(mSpriteProgram, "toClip");
+    mFlatToClip = glGetUniformLocation(mFlatProgram, "toClip");
     glGenVertexArrays(1, &mSpriteArray);
     glGenBuffers(1, &mSpriteBuffer);
     glBindVertexArray(mSpriteArray);
@@ -721,6 +725,8 @@ void Renderer::limitMeshesTo(std::optional<Rect> pixels, Rect surface) {
 }
 
 void Renderer::beginSprites(const Mat4& toClip) {
+    glUseProgram(mFlatProgram);
+    glUniformMatrix4fv(mFlatToClip, 1, false, &toClip[0].x);
     glUseProgram(mSpriteProgram);
     glUniformMatrix4fv(mSpriteToClip, 1, false, &toClip[0].x);
 }
@@ -740,7 +746,7 @@ void Renderer::addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corner
 
 void Renderer::flushSprites(GLuint program) {
     if (mSprites.empty()) return;
-    glUseProgram(program ? program : mSpriteProgram);
+    glUseProgram(program ? program : mSpritePicture->isWhite() ? mFlatProgram : mSpriteProgram);
     glDisable(GL_CULL_FACE);
     mSpritePicture->bind(mSpritesTile);
     glBindVertexArray(mSpriteArray);

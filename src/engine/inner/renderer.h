@@ -174,8 +174,9 @@ private:
     void flushSprites(GLuint program = 0);
 
     MeshProgram mMeshPrograms[4];
-    GLuint mSpriteProgram = 0, mSkyProgram = 0, mSpriteArray = 0, mSpriteBuffer = 0;
-    GLint mSpriteToClip = 0;
+    /// The flat program draws sprites whose picture is white, so that no pixel looks it up.
+    GLuint mSpriteProgram = 0, mSkyProgram = 0, mFlatProgram = 0, mSpriteArray = 0, mSpriteBuffer = 0;
+    GLint mSpriteToClip = 0, mFlatToClip = 0;
     std::vector<SpriteVertex> mSprites;
     gl::Picture* mSpritePicture = nullptr;
     bool mSpritesTile = false;
