@@ -96,6 +96,8 @@ void WebView::pageFailed(std::string reason) {
 void WebView::pump() {
     if (!mPage) return;
     web::browser().pump();
+    // As soon as it comes, for the browser paints the next only once this one is taken, and the scene may be paused.
+    takePicture();
     if (!isBusy() || Clock::now() - mLastSignOfLife < kLongestSilence) return;
     mPage->kill();
     pageFailed("the page does not answer");
@@ -162,9 +164,11 @@ void WebView::finishPainting() {
     for (Component* component : scene::components()) {
         auto* view = dynamic_cast<WebView*>(component);
         if (!view || !view->mPainted) continue;
-        for (const auto end = Clock::now() + 600ms; Clock::now() < end; std::this_thread::sleep_for(2ms))
+        // Each picture as it comes, since the browser paints the next only once the last is taken.
+        for (const auto end = Clock::now() + 600ms; Clock::now() < end; std::this_thread::sleep_for(2ms)) {
             web::browser().pump();
-        view->takePicture();
+            view->takePicture();
+        }
     }
 }
 

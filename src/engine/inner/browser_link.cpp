@@ -65,21 +65,33 @@ private:
         void resize(int width, int height) override {
             send(mLink.mSocket, {Kind::Resize, mId, 0, Vec2(width, height)});
         }
-        void setPainted(bool painted) override { send(mLink.mSocket, {Kind::SetPainted, mId, painted}); }
-        bool hasNewPicture() const override { return hasPicture; }
+        void setPainted(bool painted) override {
+            if (!painted) givePictureBack();
+            send(mLink.mSocket, {Kind::SetPainted, mId, painted});
+        }
+        bool hasNewPicture() const override { return picture.x > 0; }
+        /// Straight from the shared memory, which then goes back to the browser for its next picture.
         void copyPicture(Image& image) override {
-            std::swap(image, picture);
-            hasPicture = false;
+            if (!hasNewPicture()) return;
+            if (image.width != picture.x || image.height != picture.y) image = Image(picture.x, picture.y);
+            std::copy_n(mLink.mPicture.begin(), image.pixels.size(), image.pixels.begin());
+            givePictureBack();
         }
         void kill() override { send(mLink.mSocket, {Kind::Kill, mId}); }
         void close() override {
+            givePictureBack();
             listener = nullptr;
             send(mLink.mSocket, {Kind::Close, mId});
         }
 
+        void givePictureBack() {
+            if (!hasNewPicture()) return;
+            picture = {0, 0};
+            send(mLink.mSocket, {Kind::PictureTaken});
+        }
+
         Listener* listener;
-        Image picture;
-        bool hasPicture = false;
+        glm::ivec2 picture{0}; ///< the size of the one in the shared memory, until it is taken
 
     private:
         BrowserLink& mLink;
@@ -135,17 +147,18 @@ private:
         if (mSocket >= 0) ::close(std::exchange(mSocket, -1));
         if (mProcess > 0 && kill(mProcess, SIGKILL) == 0) waitpid(mProcess, nullptr, 0);
         mProcess = 0;
-        for (auto& [id, page] : mPages)
+        for (auto& [id, page] : mPages) {
+            page.picture = {0, 0};
             if (page.listener) page.listener->pageFailed("the browser has ended or could not be started");
+        }
     }
 
     void deliver(const Packet& packet) {
         const auto found = mPages.find(packet.page);
         Listener* listener = found == mPages.end() ? nullptr : found->second.listener;
-        if (packet.kind == Kind::Picture) {
-            if (listener) takePicture(found->second, packet.place);
+        // The memory stays the game's until the page's picture is taken, or the page no longer wants it.
+        if (packet.kind == Kind::Picture && !(listener && holdPicture(found->second, packet.place)))
             send(mSocket, {Kind::PictureTaken});
-        }
         if (!listener) return;
         switch (packet.kind) {
         case Kind::Loaded: return listener->pageLoaded(packet.text);
@@ -157,12 +170,10 @@ private:
         }
     }
 
-    void takePicture(RemotePage& page, Vec2 size) const {
-        if (!(size.x >= 1 && size.y >= 1 && size.x * size.y <= mPicture.size())) return;
-        page.picture.width = static_cast<int>(size.x);
-        page.picture.height = static_cast<int>(size.y);
-        page.picture.pixels.assign(mPicture.begin(), mPicture.begin() + page.picture.width * page.picture.height);
-        page.hasPicture = true;
+    bool holdPicture(RemotePage& page, Vec2 size) const {
+        if (!(size.x >= 1 && size.y >= 1 && size.x * size.y <= mPicture.size())) return false;
+        page.picture = glm::ivec2(size);
+        return true;
     }
 
     int mSocket = -1, mMemory = memfd_create("blorvy-page", MFD_CLOEXEC);
