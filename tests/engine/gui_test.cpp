@@ -589,12 +589,13 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
              gui::picture({0, 0, 640, 480}, page);
          },
          120, 120},
-        // At every step for the first second, then when it has moved a pixel, at every twelfth step at most.
+        // At every step for the first second, then when it has moved a pixel, at every twelfth step at most, and at
+        // every twenty-fourth while it has moved less than eight.
         {"a picture that drifts by a tenth of a pixel a step", nullptr,
          [&](int step) {
              gui::picture({100, 100 + step * 0.1f, 100, 100}, plain);
          },
-         65, 65},
+         62, 63},
         {"a picture that moves fast", nullptr,
          [&](int step) {
              gui::picture({100, 100 + step * 3.f, 100, 100}, plain);
@@ -602,12 +603,18 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
          65, 65},
         {"a card in the world that moves", [&](int step) { scene::find("card")->localPosition.x = step * 0.01f; },
          nullptr, 65, 65},
-        // After five seconds, at every twenty-fourth step.
-        {"a picture that moves, once all else has been still for five seconds", nullptr,
+        // After five seconds, at every twenty-fourth step, and at every forty-eighth while it has moved less than
+        // sixteen pixels.
+        {"a picture that moves fast, once all else has been still for five seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 1.5f, 100, 100}, plain);
+         },
+         5, 5, 300},
+        {"a picture that moves slowly, once all else has been still for five seconds", nullptr,
          [&](int step) {
              gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
          },
-         5, 5, 300},
+         2, 3, 300},
     };
     Display display(Display::Kind::OffScreen);
     for (const Case& shown : cases) {

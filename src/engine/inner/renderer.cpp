@@ -1076,11 +1076,13 @@ bool Renderer::hasNewPictures(const Shown& shown) {
 
 bool Renderer::drawChanges(int width, int height) {
     // Once nothing else has changed for a second, what only moves, as a breathing figure, is drawn when it has moved by
-    // a pixel, five times a second at most, and after five seconds half as often. What the steps would show is not even
-    // looked at in between, unless an input comes, another scene starts or the GUI has more or fewer items: anything
-    // else new shows at the next look.
+    // a pixel, five times a second at most, and after five seconds half as often. What has moved less than a few pixels
+    // waits for one turn more. What the steps would show is not even looked at in between, unless an input comes,
+    // another scene starts or the GUI has more or fewer items: anything else new shows at the next look.
     const long step = Time::stepCount();
-    const long stepsPerMove = step - mChangeStep >= kLongStillSteps ? 2 * kStepsPerMove : kStepsPerMove;
+    const bool longStill = step - mChangeStep >= kLongStillSteps;
+    const long stepsPerMove = longStill ? 2 * kStepsPerMove : kStepsPerMove;
+    const float farMove = longStill ? 2 * kFarMove : kFarMove;
     const bool still =
         isStill() && World::get().visit == mLookedVisit && gui::recordedFrame().items.size() == mShown->items.size();
     if (still && step - mLookedStep < stepsPerMove && step >= mLookedStep) return false;
@@ -1092,7 +1094,8 @@ bool Renderer::drawChanges(int width, int height) {
     if (moved == 0) return false;
     if (std::isinf(moved) || input::held())
         mChangeStep = step;
-    else if (step - mChangeStep >= kStillSteps && (moved < 1 || step - mDrawnStep < stepsPerMove))
+    else if (step - mChangeStep >= kStillSteps && (moved < 1 || step - mDrawnStep < stepsPerMove ||
+                                                   (moved < farMove && step - mDrawnStep < 2 * stepsPerMove)))
         return false;
     auto parts = mShown ? changedParts(*mShown, now) : std::nullopt;
     if (parts && parts->empty()) {

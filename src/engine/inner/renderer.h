@@ -81,6 +81,9 @@ private:
     /// Once nothing but places has changed for this many steps, what moves is drawn every so many steps at most, and
     /// half as often after the longer stillness.
     static constexpr long kStillSteps = 60, kStepsPerMove = 12, kLongStillSteps = 300;
+    /// What has moved less than this many pixels of the window, twice as many after the longer stillness, waits for
+    /// another of those turns: what moves slowly is drawn half as often, by steps no larger than what moves fast.
+    static constexpr float kFarMove = 8;
 
     struct MeshProgram {
         GLuint id = 0;
