@@ -5,6 +5,7 @@
 #include "engine/input.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace blorvy {
 namespace gui {
@@ -32,6 +33,10 @@ struct {
 } gState;
 
 Frame gUnderWay, gFinished;
+/// The items of the last finished pass as they came, until they are asked for and put in order into `gFinished`: on a
+/// still screen most passes are never looked at.
+std::vector<Item> gCame;
+bool gOrdered = true;
 std::vector<Area> gTaken;
 
 Rect placed(Rect rect) {
@@ -239,8 +244,41 @@ Vec2 pointer() {
     return gState.matrix.inverse().apply(input::position()) - gState.groups.back().offset;
 }
 
+namespace {
+
+/// The items come in runs of one depth, each component's in one or a few. The runs are put in order, those of the same
+/// depth as they came, and each item is moved once.
+void putInOrder(std::vector<Item>& items, std::vector<Item>& sorted) {
+    if (std::ranges::is_sorted(items, std::greater{}, &Item::depth)) return std::swap(items, sorted);
+    struct Run {
+        int depth;
+        size_t first, end;
+    };
+    static std::vector<Run> runs;
+    runs.clear();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!runs.empty() && runs.back().depth == items[i].depth)
+            runs.back().end = i + 1;
+        else
+            runs.push_back({items[i].depth, i, i + 1});
+    }
+    for (size_t i = 1; i < runs.size(); ++i)
+        for (size_t at = i; at > 0 && runs[at - 1].depth < runs[at].depth; --at) std::swap(runs[at - 1], runs[at]);
+    sorted.clear();
+    for (const Run& run : runs)
+        for (size_t i = run.first; i < run.end; ++i) sorted.push_back(std::move(items[i]));
+    items.clear();
+}
+
+} // namespace
+
 const Frame& recordedFrame() {
+    if (!std::exchange(gOrdered, true)) putInOrder(gCame, gFinished.items);
     return gFinished;
+}
+
+size_t recordedItemCount() {
+    return gOrdered ? gFinished.items.size() : gCame.size();
 }
 
 Kept::State Kept::now() {
@@ -287,29 +325,9 @@ void inner::beginGuiOf(Component* component) {
 
 void inner::endGuiPass(bool record) {
     if (!record) return;
-    auto &items = gui::gUnderWay.items, &sorted = gui::gFinished.items;
     std::swap(gui::gUnderWay.buttons, gui::gFinished.buttons);
-    if (std::ranges::is_sorted(items, std::greater{}, &gui::Item::depth)) return std::swap(items, sorted);
-    // The items come in runs of one depth, each component's in one or a few. The runs are put in order, those of the
-    // same depth as they came, and each item is moved once.
-    struct Run {
-        int depth;
-        size_t first, end;
-    };
-    static std::vector<Run> runs;
-    runs.clear();
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!runs.empty() && runs.back().depth == items[i].depth)
-            runs.back().end = i + 1;
-        else
-            runs.push_back({items[i].depth, i, i + 1});
-    }
-    for (size_t i = 1; i < runs.size(); ++i)
-        for (size_t at = i; at > 0 && runs[at - 1].depth < runs[at].depth; --at) std::swap(runs[at - 1], runs[at]);
-    sorted.clear();
-    for (const Run& run : runs)
-        for (size_t i = run.first; i < run.end; ++i) sorted.push_back(std::move(items[i]));
-    items.clear();
+    std::swap(gui::gUnderWay.items, gui::gCame);
+    gui::gOrdered = false;
 }
 
 } // namespace blorvy

@@ -114,6 +114,8 @@ struct Frame {
     std::vector<ButtonItem> buttons;
 };
 const Frame& recordedFrame();
+/// How many items the last finished pass showed, which is known before they are put in order.
+size_t recordedItemCount();
 
 /// Adds again what was drawn the last time, instead of drawing it anew, while what it shows stays the same.
 class Kept {

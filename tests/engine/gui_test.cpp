@@ -123,12 +123,29 @@ TEST_F(Gui, ItemsAreShownBackToFrontByDepthAndThoseOfOneDepthInTheOrderDrawn) {
     };
     scene::spawn<Scripted>().drawing = labels({{0, "a"}, {2, "b"}, {-1, "c"}, {2, "d"}, {0, "e"}});
     scene::spawn<Scripted>().drawing = labels({{1, "f"}, {1, "g"}, {3, "h"}, {-1, "i"}});
+    const auto shown = [] {
+        std::string shown;
+        for (const gui::Item& item : gui::recordedFrame().items) shown += item.text;
+        return shown;
+    };
     // The second draws first in the next pass, as it ended in front.
     for (const char* expected : {"hbdfgaeci", "hbdfgaeic"}) {
         engine::step();
-        std::string shown;
-        for (const gui::Item& item : gui::recordedFrame().items) shown += item.text;
-        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(shown(), expected);
+    }
+    // Looked at only now and then, as on a still screen, the frame is that of the last pass, whose size is known first.
+    int passes = 0;
+    scene::spawn<Scripted>().drawing = labels({{-2, "x"}});
+    scene::spawn<Scripted>().drawing = [&] {
+        gui::setDepth(passes % 2 ? 4 : -3);
+        gui::label({0, 0, 100, 100}, std::to_string(++passes), {});
+    };
+    for (const auto& [steps, expected] :
+         {std::pair(1, "hbdfgaeicx1"), std::pair(2, "hbdfgaeicx3"), std::pair(3, "6hbdfgaeicx")}) {
+        for (int step = 0; step < steps; ++step) engine::step();
+        EXPECT_EQ(gui::recordedItemCount(), 11u);
+        EXPECT_EQ(shown(), expected);
+        EXPECT_EQ(shown(), expected);
     }
 }
 

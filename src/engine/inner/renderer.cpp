@@ -1084,7 +1084,7 @@ bool Renderer::drawChanges(int width, int height) {
     const long stepsPerMove = longStill ? 2 * kStepsPerMove : kStepsPerMove;
     const float farMove = longStill ? 2 * kFarMove : kFarMove;
     const bool still =
-        isStill() && World::get().visit == mLookedVisit && gui::recordedFrame().items.size() == mShown->items.size();
+        isStill() && World::get().visit == mLookedVisit && gui::recordedItemCount() == mShown->items.size();
     if (still && step - mLookedStep < stepsPerMove && step >= mLookedStep) return false;
     mLookedStep = step;
     mLookedVisit = World::get().visit;
