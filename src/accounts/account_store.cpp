@@ -237,18 +237,24 @@ void AccountStore::writeAll() {
 
 void AccountStore::keepLogShort() {
     const int pages = writer.logPages();
-    if (pages < kLogPagesCopied) return;
+    // Each copy ends with a wait for the disk, so the copier is asked again only once as much again has come.
+    if (pages < copiedUpTo) copiedUpTo = 0; // the log has started again
+    if (pages < copiedUpTo + kLogPagesCopied) return;
     {
         std::unique_lock lock(copyMutex);
         if (pages < kMostLogPages) {
-            isCopyWanted = true;
-            copyWanted.notify_one();
+            if (!isCopying) {
+                isCopyWanted = true;
+                copiedUpTo = pages;
+                copyWanted.notify_one();
+            }
             return;
         }
         // The copier has copied most of it by now; what it copies is not copied twice.
         isCopyWanted = false;
         copyWanted.wait(lock, [this] { return !isCopying; });
     }
+    copiedUpTo = 0;
     try {
         writer.copyLog();
     } catch (const std::exception&) {

@@ -190,6 +190,7 @@ private:
     std::mutex copyMutex;
     std::condition_variable copyWanted;
     bool isCopyWanted = false, isCopying = false, copierStopping = false;
+    int copiedUpTo = 0; ///< The log's length when the copier was last asked; the writer's alone.
     std::thread copying;
 };
 
