@@ -65,7 +65,7 @@ Json measureScene(const std::string& name, bool smoothed) {
 
     Display display(Display::Kind::OffScreen);
     autoplay::Run run({.scene = name});
-    display.keepEdges(smoothed); // in the run's own data folder
+    display.holdEdges(smoothed); // in the run's own data folder, whatever the frames take
     display.prepareDrawing();    // as the window does while its first screens show
     std::vector<double> frames;
     double load = 0;

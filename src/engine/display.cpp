@@ -74,6 +74,8 @@ struct Display::Parts {
     bool minimised = false;
     /// Where the window's system wakes a wait for its events at once; else waiting would only poll.
     bool waitsForEvents = false;
+    /// Whether `draw` keeps the edges as they are however long frames take.
+    bool edgesHeld = false;
     /// Where the window's system can take a few rectangles of the window's buffer, which then stays as it is: a swap
     /// would hand it the whole window for two small rectangles.
     void (*copyPart)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
@@ -251,12 +253,19 @@ void Display::keepPicture(bool keeps) {
 void Display::keepEdges(bool smoothed) {
     mParts->renderer->useEdges(smoothed);
     DevicePrefs::setInt(kEdgesVerdict, smoothed);
+    mParts->edgesHeld = false;
+}
+
+void Display::holdEdges(bool smoothed) {
+    keepEdges(smoothed);
+    mParts->edgesHeld = true;
 }
 
 void Display::draw() {
     const auto start = std::chrono::steady_clock::now();
     mParts->drawFrame();
     glFinish();
+    if (mParts->edgesHeld) return;
     mParts->renderer->noteFrameTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 

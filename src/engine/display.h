@@ -48,6 +48,8 @@ public:
     void judgeSmoothing();
     /// Draws the edges so from now on, and keeps that verdict.
     void keepEdges(bool smoothed);
+    /// The same, and `draw` keeps them however long frames take, as to measure frames drawn so.
+    void holdEdges(bool smoothed);
     /// Steps, draws and sounds in real time until the window is closed or the game quits. The edges are as the kept
     /// verdict has them; without one they are judged after the first picture.
     void run();

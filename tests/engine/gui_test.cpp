@@ -11,14 +11,25 @@
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 int gDriverCompiles = 0;
 long gWindowPixelsCleared = 0; ///< of their colour
 int gWindowWidth = 0, gWindowHeight = 0;
 long gTrianglesLookingUpPictures = 0, gTrianglesOfOneColour = 0; ///< drawn as arrays, as pictures and fills are
+bool gSlowFrames = false;
 } // namespace
+
+// Makes frames slower than 60 a second when asked. Defined here, this is called in place of the library's.
+extern "C" void glFinish() {
+    using Finish = void (*)();
+    static const auto finish = reinterpret_cast<Finish>(dlsym(RTLD_NEXT, "glFinish"));
+    if (gSlowFrames) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    finish();
+}
 
 // The software graphics driver makes a module of code for each new way of drawing. Defined here, this is called first.
 extern "C" void* LLVMModuleCreateWithNameInContext(const char* name, void* context) {
@@ -559,6 +570,28 @@ TEST_F(Gui, WhatIsFilledWithOneColourIsDrawnWithoutLookingUpAPictureAtEachPixel)
                 EXPECT_TRUE(near(picture.at(540, 700), under(blue))) << what;
             }
         }
+    }
+}
+
+TEST_F(Gui, SmoothedEdgesAreGivenUpWhenFramesComeSlowlyUnlessTheyAreHeldToMeasureThem) {
+    scene::add("a card", [] {
+        Camera::createMain({0, 0, -5}, Vec3(0));
+        scene::create("card").mesh = Mesh::quad();
+    });
+    scene::load("a card");
+    engine::stepFor(0.1f);
+    Display display(Display::Kind::OffScreen);
+    const struct {
+        bool held, smoothed, smoothedAfter;
+    } cases[] = {{false, true, false}, {true, true, true}, {true, false, false}};
+    for (const auto& edges : cases) {
+        edges.held ? display.holdEdges(edges.smoothed) : display.keepEdges(edges.smoothed);
+        display.draw(); // the first frame also makes what it draws with
+        gSlowFrames = true;
+        for (int frame = 0; frame < 8; ++frame) display.draw();
+        gSlowFrames = false;
+        EXPECT_EQ(display.smoothsEdges(), edges.smoothedAfter)
+            << (edges.held ? "held " : "kept ") << (edges.smoothed ? "smoothed" : "hard");
     }
 }
 
