@@ -462,18 +462,33 @@ TEST_F(Gui, TheWindowIsClearedOnlyWhereNoWorldWithABackgroundCoversIt) {
     const Pixel bars{std::uint8_t(std::round(barsColour.r * 255)), std::uint8_t(std::round(barsColour.g * 255)),
                      std::uint8_t(std::round(barsColour.b * 255)), 255};
     const auto band = Texture::fromImage("green", Image(2, 2, green));
+    std::vector<Rect> tiles, tilesWithAGap;
+    for (float y = 0; y < 960; y += 160)
+        for (float x = 0; x < 640; x += 160) tiles.push_back({x, y, 160, 160});
+    tilesWithAGap = tiles;
+    tilesWithAGap.erase(tilesWithAGap.begin() + 9);
     const struct {
         const char* what;
         int width; ///< of the window, 960 pixels high
         std::optional<Camera::Clear> clear;
-        bool bandAtTheTop = false;
-        long least, most; ///< pixels of the window whose colour is cleared
+        std::vector<Rect> opaque; ///< pictures over it
+        long least, most;         ///< pixels of the window whose colour is cleared
     } cases[] = {
-        {"a world with its background", 640, Camera::Clear::Background, false, 0, 0},
-        {"the same in a wider window: only the bars", 800, Camera::Clear::Background, false, 160 * 960, 160 * 960},
-        {"under an opaque band across the top", 640, Camera::Clear::Background, true, 640 * 98, 640 * 100},
-        {"a world that clears only depth", 640, Camera::Clear::DepthOnly, false, 640 * 960, 640 * 960},
-        {"no world", 640, std::nullopt, false, 640 * 960, 640 * 960},
+        {"a world with its background", 640, Camera::Clear::Background, {}, 0, 0},
+        {"the same in a wider window: only the bars", 800, Camera::Clear::Background, {}, 160 * 960, 160 * 960},
+        {"under an opaque band across the top",
+         640,
+         Camera::Clear::Background,
+         {{0, 0, 640, 100}},
+         640 * 98,
+         640 * 100},
+        {"a world that clears only depth", 640, Camera::Clear::DepthOnly, {}, 640 * 960, 640 * 960},
+        {"no world", 640, std::nullopt, {}, 640 * 960, 640 * 960},
+        {"no world, under a picture over the whole screen", 640, std::nullopt, {{0, 0, 640, 960}}, 0, 0},
+        {"the same in a wider window: only the bars", 800, std::nullopt, {{0, 0, 640, 960}}, 160 * 960, 160 * 960},
+        {"a world that clears only depth, under tiles that fill the screen", 640, Camera::Clear::DepthOnly, tiles, 0,
+         0},
+        {"no world, under tiles with a gap", 640, std::nullopt, tilesWithAGap, 640 * 960, 640 * 960},
     };
     for (const auto& shown : cases) {
         scene::add(shown.what, [&] {
@@ -487,7 +502,7 @@ TEST_F(Gui, TheWindowIsClearedOnlyWhereNoWorldWithABackgroundCoversIt) {
                 node.localScale = Vec3(2);
             }
             scene::spawn<Scripted>().drawing = [&] {
-                if (shown.bandAtTheTop) gui::picture({0, 0, 640, 100}, band);
+                for (const Rect& rect : shown.opaque) gui::picture(rect, band);
             };
         });
         scene::load(shown.what);
@@ -503,20 +518,31 @@ TEST_F(Gui, TheWindowIsClearedOnlyWhereNoWorldWithABackgroundCoversIt) {
             const std::string what = fmt::format("{}, {} edges", shown.what, smoothed ? "smoothed" : "hard");
             EXPECT_GE(gWindowPixelsCleared, shown.least) << what;
             EXPECT_LE(gWindowPixelsCleared, shown.most) << what;
-            const int middle = shown.width / 2;
-            if (shown.clear)
-                EXPECT_EQ(picture.at(middle, 480), card) << what;
-            else
-                EXPECT_TRUE(near(picture.at(middle, 480), bars)) << what;
-            const Pixel beside = picture.at(middle, 200);
-            if (shown.clear == Camera::Clear::Background)
-                EXPECT_EQ(beside, sky) << what;
-            else
-                EXPECT_TRUE(near(beside, bars)) << what;
-            EXPECT_TRUE(near(picture.at(2, 480), shown.width > 640 ? bars : beside)) << what;
-            if (shown.bandAtTheTop) {
-                EXPECT_EQ(picture.at(middle, 50), green) << what;
+            // What each place shows: an opaque picture over it, or else the card of the world, its sky or the bars.
+            const int middle = shown.width / 2, left = (shown.width - 640) / 2;
+            const auto covered = [&](int x, int y) {
+                return std::ranges::any_of(shown.opaque,
+                                           [&](const Rect& rect) { return rect.contains(Vec2(x - left, y)); });
+            };
+            const auto expect = [&](int x, int y, std::optional<Pixel> world) {
+                const Pixel shownThere = picture.at(x, y);
+                if (covered(x, y))
+                    EXPECT_EQ(shownThere, green) << what << " at " << x << ", " << y;
+                else if (world)
+                    EXPECT_EQ(shownThere, *world) << what << " at " << x << ", " << y;
+                else
+                    EXPECT_TRUE(near(shownThere, bars)) << what << " at " << x << ", " << y;
+            };
+            expect(middle, 480, shown.clear ? std::optional(card) : std::nullopt);
+            const auto sideWorld = shown.clear == Camera::Clear::Background ? std::optional(sky) : std::nullopt;
+            expect(middle, 200, sideWorld);
+            expect(middle, 50, sideWorld);
+            expect(left + 2, 480, sideWorld);
+            if (left > 0) {
+                EXPECT_TRUE(near(picture.at(2, 480), bars)) << what;
             }
+            // Where the gap among the tiles is.
+            expect(left + 100, 400, sideWorld);
         }
     }
 }

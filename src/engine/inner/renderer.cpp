@@ -240,6 +240,31 @@ std::vector<Rect> merged(std::vector<Rect> parts) {
     return parts;
 }
 
+/// Whether `rects` together cover all of `part`.
+bool cover(const std::vector<Rect>& rects, Rect part) {
+    if (part.width <= 0 || part.height <= 0) return true;
+    std::vector<float> edges{part.x, part.right()};
+    for (const Rect& rect : rects)
+        for (const float x : {rect.x, rect.right()})
+            if (x > part.x && x < part.right()) edges.push_back(x);
+    std::ranges::sort(edges);
+    // Column by column between the edges, the spans of the rectangles across it must reach from top to bottom.
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        if (edges[i] == edges[i + 1]) continue;
+        std::vector<std::pair<float, float>> spans;
+        for (const Rect& rect : rects)
+            if (rect.x <= edges[i] && rect.right() >= edges[i + 1]) spans.emplace_back(rect.y, rect.bottom());
+        std::ranges::sort(spans);
+        float reached = part.y;
+        for (const auto& [start, end] : spans) {
+            if (start > reached) break;
+            reached = std::max(reached, end);
+        }
+        if (reached < part.bottom()) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 Renderer::Renderer()
@@ -853,10 +878,14 @@ Renderer::Hidden Renderer::hiddenByPictures(const std::vector<gui::Item>& items)
         if (area.encloses(kWholeScreen)) {
             hidden.screenBefore = i;
             std::fill_n(hidden.items.begin(), i, true);
+            hidden.covers.push_back(kScreen);
             break;
         }
         covers.push_back(area);
     }
+    for (const Area& cover : covers)
+        hidden.covers.push_back(
+            Rect(cover.start.x, cover.start.y, cover.end.x - cover.start.x, cover.end.y - cover.start.y));
     // Of the world behind the GUI, what bands of opaque pictures across the screen leave to be seen.
     Area seen = kWholeScreen;
     for (bool narrowed = true; narrowed && !seen.isEmpty();) {
@@ -1192,9 +1221,15 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
         const bool worldHidden = isHidden(0) || unseen;
         mPart = part;
         beginScreen();
-        // A world with a background leaves no pixel of the letterbox where it is drawn as it was: only the rest is
-        // cleared, which spares a software renderer a write of the whole window.
-        clearBars(part.value_or(window), opaqueWorld && !worldHidden ? mWorldDrawn.intersected(mViewport) : Rect());
+        // A world with a background leaves no pixel of the letterbox where it is drawn as it was, nor do opaque
+        // pictures that cover it: only the rest is cleared, which spares a software renderer a write of the window.
+        // A part of no pixel still clears, as while the driver is prepared.
+        const Rect inView = part.value_or(window).intersected(mViewport);
+        const bool byPictures = inView.width > 0 && inView.height > 0 && coversAll(hidden.covers, inView);
+        const Rect covered = byPictures                    ? mViewport
+                             : opaqueWorld && !worldHidden ? mWorldDrawn.intersected(mViewport)
+                                                           : Rect();
+        clearBars(part.value_or(window), covered);
         mPart = mWorldDrawn;
         drawCameras(behindGui, opaqueWorld, worldHidden);
         mPart = part;
@@ -1221,6 +1256,20 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
     mPart.reset();
     mShown = std::move(shown);
     mDrawnStep = Time::stepCount();
+}
+
+bool Renderer::coversAll(const std::vector<Rect>& covers, Rect pixels) const {
+    // Only whole pixels of the window, from its lower left, that a cover's quad holds.
+    const float scale = mViewport.height / kScreenHeight;
+    std::vector<Rect> inPixels;
+    for (const Rect& cover : covers) {
+        const float left = std::ceil(mViewport.x + cover.x * scale),
+                    right = std::floor(mViewport.x + cover.right() * scale),
+                    bottom = std::ceil(mViewport.y + (kScreenHeight - cover.bottom()) * scale),
+                    top = std::floor(mViewport.y + (kScreenHeight - cover.y) * scale);
+        if (left < right && bottom < top) inPixels.push_back(Rect(left, bottom, right - left, top - bottom));
+    }
+    return cover(inPixels, pixels);
 }
 
 void Renderer::clearBars(Rect part, Rect covered) {

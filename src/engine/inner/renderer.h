@@ -120,6 +120,8 @@ private:
         Rect worldSeen = kScreen;
         /// The last item that covers the whole screen: what is drawn before it is hidden.
         std::optional<size_t> screenBefore;
+        /// Of the logical screen, where opaque pictures are drawn over all that comes before them.
+        std::vector<Rect> covers;
     };
 
     /// `wanted` is how many pixels of the screen the whole picture covers.
@@ -157,6 +159,8 @@ private:
     const MeshProgram& meshProgram(bool textured, bool lit);
 
     void beginScreen();
+    /// Whether opaque pictures of the logical screen cover all of `pixels` of the window, from its lower left.
+    bool coversAll(const std::vector<Rect>& covers, Rect pixels) const;
     /// Clears `part` of the window, from its lower left, to the colour of the letterbox's bars, but for what the world
     /// will cover.
     void clearBars(Rect part, Rect covered);
