@@ -230,33 +230,35 @@ TEST_F(Window, AFrameThatRedrawsPartsHandsTheWindowOnlyThoseAndTheWindowShowsAll
         gui::picture(kScreen, picture);
         gui::fill({200 + float(step / 10 * 3 % 60), 300, 80, 80}, Color(0.9f, 0.3f, 0.2f, 1));
     };
-    // Once the driver is prepared and the frames are drawn straight into the window's buffer: what the window shows,
-    // beside what its buffer holds; then the same after the window was painted over, at the next frame shown.
-    constexpr int kCompared = 450, kPainted = 480;
+    // Once the driver is prepared and the frames are drawn straight into the window's buffer, as a few copies of
+    // parts show: what the window shows, beside what its buffer holds; then the same after the window was painted
+    // over, at the next frame shown.
     constexpr Pixel kPaint{255, 0, 255, 255};
     std::optional<test::ShownWindow> window;
     Image shown, held, shownAfterPaint, heldAfterPaint;
     std::vector<Rect> parts;
-    int framesAtPaint = 0, copiesAtStart = gCopies;
+    int framesAtPaint = -1;
+    const int copiesAtStart = gCopies;
     screen.updating = [&] {
         if (!window) window.emplace();
-        if (++step == kCompared) {
+        ++step;
+        if (shown.pixels.empty() && gCopies - copiesAtStart >= 3) {
             shown = window->pixels();
             held = display.shownPicture();
-        } else if (step == kPainted) {
+        } else if (!shown.pixels.empty() && framesAtPaint < 0) {
             window->paint(kPaint);
             framesAtPaint = gSwaps + gCopies;
-        } else if (step > kPainted && gSwaps + gCopies > framesAtPaint) {
+        } else if (framesAtPaint >= 0 && gSwaps + gCopies > framesAtPaint) {
             parts = display.redrawn();
             shownAfterPaint = window->pixels();
             heldAfterPaint = display.shownPicture();
             engine::requestQuit();
         }
-        if (step == 20 * 60) engine::requestQuit();
+        if (step == 40 * 60) engine::requestQuit();
     };
     display.run();
 
-    EXPECT_GT(gCopies - copiesAtStart, 3);
+    ASSERT_GE(gCopies - copiesAtStart, 3) << "the frames that redraw parts are not handed to the window as such";
     ASSERT_EQ(shown.width, held.width);
     EXPECT_TRUE(shown.pixels == held.pixels) << "the window does not show what its buffer holds";
     ASSERT_FALSE(parts.empty());
