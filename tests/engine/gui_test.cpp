@@ -679,7 +679,7 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
          65, 65},
         {"a card in the world that moves", [&](int step) { scene::find("card")->localPosition.x = step * 0.01f; },
          nullptr, 65, 65},
-        // After five seconds, at every twenty-fourth step, and at every forty-eighth while it has moved less than
+        // After five seconds, at every twenty-fourth step at most, and once a second while it has moved less than
         // sixteen pixels.
         {"a picture that moves fast, once all else has been still for five seconds", nullptr,
          [&](int step) {
@@ -690,7 +690,12 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
          [&](int step) {
              gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
          },
-         2, 3, 300},
+         3, 4, 300},
+        {"a picture that drifts, once all else has been still for five seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.1f, 100, 100}, plain);
+         },
+         2, 2, 300},
     };
     Display display(Display::Kind::OffScreen);
     for (const Case& shown : cases) {
@@ -728,11 +733,13 @@ TEST_F(Gui, OnAStillScreenWhatWouldBeDrawnIsLookedAtOnlyAtTheLowerRateUnlessAnIn
         const char* what;
         std::function<void()> change;
         bool atOnce;
+        int stillSteps = 120;
     };
     Color color = kWhite;
     int items = 2;
     const Case cases[] = {
         {"a picture that changes its colour", [&] { color = Color(1, 0, 0, 1); }, false},
+        {"a picture that changes its colour after six still seconds", [&] { color = Color(1, 0, 0, 1); }, false, 360},
         {"a picture that comes", [&] { items = 3; }, true},
         {"a press",
          [] {
@@ -758,8 +765,8 @@ TEST_F(Gui, OnAStillScreenWhatWouldBeDrawnIsLookedAtOnlyAtTheLowerRateUnlessAnIn
         });
         scene::load("still");
         engine::step();
-        // Still for two seconds, until a frame has just been drawn.
-        for (int step = 0; step < 120; ++step) engine::step(), display.drawChanges();
+        // Still for a while, until a frame has just been drawn.
+        for (int step = 0; step < shown.stillSteps; ++step) engine::step(), display.drawChanges();
         do engine::step();
         while (!display.drawChanges());
         shown.change();

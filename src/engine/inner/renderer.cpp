@@ -1106,15 +1106,16 @@ bool Renderer::hasNewPictures(const Shown& shown) {
 bool Renderer::drawChanges(int width, int height) {
     // Once nothing else has changed for a second, what only moves, as a breathing figure, is drawn when it has moved by
     // a pixel, five times a second at most, and after five seconds half as often. What has moved less than a few pixels
-    // waits for one turn more. What the steps would show is not even looked at in between, unless an input comes,
-    // another scene starts or the GUI has more or fewer items: anything else new shows at the next look.
+    // waits longer. What the steps would show is looked at only every so many steps, unless an input comes, another
+    // scene starts or the GUI has more or fewer items: anything else new shows at the next look.
     const long step = Time::stepCount();
     const bool longStill = step - mChangeStep >= kLongStillSteps;
-    const long stepsPerMove = longStill ? 2 * kStepsPerMove : kStepsPerMove;
+    const long soonest = longStill ? 2 * kStepsPerMove : kStepsPerMove;
+    const long slowWait = longStill ? kLongSlowSteps : 2 * kStepsPerMove;
     const float farMove = longStill ? 2 * kFarMove : kFarMove;
     const bool still =
         isStill() && World::get().visit == mLookedVisit && gui::recordedItemCount() == mShown->items.size();
-    if (still && step - mLookedStep < stepsPerMove && step >= mLookedStep) return false;
+    if (still && step - mLookedStep < kStepsPerMove && step >= mLookedStep) return false;
     mLookedStep = step;
     mLookedVisit = World::get().visit;
     Shown now = collectShown(width, height);
@@ -1123,8 +1124,8 @@ bool Renderer::drawChanges(int width, int height) {
     if (moved == 0) return false;
     if (std::isinf(moved) || input::held())
         mChangeStep = step;
-    else if (step - mChangeStep >= kStillSteps && (moved < 1 || step - mDrawnStep < stepsPerMove ||
-                                                   (moved < farMove && step - mDrawnStep < 2 * stepsPerMove)))
+    else if (step - mChangeStep >= kStillSteps &&
+             (moved < 1 || step - mDrawnStep < soonest || (moved < farMove && step - mDrawnStep < slowWait)))
         return false;
     auto parts = mShown ? changedParts(*mShown, now) : std::nullopt;
     if (parts && parts->empty()) {

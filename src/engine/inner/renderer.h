@@ -78,12 +78,14 @@ public:
     void noteFrameTime(double seconds);
 
 private:
-    /// Once nothing but places has changed for this many steps, what moves is drawn every so many steps at most, and
-    /// half as often after the longer stillness.
+    /// Once nothing but places has changed for this many steps, what there is to draw is looked at every so many steps,
+    /// and what moves is drawn at most as often, and half as often after the longer stillness.
     static constexpr long kStillSteps = 60, kStepsPerMove = 12, kLongStillSteps = 300;
     /// What has moved less than this many pixels of the window, twice as many after the longer stillness, waits for
-    /// another of those turns: what moves slowly is drawn half as often, by steps no larger than what moves fast.
+    /// another look, and after the longer stillness for a second: what moves slowly is drawn less often, by steps no
+    /// larger than those of what moves fast.
     static constexpr float kFarMove = 8;
+    static constexpr long kLongSlowSteps = 60;
 
     struct MeshProgram {
         GLuint id = 0;
