@@ -63,7 +63,13 @@ public:
     Cache(const char* extension, int scenesKept, Loader load)
         : mExtension(extension), mScenesKept(scenesKept), mLoad(load) {}
 
-    Pointer find(std::string_view path) {
+    struct Entry {
+        Pointer asset;
+        int age = 0;
+    };
+
+    /// Stays where it is until the entry is forgotten, which changes `epoch`.
+    Entry& entry(std::string_view path) {
         // Asked many times a step by the same names, most of them lower-case already and found as they are; a short
         // one is lowered on the stack and found without a copy.
         const auto isUpper = [](char c) { return c >= 'A' && c <= 'Z'; };
@@ -79,14 +85,19 @@ public:
             longer = text::lower(path);
             key = longer;
         }
-        auto entry = mEntries.find(key);
-        if (entry == mEntries.end()) {
+        auto found = mEntries.find(key);
+        if (found == mEntries.end()) {
             const std::string owned(key);
-            entry = mEntries.emplace(owned, Entry{load(path, owned)}).first;
+            found = mEntries.emplace(owned, Entry{load(path, owned)}).first;
         }
-        entry->second.age = 0;
-        return entry->second.asset;
+        found->second.age = 0;
+        return found->second;
     }
+
+    Pointer find(std::string_view path) { return entry(path).asset; }
+
+    /// Changes whenever an entry is forgotten.
+    unsigned epoch() const { return mEpoch; }
 
     Pointer require(std::string_view path) {
         Pointer asset = find(path);
@@ -100,19 +111,18 @@ public:
     }
 
     void dropUnused() {
-        std::erase_if(mEntries, [&](const auto& entry) {
+        const auto dropped = std::erase_if(mEntries, [&](const auto& entry) {
             return entry.second.age > mScenesKept && entry.second.asset.use_count() <= 1;
         });
+        if (dropped > 0) ++mEpoch;
     }
 
-    void clear() { mEntries.clear(); }
+    void clear() {
+        mEntries.clear();
+        ++mEpoch;
+    }
 
 private:
-    struct Entry {
-        Pointer asset;
-        int age = 0;
-    };
-
     Pointer load(std::string_view path, const std::string& key) {
         const auto where = fileOf(key, mExtension);
         if (!where || std::ranges::count(gDamaged, key)) return nullptr;
@@ -128,6 +138,7 @@ private:
     const char* mExtension;
     int mScenesKept;
     Loader mLoad;
+    unsigned mEpoch = 1;
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -182,6 +193,24 @@ Cache<ModelPtr> gModels(".glb", 4, loadModel);
 
 TexturePtr findTexture(std::string_view path) {
     return gTextures.find(path);
+}
+
+TextureName::TextureName(std::string path) : mPath(std::move(path)) {}
+
+TexturePtr TextureName::find() const {
+    if (mEpoch != gTextures.epoch()) {
+        mEntry = &gTextures.entry(mPath);
+        mEpoch = gTextures.epoch();
+    }
+    auto& entry = *static_cast<decltype(gTextures)::Entry*>(mEntry);
+    entry.age = 0;
+    return entry.asset;
+}
+
+TexturePtr TextureName::require() const {
+    TexturePtr asset = find();
+    if (!asset) reportMissing(mPath);
+    return asset;
 }
 
 ClipPtr findClip(std::string_view path) {

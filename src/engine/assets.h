@@ -20,6 +20,21 @@ ClipPtr findClip(std::string_view path);
 ModelPtr findModel(std::string_view path);
 std::optional<std::string> findText(std::string_view path);
 
+/// A picture's path that is looked up only the first time: later asks give what `findTexture` and `texture` would,
+/// without lowering and hashing the path, until the cache forgets a picture.
+class TextureName {
+public:
+    explicit TextureName(std::string path);
+    TexturePtr find() const;
+    TexturePtr require() const;
+    const std::string& path() const { return mPath; }
+
+private:
+    std::string mPath;
+    mutable void* mEntry = nullptr;
+    mutable unsigned mEpoch = 0;
+};
+
 // These report it, and give null or "".
 TexturePtr texture(std::string_view path);
 ClipPtr clip(std::string_view path);

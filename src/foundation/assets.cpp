@@ -85,6 +85,13 @@ template TexturePtr LoadType<Texture>(std::string_view);
 template ClipPtr LoadType<AudioClip>(std::string_view);
 template ModelPtr LoadType<Model>(std::string_view);
 
+Picture::Picture(std::string name) : mFound(std::move(name)) {}
+
+TexturePtr Picture::get() const {
+    if (TexturePtr found = mFound.find()) return found;
+    return Load<Texture>(mFound.path());
+}
+
 std::optional<std::string> findText(std::string_view name) {
     std::string path(name);
     return search(path, assets::findText);

@@ -23,6 +23,18 @@ Asset<T> Load(std::string_view name);
 template <class T>
 Asset<T> LoadType(std::string_view name);
 
+/// A picture's name for what is drawn every step: `get` gives what `Load<Texture>` would. A picture found by the name
+/// as it is is looked up only the first time; one found by a fallback or printed is looked for anew each time.
+class Picture {
+public:
+    explicit Picture(std::string name);
+    TexturePtr get() const;
+    const std::string& name() const { return mFound.path(); }
+
+private:
+    assets::TextureName mFound;
+};
+
 /// The same pair for text resources.
 std::optional<std::string> findText(std::string_view name);
 std::optional<std::string> loadText(std::string_view name);

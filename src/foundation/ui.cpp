@@ -4,6 +4,8 @@
 #include "engine/clock.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace blorvy::ui {
 namespace {
@@ -46,8 +48,31 @@ Tone toneOf(Icon icon) {
     return Tone::Water;
 }
 
-TexturePtr art(std::string_view name, std::string_view variant = {}) {
-    return assets::texture(std::string("ui/").append(name).append(variant));
+/// Pictures of the interface, "ui/" + a name + one of its variants, each path looked up only the first time: screens
+/// draw them many times a step.
+class Art {
+public:
+    Art(std::string_view name, std::span<const std::string_view> variants) {
+        for (const std::string_view variant : variants)
+            mNames.emplace_back(std::string("ui/").append(name).append(variant));
+    }
+    explicit Art(std::string_view name) : Art(name, std::array{std::string_view()}) {}
+    TexturePtr operator[](size_t variant) const { return mNames[variant].require(); }
+    TexturePtr operator*() const { return mNames.front().require(); }
+
+private:
+    std::vector<assets::TextureName> mNames;
+};
+
+/// Of each tone, in the order of `Tone`.
+std::vector<std::string_view> toneNames() {
+    std::vector<std::string_view> names;
+    for (int tone = 0; tone <= static_cast<int>(Tone::Inactive); ++tone) names.push_back(styleOf(Tone(tone)).name);
+    return names;
+}
+
+size_t index(auto value) {
+    return static_cast<size_t>(value);
 }
 
 float shortSide(Rect rect) {
@@ -63,7 +88,8 @@ float stretch(Rect rect, const TexturePtr& shape, float border, float fullSize) 
 }
 
 Rect discShape(Rect rect, Tone tone, bool pressed) {
-    gui::picture(rect, art(pressed ? "disc_down_" : "disc_", styleOf(tone).name));
+    static const Art kDiscs("disc_", toneNames()), kPressedDiscs("disc_down_", toneNames());
+    gui::picture(rect, (pressed ? kPressedDiscs : kDiscs)[index(tone)]);
     const float unit = rect.width / 128;
     return Rect::around({rect.center().x, rect.y + (pressed ? 66 : 59) * unit}, Vec2(114 * unit));
 }
@@ -134,7 +160,8 @@ Vec2 dialog(std::string_view message, float middle = kScreenHeight / 2) {
 } // namespace
 
 Rect buttonShape(Rect rect, Tone tone, bool pressed) {
-    const float scale = stretch(rect, art(pressed ? "button_down_" : "button_", styleOf(tone).name), 40, 96);
+    static const Art kButtons("button_", toneNames()), kPressedButtons("button_down_", toneNames());
+    const float scale = stretch(rect, (pressed ? kPressedButtons : kButtons)[index(tone)], 40, 96);
     return {rect.x, rect.y + (pressed ? 8 : 1) * scale, rect.width, rect.height - 13 * scale};
 }
 
@@ -180,7 +207,8 @@ bool pictureButton(Rect rect, const TexturePtr& picture, std::string_view captio
 bool checkBox(Rect rect, std::string_view line, bool ticked) {
     if (gui::button(rect, line)) ticked = !ticked;
     const Rect box{rect.x, rect.y, rect.height, rect.height};
-    stretch(box, art("well"), 24, 64);
+    static const Art kWell("well");
+    stretch(box, *kWell, 24, 64);
     if (ticked) icon(box.scaled(0.7f), Icon::Yes, kGo);
     const float indent = rect.height * 1.25f;
     text({rect.x + indent, rect.y, rect.width - indent, rect.height}, line, std::min(rect.height * 0.6f, 32.f), kInk,
@@ -201,7 +229,8 @@ float slider(Rect rect, float value, std::string_view name, Tone tone) {
 
 Rect card(Rect rect, Mark mark) {
     static constexpr std::string_view kVariants[] = {"", "_chosen", "_right", "_wrong", "_inactive"};
-    const float scale = stretch(rect, art("card", kVariants[static_cast<int>(mark)]), 32, 96);
+    static const Art kCards("card", kVariants);
+    const float scale = stretch(rect, kCards[index(mark)], 32, 96);
     markCorner(rect, mark);
     return {rect.x + 12 * scale, rect.y + 8 * scale, rect.width - 24 * scale, rect.height - 24 * scale};
 }
@@ -225,7 +254,8 @@ bool cardButton(Rect rect, const TexturePtr& picture, Mark mark) {
 }
 
 Rect panel(Rect rect, std::string_view title) {
-    const float scale = stretch(rect, art("panel"), 62, 200);
+    static const Art kPanel("panel");
+    const float scale = stretch(rect, *kPanel, 62, 200);
     float top = 32 * scale;
     if (!title.empty()) {
         const float width = std::min(std::max(font::width(title, 38, true) + 80, 220.f), rect.width - 60);
@@ -245,7 +275,9 @@ void banner(Rect rect, std::string_view line, Tone tone) {
 }
 
 bool textBox(Rect rect, std::string_view line, std::string_view hint, bool focused) {
-    stretch(rect, art(focused ? "well_focused" : "well"), 24, 64);
+    static constexpr std::string_view kVariants[] = {"", "_focused"};
+    static const Art kWells("well", kVariants);
+    stretch(rect, kWells[focused ? 1 : 0], 24, 64);
     const Rect room = rect.inset(16, 6);
     const float size = std::min(rect.height * 0.46f, 36.f), width = font::width(line, size);
     // Text that is too long scrolls, so that its end stays in view.
@@ -276,7 +308,8 @@ void coins(Rect rect, int count) {
     const Rect pill = rect.inset(4, rect.height * 0.09f);
     gui::fill(pill.moved(0, 3), styleOf(Tone::Paper).lip, pill.height / 2);
     gui::fill(pill, kPaper, pill.height / 2);
-    gui::picture({rect.x, rect.y, rect.height, rect.height}, art("coin"));
+    static const Art kCoin("coin");
+    gui::picture({rect.x, rect.y, rect.height, rect.height}, *kCoin);
     textOn({rect.x + rect.height, pill.y, rect.width - rect.height * 1.25f, pill.height}, std::to_string(count),
            rect.height * 0.6f, Tone::Paper);
 }
@@ -300,7 +333,8 @@ bool notice(std::string_view message) {
 }
 
 void meadow() {
-    gui::picture(kScreen, art("meadow"));
+    static const Art kMeadow("meadow");
+    gui::picture(kScreen, *kMeadow);
 }
 
 void text(Rect rect, std::string_view line, float size, Color color, Anchor anchor) {
@@ -320,11 +354,17 @@ void heading(Rect rect, std::string_view line, float size, Color color, Color ri
 }
 
 void icon(Rect rect, Icon which, Color color) {
-    gui::pictureFitted(rect, art("icon_", nameOf(which)), color);
+    static const Art kIcons("icon_", [] {
+        std::vector<std::string_view> names;
+        for (int icon = 0; icon <= static_cast<int>(Icon::Hand); ++icon) names.push_back(nameOf(Icon(icon)));
+        return names;
+    }());
+    gui::pictureFitted(rect, kIcons[index(which)], color);
 }
 
 void glow(Rect rect, Color color) {
-    gui::picture(rect, art("glow"), color);
+    static const Art kGlow("glow");
+    gui::picture(rect, *kGlow, color);
 }
 
 } // namespace blorvy::ui

@@ -186,6 +186,62 @@ TEST_F(Platform, APictureAskedForAgainInAnyCaseIsFoundWithoutACopyOfItsName) {
     files::setContentFolder(baked);
 }
 
+TEST_F(Platform, APictureNamedOnceIsWhatItsPathFindsWhateverTheCacheKeepsDropsOrForgets) {
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    const auto picture = content / "gfx/pictures/a_picture_with_a_long_name.png";
+    files::write(content / "gfx/pictures/keep", "");
+    Image(8, 8, {1, 2, 3, 255}).savePng(picture);
+    const std::string path = "GFX/Pictures/A_Picture_With_A_Long_Name";
+    const assets::TextureName named(path), absent("gfx/pictures/Absent");
+    const auto same = [&] { return named.find() && named.find() == assets::findTexture(path); };
+
+    ASSERT_TRUE(same());
+    EXPECT_EQ(named.find()->size(), Vec2(4));
+    EXPECT_EQ(named.require(), assets::texture(path));
+    bool unchanged = true;
+    const long before = gAllocations;
+    gCounting = true;
+    for (int step = 0; step < 100; ++step) unchanged &= named.find() == named.find();
+    gCounting = false;
+    EXPECT_TRUE(unchanged);
+    EXPECT_EQ(gAllocations - before, 0);
+
+    // Held across a scene's end it stays; held by nothing it is dropped, and found anew.
+    TexturePtr held = named.find();
+    assets::endScene();
+    EXPECT_EQ(named.find(), held);
+    std::weak_ptr<Texture> dropped = std::exchange(held, nullptr);
+    assets::endScene();
+    EXPECT_TRUE(dropped.expired());
+    EXPECT_TRUE(same());
+
+    // Asked for by its name since the scene began, it outlasts a drop in the scene as a picture asked by its path does.
+    held = named.find();
+    assets::endScene();
+    held.reset();
+    std::weak_ptr<Texture> asked = named.find();
+    assets::dropUnused();
+    EXPECT_FALSE(asked.expired());
+    EXPECT_EQ(assets::findTexture(path), asked.lock());
+
+    // After the content changes and the cache forgets it, the new picture.
+    Image(16, 16, {1, 2, 3, 255}).savePng(picture);
+    assets::clear();
+    EXPECT_TRUE(same());
+    EXPECT_EQ(named.find()->size(), Vec2(8));
+
+    // An absent picture is none, and reported once, as by its path.
+    EXPECT_FALSE(absent.find());
+    EXPECT_THAT(logged.errors, IsEmpty());
+    EXPECT_FALSE(absent.require());
+    EXPECT_FALSE(absent.require());
+    EXPECT_FALSE(assets::texture("gfx/pictures/Absent"));
+    EXPECT_EQ(logged.errors.size(), 1u);
+    EXPECT_THAT(assets::missing(), Contains("gfx/pictures/Absent"));
+    files::setContentFolder(baked);
+}
+
 TEST_F(Platform, AFileUnlikeWhatTheBakeListedIsNamedAndCountsAsAbsent) {
     const auto baked = files::contentFolder(), content = data.path() / "content";
     files::setContentFolder(content);

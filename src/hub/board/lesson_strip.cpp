@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <fmt/core.h>
+#include <map>
 
 namespace blorvy::hub {
 namespace {
@@ -137,16 +138,27 @@ void drawProgressBar(Rect bar) {
 void drawMarker(Vec2 foot, bool highlighted) {
     const Vec2 size = Vec2(36, 52) * (highlighted ? 1.3f : 1.f);
     const Rect rect = Rect::around({foot.x, foot.y - size.y / 2}, size);
+    static const AB::Picture kMarker("menu_pux");
     if (highlighted) ui::glow(rect.scaled(1.8f));
-    gui::picture(rect, AB::Load<Texture>("menu_pux"));
+    gui::picture(rect, kMarker.get());
 }
 
 TexturePtr bookCover(int lesson) {
-    return AB::Load<Texture>("viru/" + StoryFolders::storyOfLesson(lesson) + "/rewardbook_cover");
+    // A lesson's story folder, once known, stays the same.
+    static std::map<int, AB::Picture> covers;
+    auto cover = covers.find(lesson);
+    if (cover == covers.end()) {
+        const std::string story = StoryFolders::storyOfLesson(lesson);
+        AB::Picture picture("viru/" + story + "/rewardbook_cover");
+        if (story.empty()) return picture.get();
+        cover = covers.emplace(lesson, std::move(picture)).first;
+    }
+    return cover->second.get();
 }
 
 void LessonStrip::draw(const LessonPlace& place) {
-    gui::picture(kStrip, AB::Load<Texture>("gfx/lesson_progress_bg"));
+    static const AB::Picture kGround("gfx/lesson_progress_bg");
+    gui::picture(kStrip, kGround.get());
     // The book's title and the lesson's letters are read here.
     Subtitle::keepClear(kStrip);
     ui::banner(kLessonBadge, "");

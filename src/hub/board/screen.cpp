@@ -16,6 +16,7 @@
 #include "profile/pux_main.h"
 #include "server/session.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace blorvy {
@@ -39,11 +40,27 @@ bool clicked(bool tapped) {
     return tapped;
 }
 
+/// The picture of an activity, in the learner's language.
+TexturePtr pictureOf(const hub::Activity& activity) {
+    // Its name depends only on the picture and the language.
+    struct Named {
+        std::string picture, language;
+        AB::Picture found;
+    };
+    static std::vector<Named> pictures;
+    const std::string& language = LocaleSettings::LANGUAGE;
+    auto named = std::ranges::find_if(
+        pictures, [&](const Named& known) { return known.picture == activity.picture && known.language == language; });
+    if (named == pictures.end())
+        named = pictures.insert(pictures.end(), {std::string(activity.picture), language,
+                                                 AB::Picture(Locale::GetGfxPath(activity.picture))});
+    return named->found.get();
+}
+
 bool activityButton(Rect rect, const hub::Offer& offer, bool beckons) {
     const hub::Activity& activity = offer.activity;
     return ui::pictureButton(
-        rect, AB::Load<Texture>(Locale::GetGfxPath(activity.picture)),
-        activity.caption.empty() ? "" : Locale::Get(activity.caption),
+        rect, pictureOf(activity), activity.caption.empty() ? "" : Locale::Get(activity.caption),
         {.tone = ui::Tone::Sun, .enabled = offer.active, .beckons = beckons, .name = activity.name});
 }
 
@@ -84,10 +101,11 @@ void activityboard::onGui() {
 void activityboard::drawBackdrop() {
     const gui::Scope scope;
     gui::setDepth(kBackdropDepth);
+    static const AB::Picture kTiles[] = {AB::Picture("rewardbg_tile"), AB::Picture("boardbg_tile")};
+    static const AB::Picture kHeaders[] = {AB::Picture("gfx/rewardboard_bg"), AB::Picture("gfx/activityboard_bg")};
     const bool isLesson = boardType == kActivities;
-    Common::TileTexture(AB::Load<Texture>(isLesson ? "boardbg_tile" : "rewardbg_tile"), {0, 0, 120, 120}, kScreen);
-    if (boardType != kStorySelection)
-        gui::picture(kHeader, AB::Load<Texture>(isLesson ? "gfx/activityboard_bg" : "gfx/rewardboard_bg"));
+    Common::TileTexture(kTiles[isLesson].get(), {0, 0, 120, 120}, kScreen);
+    if (boardType != kStorySelection) gui::picture(kHeader, kHeaders[isLesson].get());
 }
 
 void activityboard::drawSign() const {

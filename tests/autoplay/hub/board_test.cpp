@@ -1,6 +1,9 @@
 #include "autoplay/hub/hub_scenario.h"
 #include "buckets/bucket_data.h"
 #include "curriculum/curriculum.h"
+#include "curriculum/story_folders.h"
+#include "engine/gui.h"
+#include "foundation/assets.h"
 #include "hub/activity_board.h"
 #include "profile/player_data.h"
 #include "profile/pux_main.h"
@@ -232,6 +235,48 @@ TEST(Board, AChildsTapOnTheWayOnlyNamesTheMode) {
     EXPECT_EQ(PuxMain::GetModeI(), 4);
     EXPECT_TRUE(run.child().lastHeard("coach/wordbuilding"));
     for (const char* testers : {"plus", "Lessons", "hero"}) EXPECT_FALSE(run.child().button(testers)) << testers;
+}
+
+TEST(Board, DrawsThePicturesThatTheirNamesFindNowWhicheverTheLessonTheBoardOrTheContent) {
+    autoplay::Run run({.lesson = 3, .mode = 4, .scene = "ActivityBoard", .name = "Tess*", .prepare = withoutHero});
+    ASSERT_TRUE(run.enterScene());
+    const auto shows = [](const TexturePtr& picture) {
+        return picture && std::ranges::count(gui::recordedFrame().items, picture, &gui::Item::texture) > 0;
+    };
+    const auto cover = [] {
+        return AB::Load<Texture>("viru/" + StoryFolders::storyOfLesson(PuxMain::GetLesson()) + "/rewardbook_cover");
+    };
+    const auto expectCurrent = [&](const std::string& when) {
+        run.watch(0.2f);
+        size_t named = 0;
+        for (const gui::Item& item : gui::recordedFrame().items) {
+            const TexturePtr now = item.texture ? assets::findTexture(item.texture->name()) : nullptr;
+            if (!now) continue;
+            EXPECT_TRUE(now == item.texture) << when << ": " << item.texture->name() << " is not the one found now";
+            ++named;
+        }
+        EXPECT_GT(named, 60u) << when;
+    };
+
+    expectCurrent("lesson 3");
+    const TexturePtr third = cover();
+    EXPECT_TRUE(shows(third));
+    tap(run, "plus");
+    ASSERT_EQ(PuxMain::GetLesson(), 4);
+    expectCurrent("lesson 4");
+    ASSERT_NE(cover(), third);
+    EXPECT_TRUE(shows(cover()));
+    EXPECT_FALSE(shows(third));
+
+    assets::clear(); // as when the content is read anew
+    expectCurrent("new content");
+    EXPECT_TRUE(shows(cover()));
+    EXPECT_TRUE(shows(AB::Load<Texture>("boardbg_tile")));
+    tap(run, "rewards");
+    expectCurrent("the rewards");
+    EXPECT_TRUE(shows(AB::Load<Texture>("rewardbg_tile")));
+    EXPECT_FALSE(shows(AB::Load<Texture>("boardbg_tile")));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
 TEST(LessonList, KeepsProgressAndBeginsTheChosenLesson) {
