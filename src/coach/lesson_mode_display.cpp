@@ -40,8 +40,10 @@ bool showsLesson() {
 }
 
 void drawConnection(Rect mark) {
+    static const assets::TextureName kMarks[] = {assets::TextureName("gfx/lessondisplay/disconnected"),
+                                                 assets::TextureName("gfx/lessondisplay/connected")};
     const bool connected = Common::InternetAvailable();
-    gui::picture(mark, assets::texture(connected ? "gfx/lessondisplay/connected" : "gfx/lessondisplay/disconnected"));
+    gui::picture(mark, kMarks[connected].require());
     if (connected) return;
     gui::label({mark.right() + 3, mark.y, 120, 16}, "DISCONNECTED",
                {.size = 12, .color = kBlack, .anchor = Anchor::MiddleLeft, .bold = true, .outline = 1});
@@ -64,7 +66,8 @@ void LessonModeDisplay::onGui() {
                  18);
     if (!showsLesson()) return drawConnection(kMarkAlone);
     drawConnection(kMarkBesidePanel);
-    gui::picture(kPanel, assets::texture("gfx/lessondisplay/panel"));
+    static const assets::TextureName kPanelPicture("gfx/lessondisplay/panel");
+    gui::picture(kPanel, kPanelPicture.require());
     gui::label(kPanelText, text,
                {.size = 12.5f, .color = {1, 0.55f, 0, 1}, .anchor = Anchor::MiddleCenter, .bold = true, .fit = true});
 }

@@ -77,7 +77,7 @@ bool isRewardRoomCheck() {
 }
 
 bool pictureButton(Rect rect, std::string_view picture, std::string_view name) {
-    const TexturePtr texture = AB::Load<Texture>(Locale::GetGfxPath(picture));
+    const TexturePtr texture = Locale::gfxPicture(picture);
     if (gui::isPressed(rect))
         gui::pictureFitted(rect.scaled(0.94f).moved(0, 3), texture, {0.9f, 0.9f, 0.9f, 1});
     else

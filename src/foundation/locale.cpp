@@ -5,7 +5,9 @@
 #include "foundation/assets.h"
 #include "foundation/basics.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace blorvy::Locale {
 namespace {
@@ -58,6 +60,21 @@ std::string GetSfxPath(std::string_view path) {
 
 std::string GetGfxPath(std::string_view path) {
     return isSpanish() ? text::replace(path, "gfx/", "gfx_es/") : std::string(path);
+}
+
+TexturePtr gfxPicture(std::string_view path) {
+    // The name depends only on the path and the language.
+    struct Named {
+        std::string path, language;
+        AB::Picture picture;
+    };
+    static std::vector<Named> known;
+    const std::string& language = LocaleSettings::LANGUAGE;
+    auto named =
+        std::ranges::find_if(known, [&](const Named& one) { return one.path == path && one.language == language; });
+    if (named == known.end())
+        named = known.insert(known.end(), {std::string(path), language, AB::Picture(GetGfxPath(path))});
+    return named->picture.get();
 }
 
 std::string GetPath(std::string_view path) {

@@ -2,6 +2,7 @@
 
 #include "buckets/debug_window_bucket.h"
 #include "coach/hud.h"
+#include "engine/gui.h"
 #include "flow/flags.h"
 #include "flow/hook.h"
 #include "hub/board/activities.h"
@@ -65,7 +66,7 @@ private:
 
     // board/screen.cpp
     void UpdatePages();
-    static void drawBackdrop();
+    void drawBackdrop();
     void drawSign() const;
     void drawTopBar();
     void drawBoardSwitch();
@@ -102,6 +103,9 @@ private:
     std::optional<DebugWindowBucket> mPandPDebugWindow;
     Handle<PauseOverlay> mPause;
     Handle<Node> mCoachPlace, mDogPlace, mPuxPlace;
+    gui::Kept mBackdrop;
+    TexturePtr mBackdropTile, mBackdropHeader;
+    std::vector<hub::Offer> mOffers; ///< of this step, in a buffer kept from step to step
 };
 
 } // namespace blorvy

@@ -29,6 +29,26 @@ TEST_F(Lookup, PrefersTheActiveLanguageAndFallsBackToEnglish) {
     EXPECT_EQ(log.errors, Texts{});
 }
 
+TEST_F(Lookup, AnInterfacePictureIsThatOfTheActiveLanguageAndOfTheContentAsItIsNow) {
+    addPicture("gfx/board", 1);
+    addPicture("gfx_es/board", 2);
+    addPicture("gfx/only", 3);
+    const auto width = [](const TexturePtr& picture) { return picture ? picture->size().x : 0.f; };
+    const std::tuple<std::string, std::string, float> cases[] = {
+        {"en", "gfx/board", 1}, {"es", "gfx/board", 2}, {"kr", "gfx/board", 1}, {"es", "gfx/only", 3},
+        {"en", "gfx/only", 3},  {"es", "gfx/board", 2}, {"es", "gfx/none", 0},  {"en", "gfx/board", 1},
+    };
+    for (const auto& [language, path, expected] : cases) {
+        LocaleSettings::LANGUAGE = language;
+        EXPECT_EQ(width(Locale::gfxPicture(path)), expected) << language << " " << path;
+        EXPECT_EQ(Locale::gfxPicture(path), AB::Load<Texture>(Locale::GetGfxPath(path))) << language << " " << path;
+    }
+    addPicture("gfx/board", 4);
+    assets::clear();
+    EXPECT_EQ(width(Locale::gfxPicture("gfx/board")), 4);
+    LocaleSettings::LANGUAGE = "en";
+}
+
 TEST_F(Lookup, ReportsAMissOnceUnderItsLastName) {
     EXPECT_FALSE(AB::Find<Texture>("gfx_es/quiet"));
     EXPECT_FALSE(AB::Load<AudioClip>("sfx_es/sgs/gone"));

@@ -162,30 +162,29 @@ constexpr std::pair<std::string_view, Activity> kBucketGames[] = {
 };
 // clang-format on
 
-std::vector<Offer> bucketOffers() {
+void bucketOffers(std::vector<Offer>& offers) {
     const BucketGameObject* game = BucketData::currentGame();
     for (const auto& [id, activity] : kBucketGames)
-        if (game && game->id == id) return {{.activity = activity}};
-    return {};
+        if (game && game->id == id) return offers.push_back({.activity = activity});
 }
 
-std::vector<Offer> offersBy(std::span<const Rule> rules, Place place, bool busy) {
-    std::vector<Offer> offers;
+void offersBy(std::span<const Rule> rules, Place place, bool busy, std::vector<Offer>& offers) {
     for (const Rule& rule : rules) {
         // Of two buttons in one slot, the first is the one that a tap would reach.
         if (!rule.isShown(place) || std::ranges::count(offers, rule.slot, &Offer::slot)) continue;
         const bool isOpen = !rule.isActive || rule.isActive(place);
         offers.push_back({rule.slot, rule.activity, isOpen && !(busy && rule.isActive), isOpen});
     }
-    return offers;
 }
 
 } // namespace
 
-std::vector<Offer> offersAt(Place place, bool busy) {
-    if (Board::boardType == Board::kStorySelection) return {};
-    if (Board::boardType == Board::kRewards) return offersBy(kRewardBoard, place, busy);
-    return place.isBucketMode ? bucketOffers() : offersBy(kActivityBoard, place, busy);
+void offersAt(Place place, bool busy, std::vector<Offer>& offers) {
+    offers.clear();
+    if (Board::boardType == Board::kStorySelection) return;
+    if (Board::boardType == Board::kRewards) return offersBy(kRewardBoard, place, busy, offers);
+    if (place.isBucketMode) return bucketOffers(offers);
+    offersBy(kActivityBoard, place, busy, offers);
 }
 
 } // namespace blorvy::hub

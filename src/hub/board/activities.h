@@ -25,7 +25,8 @@ struct Offer {
     bool needsItsPage = true; ///< the page arrows are shown for its sake
 };
 
-/// The buttons of the board that is showing. While the board is `busy` those that have a rule are inactive.
-std::vector<Offer> offersAt(const LessonPlace& place, bool busy);
+/// The buttons of the board that is showing, in place of what `offers` held. While the board is `busy` those that have
+/// a rule are inactive.
+void offersAt(const LessonPlace& place, bool busy, std::vector<Offer>& offers);
 
 } // namespace blorvy::hub

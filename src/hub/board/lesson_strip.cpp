@@ -57,13 +57,8 @@ const Step& stepAt(const LessonPlace& place) {
     return place.isBucketMode || found == std::end(kSteps) ? kBucketStep : *found;
 }
 
-/// The stops on the way through a lesson, as mode numbers, and which of them is the present one.
-struct Way {
-    std::vector<int> stops;
-    int present = 0;
-};
-
-Way wayThrough(const LessonPlace& place) {
+LessonStrip::Way wayThrough(const LessonPlace& place) {
+    using Way = LessonStrip::Way;
     Way way;
     if (place.lesson > 2) {
         way.stops = PuxMain::getModeList();
@@ -174,7 +169,23 @@ void LessonStrip::draw(const LessonPlace& place) {
 LessonStrip::Tap LessonStrip::DrawModeSelection(const LessonPlace& place) {
     const Way way = wayThrough(place);
     const Vec2 marker = stopOnBar(way.present, way.stops.size());
-    if (place.lesson > 2 || place.sublesson >= 0) drawProgressBar(kBar);
+    const bool hasBar = place.lesson > 2 || place.sublesson >= 0;
+    const bool highlighted = place.lesson > 2 && Time::now() < mHighlightUntil;
+    // The way changes only with these, and with the content that its pictures come from.
+    const bool same = way.stops == mShown.stops && way.present == mShown.present && hasBar == mShown.hasBar &&
+                      highlighted == mShown.highlighted && assets::generation() == mShown.content;
+    if (!mWayDrawn.replays(same)) {
+        drawWay(way, hasBar, highlighted);
+        mShown = {way.stops, way.present, hasBar, highlighted, assets::generation()};
+        mWayDrawn.keep();
+    }
+    if (!gui::button(kWayButton, "progress")) return Tap::None;
+    return gui::pointer().x < marker.x ? Tap::Behind : Tap::Ahead;
+}
+
+void LessonStrip::drawWay(const Way& way, bool hasBar, bool highlighted) {
+    const Vec2 marker = stopOnBar(way.present, way.stops.size());
+    if (hasBar) drawProgressBar(kBar);
     for (int i = 0; i < std::ssize(way.stops); ++i) {
         const int mode = way.stops[i];
         const Vec2 centre = stopOnBar(i, way.stops.size());
@@ -187,10 +198,7 @@ LessonStrip::Tap LessonStrip::DrawModeSelection(const LessonPlace& place) {
                     : mode == C::eWorkbook    ? ui::kSun
                                               : ui::kGrass);
     }
-    if (!way.stops.empty()) drawMarker({marker.x, kBar.y + 8}, place.lesson > 2 && Time::now() < mHighlightUntil);
-
-    if (!gui::button(kWayButton, "progress")) return Tap::None;
-    return gui::pointer().x < marker.x ? Tap::Behind : Tap::Ahead;
+    if (!way.stops.empty()) drawMarker({marker.x, kBar.y + 8}, highlighted);
 }
 
 std::optional<int> LessonStrip::DrawBucketModeSelection() {

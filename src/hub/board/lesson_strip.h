@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/gui.h"
 #include "foundation/ui.h"
 #include "hub/lesson_place.h"
 
@@ -18,8 +19,23 @@ public:
     static std::optional<int> DrawBucketModeSelection();
     void highlight();
 
+    /// The stops on the way through a lesson, as mode numbers, and which of them is the present one.
+    struct Way {
+        std::vector<int> stops;
+        int present = 0;
+    };
+
 private:
+    static void drawWay(const Way& way, bool hasBar, bool highlighted);
+
     float mHighlightUntil = 0;
+    gui::Kept mWayDrawn;
+    struct {
+        std::vector<int> stops;
+        int present = 0;
+        bool hasBar = false, highlighted = false;
+        int content = 0;
+    } mShown; ///< what `mWayDrawn` shows
 };
 
 /// The present step for the board's sign: an English interface text, and an icon.

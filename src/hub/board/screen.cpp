@@ -40,27 +40,10 @@ bool clicked(bool tapped) {
     return tapped;
 }
 
-/// The picture of an activity, in the learner's language.
-TexturePtr pictureOf(const hub::Activity& activity) {
-    // Its name depends only on the picture and the language.
-    struct Named {
-        std::string picture, language;
-        AB::Picture found;
-    };
-    static std::vector<Named> pictures;
-    const std::string& language = LocaleSettings::LANGUAGE;
-    auto named = std::ranges::find_if(
-        pictures, [&](const Named& known) { return known.picture == activity.picture && known.language == language; });
-    if (named == pictures.end())
-        named = pictures.insert(pictures.end(), {std::string(activity.picture), language,
-                                                 AB::Picture(Locale::GetGfxPath(activity.picture))});
-    return named->found.get();
-}
-
 bool activityButton(Rect rect, const hub::Offer& offer, bool beckons) {
     const hub::Activity& activity = offer.activity;
     return ui::pictureButton(
-        rect, pictureOf(activity), activity.caption.empty() ? "" : Locale::Get(activity.caption),
+        rect, Locale::gfxPicture(activity.picture), activity.caption.empty() ? "" : Locale::Get(activity.caption),
         {.tone = ui::Tone::Sun, .enabled = offer.active, .beckons = beckons, .name = activity.name});
 }
 
@@ -104,8 +87,15 @@ void activityboard::drawBackdrop() {
     static const AB::Picture kTiles[] = {AB::Picture("rewardbg_tile"), AB::Picture("boardbg_tile")};
     static const AB::Picture kHeaders[] = {AB::Picture("gfx/rewardboard_bg"), AB::Picture("gfx/activityboard_bg")};
     const bool isLesson = boardType == kActivities;
-    Common::TileTexture(kTiles[isLesson].get(), {0, 0, 120, 120}, kScreen);
-    if (boardType != kStorySelection) gui::picture(kHeader, kHeaders[isLesson].get());
+    const TexturePtr tile = kTiles[isLesson].get();
+    const TexturePtr header = boardType == kStorySelection ? nullptr : kHeaders[isLesson].get();
+    // Some fifty pictures, which change only with these two.
+    if (mBackdrop.replays(tile == mBackdropTile && header == mBackdropHeader)) return;
+    Common::TileTexture(tile, {0, 0, 120, 120}, kScreen);
+    gui::picture(kHeader, header);
+    mBackdropTile = tile;
+    mBackdropHeader = header;
+    mBackdrop.keep();
 }
 
 void activityboard::drawSign() const {
@@ -159,7 +149,8 @@ void activityboard::drawButtons() {
     if (isPandPBucket && mPandPDebugWindow) return mPandPDebugWindow->draw();
 
     const bool busy = askLogout || confirmLeave || StorySelectionFlags::storySelect || Common::IsPaused();
-    const std::vector<hub::Offer> offers = hub::offersAt(mPlace, busy);
+    std::vector<hub::Offer>& offers = mOffers;
+    hub::offersAt(mPlace, busy, offers);
     if (offers.size() == 1) {
         if (activityButton(kLoneButton, offers.front(), true)) choose(offers.front().activity);
         return;

@@ -279,6 +279,47 @@ TEST(Board, DrawsThePicturesThatTheirNamesFindNowWhicheverTheLessonTheBoardOrThe
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
+/// What the board itself drew in the last step, each picture by its name.
+std::vector<std::pair<std::string, gui::Item>> boardDrawing() {
+    std::vector<std::pair<std::string, gui::Item>> drawn;
+    for (gui::Item item : gui::recordedFrame().items) {
+        if (item.depth != 10 && item.depth != 12) continue; // the board's own
+        const std::string name = item.texture ? item.texture->name() : "";
+        item.texture = nullptr;
+        drawn.emplace_back(name, item);
+    }
+    return drawn;
+}
+
+TEST(Board, AfterRestingItDrawsWhatAFreshBoardDrawsWhenItsWayOrItsBoardChanges) {
+    autoplay::Run run({.lesson = 3, .mode = 4, .scene = "ActivityBoard", .name = "Tess*", .prepare = withoutHero});
+    ASSERT_TRUE(run.enterScene());
+    const auto rested = [&] {
+        run.watch(2);
+        return boardDrawing();
+    };
+    const auto expectFresh = [&](const auto& drawn, const char* when) {
+        open(run, "ActivityBoard");
+        const auto anew = rested();
+        ASSERT_EQ(drawn.size(), anew.size()) << when;
+        for (size_t i = 0; i < drawn.size(); ++i)
+            EXPECT_TRUE(drawn[i] == anew[i])
+                << when << ": item " << i << ", " << drawn[i].first << " " << drawn[i].second.text
+                << " where a fresh board has " << anew[i].first << " " << anew[i].second.text;
+    };
+
+    const auto first = rested();
+    EXPECT_GT(first.size(), 80u);
+    stepBack(run); // to a mode of several games: a lone one beckons, which changes at every step
+    ASSERT_EQ(PuxMain::GetModeI(), 3);
+    const auto onwards = rested();
+    EXPECT_NE(onwards, first);
+    expectFresh(onwards, "a step on the way");
+    tap(run, "rewards");
+    expectFresh(rested(), "the rewards");
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
 TEST(LessonList, KeepsProgressAndBeginsTheChosenLesson) {
     autoplay::Run run({.lesson = 3, .scene = "ActivityBoard", .name = "Tess*", .prepare = withoutHero});
     ASSERT_TRUE(run.enterScene());
