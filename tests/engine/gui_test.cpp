@@ -21,6 +21,9 @@ long gWindowPixelsCleared = 0; ///< of their colour
 int gWindowWidth = 0, gWindowHeight = 0;
 long gTrianglesLookingUpPictures = 0, gTrianglesOfOneColour = 0; ///< drawn as arrays, as pictures and fills are
 bool gSlowFrames = false;
+/// Of the fills drawn while asked, how many were drawn and how many of those left a pixel.
+bool gAskWhetherFillsShow = false;
+int gFillsDrawn = 0, gFillsShown = 0;
 } // namespace
 
 // Makes frames slower than 60 a second when asked. Defined here, this is called in place of the library's.
@@ -63,8 +66,21 @@ extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     static const auto draw = reinterpret_cast<Draw>(dlsym(RTLD_NEXT, "glDrawArrays"));
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    (glGetUniformLocation(program, "picture") >= 0 ? gTrianglesLookingUpPictures : gTrianglesOfOneColour) += count / 3;
+    const bool lookingUp = glGetUniformLocation(program, "picture") >= 0;
+    (lookingUp ? gTrianglesLookingUpPictures : gTrianglesOfOneColour) += count / 3;
+    // A fill of the GUI, rather than the background, has a place on the screen.
+    if (!gAskWhetherFillsShow || lookingUp || glGetUniformLocation(program, "toClip") < 0)
+        return draw(mode, first, count);
+    GLuint query = 0;
+    glGenQueries(1, &query);
+    glBeginQuery(GL_ANY_SAMPLES_PASSED, query);
     draw(mode, first, count);
+    glEndQuery(GL_ANY_SAMPLES_PASSED);
+    GLuint shown = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &shown);
+    glDeleteQueries(1, &query);
+    ++gFillsDrawn;
+    gFillsShown += shown != 0;
 }
 
 namespace blorvy {
@@ -599,6 +615,87 @@ TEST_F(Gui, WhatIsFilledWithOneColourIsDrawnWithoutLookingUpAPictureAtEachPixel)
     }
 }
 
+TEST_F(Gui, ACameraOverTheGuiShadesNoPixelOfWhatItsOpaqueMeshesHideAndShowsTheRestAsSmoothedEdgesDo) {
+    Image stripes(64, 40);
+    for (int y = 0; y < stripes.height; ++y)
+        for (int x = 0; x < stripes.width; ++x)
+            stripes.set(x, y, {std::uint8_t(x * 4), std::uint8_t(y * 6), std::uint8_t((x ^ y) * 8), 255});
+    const auto background = Texture::fromImage("stripes", stripes);
+    const auto plain = Texture::fromImage("plain", Image(8, 8, {40, 80, 120, 255}));
+    scene::add("figures over the GUI", [&] {
+        // A hundred pixels to a unit of the world.
+        Camera& camera = Camera::createMain({0, 0, -5}, Vec3(0));
+        camera.orthographic = true;
+        camera.orthographicSize = 4.8f;
+        camera.clear = Camera::Clear::DepthOnly;
+        camera.overGuiDepth = 5;
+        // An opaque figure over the middle of the screen, and a see-through one half over it, nearer.
+        Node& figure = scene::create("opaque");
+        figure.mesh = Mesh::quad();
+        figure.materials = {{.color = Color(1, 0, 0, 1), .lit = false}};
+        figure.localScale = Vec3(2);
+        Node& glass = scene::create("see-through");
+        glass.mesh = Mesh::quad();
+        glass.materials = {{.color = Color(0, 0, 1, 0.5f), .lit = false}};
+        glass.localPosition = {1, 0, -1};
+        glass.localScale = Vec3(1.2f);
+        auto& script = scene::spawn<Scripted>();
+        script.updating = [&figure, step = 0]() mutable { figure.localPosition.y = 0.02f * (step++ % 20); };
+        script.drawing = [&] {
+            {
+                const gui::Scope scope;
+                gui::setDepth(10);
+                gui::picture({0, 280, 640, 400}, background);
+                gui::fill({300, 500, 40, 40}, Color(0, 1, 0, 1)); // wholly under the opaque figure
+            }
+            gui::picture({240, 400, 60, 60}, plain); // over the figures
+        };
+    });
+    Display display(Display::Kind::OffScreen);
+    std::optional<Image> smoothed;
+    // Hard edges also in a window that loses its pixels at each swap, whose frames are drawn into a picture first.
+    for (const auto& [smooth, keepsPicture] : {std::pair(true, false), {false, false}, {false, true}}) {
+        const std::string what = smooth ? "smoothed edges" : keepsPicture ? "hard edges, kept picture" : "hard edges";
+        display.keepEdges(smooth);
+        display.keepPicture(keepsPicture);
+        scene::load("figures over the GUI");
+        engine::step();
+        display.capture(); // the first frame also makes what it draws with
+        gAskWhetherFillsShow = true;
+        gFillsDrawn = gFillsShown = 0;
+        const Image picture = display.capture();
+        gAskWhetherFillsShow = false;
+        // Drawn into a picture of their own, the figures are laid over all of the GUI under them. Drawn straight into
+        // the window, they leave the fill under the opaque one unshaded.
+        EXPECT_EQ(gFillsDrawn, 1) << what;
+        EXPECT_EQ(gFillsShown, smooth ? 1 : 0) << what;
+        if (!smoothed) {
+            smoothed = picture;
+            continue;
+        }
+        // Away from the edges, which smoothing changes, both ways show the same: the opaque figure over the fill,
+        // the see-through one over it and over the stripes, the GUI under and over them.
+        for (const Vec2 at : {Vec2(320, 520), Vec2(300, 420), Vec2(390, 480), Vec2(450, 480), Vec2(100, 320),
+                              Vec2(600, 640), Vec2(270, 430), Vec2(100, 100)}) {
+            const Pixel a = picture.at(at.x, at.y), b = smoothed->at(at.x, at.y);
+            EXPECT_TRUE(std::abs(a.r - b.r) <= 1 && std::abs(a.g - b.g) <= 1 && std::abs(a.b - b.b) <= 1)
+                << what << " at " << at.x << ", " << at.y;
+        }
+        EXPECT_EQ(picture.at(320, 520), (Pixel{255, 0, 0, 255})) << what;
+        // Frames that draw only where the figure has moved show what whole frames show.
+        display.drawChanges();
+        int partial = 0;
+        for (int step = 0; step < 30; ++step) {
+            engine::step();
+            if (!display.drawChanges()) continue;
+            partial += display.redrawn().size() == 1 && display.redrawn()[0].width < 640;
+            const Image partly = display.shownPicture();
+            ASSERT_TRUE(partly == display.capture()) << what << " at step " << step;
+        }
+        EXPECT_GT(partial, 10) << what;
+    }
+}
+
 TEST_F(Gui, SmoothedEdgesAreGivenUpWhenFramesComeSlowlyUnlessTheyAreHeldToMeasureThem) {
     scene::add("a card", [] {
         Camera::createMain({0, 0, -5}, Vec3(0));
@@ -897,6 +994,11 @@ TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
         auto& close = scene::spawn<Camera>();
         close.node().localPosition = {0, 0, -5};
         close.target = Texture::renderTarget("close", 64, 64);
+        // And the same figures over the GUI, with all of it under them.
+        auto& over = scene::spawn<Camera>();
+        over.node().localPosition = {0, 0, -5};
+        over.clear = Camera::Clear::DepthOnly;
+        over.overGuiDepth = -1;
         auto& script = scene::spawn<Scripted>();
         script.updating = [&, step = 0]() mutable {
             page->edit().set(0, 0, {std::uint8_t(step++), 0, 0, 255});

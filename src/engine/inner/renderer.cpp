@@ -446,8 +446,10 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
     };
     // Each is drawn on its own, a step at a time, so that no step waits long.
     std::vector<Shown> sets;
+    std::vector<gui::Item> guiAlone; // each also drawn under a camera over the GUI
     const auto add = [&](std::vector<gui::Item> items, std::vector<View> behindGui = {},
                          std::vector<View> withinGui = {}) {
+        if (items.size() == 1 && behindGui.empty() && withinGui.empty()) guiAlone.push_back(items.front());
         // Smoothed edges are given up where frames come too slowly.
         if (smoothsEdges) sets.push_back({width, height, true, items, behindGui, withinGui});
         sets.push_back({width, height, false, std::move(items), std::move(behindGui), std::move(withinGui)});
@@ -503,6 +505,17 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
     over.meshes.resize(1);
     over.quads.clear();
     add({item(pictures[0])}, {}, {{0, 0, over}});
+    // Under such a camera, hard edges draw the GUI after its opaque meshes, with a test of their depth. Most of the
+    // driver's code for that is made already, so a few are drawn at once, side by side so that none hides another.
+    constexpr size_t kAtOnce = 8;
+    for (size_t first = 0; first < guiAlone.size(); first += kAtOnce) {
+        std::vector<gui::Item> under;
+        for (size_t i = first; i < std::min(first + kAtOnce, guiAlone.size()); ++i) {
+            under.push_back(guiAlone[i]);
+            under.back().rect.x += 70.f * (i - first);
+        }
+        sets.push_back({width, height, false, std::move(under), {}, {{0, 0, over}}});
+    }
     for (const RenderPass* pass : {&world, &flat})
         for (const bool smoothed : {true, false}) {
             if (smoothed && !smoothsEdges) continue;
@@ -640,6 +653,7 @@ void Renderer::drawPass(const RenderPass& pass) {
     std::ranges::stable_sort(opaque, {}, [](const auto& entry) { return entry.first; });
     for (const auto& [distance, item] : opaque) drawMesh(pass, toClip, *item);
     glDepthMask(false);
+    if (mUnderOpaque && mUpright) drawUnderOpaque();
     if (pass.clear == Camera::Clear::Background) {
         const float top = mUpright ? 1 : -1;
         addSprite(pictureOf(*Texture::white()), {{{-1, top, 1}, {1, top, 1}, {1, -top, 1}, {-1, -top, 1}}},
@@ -747,6 +761,22 @@ void Renderer::limitMeshesTo(std::optional<Rect> pixels, Rect surface) {
     if (!pixels || pixels->width <= 0 || pixels->height <= 0) return;
     const Vec2 start = (pixels->position() - surface.position()) / surface.size() * 2.f - 1.f;
     mDrawnClip = Rect(start.x, start.y, pixels->width / surface.width * 2, pixels->height / surface.height * 2);
+}
+
+void Renderer::drawUnderOpaque() {
+    const auto draw = std::exchange(mUnderOpaque, nullptr);
+    // As the GUI is drawn, but at the far end of the depth, which a depth test lets through only where the depth is
+    // as cleared.
+    setEnabled(GL_SCISSOR_TEST, mPart.has_value());
+    if (mPart) glScissor(mPart->x, mPart->y, mPart->width, mPart->height);
+    glEnable(GL_BLEND);
+    mClip = kScreen;
+    beginSprites(compose({-1, 1, 1}, kNoRotation, {2 / kScreenWidth, -2 / kScreenHeight, 1}));
+    draw();
+    flushSprites();
+    // Back to the world's own.
+    glDisable(GL_BLEND);
+    scissor(mViewport);
 }
 
 void Renderer::beginSprites(const Mat4& toClip) {
@@ -1244,8 +1274,15 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
         for (const View& view : shown.withinGui) {
             size_t end = item;
             while (end < items.size() && items[end].depth >= *view.overGuiDepth) ++end;
-            drawItemsTo(end);
-            drawCameras({&view}, false, isHidden(item));
+            // Drawn straight into the window, a camera over the GUI has what lies under it drawn after its opaque
+            // meshes, and only where they leave the depth as cleared: what they hide is not shaded to be covered.
+            if (!smoothsEdges && view.pass.clear == Camera::Clear::DepthOnly && end > item)
+                mUnderOpaque = [&, end] { drawItemsTo(end); };
+            else
+                drawItemsTo(end);
+            drawCameras({&view}, false, isHidden(end));
+            // As when the camera is hidden.
+            if (std::exchange(mUnderOpaque, nullptr)) drawItemsTo(end);
         }
         drawItemsTo(items.size());
         flushSprites();

@@ -4,6 +4,7 @@
 #include "engine/inner/gl_objects.h"
 #include "engine/inner/render_pass.h"
 
+#include <functional>
 #include <limits>
 
 namespace blorvy {
@@ -158,6 +159,8 @@ private:
     /// Has `drawMesh` leave out what lies beside `pixels` of a `surface` of that size, in the same pixels; all is drawn
     /// with none or an empty part.
     void limitMeshesTo(std::optional<Rect> pixels, Rect surface);
+    /// Draws `mUnderOpaque` after a pass's opaque meshes, into the window.
+    void drawUnderOpaque();
     const MeshProgram& meshProgram(bool textured, bool lit);
 
     void beginScreen();
@@ -197,6 +200,9 @@ private:
     std::optional<Rect> mPart;      ///< of the window, from its lower left, now drawn; all of it if none
     std::optional<Rect> mDrawnClip; ///< of the clip space of the meshes now drawn, what is drawn; all of it if none
     std::vector<Rect> mRedrawn;
+    /// What lies under the camera drawn next, which is drawn after its opaque meshes where it draws straight into the
+    /// window.
+    std::function<void()> mUnderOpaque;
     Rect mWorldDrawn;
     Pixel mMark;
     bool mMarkKept = false;   ///< by the window's buffer across the last swap
