@@ -66,8 +66,8 @@ private:
 
     // board/screen.cpp
     void UpdatePages();
+    /// With the panel and the sign on it.
     void drawBackdrop();
-    void drawSign() const;
     void drawTopBar();
     void drawBoardSwitch();
     void drawButtons();
@@ -103,8 +103,15 @@ private:
     std::optional<DebugWindowBucket> mPandPDebugWindow;
     Handle<PauseOverlay> mPause;
     Handle<Node> mCoachPlace, mDogPlace, mPuxPlace;
+    struct Backdrop {
+        TexturePtr tile, header;
+        bool hasSign = false;
+        std::string title;
+        ui::Icon icon{};
+        int content = 0;
+    };
     gui::Kept mBackdrop;
-    TexturePtr mBackdropTile, mBackdropHeader;
+    Backdrop mBackdropShown;         ///< what `mBackdrop` shows
     std::vector<hub::Offer> mOffers; ///< of this step, in a buffer kept from step to step
 };
 

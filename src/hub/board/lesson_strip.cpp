@@ -4,6 +4,7 @@
 #include "coach/subtitle.h"
 #include "curriculum/curriculum.h"
 #include "curriculum/story_folders.h"
+#include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/gui.h"
 #include "engine/text.h"
@@ -108,9 +109,9 @@ void drawBucket() {
              bucket ? text::replace(bucket->name, ":", ":\n") : "", 24);
 }
 
-void drawBook(const LessonPlace& place) {
+void drawBook(const LessonPlace& place, const TexturePtr& cover) {
     if (place.bookTitle.empty()) return;
-    gui::pictureFitted({kLessonText.x, 862, 72, 90}, bookCover(place.lesson));
+    gui::pictureFitted({kLessonText.x, 862, 72, 90}, cover);
     ui::text({kLessonText.x + 80, kLessonText.y, 166, kLessonText.height}, place.bookTitle, 28, ui::kInk,
              Anchor::MiddleLeft);
 }
@@ -153,9 +154,17 @@ TexturePtr bookCover(int lesson) {
 
 void LessonStrip::draw(const LessonPlace& place) {
     static const AB::Picture kGround("gfx/lesson_progress_bg");
-    gui::picture(kStrip, kGround.get());
     // The book's title and the lesson's letters are read here.
     Subtitle::keepClear(kStrip);
+    // With a book, the strip changes only with these.
+    const bool hasBook = !place.isBucketMode && place.sublesson < 0;
+    const TexturePtr ground = kGround.get();
+    const TexturePtr cover = hasBook && !place.bookTitle.empty() ? bookCover(place.lesson) : nullptr;
+    const bool same = hasBook && ground == mStripShown.ground && cover == mStripShown.cover &&
+                      place.lesson == mStripShown.lesson && place.bookTitle == mStripShown.title &&
+                      assets::generation() == mStripShown.content;
+    if (mStripDrawn.replays(same)) return;
+    gui::picture(kStrip, ground);
     ui::banner(kLessonBadge, "");
     ui::heading(kLessonBadge.inset(8), std::to_string(place.lesson), 42);
     if (place.isBucketMode)
@@ -163,7 +172,10 @@ void LessonStrip::draw(const LessonPlace& place) {
     else if (place.sublesson >= 0)
         drawLetters(place);
     else
-        drawBook(place);
+        drawBook(place, cover);
+    if (!hasBook) return;
+    mStripShown = {ground, cover, place.lesson, place.bookTitle, assets::generation()};
+    mStripDrawn.keep();
 }
 
 LessonStrip::Tap LessonStrip::DrawModeSelection(const LessonPlace& place) {

@@ -13,7 +13,7 @@ public:
     /// Where the way was touched, as seen from the small pux.
     enum class Tap { None, Behind, Ahead };
 
-    static void draw(const LessonPlace& place);
+    void draw(const LessonPlace& place);
     Tap DrawModeSelection(const LessonPlace& place);
     /// The number of the game whose dot was touched.
     static std::optional<int> DrawBucketModeSelection();
@@ -36,6 +36,13 @@ private:
         bool hasBar = false, highlighted = false;
         int content = 0;
     } mShown; ///< what `mWayDrawn` shows
+    gui::Kept mStripDrawn;
+    struct {
+        TexturePtr ground, cover;
+        int lesson = 0;
+        std::string title;
+        int content = 0;
+    } mStripShown; ///< what `mStripDrawn` shows, while the strip shows a book
 };
 
 /// The present step for the board's sign: an English interface text, and an icon.

@@ -4,6 +4,7 @@
 #include "coach/options.h"
 #include "coach/sound_manager.h"
 #include "coach/yes_no_panel.h"
+#include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/gui.h"
 #include "engine/input.h"
@@ -59,10 +60,6 @@ void drawClock(const std::string& time) {
 
 void activityboard::onGui() {
     drawBackdrop();
-    if (boardType != kStorySelection) {
-        ui::panel(kPanel);
-        drawSign();
-    }
     gui::setEnabled(!askLogout && !confirmLeave);
     drawTopBar();
     mStrip.draw(mPlace);
@@ -82,28 +79,32 @@ void activityboard::onGui() {
 }
 
 void activityboard::drawBackdrop() {
-    const gui::Scope scope;
-    gui::setDepth(kBackdropDepth);
     static const AB::Picture kTiles[] = {AB::Picture("rewardbg_tile"), AB::Picture("boardbg_tile")};
     static const AB::Picture kHeaders[] = {AB::Picture("gfx/rewardboard_bg"), AB::Picture("gfx/activityboard_bg")};
-    const bool isLesson = boardType == kActivities;
+    const bool isLesson = boardType == kActivities, hasSign = boardType != kStorySelection;
     const TexturePtr tile = kTiles[isLesson].get();
-    const TexturePtr header = boardType == kStorySelection ? nullptr : kHeaders[isLesson].get();
-    // Some fifty pictures, which change only with these two.
-    if (mBackdrop.replays(tile == mBackdropTile && header == mBackdropHeader)) return;
-    Common::TileTexture(tile, {0, 0, 120, 120}, kScreen);
-    gui::picture(kHeader, header);
-    mBackdropTile = tile;
-    mBackdropHeader = header;
-    mBackdrop.keep();
-}
-
-void activityboard::drawSign() const {
-    const Rect room = ui::card(kSign);
-    const std::string title = boardType == kRewards ? "Rewards" : hub::stepTitle(mPlace);
+    const TexturePtr header = hasSign ? kHeaders[isLesson].get() : nullptr;
+    const std::string title = !hasSign ? "" : Locale::Get(boardType == kRewards ? "Rewards" : hub::stepTitle(mPlace));
     const ui::Icon icon = boardType == kRewards ? ui::Icon::Gift : hub::stepIcon(mPlace);
-    ui::icon(Rect::around({room.center().x, room.y + 28}, {52, 52}), icon, ui::kPurple);
-    ui::text({room.x, room.y + 54, room.width, room.height - 54}, Locale::Get(title), 32);
+    // Some fifty pictures, which change only with these and with the content that the sign's pictures come from.
+    Backdrop& shown = mBackdropShown;
+    const bool same = tile == shown.tile && header == shown.header && hasSign == shown.hasSign &&
+                      title == shown.title && icon == shown.icon && assets::generation() == shown.content;
+    if (mBackdrop.replays(same)) return;
+    {
+        const gui::Scope scope;
+        gui::setDepth(kBackdropDepth);
+        Common::TileTexture(tile, {0, 0, 120, 120}, kScreen);
+        gui::picture(kHeader, header);
+    }
+    if (hasSign) {
+        ui::panel(kPanel);
+        const Rect room = ui::card(kSign);
+        ui::icon(Rect::around({room.center().x, room.y + 28}, {52, 52}), icon, ui::kPurple);
+        ui::text({room.x, room.y + 54, room.width, room.height - 54}, title, 32);
+    }
+    shown = {tile, header, hasSign, title, icon, assets::generation()};
+    mBackdrop.keep();
 }
 
 void activityboard::drawTopBar() {

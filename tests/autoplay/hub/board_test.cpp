@@ -291,7 +291,7 @@ std::vector<std::pair<std::string, gui::Item>> boardDrawing() {
     return drawn;
 }
 
-TEST(Board, AfterRestingItDrawsWhatAFreshBoardDrawsWhenItsWayOrItsBoardChanges) {
+TEST(Board, AfterRestingItDrawsWhatAFreshBoardDrawsWhenItsWayItsLessonOrItsBoardChanges) {
     autoplay::Run run({.lesson = 3, .mode = 4, .scene = "ActivityBoard", .name = "Tess*", .prepare = withoutHero});
     ASSERT_TRUE(run.enterScene());
     const auto rested = [&] {
@@ -315,6 +315,9 @@ TEST(Board, AfterRestingItDrawsWhatAFreshBoardDrawsWhenItsWayOrItsBoardChanges) 
     const auto onwards = rested();
     EXPECT_NE(onwards, first);
     expectFresh(onwards, "a step on the way");
+    tap(run, "plus");
+    ASSERT_EQ(PuxMain::GetLesson(), 4);
+    expectFresh(rested(), "the next lesson");
     tap(run, "rewards");
     expectFresh(rested(), "the rewards");
     EXPECT_THAT(run.report().faults(), IsEmpty());
