@@ -2,18 +2,23 @@
 #include "engine/http.h"
 #include "engine/inner/model.h"
 #include "engine/inner/sound_file.h"
+#include "engine/inner/speakers.h"
 #include "engine/preferences.h"
 #include "support/engine_fixture.h"
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <map>
 #include <new>
+#include <thread>
 
 namespace blorvy {
 namespace {
@@ -56,6 +61,63 @@ TEST_F(Platform, ASoundFollowsTheStepsWithoutADeviceAndThroughAPause) {
     engine::stepFor(0.1f);
     EXPECT_FALSE(source.isPlaying());
     EXPECT_EQ(source.time(), 0);
+}
+
+TEST_F(Platform, TheSoundDeviceMixesOnlyWhileAClipSoundsAndAgainFromTheStepThatStartsOne) {
+    // The sound library's output without a device behind it, which mixes in real time as a device's would.
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    const auto threads = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                             std::filesystem::directory_iterator());
+    };
+    Speakers speakers;
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    ASSERT_TRUE(device);
+    // Its clock runs only while it mixes.
+    const auto getClock = reinterpret_cast<void (*)(ALCdevice*, ALCenum, ALsizei, ALCint64SOFT*)>(
+        alcGetProcAddress(device, "alcGetInteger64vSOFT"));
+    ASSERT_TRUE(getClock);
+    // Within a while, which a busy computer may take before the mixer runs.
+    const auto mixesWithin = [&](int milliseconds) {
+        ALCint64SOFT before = 0, after = 0;
+        getClock(device, ALC_DEVICE_CLOCK_SOFT, 1, &before);
+        for (int waited = 0; waited < milliseconds && after <= before; waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            getClock(device, ALC_DEVICE_CLOCK_SOFT, 1, &after);
+        }
+        return after > before;
+    };
+    const auto beep = AudioClip::fromSamples("beep", AudioClip::Samples(4000, 8000), 16000);
+    AudioSource voice, music;
+    Time::setScale(0);
+
+    speakers.follow();
+    const long quiet = threads();
+    EXPECT_FALSE(mixesWithin(100));
+    voice.play(beep);
+    speakers.follow(); // in the step that starts the clip
+    EXPECT_EQ(threads(), quiet + 1);
+    EXPECT_TRUE(mixesWithin(2000));
+    engine::stepFor(0.3f);
+    speakers.follow();
+    EXPECT_FALSE(voice.isPlaying());
+    // Once its last sound has left the device.
+    for (int wait = 0; wait < 100 && threads() > quiet; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        speakers.follow();
+    }
+    EXPECT_EQ(threads(), quiet);
+    EXPECT_FALSE(mixesWithin(100));
+
+    // Music, which loops, keeps it mixing.
+    music.loop = true;
+    music.play(beep);
+    speakers.follow();
+    engine::stepFor(1);
+    speakers.follow();
+    EXPECT_TRUE(mixesWithin(2000));
+    speakers.silence();
+    EXPECT_EQ(threads(), quiet);
 }
 
 TEST_F(Platform, ABakedClipKnowsItsLengthWithoutADecoderWhichIsSetUpOnlyWhenItIsHeard) {

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -100,9 +102,18 @@ TEST_F(Window, ARealClickPressesAButtonAtAnySizeAndItsLineReachesTheSoundDevice)
     Display(Display::Kind::Window).run();
 
     EXPECT_EQ(presses, 2);
-    const ClipPtr heard = AudioClip::decode("", files::read(recording).value_or(""));
-    ASSERT_TRUE(heard);
-    EXPECT_GT(std::ranges::max(heard->samples()), 3000);
+    // The device mixes only while something sounds, and the sound library's file writer, once it has paused, writes on
+    // over its own header: the samples are read as they lie after it.
+    const std::string heard = files::read(recording).value_or("");
+    constexpr size_t kHeader = 44;
+    ASSERT_GT(heard.size(), kHeader);
+    std::int16_t loudest = 0;
+    for (size_t at = kHeader; at + sizeof loudest <= heard.size(); at += sizeof loudest) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, heard.data() + at, sizeof sample);
+        loudest = std::max(loudest, sample);
+    }
+    EXPECT_GT(loudest, 3000);
 }
 
 TEST_F(Window, TheVerdictOnSmoothedEdgesIsKeptFromOneStartToTheNext) {

@@ -12,13 +12,22 @@ namespace {
 
 /// The device runs a little behind the steps. Within this much, a clip keeps its first and its last sound.
 constexpr float kLag = 0.12f;
+/// What the device still holds once the last clip has ended plays out before it stops mixing.
+constexpr auto kLastSound = std::chrono::milliseconds(250);
 
 } // namespace
 
 Speakers::Speakers() : mDevice(alcOpenDevice(nullptr)) {
     if (mDevice) mContext = alcCreateContext(mDevice, nullptr);
-    if (!mContext || !alcMakeContextCurrent(mContext))
+    if (!mContext || !alcMakeContextCurrent(mContext)) {
         log::warning("There is no sound device, so the game will be silent.");
+        return;
+    }
+    if (alcIsExtensionPresent(mDevice, "ALC_SOFT_pause_device")) {
+        mPause = reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(mDevice, "alcDevicePauseSOFT"));
+        mResume = reinterpret_cast<void (*)(ALCdevice*)>(alcGetProcAddress(mDevice, "alcDeviceResumeSOFT"));
+    }
+    rest(true);
 }
 
 Speakers::~Speakers() {
@@ -44,12 +53,20 @@ void Speakers::release(Voice& voice) {
     alDeleteBuffers(1, &voice.buffer);
 }
 
+void Speakers::rest(bool resting) {
+    if (resting == mResting || !mPause || !mResume) return;
+    mResting = resting;
+    (resting ? mPause : mResume)(mDevice);
+}
+
 void Speakers::follow() {
     if (!mContext) return;
     for (auto& [run, voice] : mVoices) voice.wanted = false;
     for (const AudioSource* source : AudioSource::all()) {
         if (!source->isPlaying()) continue;
         const bool isNew = !mVoices.contains(source->mRun);
+        // At once, in the step that starts the clip: the device's own lag is all that it waits.
+        if (isNew) rest(false);
         Voice& voice = mVoices[source->mRun];
         if (isNew) voice = startVoice(*source);
         voice.wanted = true;
@@ -67,6 +84,12 @@ void Speakers::follow() {
         release(voice);
         return true;
     });
+    if (!mVoices.empty())
+        mSilentSince.reset();
+    else if (!mSilentSince)
+        mSilentSince = std::chrono::steady_clock::now();
+    else if (std::chrono::steady_clock::now() - *mSilentSince >= kLastSound)
+        rest(true);
 }
 
 bool Speakers::playsOnce() {
@@ -77,6 +100,7 @@ bool Speakers::playsOnce() {
 void Speakers::silence() {
     for (auto& [run, voice] : mVoices) release(voice);
     mVoices.clear();
+    rest(true);
 }
 
 } // namespace blorvy

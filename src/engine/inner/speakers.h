@@ -4,7 +4,9 @@
 
 #include <AL/alc.h>
 
+#include <chrono>
 #include <map>
+#include <optional>
 
 namespace blorvy {
 
@@ -28,10 +30,16 @@ private:
     };
     static Voice startVoice(const AudioSource& source);
     static void release(Voice& voice);
+    /// While nothing sounds, the device stops mixing silence, where it can; it mixes again before a clip starts.
+    void rest(bool resting);
 
     ALCdevice* mDevice = nullptr;
     ALCcontext* mContext = nullptr;
-    std::map<std::uint64_t, Voice> mVoices; ///< by the run that they sound
+    void (*mPause)(ALCdevice*) = nullptr;
+    void (*mResume)(ALCdevice*) = nullptr;
+    bool mResting = false;
+    std::optional<std::chrono::steady_clock::time_point> mSilentSince; ///< since no clip has sounded
+    std::map<std::uint64_t, Voice> mVoices;                            ///< by the run that they sound
 };
 
 } // namespace blorvy
