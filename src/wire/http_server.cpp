@@ -450,8 +450,11 @@ struct HttpServer::Loop {
                 const std::lock_guard lock(mutex);
                 if (stopping) return;
             }
-            const int count = epoll_wait(events, ready, kEventsAtOnce,
-                                         static_cast<int>(std::chrono::milliseconds(kSweepInterval).count()));
+            // With no connection open nothing has a deadline, so the loop sleeps until one comes or it is stopped.
+            const bool idle = connections.empty() && !acceptingPaused;
+            const int count =
+                epoll_wait(events, ready, kEventsAtOnce,
+                           idle ? -1 : static_cast<int>(std::chrono::milliseconds(kSweepInterval).count()));
             for (int i = 0; i < count; ++i) {
                 const std::uint64_t id = ready[i].data.u64;
                 if (id == kListenerId) {

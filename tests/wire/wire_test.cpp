@@ -1,10 +1,22 @@
 #include "wire/crc32.h"
 #include "wire/encoding.h"
 #include "wire/envelope.h"
+#include "wire/http_server.h"
 #include "wire/packed_blob.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <thread>
 
 namespace blorvy::wire {
 namespace {
@@ -59,6 +71,69 @@ TEST(Envelope, LogsShowNoSecret) {
 TEST(Envelope, RefusesJsonBuiltToExhaustTheStack) {
     EXPECT_FALSE(parseJson(std::string(100000, '[') + std::string(100000, ']')));
     EXPECT_TRUE(parseJson(R"({"a":")" + std::string(100, '[') + R"("})"));
+}
+
+/// How often each thread of this process has gone to sleep, by its id.
+std::map<std::string, long> sleepsOfThreads() {
+    std::map<std::string, long> sleeps;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("voluntary_ctxt_switches:"))
+                sleeps[task.path().filename()] = std::stol(line.substr(line.find(':') + 1));
+    }
+    return sleeps;
+}
+
+/// The reply to one plain request, as it came.
+std::string ask(int port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port)), .sin_addr = {}};
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    std::string reply;
+    if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const std::string request = "GET /hello HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n";
+        if (send(socket, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size()))
+            for (char buffer[512]; const ssize_t count = recv(socket, buffer, sizeof buffer, 0);) {
+                if (count < 0) break;
+                reply.append(buffer, count);
+            }
+    }
+    close(socket);
+    return reply;
+}
+
+TEST(HttpServer, SleepsWhileNoConnectionIsOpenAndAnswersTheNextOneAndDropsOneThatStaysSilent) {
+    const auto before = sleepsOfThreads();
+    HttpServer server({.workers = 2, .headDeadline = std::chrono::milliseconds(300)},
+                      [](const HttpRequest& request) { return HttpResponse{.body = "path " + request.path}; });
+    const auto own = [&] {
+        long sleeps = 0;
+        for (const auto& [thread, count] : sleepsOfThreads())
+            if (!before.contains(thread)) sleeps += count;
+        return sleeps;
+    };
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const long settled = own();
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    // A loop that looked every tenth of a second would have slept and woken seven times.
+    EXPECT_LE(own() - settled, 1);
+
+    EXPECT_NE(ask(server.port()).find("path /hello"), std::string::npos);
+    // A connection that sends nothing still meets its deadline.
+    const int silent = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{
+        .sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(server.port())), .sin_addr = {}};
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    ASSERT_EQ(connect(silent, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    timeval patience{.tv_sec = 5, .tv_usec = 0};
+    setsockopt(silent, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    char ignored = 0;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(recv(silent, &ignored, 1, 0), 0) << "closed by the server";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    close(silent);
+    EXPECT_NE(ask(server.port()).find("path /hello"), std::string::npos);
 }
 
 } // namespace
