@@ -1,3 +1,4 @@
+#include "engine/audio.h"
 #include "engine/camera.h"
 #include "engine/display.h"
 #include "engine/draw.h"
@@ -776,23 +777,28 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
          65, 65},
         {"a card in the world that moves", [&](int step) { scene::find("card")->localPosition.x = step * 0.01f; },
          nullptr, 65, 65},
-        // After five seconds, at every twenty-fourth step at most, and once a second while it has moved less than
+        // After two seconds, at every twenty-fourth step at most, and once a second while it has moved less than
         // sixteen pixels.
-        {"a picture that moves fast, once all else has been still for five seconds", nullptr,
+        {"a picture that moves fast, once all else has been still for two seconds", nullptr,
          [&](int step) {
              gui::picture({100, 100 + step * 1.5f, 100, 100}, plain);
          },
-         5, 5, 300},
+         5, 5, 120},
+        {"a picture that moves slowly, once all else has been still for two seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
+         },
+         3, 4, 120},
+        {"a picture that drifts, once all else has been still for two seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.1f, 100, 100}, plain);
+         },
+         2, 2, 120},
         {"a picture that moves slowly, once all else has been still for five seconds", nullptr,
          [&](int step) {
              gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
          },
          3, 4, 300},
-        {"a picture that drifts, once all else has been still for five seconds", nullptr,
-         [&](int step) {
-             gui::picture({100, 100 + step * 0.1f, 100, 100}, plain);
-         },
-         2, 2, 300},
     };
     Display display(Display::Kind::OffScreen);
     for (const Case& shown : cases) {
@@ -826,14 +832,18 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
 
 TEST_F(Gui, OnAStillScreenWhatWouldBeDrawnIsLookedAtOnlyAtTheLowerRateUnlessAnInputOrMoreComes) {
     const auto plain = Texture::fromImage("plain", Image(8, 8, {40, 80, 120, 255}));
+    const auto open = Texture::fromImage("open", Image(8, 8, {200, 40, 40, 255}));
     struct Case {
         const char* what;
         std::function<void()> change;
         bool atOnce;
         int stillSteps = 120;
+        int soonest = 6, latest = 11; ///< steps late, where not at once
+        bool speaking = false;        ///< a clip sounds all the while
     };
     Color color = kWhite;
     int items = 2;
+    const auto openMouth = [&] { scene::find("mouth")->materials[0].texture = open; };
     const Case cases[] = {
         {"a picture that changes its colour", [&] { color = Color(1, 0, 0, 1); }, false},
         {"a picture that changes its colour after six still seconds", [&] { color = Color(1, 0, 0, 1); }, false, 360},
@@ -844,12 +854,22 @@ TEST_F(Gui, OnAStillScreenWhatWouldBeDrawnIsLookedAtOnlyAtTheLowerRateUnlessAnIn
          },
          true},
         {"another scene", [] { scene::load("still again"); }, true},
+        // As a figure that blinks, at the idle rate; as one that speaks, within two steps.
+        {"a mouth in the world that opens after six still seconds", openMouth, false, 360, 12, 24},
+        {"a mouth that opens as a voice sounds, after six still seconds", openMouth, false, 360, 0, 2, true},
     };
+    const auto voice = AudioClip::fromSamples("voice", AudioClip::Samples(16000 * 20, 1000), 16000);
     Display display(Display::Kind::OffScreen);
     for (const Case& shown : cases) {
         color = kWhite;
         items = 2;
+        AudioSource speech;
+        if (shown.speaking) speech.play(voice);
         scene::add("still", [&] {
+            Camera::createMain({0, 0, -5}, Vec3(0));
+            Node& mouth = scene::create("mouth");
+            mouth.mesh = Mesh::quad();
+            mouth.materials = {{.texture = plain, .lit = false}};
             scene::spawn<Scripted>().drawing = [&, step = 0]() mutable {
                 // What only moves, by a pixel in five steps, as a breathing figure.
                 gui::picture({100, 100 + 0.2f * step++, 100, 100}, plain);
@@ -872,7 +892,7 @@ TEST_F(Gui, OnAStillScreenWhatWouldBeDrawnIsLookedAtOnlyAtTheLowerRateUnlessAnIn
         if (shown.atOnce)
             EXPECT_EQ(late, 0) << shown.what;
         else
-            EXPECT_THAT(late, testing::AllOf(testing::Gt(5), testing::Lt(12))) << shown.what;
+            EXPECT_THAT(late, testing::AllOf(testing::Ge(shown.soonest), testing::Le(shown.latest))) << shown.what;
         input::feedRelease({10, 10});
         engine::step();
     }

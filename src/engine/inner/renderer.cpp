@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/inner/printing.h"
+#include "engine/inner/speakers.h"
 #include "engine/inner/world.h"
 #include "engine/input.h"
 #include "engine/log.h"
@@ -949,7 +950,7 @@ Renderer::Shown Renderer::collectShown(int width, int height) const {
 }
 
 float Renderer::pixelsMoved(const Shown& before, const Shown& now) {
-    constexpr float kMore = std::numeric_limits<float>::infinity(), kBlink = 1e6f;
+    constexpr float kMore = std::numeric_limits<float>::infinity();
     if (before == now) return 0;
     if (before.width != now.width || before.height != now.height || before.smoothed != now.smoothed ||
         before.items.size() != now.items.size() || before.behindGui.size() != now.behindGui.size() ||
@@ -997,7 +998,7 @@ float Renderer::pixelsMoved(const Shown& before, const Shown& now) {
             const MeshItem &was = a.meshes[i], &is = b.meshes[i];
             // A figure that blinks shows another part or colour in the same place.
             if (was.mesh != is.mesh || was.part != is.part || was.material != is.material || was.layer != is.layer)
-                moved = std::max(moved, kBlink);
+                moved = std::max(moved, kInPlace);
             else if (was.matrix != is.matrix)
                 farthest(onScreen(toClip * was.matrix, was.mesh->bounds()),
                          onScreen(toClip * is.matrix, is.mesh->bounds()));
@@ -1135,17 +1136,20 @@ bool Renderer::hasNewPictures(const Shown& shown) {
 
 bool Renderer::drawChanges(int width, int height) {
     // Once nothing else has changed for a second, what only moves, as a breathing figure, is drawn when it has moved by
-    // a pixel, five times a second at most, and after five seconds half as often. What has moved less than a few pixels
+    // a pixel, five times a second at most, and after two seconds half as often. What has moved less than a few pixels
     // waits longer. What the steps would show is looked at only every so many steps, unless an input comes, another
-    // scene starts or the GUI has more or fewer items: anything else new shows at the next look.
+    // scene starts or the GUI has more or fewer items: anything else new shows at the next look. While a clip sounds,
+    // as a voice, a mouth that speaks keeps to it.
     const long step = Time::stepCount();
     const bool longStill = step - mChangeStep >= kLongStillSteps;
     const long soonest = longStill ? 2 * kStepsPerMove : kStepsPerMove;
     const long slowWait = longStill ? kLongSlowSteps : 2 * kStepsPerMove;
     const float farMove = longStill ? 2 * kFarMove : kFarMove;
+    const bool speaks = Speakers::playsOnce();
     const bool still =
         isStill() && World::get().visit == mLookedVisit && gui::recordedItemCount() == mShown->items.size();
-    if (still && step - mLookedStep < kStepsPerMove && step >= mLookedStep) return false;
+    if (still && step - mLookedStep < (speaks ? kStepsPerSpokenLook : kStepsPerMove) && step >= mLookedStep)
+        return false;
     mLookedStep = step;
     mLookedVisit = World::get().visit;
     Shown now = collectShown(width, height);
@@ -1154,7 +1158,7 @@ bool Renderer::drawChanges(int width, int height) {
     if (moved == 0) return false;
     if (std::isinf(moved) || input::held())
         mChangeStep = step;
-    else if (step - mChangeStep >= kStillSteps &&
+    else if (step - mChangeStep >= kStillSteps && !(speaks && moved >= kInPlace) &&
              (moved < 1 || step - mDrawnStep < soonest || (moved < farMove && step - mDrawnStep < slowWait)))
         return false;
     auto parts = mShown ? changedParts(*mShown, now) : std::nullopt;

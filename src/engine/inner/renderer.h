@@ -81,12 +81,16 @@ public:
 private:
     /// Once nothing but places has changed for this many steps, what there is to draw is looked at every so many steps,
     /// and what moves is drawn at most as often, and half as often after the longer stillness.
-    static constexpr long kStillSteps = 60, kStepsPerMove = 12, kLongStillSteps = 300;
+    static constexpr long kStillSteps = 60, kStepsPerMove = 12, kLongStillSteps = 120;
     /// What has moved less than this many pixels of the window, twice as many after the longer stillness, waits for
     /// another look, and after the longer stillness for a second: what moves slowly is drawn less often, by steps no
     /// larger than those of what moves fast.
     static constexpr float kFarMove = 8;
     static constexpr long kLongSlowSteps = 60;
+    /// What shows another part or colour in the same place counts as a move this far. While a clip sounds, as a voice,
+    /// it is looked at every so many steps, and drawn as soon as it is seen, as a mouth that speaks.
+    static constexpr float kInPlace = 1e6f;
+    static constexpr long kStepsPerSpokenLook = 3;
 
     struct MeshProgram {
         GLuint id = 0;
