@@ -346,11 +346,14 @@ TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTimeWithSmoothedA
 
 TEST_F(Gui, AnOpaquePictureSparesWhatItHidesAndNothingMore) {
     const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
-    Image nearlyOpaque(64, 96, green);
-    nearlyOpaque.set(63, 95, {0, 255, 0, 254});
+    Image nearlyOpaque(64, 96, green), clearCorners(64, 96, green);
+    nearlyOpaque.set(32, 48, {0, 255, 0, 254});
+    for (const int x : {0, 63})
+        for (const int y : {0, 95}) clearCorners.set(x, y, {0, 0, 0, 0});
     const auto opaque = Texture::fromImage("green", Image(2, 2, green));
     const auto newOpaque = Texture::fromImage("green, not yet drawn", Image(2, 2, green));
-    const auto seeThrough = Texture::fromImage("green with a clear corner", nearlyOpaque);
+    const auto seeThrough = Texture::fromImage("green with a clear pixel in the middle", nearlyOpaque);
+    const auto rounded = Texture::fromImage("green with clear corners", clearCorners);
     struct Case {
         const char* what;
         bool world, card;
@@ -400,6 +403,8 @@ TEST_F(Gui, AnOpaquePictureSparesWhatItHidesAndNothingMore) {
         {{"a cover never drawn before", true, true, newOpaque}, green, green, uncovered + 2, aloneCover},
         {{"a mesh new to the GPU", true, true, opaque, kScreen, 1, true}, green, green, uncovered, aloneCover},
         {{"a cover with a clear pixel", true, true, seeThrough}, green, green, uncovered + 2, uncovered + 2},
+        // What lies between its corners hides the card, not the world, which shows in them.
+        {{"a cover with clear corners", true, true, rounded}, green, green, uncovered + 2, uncovered},
         {{"an opaque cover, faded", true, true, opaque, kScreen, 0.5f},
          {0, 128, 128, 255},
          {128, 128, 0, 255},
@@ -424,9 +429,11 @@ TEST_F(Gui, AnOpaquePictureSparesWhatItHidesAndNothingMore) {
 TEST_F(Gui, TheWorldIsDrawnOnlyWhereBandsOfOpaquePicturesAcrossTheScreenLeaveItToBeSeen) {
     const Pixel red{255, 0, 0, 255};
     const auto opaque = Texture::fromImage("green", Image(2, 2, {0, 255, 0, 255}));
-    Image nearlyOpaque(64, 96, {0, 255, 0, 255});
-    nearlyOpaque.set(63, 95, {0, 255, 0, 254});
-    const auto seeThrough = Texture::fromImage("green with a clear corner", nearlyOpaque);
+    Image nearlyOpaque(64, 96, {0, 255, 0, 255}), clearBelow(64, 96, {0, 255, 0, 255});
+    nearlyOpaque.set(32, 48, {0, 255, 0, 254});
+    for (const int x : {0, 63}) clearBelow.set(x, 95, {0, 0, 0, 0});
+    const auto seeThrough = Texture::fromImage("green with a clear pixel in the middle", nearlyOpaque);
+    const auto roundedBelow = Texture::fromImage("green with clear corners below", clearBelow);
     const struct {
         const char* what;
         std::vector<std::pair<Rect, TexturePtr>> covers;
@@ -446,6 +453,8 @@ TEST_F(Gui, TheWorldIsDrawnOnlyWhereBandsOfOpaquePicturesAcrossTheScreenLeaveItT
          {{200, 500}, {400, 300}}},
         {"a panel that leaves the world on both sides", {{{100, 100, 300, 300}, opaque}}, {0, 0, 640, 960}},
         {"the top half in a picture with a clear pixel", {{{0, 0, 640, 480}, seeThrough}}, {0, 0, 640, 960}},
+        // Its opaque band from side to side ends a few filtered pixels above the corners.
+        {"the top half in a picture with clear corners below", {{{0, 0, 640, 480}, roundedBelow}}, {0, 444, 640, 516}},
         {"the top half, faded", {{{0, 0, 640, 480}, opaque}}, {0, 0, 640, 960}, {}, 0.5f},
     };
     Display display(Display::Kind::OffScreen);
@@ -907,6 +916,12 @@ TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
             stripes.set(x, y, {std::uint8_t(x * 4), std::uint8_t(y * 2), std::uint8_t((x ^ y) * 8), 255});
     const auto background = Texture::fromImage("stripes", stripes);
     const auto disc = Texture::fromImage("spot", Image(8, 8, {250, 200, 0, 255}));
+    Image roundedBoard = stripes;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12 - y; ++x)
+            for (const Vec2 corner : {Vec2(x, y), Vec2(63 - x, y), Vec2(x, 95 - y), Vec2(63 - x, 95 - y)})
+                roundedBoard.set(corner.x, corner.y, {200, 100, 50, 128}); // which shows what lies under it
+    const auto board = Texture::fromImage("a board with clear corners", roundedBoard);
     struct Case {
         const char* what;
         std::function<void(Node& left, Node& right, int step)> moving;
@@ -932,6 +947,15 @@ TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
          [&](int step) {
              gui::picture({300, 200 + step * 7.f, 40, 40}, disc);
              gui::label({400, 880, 200, 50}, std::to_string(step), {.size = 40});
+         },
+         0.1f},
+        // Of the tiles, only what lies beside the board's opaque middle is drawn, also in a part of the screen.
+        {"a spot that moves over the corner of a board with clear corners over tiles", nullptr,
+         [&](int step) {
+             for (int x = 0; x < 4; ++x)
+                 for (int y = 0; y < 3; ++y) gui::picture({x * 160.f, 300 + y * 160.f, 160, 160}, background);
+             gui::picture({100, 320, 440, 400}, board);
+             gui::picture({107, 345 + step * 2.f, 40, 40}, disc);
          },
          0.1f},
     };

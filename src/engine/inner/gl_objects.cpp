@@ -1,6 +1,7 @@
 #include "engine/inner/gl_objects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <stdexcept>
 
@@ -38,6 +39,38 @@ void halve(Image& image) {
     image.width = width;
     image.height = height;
     image.pixels.resize(width * height);
+}
+
+/// Around its centre, the tallest rectangle of opaque pixels that reaches from the top of that to its bottom, and the
+/// widest that reaches from side to side, as their first column and row and their end: for a picture whose edges or
+/// corners are clear, what lies between its corners.
+std::array<glm::ivec4, 2> opaqueBandsOf(const Image& image) {
+    std::array<glm::ivec4, 2> bands{};
+    const int width = image.width, height = image.height, x = width / 2, y = height / 2;
+    const auto opaque = [&](int x, int y) { return image.pixels[long(y) * width + x].a == 255; };
+    if (width == 0 || height == 0 || !opaque(x, y)) return bands;
+    const auto runThrough = [](int at, int count, const auto& isOpaque) {
+        glm::ivec2 run(at, at + 1);
+        while (run.x > 0 && isOpaque(run.x - 1)) --run.x;
+        while (run.y < count && isOpaque(run.y)) ++run.y;
+        return run;
+    };
+    // As wide as the narrowest run across it of the rows that the centre's column reaches, and the other way round.
+    const glm::ivec2 column = runThrough(y, height, [&](int row) { return opaque(x, row); });
+    glm::ivec2 across(0, width);
+    for (int row = column.x; row < column.y; ++row) {
+        const glm::ivec2 run = runThrough(x, width, [&](int at) { return opaque(at, row); });
+        across = {std::max(across.x, run.x), std::min(across.y, run.y)};
+    }
+    const glm::ivec2 row = runThrough(x, width, [&](int at) { return opaque(at, y); });
+    glm::ivec2 upDown(0, height);
+    for (int at = row.x; at < row.y; ++at) {
+        const glm::ivec2 run = runThrough(y, height, [&](int other) { return opaque(at, other); });
+        upDown = {std::max(upDown.x, run.x), std::min(upDown.y, run.y)};
+    }
+    bands[0] = {across.x, column.x, across.y, column.y};
+    bands[1] = {row.x, upDown.x, row.y, upDown.y};
+    return bands;
 }
 
 /// A picture of shades takes its one channel for all four.
@@ -119,6 +152,8 @@ void Picture::keep(Image image, bool mipmaps) {
         isOneColour = isOneColour && p == image.pixels.front();
     }
     if (isOneColour && !image.pixels.empty()) image = Image(1, 1, image.pixels.front());
+    // Not for a picture that keeps changing, which is not drawn over others as a backdrop is.
+    mOpaqueBands = mipmaps && !mOpaque && !isShades ? opaqueBandsOf(image) : std::array<glm::ivec4, 2>{};
     mWhite = isOneColour && !image.pixels.empty() && image.pixels.front() == Pixel{255, 255, 255, 255};
     mBytes = long(image.width) * image.height * (isShades ? 1 : 4);
     mStorage = glm::ivec2(0);
@@ -158,6 +193,7 @@ bool Picture::needsHalving(int width, int height, Vec2 wanted) {
 
 void Picture::store(const Image& image, bool mipmaps) {
     mWhite = false;
+    mOpaqueBands = {};
     mWidth = image.width;
     mHeight = image.height;
     mBytes = long(mWidth) * mHeight * 4;
@@ -169,6 +205,31 @@ void Picture::store(const Image& image, bool mipmaps) {
         return glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, mWidth, mHeight, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
     mStorage = mipmaps ? glm::ivec2(0) : glm::ivec2(mWidth, mHeight);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, mWidth, mHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+}
+
+std::array<Rect, 2> Picture::opaqueBands(Vec2 pixels) const {
+    std::array<Rect, 2> bands;
+    if (mWidth <= 0 || mHeight <= 0 || pixels.x <= 0 || pixels.y <= 0) return bands;
+    // Each pixel is filtered from the smaller copy that it is drawn from, a pixel or so of it around its centre, and a
+    // pixel of a smaller copy is the mean of several of the first: so many of its pixels along the edge of a band may
+    // show some of what lies beyond. The copy is taken one smaller than the window's pixels ask for, to be safe.
+    const auto margin = [&](float size, float drawn) {
+        const float level = std::max(std::floor(std::log2(size / drawn) + 0.5f), 0.f) + 1;
+        return 3 * std::exp2(level);
+    };
+    const Vec2 edge(margin(mWidth, pixels.x), margin(mHeight, pixels.y));
+    // Along the picture's own edges, what lies beyond is the same pixels.
+    const auto span = [](int start, int end, int size, float edge) {
+        return std::pair(start == 0 ? 0.f : start + edge, end == size ? float(size) : end - edge);
+    };
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const glm::ivec4 band = mOpaqueBands[i];
+        const auto [left, right] = span(band.x, band.z, mWidth, edge.x);
+        const auto [top, bottom] = span(band.y, band.w, mHeight, edge.y);
+        if (left < right && top < bottom)
+            bands[i] = Rect(left / mWidth, top / mHeight, (right - left) / mWidth, (bottom - top) / mHeight);
+    }
+    return bands;
 }
 
 bool Picture::serves(Vec2 wanted) {

@@ -4,6 +4,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <array>
+
 /// Owners of OpenGL objects. Textures and meshes can outlive the display, so each knows whether its context is still
 /// there.
 namespace blorvy::gl {
@@ -39,6 +41,10 @@ public:
     bool serves(Vec2 wanted);
     /// Whether each of its pixels hides what lies under it.
     bool isOpaque() const { return mOpaque; }
+    /// Of a picture whose edges or corners are clear, a band from top to bottom and one from side to side of what lies
+    /// between them that show only opaque colours when it is drawn over that many pixels of the window, as parts of it
+    /// from 0 to 1; empty where there is none.
+    std::array<Rect, 2> opaqueBands(Vec2 pixels) const;
     /// Whether it is white all over and opaque, so that what is drawn with it keeps its own colours.
     bool isWhite() const { return mWhite; }
     /// Once a frame. While the pictures take more than their share of memory, those unused for longest give theirs up.
@@ -65,6 +71,9 @@ private:
     void store(const Image& image, bool mipmaps);
     bool isTarget() const { return mFramebuffers[1] != 0; }
 
+    /// Of its first level, in its pixels: the first column and row and the end of the tallest and the widest bands of
+    /// opaque ones.
+    std::array<glm::ivec4, 2> mOpaqueBands{};
     GLuint mTexture = 0;
     GLuint mFramebuffers[2] = {}, mRenderbuffers[2] = {}; ///< the smoothed one and the picture's own; colour, depth
     int mWidth = 0, mHeight = 0; ///< of the picture that it stands for, which may be kept smaller

@@ -884,16 +884,16 @@ Vec2 Renderer::pixelsWanted(const gui::Item& item) const {
     return glm::abs(shown) * pixelsPerUnit;
 }
 
-bool Renderer::isOpaqueCover(const gui::Item& item) {
+gl::Picture* Renderer::coverPicture(const gui::Item& item) {
     if (!item.texture || item.texture->mIsTarget || item.color.a < 1 || item.border != Vec2(0) ||
         !isUpright(item.matrix) ||
         !Area{item.clip.position(), item.clip.position() + item.clip.size()}.encloses(kWholeScreen))
-        return false;
+        return nullptr;
     // Only a changed picture is taken now, as pictures that were never drawn are loaded in the order of drawing.
     Texture& texture = *item.texture;
     auto* picture = static_cast<gl::Picture*>(texture.mOnGpu.get());
-    if (texture.mEdited) return pictureOf(texture, pixelsWanted(item)).isOpaque();
-    return picture && picture->isUsable() && picture->isOpaque() && picture->serves(pixelsWanted(item));
+    if (texture.mEdited) return &pictureOf(texture, pixelsWanted(item));
+    return picture && picture->isUsable() && picture->serves(pixelsWanted(item)) ? picture : nullptr;
 }
 
 Renderer::Hidden Renderer::hiddenByPictures(const std::vector<gui::Item>& items) {
@@ -905,14 +905,31 @@ Renderer::Hidden Renderer::hiddenByPictures(const std::vector<gui::Item>& items)
         // Printed text may reach beyond its rectangle.
         if (item.texture)
             hidden.items[i] = std::ranges::any_of(covers, [&](const Area& cover) { return cover.encloses(area); });
-        if (hidden.items[i] || area.isEmpty() || !isOpaqueCover(item)) continue;
-        if (area.encloses(kWholeScreen)) {
+        gl::Picture* picture = hidden.items[i] || area.isEmpty() ? nullptr : coverPicture(item);
+        if (!picture) continue;
+        if (picture->isOpaque() && area.encloses(kWholeScreen)) {
             hidden.screenBefore = i;
             std::fill_n(hidden.items.begin(), i, true);
-            hidden.covers.push_back(kScreen);
+            covers.push_back(kWholeScreen);
+            hidden.coveringItems.push_back(i);
             break;
         }
-        covers.push_back(area);
+        if (picture->isOpaque()) {
+            covers.push_back(area);
+            hidden.coveringItems.push_back(i);
+            continue;
+        }
+        // A picture with clear edges or corners, drawn whole and not mirrored, hides what lies under its opaque bands.
+        if (item.uv != Rect(0, 0, 1, 1) || item.rect.width <= 0 || item.rect.height <= 0 || item.matrix.x.x <= 0 ||
+            item.matrix.y.y <= 0)
+            continue;
+        const Vec2 size = area.end - area.start;
+        for (const Rect& band : picture->opaqueBands(pixelsWanted(item)))
+            if (band.width > 0 && band.height > 0) {
+                covers.push_back(
+                    {area.start + band.position() * size, area.start + (band.position() + band.size()) * size});
+                hidden.coveringItems.push_back(i);
+            }
     }
     for (const Area& cover : covers)
         hidden.covers.push_back(
@@ -936,6 +953,46 @@ Renderer::Hidden Renderer::hiddenByPictures(const std::vector<gui::Item>& items)
                            ? Rect()
                            : Rect(seen.start.x, seen.start.y, seen.end.x - seen.start.x, seen.end.y - seen.start.y);
     return hidden;
+}
+
+std::vector<std::optional<Rect>> Renderer::shownWithin(const std::vector<gui::Item>& items, const Hidden& hidden,
+                                                       Rect part) const {
+    // Pixels whose centres lie a little into a cover are left to it, whatever the rounding of the scissor, and the
+    // part's pixels reach a little beyond it.
+    const float pixel = kScreenHeight / mViewport.height, inset = 1.5f * pixel, grow = 4 * pixel;
+    part = Rect(part.x - grow, part.y - grow, part.width + 2 * grow, part.height + 2 * grow);
+    std::vector<std::optional<Rect>> shown(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const gui::Item& item = items[i];
+        if (hidden.items[i] || !item.texture) continue;
+        const Area area = areaOf(item);
+        Area seen{glm::max(area.start, part.position()), glm::min(area.end, part.position() + part.size())};
+        if (seen.isEmpty()) continue;
+        // Covers over the item that reach across what is left of it cut that short from one side.
+        const Area before = seen;
+        for (bool narrowed = true; narrowed && !seen.isEmpty();) {
+            narrowed = false;
+            for (size_t c = 0; c < hidden.covers.size(); ++c) {
+                if (hidden.coveringItems[c] <= i) continue;
+                const Rect& rect = hidden.covers[c];
+                const Area cover{rect.position() + inset, rect.position() + rect.size() - inset};
+                if (cover.isEmpty()) continue;
+                const bool across = cover.start.x <= seen.start.x && cover.end.x >= seen.end.x,
+                           upDown = cover.start.y <= seen.start.y && cover.end.y >= seen.end.y;
+                const Area was = seen;
+                if (across && cover.start.y <= seen.start.y) seen.start.y = std::max(seen.start.y, cover.end.y);
+                if (across && cover.end.y >= seen.end.y) seen.end.y = std::min(seen.end.y, cover.start.y);
+                if (upDown && cover.start.x <= seen.start.x) seen.start.x = std::max(seen.start.x, cover.end.x);
+                if (upDown && cover.end.x >= seen.end.x) seen.end.x = std::min(seen.end.x, cover.start.x);
+                narrowed |= seen.start != was.start || seen.end != was.end;
+            }
+        }
+        if (seen.start == before.start && seen.end == before.end) continue;
+        shown[i] = seen.isEmpty()
+                       ? Rect()
+                       : Rect(seen.start.x, seen.start.y, seen.end.x - seen.start.x, seen.end.y - seen.start.y);
+    }
+    return shown;
 }
 
 Renderer::Shown Renderer::collectShown(int width, int height) const {
@@ -1240,7 +1297,11 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
         }
 
     // Each part that has changed is drawn on its own, all that lies over it in turn.
-    for (const auto& part : inPixels) {
+    const std::vector<Rect> logicalParts = parts.value_or(std::vector{kScreen});
+    for (size_t partIndex = 0; partIndex < inPixels.size(); ++partIndex) {
+        const auto& part = inPixels[partIndex];
+        // Of each picture, only what opaque ones over it leave to be seen in this part.
+        const std::vector<std::optional<Rect>> within = shownWithin(items, hidden, logicalParts[partIndex]);
         const auto isHidden = [&](size_t before) { return hidden.screenBefore && *hidden.screenBefore >= before; };
         // Only where opaque pictures leave it to be seen, with a pixel more for their smoothed edges.
         const float scale = mViewport.height / kScreenHeight;
@@ -1271,9 +1332,13 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
         beginScreen();
         size_t item = 0;
         const auto drawItemsTo = [&](size_t end) {
-            for (; item < end; ++item)
+            for (; item < end; ++item) {
+                const bool unseen = within[item] && (within[item]->width <= 0 || within[item]->height <= 0);
                 drawGuiItem(items[item],
-                            hidden.items[item] || (part && !itemPixels.empty() && !itemPixels[item].overlaps(*part)));
+                            hidden.items[item] || unseen ||
+                                (part && !itemPixels.empty() && !itemPixels[item].overlaps(*part)),
+                            within[item]);
+            }
         };
         for (const View& view : shown.withinGui) {
             size_t end = item;
@@ -1353,9 +1418,9 @@ void Renderer::addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect 
         color, color);
 }
 
-void Renderer::drawGuiItem(const gui::Item& item, bool hidden) {
+void Renderer::drawGuiItem(const gui::Item& item, bool hidden, std::optional<Rect> within) {
     if (item.color.a <= 0) return;
-    if (!hidden) setClip(item.clip);
+    if (!hidden) setClip(within ? item.clip.intersected(*within) : item.clip);
     const float pixelsPerUnit = glm::length(item.matrix.y) * mViewport.height / kScreenHeight;
     if (!item.texture) {
         const auto pieces = inner::print(item.text, item.style, item.rect, pixelsPerUnit);

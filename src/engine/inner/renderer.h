@@ -129,14 +129,21 @@ private:
         std::optional<size_t> screenBefore;
         /// Of the logical screen, where opaque pictures are drawn over all that comes before them.
         std::vector<Rect> covers;
+        /// The item that draws each of them.
+        std::vector<size_t> coveringItems;
     };
 
     /// `wanted` is how many pixels of the screen the whole picture covers.
     gl::Picture& pictureOf(Texture& texture, Vec2 wanted = Vec2(1e9f));
     Vec2 pixelsWanted(const gui::Item& item) const;
-    /// An opaque picture, upright and unclipped, that has been drawn before.
-    bool isOpaqueCover(const gui::Item& item);
+    /// Of a picture, upright and unclipped, that has been drawn before and hides what lies under it wherever it is
+    /// opaque, its picture on the GPU.
+    gl::Picture* coverPicture(const gui::Item& item);
     Hidden hiddenByPictures(const std::vector<gui::Item>& items);
+    /// Of each picture in `part` of the logical screen, the rectangle that covers over it leave, where they leave less
+    /// than all of it; an empty one where they hide it there.
+    std::vector<std::optional<Rect>> shownWithin(const std::vector<gui::Item>& items, const Hidden& hidden,
+                                                 Rect part) const;
     std::vector<Shown> preparations(int width, int height);
     Vec2 pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const;
     Shown collectShown(int width, int height) const;
@@ -180,7 +187,8 @@ private:
     /// Takes the pictures that the pass would draw, and says whether its meshes are on the GPU already.
     bool prepare(const RenderPass& pass);
     void drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden);
-    void drawGuiItem(const gui::Item& item, bool hidden);
+    /// Only `within` the logical screen, where set.
+    void drawGuiItem(const gui::Item& item, bool hidden, std::optional<Rect> within = std::nullopt);
     void addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color);
     void setClip(Rect clip);
 
