@@ -57,10 +57,11 @@ bool isGameShow(Place place) {
 }
 
 bool isRecording(Place place) {
+    // Asked at every step, so the profile is read only for the book's step.
+    if (place.mode_int != C::eLessonTest) return false;
     const int pageRead = Prefs::GetInt("lstbooknum") == place.lesson ? Prefs::GetInt("lstbookpage") : 0;
     const bool mayRecord = PlayerData::selectedPuxData && PlayerData::selectedPuxData->recordingEnabled;
-    return place.mode_int == C::eLessonTest && pageRead >= Prefs::GetInt("targetPageNum") && mayRecord &&
-           microphone::isPresent();
+    return pageRead >= Prefs::GetInt("targetPageNum") && mayRecord && microphone::isPresent();
 }
 
 bool isBookCheck(Place place) {
