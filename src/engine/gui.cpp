@@ -5,6 +5,7 @@
 #include "engine/input.h"
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace blorvy {
@@ -38,6 +39,14 @@ Frame gUnderWay, gFinished;
 std::vector<Item> gCame;
 bool gOrdered = true;
 std::vector<Area> gTaken;
+/// For each button of the pass, how many areas were taken before it. Whether the buttons of the last finished pass are
+/// covered is worked out from these only when the frame is read.
+std::vector<size_t> gTakenBefore;
+struct {
+    std::vector<Area> taken;
+    std::vector<size_t> takenBefore;
+    bool known = true;
+} gFinishedCover;
 
 Rect placed(Rect rect) {
     return rect.moved(gState.groups.back().offset.x, gState.groups.back().offset.y);
@@ -62,7 +71,8 @@ const Touch* touchOn(const Area& area) {
 void offer(const Area& area, std::string_view name) {
     const Rect shown = gState.matrix.apply(area.rect).intersected(area.clip);
     if (shown.width <= 0 || shown.height <= 0) return;
-    gUnderWay.buttons.push_back({std::string(name), shown, gState.enabled, isTaken(shown.center())});
+    gUnderWay.buttons.push_back({std::string(name), shown, gState.enabled});
+    gTakenBefore.push_back(gTaken.size());
     if (gState.enabled) gTaken.push_back(area);
 }
 
@@ -274,6 +284,14 @@ void putInOrder(std::vector<Item>& items, std::vector<Item>& sorted) {
 
 const Frame& recordedFrame() {
     if (!std::exchange(gOrdered, true)) putInOrder(gCame, gFinished.items);
+    if (!std::exchange(gFinishedCover.known, true)) {
+        for (size_t i = 0; i < gFinished.buttons.size(); ++i) {
+            const Vec2 centre = gFinished.buttons[i].rect.center();
+            const auto earlier = std::span(gFinishedCover.taken).first(gFinishedCover.takenBefore[i]);
+            gFinished.buttons[i].covered =
+                std::ranges::any_of(earlier, [&](const Area& area) { return area.contains(centre); });
+        }
+    }
     return gFinished;
 }
 
@@ -313,6 +331,7 @@ void inner::beginGuiPass() {
     gui::gUnderWay.items.clear();
     gui::gUnderWay.buttons.clear();
     gui::gTaken.clear();
+    gui::gTakenBefore.clear();
 }
 
 void inner::beginGuiOf(Component* component) {
@@ -326,6 +345,9 @@ void inner::beginGuiOf(Component* component) {
 void inner::endGuiPass(bool record) {
     if (!record) return;
     std::swap(gui::gUnderWay.buttons, gui::gFinished.buttons);
+    std::swap(gui::gTakenBefore, gui::gFinishedCover.takenBefore);
+    gui::gFinishedCover.taken.assign(gui::gTaken.begin(), gui::gTaken.end());
+    gui::gFinishedCover.known = false;
     std::swap(gui::gUnderWay.items, gui::gCame);
     gui::gOrdered = false;
 }

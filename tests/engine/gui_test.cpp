@@ -140,6 +140,45 @@ TEST_F(Gui, ATapGoesOnceToTheFrontButtonThatItBeganAndEndedOn) {
     }
 }
 
+TEST_F(Gui, AButtonIsCoveredWhereItsCentreLiesOnAnEarlierEnabledButtonOrBlockOfItsPass) {
+    int passes = 0;
+    auto& front = scene::spawn<Scripted>();
+    front.guiDepth = -1;
+    front.drawing = [&] {
+        ++passes;
+        gui::blockTouches({0, 0, 50, 50});
+        if (passes % 2) gui::button({600, 0, 40, 40}, "odd");
+    };
+    scene::spawn<Scripted>().drawing = [&] {
+        gui::button({0, 0, 200, 200}, "first");
+        gui::button({100, 100, 50, 50}, "on the first");
+        gui::button({10, 10, 20, 20}, "under the block");
+        gui::setEnabled(false);
+        gui::button({300, 0, 100, 100}, "disabled");
+        gui::setEnabled(true);
+        gui::button({325, 25, 50, 50}, "on the disabled");
+        gui::button({500, 0, 100, 100}, "before a block");
+        gui::blockTouches({500, 0, 100, 100});
+        gui::beginGroup({600, 0, 100, 100});
+        gui::button({0, 0, 40, 40}, passes % 2 ? "on the odd" : "alone");
+        gui::endGroup();
+    };
+    const auto covered = [] {
+        std::string names;
+        for (const gui::ButtonItem& button : gui::recordedFrame().buttons)
+            if (button.covered) names += button.name + "; ";
+        return names;
+    };
+    const std::string odd = "on the first; under the block; on the odd; ", even = "on the first; under the block; ";
+    // Also when the frame is read only now and then, it is the last pass's.
+    for (const auto& [steps, expected] :
+         {std::pair(1, odd), std::pair(1, even), std::pair(2, even), std::pair(3, odd)}) {
+        for (int step = 0; step < steps; ++step) engine::step();
+        EXPECT_EQ(covered(), expected) << passes;
+        EXPECT_EQ(covered(), expected) << passes;
+    }
+}
+
 TEST_F(Gui, ItemsAreShownBackToFrontByDepthAndThoseOfOneDepthInTheOrderDrawn) {
     const auto labels = [](std::vector<std::pair<int, std::string>> drawn) {
         return [drawn] {
