@@ -23,6 +23,7 @@ int gWindowWidth = 0, gWindowHeight = 0;
 long gTrianglesLookingUpPictures = 0, gTrianglesOfOneColour = 0; ///< drawn as arrays, as pictures and fills are
 bool gSlowFrames = false;
 /// Of the fills drawn while asked, how many were drawn and how many of those left a pixel.
+int gLightsSet = 0; ///< calls that set a program's three numbers, as of a light or the haze
 bool gAskWhetherFillsShow = false;
 int gFillsDrawn = 0, gFillsShown = 0;
 } // namespace
@@ -58,6 +59,14 @@ extern "C" void glClear(GLbitfield mask) {
         gWindowPixelsCleared += std::max(width, 0L) * std::max(height, 0L);
     }
     clear(mask);
+}
+
+// Counts what sets three numbers of a program. Defined here, this is called in place of the library's.
+extern "C" void glUniform3fv(GLint location, GLsizei count, const GLfloat* value) {
+    using Set = void (*)(GLint, GLsizei, const GLfloat*);
+    static const auto set = reinterpret_cast<Set>(dlsym(RTLD_NEXT, "glUniform3fv"));
+    ++gLightsSet;
+    set(location, count, value);
 }
 
 // Counts the triangles drawn by a program that looks up a picture at each pixel, and those drawn by one that does not.
@@ -743,6 +752,46 @@ TEST_F(Gui, ACameraOverTheGuiShadesNoPixelOfWhatItsOpaqueMeshesHideAndShowsTheRe
         }
         EXPECT_GT(partial, 10) << what;
     }
+}
+
+TEST_F(Gui, EachCameraGivesItsMeshesItsOwnLightAndHazeWhichAreSetOnceForAllOfThem) {
+    scene::add("lit figures in the haze", [&] {
+        scene::environment().hazeStart = 2;
+        scene::environment().hazeEnd = 14;
+        Camera::createMain({0, 0, -5}, Vec3(0));
+        // A camera farther away, whose picture is hazier, and a figure that it sees move at each step.
+        auto& far = scene::spawn<Camera>();
+        far.node().localPosition = {0, 0, -9};
+        far.target = Texture::renderTarget("far", 64, 64);
+        for (int i = 0; i < 12; ++i) {
+            Node& figure = scene::create("figure");
+            figure.mesh = Mesh::quad();
+            figure.materials = {{.color = Color(0.9f, 0.5f, 0.2f, 1)}};
+            figure.localPosition = {i % 4 - 1.5f, i / 4 - 1.f, 0};
+            figure.localScale = Vec3(0.8f);
+        }
+        Node& moving = scene::create("moving");
+        moving.mesh = Mesh::quad();
+        moving.materials = {{.color = Color(0.2f, 0.5f, 0.9f, 1)}};
+        moving.localPosition = {0, 2, 0};
+        auto& script = scene::spawn<Scripted>();
+        script.updating = [&moving, step = 0]() mutable { moving.localPosition.x = 0.01f * step++; };
+        script.drawing = [target = far.target] { gui::picture({0, 800, 160, 160}, target); };
+    });
+    scene::load("lit figures in the haze");
+    Display display(Display::Kind::OffScreen);
+    display.keepEdges(false);
+    engine::step();
+    const Image first = display.capture();
+    engine::step();
+    gLightsSet = 0;
+    const Image second = display.capture();
+    // Both cameras draw: each sets the sky's and the ground's light, its lamps and its haze once, not for each mesh.
+    EXPECT_LE(gLightsSet, 8);
+    // The figure at the middle of the screen, and the same in the far camera's picture, where it lies in more haze.
+    EXPECT_EQ(first.at(280, 440), second.at(280, 440));
+    const Pixel near = second.at(280, 440), far = second.at(71, 878);
+    EXPECT_GT(std::abs(near.r - far.r) + std::abs(near.g - far.g) + std::abs(near.b - far.b), 20);
 }
 
 TEST_F(Gui, SmoothedEdgesAreGivenUpWhenFramesComeSlowlyUnlessTheyAreHeldToMeasureThem) {

@@ -682,7 +682,7 @@ void Renderer::drawPass(const RenderPass& pass) {
     flushSprites();
 }
 
-const Renderer::MeshProgram& Renderer::meshProgram(bool textured, bool lit) {
+Renderer::MeshProgram& Renderer::meshProgram(bool textured, bool lit) {
     MeshProgram& program = mMeshPrograms[2 * textured + lit];
     if (program.id) return program;
     const std::string defines = "#define TEXTURED " + std::to_string(textured) + "\n#define LIT " + std::to_string(lit);
@@ -719,7 +719,7 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
     if (mDrawnClip && !reaches(modelToClip, item.mesh->bounds(), *mDrawnClip)) return;
 
     const Material& material = item.material;
-    const MeshProgram& program = meshProgram(material.texture != nullptr, material.lit);
+    MeshProgram& program = meshProgram(material.texture != nullptr, material.lit);
     glUseProgram(program.id);
     glUniformMatrix4fv(program.toClip, 1, false, &modelToClip[0].x);
     glUniform4fv(program.tint, 1, &material.color.r);
@@ -736,19 +736,28 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
         const Environment& air = pass.environment;
         const glm::mat3 normals =
             glm::mat3(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1])) * (mirrored ? -1.f : 1.f);
-        Vec4 places[4];
-        Vec3 lights[4];
-        for (int i = 0; i < 4; ++i)
-            std::tie(places[i], lights[i]) = std::pair(pass.lamps[i].place, pass.lamps[i].light);
         glUniformMatrix4fv(program.model, 1, false, &item.matrix[0].x);
         glUniformMatrix3fv(program.normals, 1, false, &normals[0].x);
-        glUniform4f(program.depthRow, pass.view[0].z, pass.view[1].z, pass.view[2].z, pass.view[3].z);
-        glUniform3fv(program.sky, 1, &air.skyLight.r);
-        glUniform3fv(program.ground, 1, &air.groundLight.r);
-        glUniform4fv(program.lampPlaces, 4, &places[0].x);
-        glUniform3fv(program.lampLights, 4, &lights[0].x);
-        glUniform3fv(program.haze, 1, &air.haze.r);
-        glUniform2f(program.hazeRange, air.hazeStart, 1 / std::max(air.hazeEnd - air.hazeStart, 1e-3f));
+        // What the pass gives every mesh is set again only when it differs from what the program holds.
+        PassLight light{.depthRow = Vec4(pass.view[0].z, pass.view[1].z, pass.view[2].z, pass.view[3].z),
+                        .sky = Vec3(air.skyLight.r, air.skyLight.g, air.skyLight.b),
+                        .ground = Vec3(air.groundLight.r, air.groundLight.g, air.groundLight.b),
+                        .haze = Vec3(air.haze.r, air.haze.g, air.haze.b),
+                        .hazeRange = Vec2(air.hazeStart, 1 / std::max(air.hazeEnd - air.hazeStart, 1e-3f))};
+        for (int i = 0; i < 4; ++i) {
+            light.lampPlaces[i] = pass.lamps[i].place;
+            light.lampLights[i] = pass.lamps[i].light;
+        }
+        if (program.light != light) {
+            glUniform4fv(program.depthRow, 1, &light.depthRow.x);
+            glUniform3fv(program.sky, 1, &light.sky.x);
+            glUniform3fv(program.ground, 1, &light.ground.x);
+            glUniform4fv(program.lampPlaces, 4, &light.lampPlaces[0].x);
+            glUniform3fv(program.lampLights, 4, &light.lampLights[0].x);
+            glUniform3fv(program.haze, 1, &light.haze.x);
+            glUniform2fv(program.hazeRange, 1, &light.hazeRange.x);
+            program.light = light;
+        }
     }
     setEnabled(GL_CULL_FACE, !material.doubleSided);
     glFrontFace(mirrored == mUpright ? GL_CCW : GL_CW); // clockwise, but for the upside-down drawing

@@ -92,9 +92,21 @@ private:
     static constexpr float kInPlace = 1e6f;
     static constexpr long kStepsPerSpokenLook = 3;
 
+    /// The light and the haze of a pass, the same for each of its meshes.
+    struct PassLight {
+        Vec4 depthRow;
+        Vec3 sky, ground, haze;
+        Vec2 hazeRange;
+        std::array<Vec4, 4> lampPlaces;
+        std::array<Vec3, 4> lampLights;
+
+        bool operator==(const PassLight&) const = default;
+    };
     struct MeshProgram {
         GLuint id = 0;
         GLint toClip, model, normals, depthRow, tint, uvTransform, sky, ground, lampPlaces, lampLights, haze, hazeRange;
+        /// As last set in the program, which keeps it.
+        std::optional<PassLight> light;
     };
     struct SpriteVertex {
         Vec3 position;
@@ -172,7 +184,7 @@ private:
     void limitMeshesTo(std::optional<Rect> pixels, Rect surface);
     /// Draws `mUnderOpaque` after a pass's opaque meshes, into the window.
     void drawUnderOpaque();
-    const MeshProgram& meshProgram(bool textured, bool lit);
+    MeshProgram& meshProgram(bool textured, bool lit);
 
     void beginScreen();
     /// Whether opaque pictures of the logical screen cover all of `pixels` of the window, from its lower left.
