@@ -176,6 +176,17 @@ struct Area {
         return glm::all(glm::lessThanEqual(start, other.start)) && glm::all(glm::greaterThanEqual(end, other.end));
     }
     bool isEmpty() const { return !glm::all(glm::lessThan(start, end)); }
+    /// Cuts short from one side what a cover reaching across it hides there; whether that narrowed it.
+    bool cutBy(const Area& cover) {
+        const bool across = cover.start.x <= start.x && cover.end.x >= end.x,
+                   upDown = cover.start.y <= start.y && cover.end.y >= end.y;
+        const Area was = *this;
+        if (across && cover.start.y <= start.y) start.y = std::max(start.y, cover.end.y);
+        if (across && cover.end.y >= end.y) end.y = std::min(end.y, cover.start.y);
+        if (upDown && cover.start.x <= start.x) start.x = std::max(start.x, cover.end.x);
+        if (upDown && cover.end.x >= end.x) end.x = std::min(end.x, cover.start.x);
+        return start != was.start || end != was.end;
+    }
 };
 
 const Area kWholeScreen{Vec2(0), Vec2(kScreenWidth, kScreenHeight)};
@@ -947,16 +958,7 @@ Renderer::Hidden Renderer::hiddenByPictures(const std::vector<gui::Item>& items)
     Area seen = kWholeScreen;
     for (bool narrowed = true; narrowed && !seen.isEmpty();) {
         narrowed = false;
-        for (const Area& cover : covers) {
-            const bool across = cover.start.x <= seen.start.x && cover.end.x >= seen.end.x,
-                       upDown = cover.start.y <= seen.start.y && cover.end.y >= seen.end.y;
-            const Area before = seen;
-            if (across && cover.start.y <= seen.start.y) seen.start.y = std::max(seen.start.y, cover.end.y);
-            if (across && cover.end.y >= seen.end.y) seen.end.y = std::min(seen.end.y, cover.start.y);
-            if (upDown && cover.start.x <= seen.start.x) seen.start.x = std::max(seen.start.x, cover.end.x);
-            if (upDown && cover.end.x >= seen.end.x) seen.end.x = std::min(seen.end.x, cover.start.x);
-            narrowed |= seen.start != before.start || seen.end != before.end;
-        }
+        for (const Area& cover : covers) narrowed |= seen.cutBy(cover);
     }
     hidden.worldSeen = seen.isEmpty()
                            ? Rect()
@@ -985,15 +987,7 @@ std::vector<std::optional<Rect>> Renderer::shownWithin(const std::vector<gui::It
                 if (hidden.coveringItems[c] <= i) continue;
                 const Rect& rect = hidden.covers[c];
                 const Area cover{rect.position() + inset, rect.position() + rect.size() - inset};
-                if (cover.isEmpty()) continue;
-                const bool across = cover.start.x <= seen.start.x && cover.end.x >= seen.end.x,
-                           upDown = cover.start.y <= seen.start.y && cover.end.y >= seen.end.y;
-                const Area was = seen;
-                if (across && cover.start.y <= seen.start.y) seen.start.y = std::max(seen.start.y, cover.end.y);
-                if (across && cover.end.y >= seen.end.y) seen.end.y = std::min(seen.end.y, cover.start.y);
-                if (upDown && cover.start.x <= seen.start.x) seen.start.x = std::max(seen.start.x, cover.end.x);
-                if (upDown && cover.end.x >= seen.end.x) seen.end.x = std::min(seen.end.x, cover.start.x);
-                narrowed |= seen.start != was.start || seen.end != was.end;
+                if (!cover.isEmpty()) narrowed |= seen.cutBy(cover);
             }
         }
         if (seen.start == before.start && seen.end == before.end) continue;
