@@ -995,6 +995,89 @@ TEST_F(Gui, OnAStillScreenWhatWouldBeDrawnIsLookedAtOnlyAtTheLowerRateUnlessAnIn
     }
 }
 
+TEST_F(Gui, AMouthThatSpeaksIsDrawnAloneWhereItWasDrawnWhileWhatSwaysKeepsItsOwnRate) {
+    // Two swaying figures, one with a mouth that straddles the lower edge of its head and changes its picture every
+    // 0.3 s, as the coach's while a voice sounds.
+    const Pixel closedColour{40, 80, 120, 255}, openColour{200, 40, 40, 255};
+    const auto closed = Texture::fromImage("closed", Image(8, 8, closedColour));
+    const auto open = Texture::fromImage("open", Image(8, 8, openColour));
+    const auto voice = AudioClip::fromSamples("voice", AudioClip::Samples(16000 * 20, 1000), 16000);
+    constexpr int kStillSteps = 360, kSpokenSteps = 240, kStepsPerPicture = 18;
+    for (const bool keepsPicture : {false, true}) {
+        int spoken = -1; ///< steps since the voice began to move the mouth
+        const std::string what = keepsPicture ? "in a window that loses its pixels at each swap" : "in the window";
+        scene::add(what, [&] {
+            Camera::createMain({0, 0, -5}, Vec3(0)).backgroundTop = Color(0.3f, 0.6f, 1, 1);
+            std::vector<Node*> figures;
+            for (const float x : {-1.5f, 1.5f}) {
+                Node& figure = figures.emplace_back(&scene::create("figure"))[0];
+                figure.mesh = Mesh::quad();
+                figure.materials = {{.color = Color(0, 0, 1, 1), .lit = false}};
+                figure.localPosition.x = x;
+                figure.localScale = Vec3(0.8f);
+            }
+            Node& mouth = figures[1]->createChild("mouth");
+            mouth.mesh = Mesh::quad();
+            mouth.materials = {{.texture = closed, .lit = false}};
+            mouth.localPosition = {0, -0.5f, -0.1f};
+            mouth.localScale = Vec3(0.3f);
+            scene::spawn<Scripted>().updating = [&, figures, step = 0]() mutable {
+                ++step;
+                // Far enough to be drawn at every twenty-fourth step.
+                figures[0]->localPosition.y = 0.5f * std::sin(step * 0.03f);
+                figures[1]->localPosition.y = 0.5f * std::cos(step * 0.03f);
+                if (spoken >= 0 && ++spoken % kStepsPerPicture == 0)
+                    scene::find("mouth")->materials[0].texture = spoken / kStepsPerPicture % 2 ? open : closed;
+            };
+        });
+        Display display(Display::Kind::OffScreen);
+        display.keepPicture(keepsPicture);
+        display.keepEdges(false);
+        AudioSource speech;
+        speech.play(voice);
+        scene::load(what);
+        for (int step = 0; step <= kStillSteps; ++step) engine::step(), display.drawChanges();
+        Image before = display.capture();
+        spoken = 0;
+        int alone = 0, whole = 0, late = 0, sinceChange = -1;
+        for (int step = 1; step <= kSpokenSteps; ++step) {
+            engine::step();
+            if (step % kStepsPerPicture == 0) sinceChange = 0;
+            const bool drawn = display.drawChanges();
+            if (sinceChange >= 0 && !drawn) late = std::max(late, ++sinceChange);
+            if (!drawn) continue;
+            const Image shown = display.shownPicture();
+            const bool left = std::ranges::any_of(display.redrawn(), [](const Rect& part) { return part.x < 320; });
+            if (left) {
+                // All that had moved, as a whole frame shows it.
+                ++whole;
+                EXPECT_TRUE(shown.pixels == display.capture().pixels) << what << " at step " << step;
+            } else if (sinceChange >= 0) {
+                // Only the mouth's new picture where the last frame drew it: the head and the other figure as
+                // they were, though both have moved since.
+                ++alone;
+                const Pixel now = step / kStepsPerPicture % 2 ? openColour : closedColour;
+                int mouth = 0, other = 0;
+                for (size_t i = 0; i < shown.pixels.size(); ++i)
+                    if (!(shown.pixels[i] == before.pixels[i])) ++(shown.pixels[i] == now ? mouth : other);
+                EXPECT_GT(mouth, 100) << what << " at step " << step;
+                EXPECT_EQ(other, 0) << what << " at step " << step;
+            }
+            sinceChange = -1;
+            before = shown;
+        }
+        EXPECT_GE(alone, kSpokenSteps / kStepsPerPicture / 2) << what;
+        EXPECT_LE(late, 2) << what;
+        EXPECT_GE(whole, kSpokenSteps / 24 - 2) << what;
+        // Once the voice has ended, the next frame takes in all that moved meanwhile.
+        speech.stop();
+        int steps = 0;
+        do engine::step();
+        while (!display.drawChanges() && ++steps < 100);
+        EXPECT_TRUE(display.shownPicture().pixels == display.capture().pixels) << what;
+    }
+}
+
 TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
     // A background in which a misplaced pixel shows, a world whose figures move, turn and blink, and GUI that moves
     // over both.

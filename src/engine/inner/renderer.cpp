@@ -1009,15 +1009,16 @@ Renderer::Shown Renderer::collectShown(int width, int height) const {
     return shown;
 }
 
-float Renderer::pixelsMoved(const Shown& before, const Shown& now) {
-    constexpr float kMore = std::numeric_limits<float>::infinity();
-    if (before == now) return 0;
+Renderer::Moved Renderer::pixelsMoved(const Shown& before, const Shown& now) {
+    constexpr Moved kMore{std::numeric_limits<float>::infinity()};
+    if (before == now) return {};
     if (before.width != now.width || before.height != now.height || before.smoothed != now.smoothed ||
         before.items.size() != now.items.size() || before.behindGui.size() != now.behindGui.size() ||
         before.withinGui.size() != now.withinGui.size())
         return kMore;
     const Rect viewport = letterbox(now.width, now.height);
     float moved = 0;
+    bool inPlace = false;
     const auto farthest = [&](const auto& a, const auto& b) {
         for (size_t corner = 0; corner < a.size(); ++corner)
             moved = std::max(moved, glm::distance(a[corner], b[corner]));
@@ -1056,10 +1057,13 @@ float Renderer::pixelsMoved(const Shown& before, const Shown& now) {
         const Mat4 toClip = b.projection * b.view;
         for (size_t i = 0; i < a.meshes.size(); ++i) {
             const MeshItem &was = a.meshes[i], &is = b.meshes[i];
-            // A figure that blinks shows another part or colour in the same place.
-            if (was.mesh != is.mesh || was.part != is.part || was.material != is.material || was.layer != is.layer)
+            // A figure that blinks shows another colour in the same place, or another part.
+            if (was.mesh != is.mesh || was.part != is.part) {
                 moved = std::max(moved, kInPlace);
-            else if (was.matrix != is.matrix)
+                continue;
+            }
+            inPlace |= was.material != is.material || was.layer != is.layer;
+            if (was.matrix != is.matrix)
                 farthest(onScreen(toClip * was.matrix, was.mesh->bounds()),
                          onScreen(toClip * is.matrix, is.mesh->bounds()));
         }
@@ -1070,7 +1074,23 @@ float Renderer::pixelsMoved(const Shown& before, const Shown& now) {
             if ((*a)[i].depth != (*b)[i].depth || (*a)[i].overGuiDepth != (*b)[i].overGuiDepth ||
                 !posesMoved((*a)[i].pass, (*b)[i].pass))
                 return kMore;
-    return moved;
+    return {moved, inPlace};
+}
+
+Renderer::Shown Renderer::withChangesInPlace(const Shown& before, const Shown& now) {
+    Shown taken = before;
+    for (const auto& [to, from] : {std::pair(&taken.behindGui, &now.behindGui), {&taken.withinGui, &now.withinGui}})
+        for (size_t view = 0; view < to->size(); ++view)
+            for (size_t i = 0; i < (*to)[view].pass.meshes.size(); ++i) {
+                MeshItem& item = (*to)[view].pass.meshes[i];
+                const MeshItem& is = (*from)[view].pass.meshes[i];
+                // Where it stood when it was drawn, so that it stays where the rest of its figure is seen.
+                if (item.mesh == is.mesh && item.part == is.part) {
+                    item.material = is.material;
+                    item.layer = is.layer;
+                }
+            }
+    return taken;
 }
 
 Rect Renderer::partOf(const gui::Item& item) const {
@@ -1199,7 +1219,7 @@ bool Renderer::drawChanges(int width, int height) {
     // a pixel, five times a second at most, and after two seconds half as often. What has moved less than a few pixels
     // waits longer. What the steps would show is looked at only every so many steps, unless an input comes, another
     // scene starts or the GUI has more or fewer items: anything else new shows at the next look. While a clip sounds,
-    // as a voice, a mouth that speaks keeps to it.
+    // as a voice, a mouth that speaks keeps to it, and is drawn on its own.
     const long step = Time::stepCount();
     const bool longStill = step - mChangeStep >= kLongStillSteps;
     const long soonest = longStill ? 2 * kStepsPerMove : kStepsPerMove;
@@ -1214,13 +1234,30 @@ bool Renderer::drawChanges(int width, int height) {
     mLookedVisit = World::get().visit;
     Shown now = collectShown(width, height);
     const bool newPictures = hasNewPictures(now);
-    const float moved = newPictures || !mShown ? std::numeric_limits<float>::infinity() : pixelsMoved(*mShown, now);
-    if (moved == 0) return false;
-    if (std::isinf(moved) || input::held())
-        mChangeStep = step;
-    else if (step - mChangeStep >= kStillSteps && !(speaks && moved >= kInPlace) &&
-             (moved < 1 || step - mDrawnStep < soonest || (moved < farMove && step - mDrawnStep < slowWait)))
-        return false;
+    const auto [moved, inPlace] =
+        newPictures || !mShown ? Moved{std::numeric_limits<float>::infinity()} : pixelsMoved(*mShown, now);
+    if (moved == 0 && !inPlace) return false;
+    // What only moves is drawn at the rate of its own, whatever is drawn in place meanwhile.
+    const auto movesDue = [&](float moved) {
+        return moved >= 1 && step - mDrawnStep >= soonest && (moved >= farMove || step - mDrawnStep >= slowWait);
+    };
+    if (std::isinf(moved) || input::held()) mChangeStep = step;
+    const bool atOnce = step - mChangeStep < kStillSteps || (speaks && moved >= kInPlace);
+    if (!atOnce && speaks && inPlace && !movesDue(moved)) {
+        // Only what shows another colour or picture, where it was drawn, with what lies over and under it there as it
+        // was drawn: the pixels around stay as they are.
+        Shown taken = withChangesInPlace(*mShown, now);
+        auto parts = changedParts(*mShown, taken);
+        if (parts && parts->empty()) {
+            mShown = std::move(taken);
+            return false;
+        }
+        const long drawnStep = mDrawnStep;
+        draw(std::move(taken), std::move(parts));
+        mDrawnStep = drawnStep;
+        return true;
+    }
+    if (!atOnce && !movesDue(inPlace ? std::max(moved, kInPlace) : moved)) return false;
     auto parts = mShown ? changedParts(*mShown, now) : std::nullopt;
     if (parts && parts->empty()) {
         // Only what lies beyond the screen has changed.

@@ -87,8 +87,9 @@ private:
     /// larger than those of what moves fast.
     static constexpr float kFarMove = 8;
     static constexpr long kLongSlowSteps = 60;
-    /// What shows another part or colour in the same place counts as a move this far. While a clip sounds, as a voice,
-    /// it is looked at every so many steps, and drawn as soon as it is seen, as a mouth that speaks.
+    /// What shows another mesh or part in the same place counts as a move this far. While a clip sounds, as a voice,
+    /// what there is to draw is looked at every so many steps, and a change in place is drawn as soon as it is seen,
+    /// as a mouth that speaks.
     static constexpr float kInPlace = 1e6f;
     static constexpr long kStepsPerSpokenLook = 3;
 
@@ -159,9 +160,18 @@ private:
     std::vector<Shown> preparations(int width, int height);
     Vec2 pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const;
     Shown collectShown(int width, int height) const;
-    /// How far, in pixels of the window, what has moved most has moved; infinite when more has changed than places,
-    /// and the parts and colours of the world's meshes, as when a figure blinks.
-    static float pixelsMoved(const Shown& before, const Shown& now);
+    struct Moved {
+        /// How far, in pixels of the window, what has moved most has moved: `kInPlace` where a mesh of the world
+        /// shows another mesh or part, infinite when more has changed than that.
+        float pixels = 0;
+        /// Whether a mesh of the world shows another colour or picture, as a mouth that speaks or a figure that
+        /// blinks.
+        bool inPlace = false;
+    };
+    static Moved pixelsMoved(const Shown& before, const Shown& now);
+    /// Of `before`, with the colours and pictures that its meshes of the world show in `now` where only those
+    /// differ, and all else as in `before`: the frame that only a change in place draws.
+    static Shown withChangesInPlace(const Shown& before, const Shown& now);
     /// Whether a picture that the frame shows has new pixels, or a camera's target would be drawn otherwise than it is.
     /// A target whose camera sees what it saw when it was last drawn is left as it is.
     static bool hasNewPictures(const Shown& shown);
@@ -238,8 +248,9 @@ private:
     bool mSmoothed = false, mLoaded = false; ///< in the last frame
     bool mUpright = false;                   ///< while the world is drawn straight into the window
     SmoothingBudget mSmoothing;
-    std::optional<Shown> mShown;          ///< by the last frame drawn
-    long mDrawnStep = 0, mChangeStep = 0; ///< of the last frame drawn, and of the last change other than of places
+    std::optional<Shown> mShown; ///< by the last frame drawn
+    /// Of the last frame that drew all that had moved, and of the last change other than of places.
+    long mDrawnStep = 0, mChangeStep = 0;
     long mLookedStep = 0; ///< when what there is to draw was last compared with what was drawn, in which scene
     int mLookedVisit = 0;
 };
