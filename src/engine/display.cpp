@@ -145,7 +145,7 @@ struct Display::Parts {
     }
 
     /// Handles the events that come until `wake`, and says whether an input came, which ends the wait at once, as
-    /// does closing the window.
+    /// does closing the window. A wait that ends at its time leaves no event waiting, unless one came since.
     bool waitForInput(std::chrono::steady_clock::time_point wake) {
         for (auto left = wake - std::chrono::steady_clock::now(); left.count() > 0;
              left = wake - std::chrono::steady_clock::now()) {
@@ -157,6 +157,12 @@ struct Display::Parts {
             if (engine::isQuitRequested()) return false;
         }
         return false;
+    }
+
+    /// Handles the events that have come. Each look at them costs about as much as a sleep, so a wait that ended at its
+    /// time does not look again.
+    void handleWaiting() {
+        for (SDL_Event event; SDL_PollEvent(&event);) handle(event);
     }
 
     static bool isInput(const SDL_Event& event) { return event.type != SDL_WINDOWEVENT && event.type != SDL_QUIT; }
@@ -318,30 +324,34 @@ void Display::run() {
     const bool judged = DevicePrefs::has(kEdgesVerdict);
     if (judged) mParts->renderer->useEdges(DevicePrefs::getInt(kEdgesVerdict) != 0);
     // Ten times a second: a clip that starts among them otherwise than by a timer is heard late by less than the lag
-    // that the sound device has anyway.
-    constexpr int kRestingSteps = 6, kQuietSteps = 60;
+    // that the sound device has anyway. While a clip sounds, and for a second after, three at a time: a mouth that
+    // speaks is looked at every third step then, and so keeps to the voice as it would step by step.
+    constexpr int kRestingSteps = 6, kSoundingSteps = 3, kQuietSteps = 60;
     long quietSince = Time::stepCount();
     auto due = Clock::now();
     int framesKept = 0; // by the window's buffer, from one swap to the next
     bool buffersAreKept = true, preparing = true;
     while (!engine::isQuitRequested()) {
-        // While the screen stands still and nothing has been touched or heard for a second, but music, the steps
-        // are run a few at a time, as often as they could be drawn on a still screen, and the loop sleeps in between.
-        // An input ends the wait at once, with the steps owed so far.
+        // While the screen stands still, the steps are run a few at a time, as often as they could be drawn on a
+        // still screen, and the loop sleeps in between; fewer at a time while something is heard but music, and for a
+        // second after it or a touch. An input ends the wait at once, with the steps owed so far.
         if (input::held() || Speakers::playsOnce()) quietSince = Time::stepCount();
+        const long together = !mParts->waitsForEvents || !speakers || preparing || !mParts->renderer->isStill() ? 1
+                              : Time::stepCount() - quietSince >= kQuietSteps ? kRestingSteps
+                                                                              : kSoundingSteps;
         // Those before the step on which a timer falls due, which runs on its own, so that what it starts, as a sound,
         // is on time.
         const long steps =
-            mParts->waitsForEvents && speakers && !preparing && mParts->renderer->isStill() &&
-                    Time::stepCount() - quietSince >= kQuietSteps
-                ? std::min<long>(kRestingSteps, World::get().stepsToNextTimer().value_or(kRestingSteps + 1) - 1)
-                : 0;
+            together > 1 ? std::min<long>(together, World::get().stepsToNextTimer().value_or(together + 1) - 1) : 0;
         if (steps > 0) {
-            if (mParts->waitForInput(due + (steps - 1) * kStep)) quietSince = Time::stepCount();
+            if (mParts->waitForInput(due + (steps - 1) * kStep)) {
+                quietSince = Time::stepCount();
+                mParts->handleWaiting();
+            }
         } else {
             std::this_thread::sleep_until(due - kStep / 4);
+            mParts->handleWaiting();
         }
-        for (SDL_Event event; SDL_PollEvent(&event);) mParts->handle(event);
         due = std::max(due, Clock::now() - kMostStepsPerFrame * kStep);
         if (mParts->minimised) {
             if (speakers) speakers->silence();

@@ -20,7 +20,7 @@
 #include <thread>
 
 namespace {
-int gReads = 0, gSwaps = 0, gCopies = 0;
+int gReads = 0, gSwaps = 0, gCopies = 0, gEventLooks = 0;
 
 using CopyPart = void (*)(void*, unsigned long, int, int, int, int);
 CopyPart gCopyPart = nullptr;
@@ -44,6 +44,21 @@ extern "C" void SDL_GL_SwapWindow(SDL_Window* window) {
     static const auto swap = reinterpret_cast<Swap>(dlsym(RTLD_NEXT, "SDL_GL_SwapWindow"));
     ++gSwaps;
     swap(window);
+}
+
+// So are the game's looks at the window system's events, each of which reads its connection a few times.
+extern "C" int SDL_PollEvent(SDL_Event* event) {
+    using Poll = int (*)(SDL_Event*);
+    static const auto poll = reinterpret_cast<Poll>(dlsym(RTLD_NEXT, "SDL_PollEvent"));
+    ++gEventLooks;
+    return poll(event);
+}
+
+extern "C" int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
+    using Wait = int (*)(SDL_Event*, int);
+    static const auto wait = reinterpret_cast<Wait>(dlsym(RTLD_NEXT, "SDL_WaitEventTimeout"));
+    ++gEventLooks;
+    return wait(event, timeout);
 }
 
 // The copy of a part of the window's buffer, where the game asks for it, is counted too.
@@ -137,6 +152,7 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
     struct Step {
         Clock::time_point at;
         bool sounds;
+        int eventLooks;
     };
     std::vector<Step> steps;
     AudioSource voice;
@@ -175,7 +191,7 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
     // A picture that drifts, as a breathing figure does; still once a second has passed.
     screen.drawing = [&, step = 0]() mutable { gui::picture({100, 100 + 0.05f * step++, 100, 100}, Texture::white()); };
     screen.updating = [&] {
-        steps.push_back({Clock::now(), voice.isPlaying()});
+        steps.push_back({Clock::now(), voice.isPlaying(), gEventLooks});
         if (input::keyPressed(Key::Tab)) typed.push_back(Clock::now());
     };
     const auto askForKey = [&] {
@@ -209,6 +225,26 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
             }
         return double(together) / std::max(all, 1);
     };
+    // Of the runs of steps that begin between those times, the share of those longer than that.
+    const auto longerRuns = [&](double from, double to, int most) {
+        int runs = 0, longer = 0;
+        for (size_t i = 1, length = 1; i < steps.size(); ++i) {
+            const bool follows = steps[i].at - steps[i - 1].at < std::chrono::milliseconds(4);
+            length = follows ? length + 1 : 1;
+            if (!follows && since(steps[i].at) >= from && since(steps[i].at) < to) ++runs;
+            if (length == size_t(most) + 1 && since(steps[i].at) >= from && since(steps[i].at) < to) ++longer;
+        }
+        return double(longer) / std::max(runs, 1);
+    };
+    // How often a second the game looked at the window system's events between those times.
+    const auto eventLooks = [&](double from, double to) {
+        const auto in = [&](const Step& step) { return since(step.at) >= from && since(step.at) < to; };
+        const auto first = std::ranges::find_if(steps, in);
+        const auto last = std::find_if(first, steps.end(), [&](const Step& step) { return !in(step); });
+        if (first == last) return 0.0;
+        const auto& end = *std::prev(last);
+        return (end.eventLooks - first->eventLooks) / std::max(since(end.at) - since(first->at), 0.1);
+    };
     // The game's time is kept, once the driver is prepared: as many steps as the time they took, to within a few.
     const auto first = std::ranges::find_if(steps, [&](const Step& step) { return since(step.at) > kRested; });
     ASSERT_GT(steps.end() - first, 600);
@@ -218,10 +254,18 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
     ASSERT_NE(sounding, steps.end());
     const auto silence = std::find_if(sounding, steps.end(), [](const Step& step) { return !step.sounds; });
     EXPECT_GT(together(kRested, since(sounding->at) - 0.1), 0.7);
+    // What starts in the middle of such a run, as a sound not started by a timer, is late by at most five steps.
+    EXPECT_LT(longerRuns(kRested, since(sounding->at) - 0.1, 6), 0.1);
+    // Each time the events are looked at once: a wait that ends at its time leaves none to read.
+    EXPECT_LT(eventLooks(kRested, since(sounding->at) - 0.1), 13);
     // The step on which a timer starts the clip has its own time, rather than run late with others.
     EXPECT_GE(std::chrono::duration<double>(sounding->at - std::prev(sounding)->at).count(), 0.004);
-    // A clip plays: each step on its own, so that no sound is late.
-    EXPECT_LT(together(since(sounding->at) + 0.1, since(silence->at)), 0.1);
+    // A clip plays: three steps at a time, as often as a speaking mouth is looked at, so that what starts among them
+    // is late by at most two steps.
+    const double fromSound = since(sounding->at) + 0.1, toSilence = since(silence->at);
+    EXPECT_NEAR(together(fromSound, toSilence), 2.0 / 3, 0.15);
+    EXPECT_LT(longerRuns(fromSound, toSilence, 3), 0.1);
+    EXPECT_LT(eventLooks(fromSound, toSilence), 25);
     // Each key ends the sleep at once.
     ASSERT_EQ(typed.size(), 3u);
     for (size_t key = 0; key < typed.size(); ++key)
