@@ -21,6 +21,7 @@ int gDriverCompiles = 0;
 long gWindowPixelsCleared = 0; ///< of their colour
 int gWindowWidth = 0, gWindowHeight = 0;
 long gTrianglesLookingUpPictures = 0, gTrianglesOfOneColour = 0; ///< drawn as arrays, as pictures and fills are
+long gMeshTriangles = 0;                                         ///< drawn by their indices, as meshes are
 bool gSlowFrames = false;
 /// Of the fills drawn while asked, how many were drawn and how many of those left a pixel.
 int gLightsSet = 0; ///< calls that set a program's three numbers, as of a light or the haze
@@ -91,6 +92,14 @@ extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     glDeleteQueries(1, &query);
     ++gFillsDrawn;
     gFillsShown += shown != 0;
+}
+
+// Counts the triangles of meshes. Defined here, this is called in place of the library's.
+extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    using Draw = void (*)(GLenum, GLsizei, GLenum, const void*);
+    static const auto draw = reinterpret_cast<Draw>(dlsym(RTLD_NEXT, "glDrawElements"));
+    gMeshTriangles += count / 3;
+    draw(mode, count, type, indices);
 }
 
 namespace blorvy {
@@ -451,8 +460,8 @@ TEST_F(Gui, AnOpaquePictureSparesWhatItHidesAndNothingMore) {
         {{"a cover never drawn before", true, true, newOpaque}, green, green, uncovered + 2, aloneCover},
         {{"a mesh new to the GPU", true, true, opaque, kScreen, 1, true}, green, green, uncovered, aloneCover},
         {{"a cover with a clear pixel", true, true, seeThrough}, green, green, uncovered + 2, uncovered + 2},
-        // What lies between its corners hides the card, not the world, which shows in them.
-        {{"a cover with clear corners", true, true, rounded}, green, green, uncovered + 2, uncovered},
+        // What lies between its corners hides the card and the world's card, not the world, which shows in them.
+        {{"a cover with clear corners", true, true, rounded}, green, green, uncovered + 2, uncovered - 2},
         {{"an opaque cover, faded", true, true, opaque, kScreen, 0.5f},
          {0, 128, 128, 255},
          {128, 128, 0, 255},
@@ -752,6 +761,115 @@ TEST_F(Gui, ACameraOverTheGuiShadesNoPixelOfWhatItsOpaqueMeshesHideAndShowsTheRe
         }
         EXPECT_GT(partial, 10) << what;
     }
+}
+
+TEST_F(Gui, WhatOpaquePicturesDrawnOverACameraHideOfItsFiguresIsNeitherRedrawnNorDrawn) {
+    Image stripes(64, 40), rounded(64, 40);
+    for (int y = 0; y < stripes.height; ++y)
+        for (int x = 0; x < stripes.width; ++x)
+            stripes.set(x, y, {std::uint8_t(x * 4), std::uint8_t(y * 6), std::uint8_t((x ^ y) * 8), 255});
+    for (int y = 0; y < rounded.height; ++y)
+        for (int x = 0; x < rounded.width; ++x) {
+            // Clear corners, a quarter of its height round.
+            const Vec2 corner = glm::clamp(Vec2(x, y), Vec2(10), Vec2(53, 29));
+            rounded.set(x, y, glm::distance(Vec2(x, y), corner) <= 10 ? Pixel{30, 160, 90, 255} : Pixel{0, 0, 0, 0});
+        }
+    const auto background = Texture::fromImage("stripes", stripes);
+    const auto plain = Texture::fromImage("plain", Image(8, 8, {40, 80, 120, 255}));
+    const auto panel = Texture::fromImage("a panel with clear corners", rounded);
+    struct Case {
+        const char* what;
+        std::optional<int> overGui; ///< the camera's depth among the GUI's, or behind all of it
+        int coverDepth;
+        bool sliced; ///< the cover a panel with clear corners, stretched in the middle
+        bool hides;
+    };
+    const Case cases[] = {
+        {"a picture over a camera within the GUI", 5, 0, false, true},
+        {"a panel with clear corners, stretched in the middle, over a camera within the GUI", 5, 0, true, true},
+        {"a picture over a camera behind the GUI", std::nullopt, 0, false, true},
+        {"a picture under a camera within the GUI, drawn before it", 5, 10, false, false},
+    };
+    // The cover's top, from which it hides what lies under it.
+    constexpr float kTop = 500;
+    for (const Case& shown : cases)
+        for (const auto& [smooth, keepsPicture] : {std::pair(false, false), {true, false}, {false, true}}) {
+            const std::string what = fmt::format("{}, {} edges{}", shown.what, smooth ? "smoothed" : "hard",
+                                                 keepsPicture ? ", kept picture" : "");
+            scene::add(what, [&] {
+                // A hundred pixels to a unit of the world.
+                Camera& camera = Camera::createMain({0, 0, -5}, Vec3(0));
+                camera.orthographic = true;
+                camera.orthographicSize = 4.8f;
+                camera.backgroundTop = camera.backgroundBottom = Color(0.3f, 0.6f, 1, 1);
+                if (shown.overGui) camera.clear = Camera::Clear::DepthOnly;
+                camera.overGuiDepth = shown.overGui;
+                // A figure from 380 to 580 down the screen, whose lower part lies under the cover, and its feet wholly
+                // under it, that both rise by two pixels a step.
+                Node& figure = scene::create("figure");
+                figure.mesh = Mesh::quad();
+                figure.materials = {{.color = Color(1, 0, 0, 1), .lit = false}};
+                figure.localScale = Vec3(2);
+                Node& feet = scene::create("feet");
+                feet.mesh = Mesh::quad();
+                feet.materials = {{.color = Color(0, 0, 1, 1), .lit = false}};
+                auto& script = scene::spawn<Scripted>();
+                script.updating = [&figure, &feet, step = 0]() mutable {
+                    figure.localPosition.y = 0.02f * (step % 20);
+                    feet.localPosition.y = figure.localPosition.y - 1.5f;
+                    ++step;
+                };
+                script.drawing = [&] {
+                    const gui::Scope scope;
+                    gui::setDepth(10);
+                    if (shown.overGui) gui::picture(kScreen, background);
+                    gui::setDepth(shown.coverDepth);
+                    const Rect cover{0, kTop, 640, 960 - kTop};
+                    shown.sliced ? gui::nineSlice(cover.inset(-20, 0), panel, 12) : gui::picture(cover, plain);
+                };
+            });
+            Display display(Display::Kind::OffScreen);
+            display.keepEdges(smooth);
+            display.keepPicture(keepsPicture);
+            scene::load(what);
+            engine::step();
+            display.drawChanges(); // which also takes the cover for the GPU
+            gMeshTriangles = 0;
+            display.capture();
+            // Both quads are drawn where the cover lies under them.
+            EXPECT_EQ(gMeshTriangles, shown.hides ? 2 : 4) << what;
+            // Of the partial frames, how far down the lowest part reached, at the least and at the most, and the fewest
+            // and most triangles of meshes drawn.
+            int partial = 0;
+            float highestEnd = 960, lowestEnd = 0;
+            long fewest = 100, most = 0;
+            for (int step = 0; step < 20; ++step) {
+                engine::step();
+                gMeshTriangles = 0;
+                if (!display.drawChanges()) continue;
+                fewest = std::min(fewest, gMeshTriangles);
+                most = std::max(most, gMeshTriangles);
+                float end = 0;
+                for (const Rect& part : display.redrawn()) end = std::max(end, part.bottom());
+                highestEnd = std::min(highestEnd, end);
+                lowestEnd = std::max(lowestEnd, end);
+                partial += end < 960;
+                const Image partly = display.shownPicture(), whole = display.capture();
+                int wrong = 0;
+                for (size_t i = 0; i < whole.pixels.size(); ++i) wrong += !(partly.pixels[i] == whole.pixels[i]);
+                ASSERT_EQ(wrong, 0) << what << " at step " << step;
+            }
+            EXPECT_GT(partial, 10) << what;
+            if (shown.hides) {
+                // A pixel and a half into the cover, and two more for what is smoothed along the edges.
+                EXPECT_LE(lowestEnd, kTop + 4) << what;
+                EXPECT_EQ(most, 2) << what;
+            } else {
+                // Down to the feet, which rise to 642 at the highest.
+                EXPECT_GE(highestEnd, 642) << what;
+                EXPECT_EQ(fewest, 4) << what;
+            }
+        }
 }
 
 TEST_F(Gui, EachCameraGivesItsMeshesItsOwnLightAndHazeWhichAreSetOnceForAllOfThem) {
@@ -1120,6 +1238,14 @@ TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
              gui::label({400, 880, 200, 50}, std::to_string(step), {.size = 40});
          },
          0.1f},
+        // Only the counter: the spot lies wholly under the two, though under neither alone.
+        {"a spot that moves under two pictures drawn over it side by side, and a counter", nullptr,
+         [&](int step) {
+             gui::label({400, 880, 200, 50}, std::to_string(step), {.size = 40});
+             gui::picture({200, 400 + step * 3.f, 160, 160}, disc);
+             for (const float x : {120.f, 280.f}) gui::picture({x, 380, 160, 400}, background);
+         },
+         0.03f},
         // Of the tiles, only what lies beside the board's opaque middle is drawn, also in a part of the screen.
         {"a spot that moves over the corner of a board with clear corners over tiles", nullptr,
          [&](int step) {

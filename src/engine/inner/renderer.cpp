@@ -152,20 +152,25 @@ std::vector<Blended> blendedInOrder(const RenderPass& pass) {
     return list;
 }
 
-/// Whether a box, as the matrix takes it to clip space, may touch that part of it. What reaches behind the eye could
-/// touch any.
-bool reaches(const Mat4& toClip, const Bounds& bounds, Rect part) {
+/// Where a box, as the matrix takes it to clip space, may touch it; nothing where it reaches behind the eye, and could
+/// touch any part.
+std::optional<Rect> projected(const Mat4& toClip, const Bounds& bounds) {
     Vec2 start(1e9f), end(-1e9f);
     for (int corner = 0; corner < 8; ++corner) {
         const Vec4 p =
             toClip * Vec4(glm::mix(bounds.min, bounds.max, Vec3(corner & 1, corner >> 1 & 1, corner >> 2)), 1);
-        if (p.w < 1e-3f) return true;
+        if (p.w < 1e-3f) return std::nullopt;
         start = glm::min(start, Vec2(p) / p.w);
         end = glm::max(end, Vec2(p) / p.w);
     }
+    return Rect(start.x, start.y, end.x - start.x, end.y - start.y);
+}
+
+/// Whether what lies in `box` of a clip space may touch that part of it.
+bool reaches(Rect box, Rect part) {
     constexpr float kMargin = 0.01f; // for rounding, in a clip space two wide
-    return start.x < part.right() + kMargin && end.x > part.x - kMargin && start.y < part.bottom() + kMargin &&
-           end.y > part.y - kMargin;
+    return box.x < part.right() + kMargin && box.right() > part.x - kMargin && box.y < part.bottom() + kMargin &&
+           box.bottom() > part.y - kMargin;
 }
 
 /// The part of the logical screen that a GUI item may touch, as its edges, so that comparing two involves no rounding.
@@ -726,8 +731,11 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
 
     const Mat4 modelToClip = toClip * item.matrix;
     // Where only a part of the picture is drawn, what lies wholly beside it is left out, rather than have the driver
-    // shade its corners for nothing.
-    if (mDrawnClip && !reaches(modelToClip, item.mesh->bounds(), *mDrawnClip)) return;
+    // shade its corners for nothing, and so is what opaque pictures drawn over it hide.
+    if (mDrawnClip || !mCovering.empty()) {
+        const std::optional<Rect> box = projected(modelToClip, item.mesh->bounds());
+        if (box && ((mDrawnClip && !reaches(*box, *mDrawnClip)) || isCovered(*box))) return;
+    }
 
     const Material& material = item.material;
     MeshProgram& program = meshProgram(material.texture != nullptr, material.lit);
@@ -782,6 +790,23 @@ void Renderer::limitMeshesTo(std::optional<Rect> pixels, Rect surface) {
     if (!pixels || pixels->width <= 0 || pixels->height <= 0) return;
     const Vec2 start = (pixels->position() - surface.position()) / surface.size() * 2.f - 1.f;
     mDrawnClip = Rect(start.x, start.y, pixels->width / surface.width * 2, pixels->height / surface.height * 2);
+}
+
+bool Renderer::isCovered(Rect box) const {
+    if (mCovering.empty()) return false;
+    // In pixels of the window, with a pixel or two more for what is smoothed along the edges. Drawn into a picture,
+    // the world is upside down.
+    constexpr float kMargin = 2;
+    const float low = mUpright ? box.y : -box.bottom(), high = mUpright ? box.bottom() : -box.y;
+    const Vec2 start = Vec2(mViewport.position()) + (Vec2(box.x, low) + 1.f) / 2.f * mViewport.size() - kMargin,
+               end = Vec2(mViewport.position()) + (Vec2(box.right(), high) + 1.f) / 2.f * mViewport.size() + kMargin;
+    const Rect pixels = Rect(start.x, start.y, end.x - start.x, end.y - start.y)
+                            .intersected(mPart.value_or(Rect(0, 0, mWindowWidth, mWindowHeight)));
+    if (pixels.width <= 0 || pixels.height <= 0) return false;
+    std::vector<Rect> over;
+    for (const Rect& rect : mCovering)
+        if (rect.overlaps(pixels)) over.push_back(rect);
+    return !over.empty() && cover(over, pixels);
 }
 
 void Renderer::drawUnderOpaque() {
@@ -871,16 +896,18 @@ bool Renderer::prepare(const RenderPass& pass) {
     return meshesAreThere;
 }
 
-void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden) {
+void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden,
+                           std::vector<Rect> covering) {
     if (views.empty()) return;
     flushSprites();
     std::vector<const RenderPass*> passes;
     for (const View* view : views) passes.push_back(&view->pass);
     // Meshes new to the GPU are drawn even so, so that a scene does all its loading in its first frame.
     if (hidden && std::ranges::all_of(passes, [&](const RenderPass* pass) { return prepare(*pass); })) return;
+    drawPendingPasses(passes);
+    mCovering = std::move(covering);
     if (!smoothsEdges) {
         // Hard edges need no picture of their own: the world is drawn straight into the window.
-        drawPendingPasses(passes);
         bindScreen();
         scissor(mViewport);
         mUpright = true;
@@ -888,9 +915,11 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
         for (const RenderPass* pass : passes) drawPass(*pass);
         limitMeshesTo(std::nullopt, {});
         mUpright = false;
+        mCovering.clear();
         return beginScreen();
     }
     drawPasses(mWorld, mViewport.width, mViewport.height, passes);
+    mCovering.clear();
     beginScreen();
     setEnabled(GL_BLEND, !opaque);
     addGuiQuad(mWorld, {}, kScreen, {0, 0, 1, 1}, kWhite);
@@ -905,8 +934,7 @@ Vec2 Renderer::pixelsWanted(const gui::Item& item) const {
 }
 
 gl::Picture* Renderer::coverPicture(const gui::Item& item) {
-    if (!item.texture || item.texture->mIsTarget || item.color.a < 1 || item.border != Vec2(0) ||
-        !isUpright(item.matrix) ||
+    if (!item.texture || item.texture->mIsTarget || item.color.a < 1 || !isUpright(item.matrix) ||
         !Area{item.clip.position(), item.clip.position() + item.clip.size()}.encloses(kWholeScreen))
         return nullptr;
     // Only a changed picture is taken now, as pictures that were never drawn are loaded in the order of drawing.
@@ -940,14 +968,31 @@ Renderer::Hidden Renderer::hiddenByPictures(const std::vector<gui::Item>& items)
             continue;
         }
         // A picture with clear edges or corners, drawn whole and not mirrored, hides what lies under its opaque bands.
-        if (item.uv != Rect(0, 0, 1, 1) || item.rect.width <= 0 || item.rect.height <= 0 || item.matrix.x.x <= 0 ||
-            item.matrix.y.y <= 0)
+        // So does one of which only the middle is stretched, where that is drawn no smaller than the edges, so that
+        // no smaller copy of the picture is drawn there than at its edges.
+        const bool sliced = item.border != Vec2(0);
+        if ((!sliced && item.uv != Rect(0, 0, 1, 1)) || item.rect.width <= 0 || item.rect.height <= 0 ||
+            item.matrix.x.x <= 0 || item.matrix.y.y <= 0 ||
+            (sliced && !(glm::all(glm::greaterThan(item.borderUv, Vec2(0))) &&
+                         glm::all(glm::greaterThanEqual(item.rect.size() * item.borderUv, item.border)))))
             continue;
-        const Vec2 size = area.end - area.start;
+        // Where the part of the picture from 0 to 1 lies along the item's rectangle.
+        const auto along = [&](float at, int axis) {
+            const float start = item.rect.position()[axis], size = item.rect.size()[axis];
+            if (!sliced) return start + at * size;
+            const float border = item.border[axis], borderUv = item.borderUv[axis];
+            if (at <= borderUv) return start + at / borderUv * border;
+            if (at >= 1 - borderUv) return start + size - (1 - at) / borderUv * border;
+            return start + border + (at - borderUv) / (1 - 2 * borderUv) * (size - 2 * border);
+        };
         for (const Rect& band : picture->opaqueBands(pixelsWanted(item)))
             if (band.width > 0 && band.height > 0) {
-                covers.push_back(
-                    {area.start + band.position() * size, area.start + (band.position() + band.size()) * size});
+                const Vec2 start = item.matrix.apply(Vec2(along(band.x, 0), along(band.y, 1))),
+                           end = item.matrix.apply(Vec2(along(band.right(), 0), along(band.bottom(), 1)));
+                const Area cover{glm::clamp(start, kWholeScreen.start, kWholeScreen.end),
+                                 glm::clamp(end, kWholeScreen.start, kWholeScreen.end)};
+                if (cover.isEmpty()) continue;
+                covers.push_back(cover);
                 hidden.coveringItems.push_back(i);
             }
     }
@@ -1112,41 +1157,42 @@ Rect Renderer::partOf(const gui::Item& item) const {
                           : Rect(area.start.x, area.start.y, area.end.x - area.start.x, area.end.y - area.start.y);
 }
 
-std::optional<std::vector<Rect>> Renderer::changedParts(const Shown& before, const Shown& now) const {
+std::optional<std::vector<Renderer::Change>> Renderer::changedParts(const Shown& before, const Shown& now) const {
     if (before.width != now.width || before.height != now.height || before.smoothed != now.smoothed ||
         before.behindGui.size() != now.behindGui.size() || before.withinGui.size() != now.withinGui.size())
         return std::nullopt;
-    std::vector<Rect> changed;
-    const auto add = [&](Rect part) {
+    std::vector<Change> changed;
+    const auto add = [&](Rect part, size_t under) {
         if (part.width <= 0 || part.height <= 0) return;
         // Most changes lie close to others, as the parts of one figure do.
-        for (Rect& other : changed)
-            if (const Rect both = unionOf(other, part);
-                surfaceOf(both) <= kSpare * (surfaceOf(other) + surfaceOf(part)))
-                return void(other = both);
-        changed.push_back(part);
+        for (Change& other : changed)
+            if (const Rect both = unionOf(other.part, part);
+                other.under == under && surfaceOf(both) <= kSpare * (surfaceOf(other.part) + surfaceOf(part)))
+                return void(other.part = both);
+        changed.push_back({part, under});
     };
     // A picture with new pixels, or a camera's target that is drawn anew, still waits to be taken.
     const auto isNew = [](const TexturePtr& texture) {
         return texture && (texture->mEdited || texture->mPendingPass != nullptr);
     };
     // Of two lists in which a few entries have changed, appeared or gone, those between the first and the last that
-    // differ.
+    // differ, each with the index in `is` of what follows it there: for an entry that has gone, the first of those
+    // that stay after it.
     const auto compare = [](const auto& was, const auto& is, const auto& differs) {
         size_t first = 0, endWas = was.size(), endIs = is.size();
         while (first < endWas && first < endIs && was[first] == is[first]) ++first;
         while (endWas > first && endIs > first && was[endWas - 1] == is[endIs - 1]) --endWas, --endIs;
-        for (size_t i = first; i < endWas; ++i) differs(was[i]);
-        for (size_t i = first; i < endIs; ++i) differs(is[i]);
+        for (size_t i = first; i < endWas; ++i) differs(was[i], endIs);
+        for (size_t i = first; i < endIs; ++i) differs(is[i], i + 1);
     };
-    const auto addItem = [&](const gui::Item& item) { add(partOf(item)); };
+    const auto addItem = [&](const gui::Item& item, size_t next) { add(partOf(item), next); };
     compare(before.items, now.items, addItem);
-    for (const gui::Item& item : now.items)
-        if (isNew(item.texture)) addItem(item);
+    for (size_t i = 0; i < now.items.size(); ++i)
+        if (isNew(now.items[i].texture)) addItem(now.items[i], i + 1);
 
     // The world fills the letterbox. What reaches behind its camera could be anywhere.
     bool everywhere = false;
-    const auto addCorners = [&](const Mat4& toClip, std::span<const Vec3> corners) {
+    const auto addCorners = [&](const Mat4& toClip, std::span<const Vec3> corners, size_t under) {
         Area area{Vec2(1e9f), Vec2(-1e9f)};
         for (const Vec3 corner : corners) {
             const Vec4 p = toClip * Vec4(corner, 1);
@@ -1156,15 +1202,18 @@ std::optional<std::vector<Rect>> Renderer::changedParts(const Shown& before, con
         }
         area = {glm::max(area.start, kWholeScreen.start), glm::min(area.end, kWholeScreen.end)};
         if (!area.isEmpty())
-            add(Rect(area.start.x, area.start.y, area.end.x - area.start.x, area.end.y - area.start.y));
+            add(Rect(area.start.x, area.start.y, area.end.x - area.start.x, area.end.y - area.start.y), under);
     };
-    const auto addMesh = [&](const Mat4& toClip, const MeshItem& item) {
+    const auto addMesh = [&](const Mat4& toClip, const MeshItem& item, size_t under) {
         const Bounds& bounds = item.mesh->bounds();
         std::array<Vec3, 8> corners;
         for (int corner = 0; corner < 8; ++corner)
             corners[corner] = glm::mix(bounds.min, bounds.max, Vec3(corner & 1, corner >> 1 & 1, corner >> 2));
-        addCorners(toClip * item.matrix, corners);
+        addCorners(toClip * item.matrix, corners, under);
     };
+    // All the GUI is drawn over the cameras behind it; over a camera within it, what is drawn after it, as `draw`
+    // does. Items keep their order by depth, so an item that stays lies on the same side of a camera in both lists.
+    size_t afterView = 0;
     for (const auto& [a, b] : {std::pair(&before.behindGui, &now.behindGui), {&before.withinGui, &now.withinGui}})
         for (size_t i = 0; i < a->size() && !everywhere; ++i) {
             const RenderPass &was = (*a)[i].pass, &is = (*b)[i].pass;
@@ -1173,17 +1222,67 @@ std::optional<std::vector<Rect>> Renderer::changedParts(const Shown& before, con
                 was.backgroundBottom != is.backgroundBottom || was.environment != is.environment ||
                 was.lamps != is.lamps)
                 return std::nullopt;
+            if (const auto over = (*b)[i].overGuiDepth)
+                while (afterView < now.items.size() && now.items[afterView].depth >= *over) ++afterView;
             const Mat4 toClip = is.projection * is.view;
-            const auto addQuad = [&](const draw::Quad& quad) { addCorners(toClip, quad.corners); };
-            compare(was.meshes, is.meshes, [&](const MeshItem& item) { addMesh(toClip, item); });
-            compare(was.quads, is.quads, addQuad);
+            const auto addQuad = [&](const draw::Quad& quad) { addCorners(toClip, quad.corners, afterView); };
+            const auto addMeshOf = [&](const MeshItem& item) { addMesh(toClip, item, afterView); };
+            compare(was.meshes, is.meshes, [&](const MeshItem& item, size_t) { addMeshOf(item); });
+            compare(was.quads, is.quads, [&](const draw::Quad& quad, size_t) { addQuad(quad); });
             for (const MeshItem& item : is.meshes)
-                if (isNew(item.material.texture)) addMesh(toClip, item);
+                if (isNew(item.material.texture)) addMeshOf(item);
             for (const draw::Quad& quad : is.quads)
                 if (isNew(quad.texture)) addQuad(quad);
         }
     if (everywhere) return std::nullopt;
-    return merged(std::move(changed));
+    return changed;
+}
+
+std::vector<Rect> Renderer::uncovered(const std::vector<Change>& changes, const Hidden& hidden) const {
+    // What lies a pixel and a half into an opaque picture is its own, whatever the rounding and filtering along its
+    // edges, and the margin of a part drawn, with what is smoothed along it, reaches a little beyond its rectangle.
+    const float inset = 1.5f * kScreenHeight / mViewport.height;
+    const float scale = mViewport.height / kScreenHeight;
+    std::vector<Rect> parts, over, whole;
+    for (const auto& [part, under] : changes) {
+        Area seen{part.position(), part.position() + part.size()};
+        over.clear();
+        for (size_t c = 0; c < hidden.covers.size(); ++c)
+            if (hidden.coveringItems[c] >= under)
+                if (const Rect rect = hidden.covers[c].inset(inset); rect.width > 0 && rect.height > 0)
+                    over.push_back(rect);
+        // Covers drawn over what changed that reach across what is left of it cut that short from one side.
+        for (bool narrowed = true; narrowed && !seen.isEmpty();) {
+            narrowed = false;
+            for (const Rect& rect : over) narrowed |= seen.cutBy({rect.position(), rect.position() + rect.size()});
+        }
+        if (seen.isEmpty()) continue;
+        // What is left may lie under several together, with what is smoothed or filtered along its edges, in whole
+        // pixels of the window from its lower left.
+        const Rect left(seen.start.x, seen.start.y, seen.end.x - seen.start.x, seen.end.y - seen.start.y);
+        constexpr float kMargin = 2;
+        const float x = std::floor(mViewport.x + left.x * scale) - kMargin,
+                    y = std::floor(mViewport.y + (kScreenHeight - left.bottom()) * scale) - kMargin;
+        const Rect pixels(x, y, std::ceil(mViewport.x + left.right() * scale) + kMargin - x,
+                          std::ceil(mViewport.y + (kScreenHeight - left.y) * scale) + kMargin - y);
+        whole.clear();
+        for (size_t c = 0; c < hidden.covers.size(); ++c)
+            if (const Rect rect = wholePixelsOf(hidden.covers[c]);
+                hidden.coveringItems[c] >= under && rect.overlaps(pixels))
+                whole.push_back(rect);
+        if (whole.empty() || !cover(whole, pixels)) parts.push_back(left);
+    }
+    return merged(std::move(parts));
+}
+
+std::optional<std::vector<Rect>> Renderer::partsToDraw(const Shown& before, const Shown& now,
+                                                       std::optional<Hidden>& hidden) {
+    const auto changes = changedParts(before, now);
+    if (!changes) return std::nullopt;
+    // Once it is known which pictures are new: taking them for the GPU, as the covers do, makes them old.
+    mViewport = letterbox(now.width, now.height);
+    hidden = hiddenByPictures(now.items);
+    return uncovered(*changes, *hidden);
 }
 
 bool Renderer::isNewPicture(Texture& texture, int depth) {
@@ -1247,24 +1346,26 @@ bool Renderer::drawChanges(int width, int height) {
         // Only what shows another colour or picture, where it was drawn, with what lies over and under it there as it
         // was drawn: the pixels around stay as they are.
         Shown taken = withChangesInPlace(*mShown, now);
-        auto parts = changedParts(*mShown, taken);
+        std::optional<Hidden> hidden;
+        auto parts = partsToDraw(*mShown, taken, hidden);
         if (parts && parts->empty()) {
             mShown = std::move(taken);
             return false;
         }
         const long drawnStep = mDrawnStep;
-        draw(std::move(taken), std::move(parts));
+        draw(std::move(taken), std::move(parts), std::move(hidden));
         mDrawnStep = drawnStep;
         return true;
     }
     if (!atOnce && !movesDue(inPlace ? std::max(moved, kInPlace) : moved)) return false;
-    auto parts = mShown ? changedParts(*mShown, now) : std::nullopt;
+    std::optional<Hidden> hidden;
+    auto parts = mShown ? partsToDraw(*mShown, now, hidden) : std::nullopt;
     if (parts && parts->empty()) {
-        // Only what lies beyond the screen has changed.
+        // Only what lies beyond the screen, or under opaque pictures drawn over it, has changed.
         mShown = std::move(now);
         return false;
     }
-    draw(std::move(now), std::move(parts));
+    draw(std::move(now), std::move(parts), std::move(hidden));
     return true;
 }
 
@@ -1288,7 +1389,7 @@ Image Renderer::readScreen() {
     return image;
 }
 
-void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
+void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::optional<Hidden> given) {
     mTriangles = 0;
     mSmoothed = mLoaded = false;
     gl::Picture::trim();
@@ -1318,7 +1419,7 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
     const auto& items = shown.items;
     // Under a lesson page or a movie's room there is often a whole world that no one could see. What is hidden is
     // made ready, as if drawn, but not drawn.
-    const Hidden hidden = hiddenByPictures(items);
+    const Hidden hidden = given ? std::move(*given) : hiddenByPictures(items);
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].texture && !hidden.items[i]) drawPendingPass(*items[i].texture);
 
@@ -1335,6 +1436,18 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
                                       mViewport.y + (kScreenHeight - part.bottom()) * scale - kMargin,
                                       part.width * scale + 2 * kMargin, part.height * scale + 2 * kMargin));
         }
+
+    // Of the covers, whole pixels of the window; those of the items from `first` on lie over what a camera drawn
+    // before them draws in the part.
+    std::vector<Rect> coverPixels;
+    for (const Rect& cover : hidden.covers) coverPixels.push_back(wholePixelsOf(cover));
+    const auto coversFrom = [&](size_t first) {
+        std::vector<Rect> covering;
+        for (size_t c = 0; c < coverPixels.size(); ++c)
+            if (hidden.coveringItems[c] >= first && coverPixels[c].overlaps(mPart.value_or(window)))
+                covering.push_back(coverPixels[c]);
+        return covering;
+    };
 
     // Each part that has changed is drawn on its own, all that lies over it in turn.
     const std::vector<Rect> logicalParts = parts.value_or(std::vector{kScreen});
@@ -1367,7 +1480,7 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
                                                            : Rect();
         clearBars(part.value_or(window), covered);
         mPart = mWorldDrawn;
-        drawCameras(behindGui, opaqueWorld, worldHidden);
+        drawCameras(behindGui, opaqueWorld, worldHidden, coversFrom(0));
         mPart = part;
         beginScreen();
         size_t item = 0;
@@ -1389,7 +1502,7 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
                 mUnderOpaque = [&, end] { drawItemsTo(end); };
             else
                 drawItemsTo(end);
-            drawCameras({&view}, false, isHidden(end));
+            drawCameras({&view}, false, isHidden(end), coversFrom(end));
             // As when the camera is hidden.
             if (std::exchange(mUnderOpaque, nullptr)) drawItemsTo(end);
         }
@@ -1405,17 +1518,19 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts) {
     mDrawnStep = Time::stepCount();
 }
 
-bool Renderer::coversAll(const std::vector<Rect>& covers, Rect pixels) const {
-    // Only whole pixels of the window, from its lower left, that a cover's quad holds.
+Rect Renderer::wholePixelsOf(Rect rect) const {
     const float scale = mViewport.height / kScreenHeight;
+    const float left = std::ceil(mViewport.x + rect.x * scale), right = std::floor(mViewport.x + rect.right() * scale),
+                bottom = std::ceil(mViewport.y + (kScreenHeight - rect.bottom()) * scale),
+                top = std::floor(mViewport.y + (kScreenHeight - rect.y) * scale);
+    return left < right && bottom < top ? Rect(left, bottom, right - left, top - bottom) : Rect();
+}
+
+bool Renderer::coversAll(const std::vector<Rect>& covers, Rect pixels) const {
+    // Only whole pixels of the window that a cover's quad holds.
     std::vector<Rect> inPixels;
-    for (const Rect& cover : covers) {
-        const float left = std::ceil(mViewport.x + cover.x * scale),
-                    right = std::floor(mViewport.x + cover.right() * scale),
-                    bottom = std::ceil(mViewport.y + (kScreenHeight - cover.bottom()) * scale),
-                    top = std::floor(mViewport.y + (kScreenHeight - cover.y) * scale);
-        if (left < right && bottom < top) inPixels.push_back(Rect(left, bottom, right - left, top - bottom));
-    }
+    for (const Rect& cover : covers)
+        if (const Rect whole = wholePixelsOf(cover); whole.width > 0) inPixels.push_back(whole);
     return cover(inPixels, pixels);
 }
 

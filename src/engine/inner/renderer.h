@@ -177,13 +177,25 @@ private:
     static bool hasNewPictures(const Shown& shown);
     static bool hasNewPictures(const RenderPass& pass, int depth);
     static bool isNewPicture(Texture& texture, int depth);
-    /// Where `now` differs from `before` on the logical screen, after `hasNewPictures(now)`, in a few rectangles;
-    /// nothing when the whole window must be drawn.
-    std::optional<std::vector<Rect>> changedParts(const Shown& before, const Shown& now) const;
+    /// A part of the logical screen where something has changed, and the first item of the GUI drawn over what
+    /// changed there.
+    struct Change {
+        Rect part;
+        size_t under;
+    };
+    /// Where `now` differs from `before` on the logical screen, after `hasNewPictures(now)`; nothing when the whole
+    /// window must be drawn.
+    std::optional<std::vector<Change>> changedParts(const Shown& before, const Shown& now) const;
+    /// What of the changes the opaque pictures drawn over each leave to be seen, in a few rectangles.
+    std::vector<Rect> uncovered(const std::vector<Change>& changes, const Hidden& hidden) const;
+    /// Where `now` differs from `before`, but for what opaque pictures drawn over it hide, in a few rectangles, and
+    /// what they hide; nothing when the whole window must be drawn.
+    std::optional<std::vector<Rect>> partsToDraw(const Shown& before, const Shown& now, std::optional<Hidden>& hidden);
     /// Where an item of the GUI may touch the screen.
     Rect partOf(const gui::Item& item) const;
-    /// With `parts` of the logical screen, only they are drawn anew.
-    void draw(Shown shown, std::optional<std::vector<Rect>> parts = std::nullopt);
+    /// With `parts` of the logical screen, only they are drawn anew; with `hidden`, that is what its pictures hide.
+    void draw(Shown shown, std::optional<std::vector<Rect>> parts = std::nullopt,
+              std::optional<Hidden> hidden = std::nullopt);
     void drawPendingPass(Texture& target);
     void drawPendingPasses(const std::vector<const RenderPass*>& passes);
     void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes);
@@ -192,11 +204,16 @@ private:
     /// Has `drawMesh` leave out what lies beside `pixels` of a `surface` of that size, in the same pixels; all is drawn
     /// with none or an empty part.
     void limitMeshesTo(std::optional<Rect> pixels, Rect surface);
+    /// Whether what lies in `box` of the clip space of the meshes now drawn into the window, or into the world's
+    /// picture, lies wholly under `mCovering` in the part drawn.
+    bool isCovered(Rect box) const;
     /// Draws `mUnderOpaque` after a pass's opaque meshes, into the window.
     void drawUnderOpaque();
     MeshProgram& meshProgram(bool textured, bool lit);
 
     void beginScreen();
+    /// The whole pixels of the window, from its lower left, that a rectangle of the logical screen holds.
+    Rect wholePixelsOf(Rect rect) const;
     /// Whether opaque pictures of the logical screen cover all of `pixels` of the window, from its lower left.
     bool coversAll(const std::vector<Rect>& covers, Rect pixels) const;
     /// Clears `part` of the window, from its lower left, to the colour of the letterbox's bars, but for what the world
@@ -208,7 +225,8 @@ private:
     void scissor(Rect pixels);
     /// Takes the pictures that the pass would draw, and says whether its meshes are on the GPU already.
     bool prepare(const RenderPass& pass);
-    void drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden);
+    /// What lies wholly under `covering` (as `mCovering`) is left out.
+    void drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden, std::vector<Rect> covering = {});
     /// Only `within` the logical screen, where set.
     void drawGuiItem(const gui::Item& item, bool hidden, std::optional<Rect> within = std::nullopt);
     void addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color);
@@ -233,6 +251,9 @@ private:
     int mWindowWidth = 0, mWindowHeight = 0;
     std::optional<Rect> mPart;      ///< of the window, from its lower left, now drawn; all of it if none
     std::optional<Rect> mDrawnClip; ///< of the clip space of the meshes now drawn, what is drawn; all of it if none
+    /// Of the window, in whole pixels from its lower left, where opaque pictures are drawn over the cameras now drawn
+    /// into it: what lies wholly under them is left out.
+    std::vector<Rect> mCovering;
     std::vector<Rect> mRedrawn;
     /// What lies under the camera drawn next, which is drawn after its opaque meshes where it draws straight into the
     /// window.
