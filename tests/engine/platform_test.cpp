@@ -8,17 +8,23 @@
 
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <map>
 #include <new>
 #include <thread>
+#include <vector>
 
 namespace blorvy {
 namespace {
@@ -118,6 +124,132 @@ TEST_F(Platform, TheSoundDeviceMixesOnlyWhileAClipSoundsAndAgainFromTheStepThatS
     EXPECT_TRUE(mixesWithin(2000));
     speakers.silence();
     EXPECT_EQ(threads(), quiet);
+}
+
+// A voice over the music, each at its level in the game, as the sound library's file writer records them: mixed at
+// the rate of the clips, the music is written sample for sample as it is, and the voice whole, at the level of the
+// music's samples, with nothing cut and nothing clipped.
+TEST_F(Platform, TheSoundDeviceMixesAtTheClipsOwnRateAndWritesAVoiceOverTheMusicWholeAndUnclipped) {
+    const ClipPtr word = assets::clip("sfx/coach/coachwords/cwords_sobs"); // among the loudest of the coach's words
+    const ClipPtr theme = assets::clip("music/blorvypuxes_theme_1");       // the music of the still screens
+    ASSERT_TRUE(word && theme);
+    ASSERT_LT(word->rate(), theme->rate());
+    // Decoded beforehand, so that both start in the same period of the device.
+    ASSERT_FALSE(word->samples().empty() || theme->samples().empty());
+    constexpr float kMusicLevel = 0.11f; // the music player's, at its full volume
+    constexpr float kRecorded = 2;       // seconds: the word, and the music alone after it
+    ASSERT_LT(word->length(), kRecorded / 2);
+
+    // The library reads its settings once in a process, so the recording is made in a process of its own; its file
+    // lies where this process says.
+    if (!std::getenv("BLORVY_TEST_RECORDING")) setenv("BLORVY_TEST_RECORDING", (data.path() / "out.wav").c_str(), true);
+    const std::filesystem::path recording = std::getenv("BLORVY_TEST_RECORDING");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto record = [&] {
+        const auto settings = data.path() / "openal.conf";
+        files::write(settings,
+                     fmt::format("[general]\ndrivers=wave\nsample-type=int16\n[wave]\nfile={}\n", recording.string()));
+        setenv("ALSOFT_CONF", settings.c_str(), true);
+        unsetenv("ALSOFT_DRIVERS");
+        {
+            Speakers speakers;
+            AudioSource voice, music;
+            music.loop = true;
+            music.volume = kMusicLevel;
+            voice.play(word);
+            music.play(theme);
+            speakers.follow();
+            std::this_thread::sleep_for(std::chrono::duration<float>(kRecorded));
+        }
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(record(), testing::ExitedWithCode(0), "");
+    unsetenv("BLORVY_TEST_RECORDING");
+
+    // The device mixes at the rate of the clips, a period as short as it was, with the library's limiter, which keeps
+    // what sounds together within full scale.
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    Speakers speakers;
+    ALCdevice* device = alcGetContextsDevice(alcGetCurrentContext());
+    ASSERT_TRUE(device);
+    ALCint frequency = 0, refresh = 0, limiter = 0;
+    alcGetIntegerv(device, ALC_FREQUENCY, 1, &frequency);
+    alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
+    alcGetIntegerv(device, ALC_OUTPUT_LIMITER_SOFT, 1, &limiter);
+    EXPECT_EQ(frequency, theme->rate());
+    EXPECT_GE(refresh, 40);
+    EXPECT_EQ(limiter, ALC_TRUE);
+
+    // Stereo, 16 bits, at the device's rate. After a pause the writer writes on over its own header, and its lengths
+    // at the end over the first samples.
+    const std::string heard = files::read(recording).value_or("");
+    const int rate = frequency;
+    std::vector<float> left;
+    for (size_t at = 68; at + 4 <= heard.size(); at += 4) {
+        std::int16_t sample = 0;
+        std::memcpy(&sample, heard.data() + at, sizeof sample);
+        left.push_back(sample);
+    }
+    ASSERT_GT(left.size(), rate * kRecorded * 0.9f);
+    // What the clips hold, a straight line between their samples as the library draws it.
+    const auto sampleOf = [](const ClipPtr& clip, double at) {
+        const auto& samples = clip->samples();
+        const auto index = static_cast<long>(std::floor(at));
+        const auto near = [&](long i) { return i >= 0 && i < std::ssize(samples) ? samples[i] : 0.f; };
+        return near(index) + (near(index + 1) - near(index)) * static_cast<float>(at - index);
+    };
+    const long wordEnd = std::lround(word->length() * rate);
+    std::vector<float> meant(rate * kRecorded);
+    for (long i = 0; i < std::ssize(meant); ++i) {
+        const double at = static_cast<double>(i) / rate;
+        meant[i] = kMusicLevel * sampleOf(theme, at * theme->rate()) + sampleOf(word, at * word->rate());
+    }
+
+    // The sound begins as soon as the device has mixed a period or two.
+    const long shortest = std::ssize(meant) - 2 * rate / 10;
+    long lag = 0;
+    double best = -1;
+    for (long candidate = 0; candidate < rate / 10; ++candidate) {
+        double both = 0, heardEnergy = 0;
+        for (long i = 0; i < rate / 4; ++i) {
+            both += double(left[i + candidate]) * meant[i];
+            heardEnergy += double(left[i + candidate]) * left[i + candidate];
+        }
+        if (const double alike = both / std::sqrt(heardEnergy + 1); alike > best) best = alike, lag = candidate;
+    }
+    // The music alone, after the word, is what the clip holds times the device's gain, to the last bits.
+    double both = 0, meantEnergy = 0;
+    for (long i = wordEnd + rate / 20; i < shortest; ++i) {
+        both += double(left[i + lag]) * meant[i];
+        meantEnergy += double(meant[i]) * meant[i];
+    }
+    ASSERT_GT(meantEnergy, 0);
+    const double gain = both / meantEnergy;
+    EXPECT_GT(gain, 0.3);
+    EXPECT_LE(gain, 1);
+    float worst = 0;
+    for (long i = wordEnd + rate / 20; i < shortest; ++i)
+        worst = std::max(worst, std::abs(left[i + lag] - float(gain * meant[i])));
+    EXPECT_LE(worst, 3) << "at a lag of " << lag << " samples";
+    // The word over it, at the same gain: every hundredth of a second in which it sounds at that level, and no sample
+    // at full scale.
+    const long window = rate / 100;
+    int windows = 0;
+    double farthest = 0, when = 0; // in decibels, and seconds
+    for (long from = 0; from + window <= wordEnd; from += window) {
+        double heardEnergy = 0, wanted = 0;
+        for (long i = from; i < from + window; ++i) {
+            heardEnergy += double(left[i + lag]) * left[i + lag];
+            wanted += gain * gain * meant[i] * meant[i];
+        }
+        if (wanted < window * 300. * 300.) continue;
+        ++windows;
+        if (const double off = 10 * std::log10(heardEnergy / wanted); std::abs(off) > std::abs(farthest))
+            farthest = off, when = double(from) / rate;
+    }
+    EXPECT_GT(windows, wordEnd / window / 2);
+    EXPECT_LT(std::abs(farthest), 1) << "decibels at " << when << " s";
+    EXPECT_LT(*std::ranges::max_element(left, {}, [](float sample) { return std::abs(sample); }), 32767);
 }
 
 TEST_F(Platform, ABakedClipKnowsItsLengthWithoutADecoderWhichIsSetUpOnlyWhenItIsHeard) {

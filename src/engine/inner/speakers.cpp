@@ -14,11 +14,15 @@ namespace {
 constexpr float kLag = 0.12f;
 /// What the device still holds once the last clip has ended plays out before it stops mixing.
 constexpr auto kLastSound = std::chrono::milliseconds(250);
+/// Every clip of the game is sampled at this rate or at 16 kHz: mixing at a higher one would only work out more samples
+/// of the same sound, and the output limiter with them. What plays the device's output at its own rate converts it.
+constexpr ALCint kMixingRate = 22050;
 
 } // namespace
 
 Speakers::Speakers() : mDevice(alcOpenDevice(nullptr)) {
-    if (mDevice) mContext = alcCreateContext(mDevice, nullptr);
+    const ALCint attributes[] = {ALC_FREQUENCY, kMixingRate, 0};
+    if (mDevice) mContext = alcCreateContext(mDevice, attributes);
     if (!mContext || !alcMakeContextCurrent(mContext)) {
         log::warning("There is no sound device, so the game will be silent.");
         return;
