@@ -19,6 +19,7 @@
 #include "server/sign_in.h"
 
 #include <ctime>
+#include <limits>
 
 namespace blorvy {
 namespace {
@@ -108,9 +109,17 @@ void Duvazuz::create() {
 
 std::int64_t Duvazuz::GetNewTimeStamp() {
     const auto utc = static_cast<std::time_t>(Time::wallClock());
-    std::tm local{};
-    localtime_r(&utc, &local);
-    return utc + local.tm_gmtoff;
+    // Asked at every step. Local time moves to and from summer time at a whole minute, so its offset is looked up
+    // once a minute.
+    static std::time_t offsetsMinute = std::numeric_limits<std::time_t>::min();
+    static long offset = 0;
+    if (const std::time_t minute = utc / 60 - (utc % 60 < 0); minute != offsetsMinute) {
+        std::tm local{};
+        localtime_r(&utc, &local);
+        offsetsMinute = minute;
+        offset = local.tm_gmtoff;
+    }
+    return utc + offset;
 }
 
 void Duvazuz::update() {

@@ -30,8 +30,9 @@ void activityboard::startRewardClock() {
 }
 
 void activityboard::UpdateRewardTime(float elapsed) {
-    const bool isWithHero = scene::name() == "AnimalRescue" || scene::name() == "SelectCostume";
-    if (isWithHero || rewardTime <= 0 || Common::IsPaused() || !countRewardTime || rewardTimeElapsed) return;
+    // At every step of every scene: the scene's name is compared only while reward time counts.
+    if (rewardTime <= 0 || Common::IsPaused() || !countRewardTime || rewardTimeElapsed) return;
+    if (scene::name() == "AnimalRescue" || scene::name() == "SelectCostume") return;
     rewardTime = std::max(rewardTime - elapsed, 0.0);
     if (lastTime - rewardTime >= 1 || rewardTime == 0) {
         PuxMain::SetRewardTime(static_cast<int>(rewardTime * 1000));
