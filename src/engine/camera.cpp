@@ -48,7 +48,11 @@ Camera* Camera::main() {
 }
 
 Mat4 Camera::view() const {
-    return inverse(compose(node().position(), node().rotation()));
+    const Vec3 position = node().position();
+    const Quat rotation = node().rotation();
+    if (!mView.known || position != mView.position || rotation != mView.rotation)
+        mView = {position, rotation, inverse(compose(position, rotation)), true};
+    return mView.matrix;
 }
 
 Mat4 Camera::projection() const {

@@ -44,6 +44,16 @@ public:
     Mat4 projection() const;
     /// Puts into `target` the nodes as they stand and what has been submitted so far in this step, enabled or not.
     void render();
+
+private:
+    /// The view of the pose that it was worked out for: a camera seldom moves, and is asked many times a step.
+    struct View {
+        Vec3 position{0};
+        Quat rotation{1, 0, 0, 0};
+        Mat4 matrix{1};
+        bool known = false;
+    };
+    mutable View mView;
 };
 
 /// A sun that shines along its node's +z and replaces the environment's, or a lamp. Four lights count at most.

@@ -236,6 +236,29 @@ TEST_F(Scene, ARayFromTheScreenHitsTheNearestColliderOfItsLayers) {
     EXPECT_FALSE(scene::raycast(camera.screenRay({320, 480})));
 }
 
+TEST_F(Scene, ACameraSeesFromWhereItsNodeIsNowWhetherItOrWhatHoldsItMoved) {
+    Node& rig = scene::create("rig");
+    Camera& camera = Camera::createMain({0, 0, -10}, {0, 0, 0});
+    camera.node().setParent(&rig);
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"as made", [] {}},
+        {"itself", [&] { camera.node().localPosition.x += 2; }},
+        {"turned", [&] { camera.node().localRotation = angleAxis(20, Vec3(0, 1, 0)); }},
+        {"its holder",
+         [&] {
+             rig.localPosition = {0, 5, 0};
+         }},
+        {"its holder turned", [&] { rig.localRotation = angleAxis(-12, Vec3(1, 0, 0)); }},
+        {"held no more", [&] { camera.node().setParent(nullptr); }},
+    };
+    for (const auto& [move, make] : moves) {
+        make();
+        const Mat4 fresh = inverse(compose(camera.node().position(), camera.node().rotation()));
+        EXPECT_EQ(camera.view(), fresh) << move;
+        EXPECT_EQ(camera.view(), fresh) << move << ", asked again";
+    }
+}
+
 TEST_F(Scene, ABurstsDotsFaceTheCameraGrowWithTheirPlaceInTurnAndFadeUntilItIsGone) {
     Camera& camera = Camera::createMain({3, 2, -6}, {0, 1, 0}); // turned on two axes, so that no side lies on an axis
     const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
