@@ -1056,7 +1056,6 @@ Renderer::Shown Renderer::collectShown(int width, int height) const {
 
 Renderer::Moved Renderer::pixelsMoved(const Shown& before, const Shown& now) {
     constexpr Moved kMore{std::numeric_limits<float>::infinity()};
-    if (before == now) return {};
     if (before.width != now.width || before.height != now.height || before.smoothed != now.smoothed ||
         before.items.size() != now.items.size() || before.behindGui.size() != now.behindGui.size() ||
         before.withinGui.size() != now.withinGui.size())
@@ -1064,6 +1063,8 @@ Renderer::Moved Renderer::pixelsMoved(const Shown& before, const Shown& now) {
     const Rect viewport = letterbox(now.width, now.height);
     float moved = 0;
     bool inPlace = false;
+    // Beyond that, how far no longer matters.
+    const auto farEnough = [&] { return moved >= 2 * kFarMove; };
     const auto farthest = [&](const auto& a, const auto& b) {
         for (size_t corner = 0; corner < a.size(); ++corner)
             moved = std::max(moved, glm::distance(a[corner], b[corner]));
@@ -1076,11 +1077,17 @@ Renderer::Moved Renderer::pixelsMoved(const Shown& before, const Shown& now) {
     };
     for (size_t i = 0; i < now.items.size(); ++i) {
         const gui::Item &was = before.items[i], &is = now.items[i];
+        // Most stay where they were.
+        if (was.rect == is.rect && was.matrix == is.matrix && was.clip == is.clip) {
+            if (was != is) return kMore;
+            continue;
+        }
         gui::Item placed = was;
         placed.rect = is.rect;
         placed.matrix = is.matrix;
         placed.clip = is.clip;
         if (placed != is) return kMore;
+        if (farEnough()) continue;
         farthest(cornersOf(was.matrix, was.rect), cornersOf(is.matrix, is.rect));
         farthest(cornersOf({}, was.clip), cornersOf({}, is.clip));
     }
@@ -1108,7 +1115,10 @@ Renderer::Moved Renderer::pixelsMoved(const Shown& before, const Shown& now) {
                 continue;
             }
             inPlace |= was.material != is.material || was.layer != is.layer;
-            if (was.matrix != is.matrix)
+            // The parts of a mesh follow one another, and move as one.
+            const bool asBefore = i > 0 && a.meshes[i - 1].mesh == was.mesh && a.meshes[i - 1].matrix == was.matrix &&
+                                  b.meshes[i - 1].matrix == is.matrix;
+            if (was.matrix != is.matrix && !asBefore && !farEnough())
                 farthest(onScreen(toClip * was.matrix, was.mesh->bounds()),
                          onScreen(toClip * is.matrix, is.mesh->bounds()));
         }

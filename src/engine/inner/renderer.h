@@ -161,8 +161,9 @@ private:
     Vec2 pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const;
     Shown collectShown(int width, int height) const;
     struct Moved {
-        /// How far, in pixels of the window, what has moved most has moved: `kInPlace` where a mesh of the world
-        /// shows another mesh or part, infinite when more has changed than that.
+        /// How far, in pixels of the window, what has moved most has moved, or at least twice `kFarMove` where it
+        /// has moved farther: `kInPlace` where a mesh of the world shows another mesh or part, infinite when more
+        /// has changed than that.
         float pixels = 0;
         /// Whether a mesh of the world shows another colour or picture, as a mouth that speaks or a figure that
         /// blinks.
