@@ -4,10 +4,16 @@
 #include <fmt/core.h>
 
 #include <ifaddrs.h>
+#include <linux/netlink.h>
+#include <linux/rtnetlink.h>
 #include <net/if.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <list>
+#include <utility>
 
 namespace blorvy::http {
 namespace {
@@ -160,17 +166,58 @@ bool hasNetworkInterface() {
     return found;
 }
 
+/// Hears from the kernel when a link or an address of the device changes. Reading the interfaces takes the kernel about
+/// a tenth of a millisecond, and they are asked for at every step.
+class NetworkChanges {
+public:
+    NetworkChanges() : mSocket(socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE)) {
+        sockaddr_nl address{};
+        address.nl_family = AF_NETLINK;
+        address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
+        if (mSocket >= 0 && bind(mSocket, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            close(mSocket);
+            mSocket = -1;
+        }
+    }
+    NetworkChanges(const NetworkChanges&) = delete;
+    ~NetworkChanges() {
+        if (mSocket >= 0) close(mSocket);
+    }
+
+    /// Whether the interfaces may have changed since it was last asked: at first, after any report, after reports that
+    /// were lost, and always where the kernel does not report.
+    bool since() {
+        bool changed = std::exchange(mFirst, false) || mSocket < 0;
+        char report[8192];
+        while (mSocket >= 0) {
+            const ssize_t got = recv(mSocket, report, sizeof report, MSG_DONTWAIT);
+            if (got > 0 || (got < 0 && errno == ENOBUFS)) {
+                changed = true;
+            } else if (got == 0 || errno != EINTR) {
+                break;
+            }
+        }
+        return changed;
+    }
+
+private:
+    int mSocket;
+    bool mFirst = true;
+};
+
 } // namespace
 
 bool Client::isReachable(std::string_view url) const {
     if (isLoopback(hostOf(url))) return true;
-    // Asked several times a step: the interfaces are read again at most once a step.
+    // Asked several times a step: the interfaces are read again when the kernel has reported a change since, which is
+    // heard at most once a step.
     using Clock = std::chrono::steady_clock;
-    static Clock::time_point readAt;
+    static NetworkChanges changes;
+    static Clock::time_point heardAt;
     static bool reachable = true;
-    if (const auto now = Clock::now(); now - readAt > std::chrono::milliseconds(16)) {
-        readAt = now;
-        reachable = hasNetworkInterface();
+    if (const auto now = Clock::now(); now - heardAt > std::chrono::milliseconds(16)) {
+        heardAt = now;
+        if (changes.since()) reachable = hasNetworkInterface();
     }
     return reachable;
 }
