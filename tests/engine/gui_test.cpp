@@ -108,6 +108,20 @@ namespace {
 using test::Scripted;
 using Gui = test::EngineTest;
 
+/// A main camera over a sky and two flat blue figures side by side, left and right, that a test may move.
+std::vector<Node*> twoFiguresUnderASky() {
+    Camera::createMain({0, 0, -5}, Vec3(0)).backgroundTop = Color(0.3f, 0.6f, 1, 1);
+    std::vector<Node*> figures;
+    for (const float x : {-1.5f, 1.5f}) {
+        Node& figure = *figures.emplace_back(&scene::create("figure"));
+        figure.mesh = Mesh::quad();
+        figure.materials = {{.color = Color(0, 0, 1, 1), .lit = false}};
+        figure.localPosition.x = x;
+        figure.localScale = Vec3(0.8f);
+    }
+    return figures;
+}
+
 TEST(SmoothingBudget, IsGivenUpForGoodOnceTwoOfEightFramesInARowAreOverABudgetOfSixtyASecond) {
     constexpr double fast = 0.016, slow = 0.017;
     const struct {
@@ -1125,15 +1139,7 @@ TEST_F(Gui, AMouthThatSpeaksIsDrawnAloneWhereItWasDrawnWhileWhatSwaysKeepsItsOwn
         int spoken = -1; ///< steps since the voice began to move the mouth
         const std::string what = keepsPicture ? "in a window that loses its pixels at each swap" : "in the window";
         scene::add(what, [&] {
-            Camera::createMain({0, 0, -5}, Vec3(0)).backgroundTop = Color(0.3f, 0.6f, 1, 1);
-            std::vector<Node*> figures;
-            for (const float x : {-1.5f, 1.5f}) {
-                Node& figure = figures.emplace_back(&scene::create("figure"))[0];
-                figure.mesh = Mesh::quad();
-                figure.materials = {{.color = Color(0, 0, 1, 1), .lit = false}};
-                figure.localPosition.x = x;
-                figure.localScale = Vec3(0.8f);
-            }
+            const std::vector<Node*> figures = twoFiguresUnderASky();
             Node& mouth = figures[1]->createChild("mouth");
             mouth.mesh = Mesh::quad();
             mouth.materials = {{.texture = closed, .lit = false}};
@@ -1263,15 +1269,7 @@ TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
                     fmt::format("{}, {} edges{}", shown.what, smoothed ? "smoothed" : "hard",
                                 keepsPicture ? ", in a window that loses its pixels at each swap" : "");
                 scene::add(what, [&] {
-                    Camera::createMain({0, 0, -5}, Vec3(0)).backgroundTop = Color(0.3f, 0.6f, 1, 1);
-                    std::vector<Node*> figures;
-                    for (const float x : {-1.5f, 1.5f}) {
-                        Node& figure = figures.emplace_back(&scene::create("figure"))[0];
-                        figure.mesh = Mesh::quad();
-                        figure.materials = {{.color = Color(0, 0, 1, 1), .lit = false}};
-                        figure.localPosition.x = x;
-                        figure.localScale = Vec3(0.8f);
-                    }
+                    const std::vector<Node*> figures = twoFiguresUnderASky();
                     auto& script = scene::spawn<Scripted>();
                     script.updating = [&, figures, step = 0]() mutable {
                         if (shown.moving) shown.moving(*figures[0], *figures[1], step++);
