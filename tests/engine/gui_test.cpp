@@ -972,6 +972,7 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
         std::function<void(int step)> updating, drawing;
         int least, most; ///< frames drawn in two seconds
         int after = 0;   ///< steps of the scene before those
+        float heard = 0; ///< seconds from the start for which a clip sounds
     };
     const Case cases[] = {
         {"a still picture and a still world", nullptr,
@@ -1028,9 +1029,35 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
              gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
          },
          3, 4, 300},
+        // Once, besides, nothing but music has been heard and nothing touched for seven seconds, every second second
+        // while it has moved less than thirty-two pixels; what moves farther keeps its rate.
+        {"a picture that moves slowly, once all has been still and quiet for ten seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
+         },
+         1, 2, 600},
+        {"a picture that drifts, once all has been still and quiet for ten seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.1f, 100, 100}, plain);
+         },
+         1, 1, 600},
+        {"a picture that moves fast, once all has been still and quiet for ten seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + std::fmod(step * 1.5f, 700.f), 100, 100}, plain);
+         },
+         5, 5, 600},
+        {"a picture that moves slowly, ten still seconds after the start of a clip of nine", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
+         },
+         3, 4, 600, 9},
     };
     Display display(Display::Kind::OffScreen);
     for (const Case& shown : cases) {
+        const auto clip =
+            AudioClip::fromSamples("clip", AudioClip::Samples(static_cast<size_t>(16000 * shown.heard), 1000), 16000);
+        AudioSource sound;
+        if (shown.heard > 0) sound.play(clip);
         scene::add(shown.what, [&] {
             Camera::createMain({0, 0, -5}, Vec3(0));
             Node& card = scene::create("card");

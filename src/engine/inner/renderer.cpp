@@ -1064,7 +1064,7 @@ Renderer::Moved Renderer::pixelsMoved(const Shown& before, const Shown& now) {
     float moved = 0;
     bool inPlace = false;
     // Beyond that, how far no longer matters.
-    const auto farEnough = [&] { return moved >= 2 * kFarMove; };
+    const auto farEnough = [&] { return moved >= kRestingFarMove; };
     const auto farthest = [&](const auto& a, const auto& b) {
         for (size_t corner = 0; corner < a.size(); ++corner)
             moved = std::max(moved, glm::distance(a[corner], b[corner]));
@@ -1323,18 +1323,27 @@ bool Renderer::hasNewPictures(const Shown& shown) {
     return found;
 }
 
+void Renderer::lookSoon() {
+    mLookedStep = std::numeric_limits<long>::min() / 2;
+    mHeardStep = Time::stepCount();
+}
+
 bool Renderer::drawChanges(int width, int height) {
     // Once nothing else has changed for a second, what only moves, as a breathing figure, is drawn when it has moved by
     // a pixel, five times a second at most, and after two seconds half as often. What has moved less than a few pixels
-    // waits longer. What the steps would show is looked at only every so many steps, unless an input comes, another
-    // scene starts or the GUI has more or fewer items: anything else new shows at the next look. While a clip sounds,
-    // as a voice, a mouth that speaks keeps to it, and is drawn on its own.
+    // waits longer, and on a screen that rests, where for seven seconds nothing but music has been heard and nothing
+    // touched as well, what only sways is drawn every two seconds. What the steps would show is looked at only every so
+    // many steps, unless an input comes, another scene starts or the GUI has more or fewer items: anything else new
+    // shows at the next look. While a clip sounds, as a voice, a mouth that speaks keeps to it, and is drawn on its
+    // own.
     const long step = Time::stepCount();
-    const bool longStill = step - mChangeStep >= kLongStillSteps;
-    const long soonest = longStill ? 2 * kStepsPerMove : kStepsPerMove;
-    const long slowWait = longStill ? kLongSlowSteps : 2 * kStepsPerMove;
-    const float farMove = longStill ? 2 * kFarMove : kFarMove;
     const bool speaks = Speakers::playsOnce();
+    if (speaks || input::held()) mHeardStep = step;
+    const bool longStill = step - mChangeStep >= kLongStillSteps;
+    const bool resting = step - mChangeStep >= kRestingSteps && step - mHeardStep >= kRestingSteps;
+    const long soonest = longStill ? 2 * kStepsPerMove : kStepsPerMove;
+    const long slowWait = resting ? kRestingSlowSteps : longStill ? kLongSlowSteps : 2 * kStepsPerMove;
+    const float farMove = resting ? kRestingFarMove : longStill ? 2 * kFarMove : kFarMove;
     const bool still =
         isStill() && World::get().visit == mLookedVisit && gui::recordedItemCount() == mShown->items.size();
     if (still && step - mLookedStep < (speaks ? kStepsPerSpokenLook : kStepsPerMove) && step >= mLookedStep)

@@ -37,8 +37,9 @@ public:
     bool drawChanges(int width, int height);
     /// Has the next `drawChanges` draw, as when the window was uncovered.
     void forgetShown() { mShown.reset(); }
-    /// Has the next `drawChanges` look at what there is to draw, as after an input, even on a still screen.
-    void lookSoon() { mLookedStep = std::numeric_limits<long>::min() / 2; }
+    /// Has the next `drawChanges` look at what there is to draw, as after an input, even on a still screen, and puts
+    /// off the resting rate.
+    void lookSoon();
     /// Whether for a second nothing but the places of things has changed and no input is held, so that what moves is
     /// drawn only at a lower rate.
     bool isStill() const;
@@ -87,6 +88,11 @@ private:
     /// larger than those of what moves fast.
     static constexpr float kFarMove = 8;
     static constexpr long kLongSlowSteps = 60;
+    /// Once for this many steps nothing but places has changed, nothing but music has sounded and nothing has been
+    /// touched, the screen rests: what has moved less than `kRestingFarMove` pixels waits for two seconds, and what
+    /// moves farther keeps the rate of the longer stillness.
+    static constexpr long kRestingSteps = 420, kRestingSlowSteps = 120;
+    static constexpr float kRestingFarMove = 4 * kFarMove;
     /// What shows another mesh or part in the same place counts as a move this far. While a clip sounds, as a voice,
     /// what there is to draw is looked at every so many steps, and a change in place is drawn as soon as it is seen,
     /// as a mouth that speaks.
@@ -161,7 +167,7 @@ private:
     Vec2 pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const;
     Shown collectShown(int width, int height) const;
     struct Moved {
-        /// How far, in pixels of the window, what has moved most has moved, or at least twice `kFarMove` where it
+        /// How far, in pixels of the window, what has moved most has moved, or at least `kRestingFarMove` where it
         /// has moved farther: `kInPlace` where a mesh of the world shows another mesh or part, infinite when more
         /// has changed than that.
         float pixels = 0;
@@ -273,6 +279,8 @@ private:
     std::optional<Shown> mShown; ///< by the last frame drawn
     /// Of the last frame that drew all that had moved, and of the last change other than of places.
     long mDrawnStep = 0, mChangeStep = 0;
+    /// When a clip other than music was last heard, or an input last came.
+    long mHeardStep = 0;
     long mLookedStep = 0; ///< when what there is to draw was last compared with what was drawn, in which scene
     int mLookedVisit = 0;
 };
