@@ -38,6 +38,46 @@ Frame gUnderWay, gFinished;
 /// still screen most passes are never looked at.
 std::vector<Item> gCame;
 bool gOrdered = true;
+
+/// Items that a `Kept` added again, which are copied out of it only when the pass is read: they go before the pass's
+/// own item `at`, after the runs lent there before.
+struct Lent {
+    size_t at;
+    const Item* first;
+    size_t count;
+};
+/// Of the pass under way, and of the last finished one while it is not read.
+std::vector<Lent> gLentUnderWay, gLentCame;
+
+size_t lentCount(const std::vector<Lent>& lent) {
+    size_t count = 0;
+    for (const Lent& run : lent) count += run.count;
+    return count;
+}
+
+/// Copies the runs lent to the items into their places.
+void takeIn(std::vector<Item>& items, std::vector<Lent>& lent) {
+    if (lent.empty()) return;
+    static std::vector<Item> whole;
+    whole.clear();
+    whole.reserve(items.size() + lentCount(lent));
+    size_t next = 0;
+    for (const Lent& run : lent) {
+        for (; next < run.at; ++next) whole.push_back(std::move(items[next]));
+        whole.insert(whole.end(), run.first, run.first + run.count);
+    }
+    for (; next < items.size(); ++next) whole.push_back(std::move(items[next]));
+    std::swap(items, whole);
+    whole.clear();
+    lent.clear();
+}
+
+/// Before the items that a `Kept` holds change or go: the passes that show them take their own copies.
+void takeInLent() {
+    takeIn(gUnderWay.items, gLentUnderWay);
+    takeIn(gCame, gLentCame);
+}
+
 std::vector<Area> gTaken;
 /// For each button of the pass, how many areas were taken before it. Whether the buttons of the last finished pass are
 /// covered is worked out from these only when the frame is read.
@@ -283,7 +323,10 @@ void putInOrder(std::vector<Item>& items, std::vector<Item>& sorted) {
 } // namespace
 
 const Frame& recordedFrame() {
-    if (!std::exchange(gOrdered, true)) putInOrder(gCame, gFinished.items);
+    if (!std::exchange(gOrdered, true)) {
+        takeIn(gCame, gLentCame);
+        putInOrder(gCame, gFinished.items);
+    }
     if (!std::exchange(gFinishedCover.known, true)) {
         for (size_t i = 0; i < gFinished.buttons.size(); ++i) {
             const Vec2 centre = gFinished.buttons[i].rect.center();
@@ -296,7 +339,23 @@ const Frame& recordedFrame() {
 }
 
 size_t recordedItemCount() {
-    return gOrdered ? gFinished.items.size() : gCame.size();
+    return gOrdered ? gFinished.items.size() : gCame.size() + lentCount(gLentCame);
+}
+
+Kept& Kept::operator=(const Kept& other) {
+    if (this == &other) return *this;
+    takeInLent();
+    mItems = other.mItems;
+    mState = other.mState;
+    mFirst = other.mFirst;
+    mButtons = other.mButtons;
+    mTaken = other.mTaken;
+    mValid = other.mValid;
+    return *this;
+}
+
+Kept::~Kept() {
+    takeInLent();
 }
 
 Kept::State Kept::now() {
@@ -307,18 +366,20 @@ Kept::State Kept::now() {
 bool Kept::replays(bool same) {
     auto& items = gUnderWay.items;
     if (same && mValid && now() == mState) {
-        items.insert(items.end(), mItems.begin(), mItems.end());
+        if (!mItems.empty()) gLentUnderWay.push_back({items.size(), mItems.data(), mItems.size()});
         return true;
     }
     mValid = false;
     mState = now();
-    mFirst = items.size();
+    // Counting what was lent, as `keep` takes that in.
+    mFirst = items.size() + lentCount(gLentUnderWay);
     mButtons = gUnderWay.buttons.size();
     mTaken = gTaken.size();
     return false;
 }
 
 void Kept::keep() {
+    takeInLent();
     const auto& items = gUnderWay.items;
     mValid =
         now() == mState && mFirst <= items.size() && gUnderWay.buttons.size() == mButtons && gTaken.size() == mTaken;
@@ -329,6 +390,7 @@ void Kept::keep() {
 
 void inner::beginGuiPass() {
     gui::gUnderWay.items.clear();
+    gui::gLentUnderWay.clear();
     gui::gUnderWay.buttons.clear();
     gui::gTaken.clear();
     gui::gTakenBefore.clear();
@@ -349,6 +411,7 @@ void inner::endGuiPass(bool record) {
     gui::gFinishedCover.taken.assign(gui::gTaken.begin(), gui::gTaken.end());
     gui::gFinishedCover.known = false;
     std::swap(gui::gUnderWay.items, gui::gCame);
+    std::swap(gui::gLentUnderWay, gui::gLentCame);
     gui::gOrdered = false;
 }
 

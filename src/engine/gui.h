@@ -120,6 +120,11 @@ size_t recordedItemCount();
 /// Adds again what was drawn the last time, instead of drawing it anew, while what it shows stays the same.
 class Kept {
 public:
+    Kept() = default;
+    Kept(const Kept& other) = default;
+    /// What it holds may be shown by a pass that has not been read yet, which takes its own copy first.
+    Kept& operator=(const Kept& other);
+    ~Kept();
     /// True when `same` says that what it shows is unchanged, the tint, matrix, group and depth are those of the last
     /// time, and so its items were added again. Else the caller draws them, and then calls `keep`.
     bool replays(bool same);

@@ -220,7 +220,8 @@ TEST_F(Gui, ItemsAreShownBackToFrontByDepthAndThoseOfOneDepthInTheOrderDrawn) {
             }
         };
     };
-    scene::spawn<Scripted>().drawing = labels({{0, "a"}, {2, "b"}, {-1, "c"}, {2, "d"}, {0, "e"}});
+    Scripted& first = scene::spawn<Scripted>();
+    first.drawing = labels({{0, "a"}, {2, "b"}, {-1, "c"}, {2, "d"}, {0, "e"}});
     scene::spawn<Scripted>().drawing = labels({{1, "f"}, {1, "g"}, {3, "h"}, {-1, "i"}});
     const auto shown = [] {
         std::string shown;
@@ -246,6 +247,11 @@ TEST_F(Gui, ItemsAreShownBackToFrontByDepthAndThoseOfOneDepthInTheOrderDrawn) {
         EXPECT_EQ(shown(), expected);
         EXPECT_EQ(shown(), expected);
     }
+    // One that goes draws no more, and the others keep their order.
+    first.node().destroy();
+    engine::step();
+    engine::step();
+    EXPECT_EQ(shown(), "8hfgix");
 }
 
 TEST_F(Gui, KeptItemsAreAddedAgainOnlyWhileWhatTheyShowAndTheStateUnderThemStayTheSame) {
@@ -304,6 +310,59 @@ TEST_F(Gui, KeptItemsAreAddedAgainOnlyWhileWhatTheyShowAndTheStateUnderThemStayT
         EXPECT_EQ(step(), builtAfter) << change;
         EXPECT_EQ(step(), builtAfter) << change;
     }
+}
+
+TEST_F(Gui, KeptItemsAreCopiedOutOnlyForAPassThatIsReadAndShowAsThatPassHadThemWhateverBecomesOfThemAfter) {
+    const TexturePtr before = Texture::fromImage("before", Image(1, 1)),
+                     after = Texture::fromImage("after", Image(1, 1));
+    std::optional<gui::Kept> kept{std::in_place};
+    TexturePtr shown = before;
+    bool same = true, readsInPass = false;
+    const auto names = [] {
+        std::string names;
+        for (const gui::Item& item : gui::recordedFrame().items)
+            names += (item.texture ? item.texture->name() : item.text) + " ";
+        return names;
+    };
+    scene::spawn<Scripted>().drawing = [&] {
+        gui::label({0, 0, 10, 10}, "own", {});
+        if (kept && !kept->replays(same)) {
+            gui::picture({20, 20, 50, 50}, shown);
+            gui::label({20, 80, 200, 40}, "kept", {});
+            kept->keep();
+        }
+        gui::label({0, 200, 10, 10}, "last", {});
+    };
+    // Read in the next pass, after the part above has drawn itself anew.
+    std::string readInPass;
+    scene::spawn<Scripted>().drawing = [&] {
+        if (readsInPass) readInPass = names();
+    };
+
+    engine::step();
+    EXPECT_EQ(names(), "own before kept last ");
+    // Passes that nobody reads hold no copies of what the part keeps.
+    const long held = before.use_count();
+    for (int step = 0; step < 6; ++step) engine::step();
+    EXPECT_EQ(gui::recordedItemCount(), 4u);
+    EXPECT_EQ(before.use_count(), held);
+    EXPECT_EQ(names(), "own before kept last ");
+    engine::step();
+    // The part draws something else and keeps that, and the pass before is read after that.
+    shown = after, same = false, readsInPass = true;
+    engine::step();
+    EXPECT_EQ(readInPass, "own before kept last ");
+    EXPECT_EQ(names(), "own after kept last ");
+    same = true, readsInPass = false;
+    engine::step();
+    engine::step();
+    // The part goes before its last pass is read.
+    kept.reset();
+    EXPECT_EQ(gui::recordedItemCount(), 4u);
+    EXPECT_EQ(names(), "own after kept last ");
+    engine::step();
+    EXPECT_EQ(names(), "own last ");
+    EXPECT_EQ(before.use_count(), 1);
 }
 
 TEST_F(Gui, ATextFieldEditsWholeCharacters) {

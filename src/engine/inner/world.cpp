@@ -172,10 +172,19 @@ void World::runGui() {
     // By depth, and else in the order of the components, in buffers kept from step to step. Those whose class draws
     // nothing are left out.
     std::vector<std::pair<int, size_t>> order = std::exchange(mGuiOrder, {});
-    order.clear();
-    for (size_t i = 0; i < components.size(); ++i)
-        if (!(components[i]->mIdle & Component::kIdleGui)) order.emplace_back(components[i]->guiDepth, i);
-    // Depths seldom change from one step to the next.
+    // The order of the step before holds the same components while none came or went, and then seldom needs sorting.
+    bool known = mGuiOrderOf == mComponentsChanged;
+    for (auto& [depth, i] : order) {
+        if (!known) break;
+        known = !(components[i]->mIdle & Component::kIdleGui);
+        depth = components[i]->guiDepth;
+    }
+    if (!known) {
+        order.clear();
+        for (size_t i = 0; i < components.size(); ++i)
+            if (!(components[i]->mIdle & Component::kIdleGui)) order.emplace_back(components[i]->guiDepth, i);
+        mGuiOrderOf = mComponentsChanged;
+    }
     if (!std::ranges::is_sorted(order)) std::ranges::sort(order);
     std::vector<Component*> frontToBack = std::exchange(mWalked, {});
     frontToBack.clear();
@@ -192,6 +201,7 @@ void World::runGui() {
 }
 
 void World::adopt(Component& component) {
+    ++mComponentsChanged;
     components.insert(std::ranges::upper_bound(components, component.order(), {}, &Component::order), &component);
     mUnstarted.insert(std::ranges::upper_bound(mUnstarted, component.order(), {}, &Component::order), &component);
     call(component, &Component::onCreate);
@@ -200,6 +210,7 @@ void World::adopt(Component& component) {
 void World::retire(Component& component) {
     if (!component.isAlive()) return;
     component.expire();
+    ++mComponentsChanged;
     std::erase(components, &component);
     std::erase(mUnstarted, &component);
     auto& siblings = component.mNode->mComponents;

@@ -72,6 +72,8 @@ private:
     std::vector<Component*> mWalked;
     std::vector<Component*> mUnstarted; ///< in the order of `components`
     std::vector<std::pair<int, size_t>> mGuiOrder;
+    /// Counts the components that came and went; `mGuiOrder` was made at the count `mGuiOrderOf`.
+    std::uint64_t mComponentsChanged = 0, mGuiOrderOf = ~std::uint64_t{0};
     /// Destroyed objects stay in memory until the step ends, so that a hook can destroy its own node.
     std::vector<std::unique_ptr<Object>> mGraveyard;
 };
