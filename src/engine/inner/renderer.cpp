@@ -1054,7 +1054,7 @@ Renderer::Shown Renderer::collectShown(int width, int height) const {
     return shown;
 }
 
-Renderer::Moved Renderer::pixelsMoved(const Shown& before, const Shown& now) {
+Renderer::Moved Renderer::pixelsMoved(const Shown& before, const Shown& now, float matters) {
     constexpr Moved kMore{std::numeric_limits<float>::infinity()};
     if (before.width != now.width || before.height != now.height || before.smoothed != now.smoothed ||
         before.items.size() != now.items.size() || before.behindGui.size() != now.behindGui.size() ||
@@ -1063,8 +1063,7 @@ Renderer::Moved Renderer::pixelsMoved(const Shown& before, const Shown& now) {
     const Rect viewport = letterbox(now.width, now.height);
     float moved = 0;
     bool inPlace = false;
-    // Beyond that, how far no longer matters.
-    const auto farEnough = [&] { return moved >= kRestingFarMove; };
+    const auto farEnough = [&] { return moved >= matters; };
     const auto farthest = [&](const auto& a, const auto& b) {
         for (size_t corner = 0; corner < a.size(); ++corner)
             moved = std::max(moved, glm::distance(a[corner], b[corner]));
@@ -1353,7 +1352,7 @@ bool Renderer::drawChanges(int width, int height) {
     Shown now = collectShown(width, height);
     const bool newPictures = hasNewPictures(now);
     const auto [moved, inPlace] =
-        newPictures || !mShown ? Moved{std::numeric_limits<float>::infinity()} : pixelsMoved(*mShown, now);
+        newPictures || !mShown ? Moved{std::numeric_limits<float>::infinity()} : pixelsMoved(*mShown, now, farMove);
     if (moved == 0 && !inPlace) return false;
     // What only moves is drawn at the rate of its own, whatever is drawn in place meanwhile.
     const auto movesDue = [&](float moved) {

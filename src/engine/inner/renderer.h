@@ -167,15 +167,16 @@ private:
     Vec2 pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const;
     Shown collectShown(int width, int height) const;
     struct Moved {
-        /// How far, in pixels of the window, what has moved most has moved, or at least `kRestingFarMove` where it
-        /// has moved farther: `kInPlace` where a mesh of the world shows another mesh or part, infinite when more
-        /// has changed than that.
+        /// How far, in pixels of the window, what has moved most has moved, or at least the distance that matters
+        /// where it has moved farther: `kInPlace` where a mesh of the world shows another mesh or part, infinite when
+        /// more has changed than that.
         float pixels = 0;
         /// Whether a mesh of the world shows another colour or picture, as a mouth that speaks or a figure that
         /// blinks.
         bool inPlace = false;
     };
-    static Moved pixelsMoved(const Shown& before, const Shown& now);
+    /// Beyond `matters`, how far no longer matters.
+    static Moved pixelsMoved(const Shown& before, const Shown& now, float matters);
     /// Of `before`, with the colours and pictures that its meshes of the world show in `now` where only those
     /// differ, and all else as in `before`: the frame that only a change in place draws.
     static Shown withChangesInPlace(const Shown& before, const Shown& now);
