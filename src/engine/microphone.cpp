@@ -1,5 +1,6 @@
 #include "engine/microphone.h"
 
+#include "engine/inner/speakers.h"
 #include "engine/inner/world.h"
 
 #include <AL/al.h>
@@ -27,7 +28,8 @@ public:
     }
 
     bool open() override {
-        mDevice = alcCaptureOpenDevice(nullptr, kRate, AL_FORMAT_MONO16, 2 * kRate);
+        mDevice =
+            Speakers::openDevice([] { return alcCaptureOpenDevice(nullptr, kRate, AL_FORMAT_MONO16, 2 * kRate); });
         if (mDevice) alcCaptureStart(mDevice);
         return mOpened = mDevice != nullptr;
     }

@@ -166,7 +166,7 @@ TEST_F(Platform, TheSoundDeviceMixesAtTheClipsOwnRateAndWritesAVoiceOverTheMusic
     EXPECT_EXIT(record(), testing::ExitedWithCode(0), "");
     unsetenv("BLORVY_TEST_RECORDING");
 
-    // The device mixes at the rate of the clips, a period as short as it was, with the library's limiter, which keeps
+    // The device mixes at the rate of the clips, in periods of 1024 frames, with the library's limiter, which keeps
     // what sounds together within full scale.
     setenv("ALSOFT_DRIVERS", "null", 1);
     Speakers speakers;
@@ -177,7 +177,7 @@ TEST_F(Platform, TheSoundDeviceMixesAtTheClipsOwnRateAndWritesAVoiceOverTheMusic
     alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
     alcGetIntegerv(device, ALC_OUTPUT_LIMITER_SOFT, 1, &limiter);
     EXPECT_EQ(frequency, theme->rate());
-    EXPECT_GE(refresh, 40);
+    EXPECT_EQ(refresh, frequency / 1024);
     EXPECT_EQ(limiter, ALC_TRUE);
 
     // Stereo, 16 bits, at the device's rate. After a pause the writer writes on over its own header, and its lengths
@@ -217,7 +217,8 @@ TEST_F(Platform, TheSoundDeviceMixesAtTheClipsOwnRateAndWritesAVoiceOverTheMusic
         }
         if (const double alike = both / std::sqrt(heardEnergy + 1); alike > best) best = alike, lag = candidate;
     }
-    // The music alone, after the word, is what the clip holds times the device's gain, to the last bits.
+    // The music alone, after the word, is what the clip holds times the device's gain, to the last bit, with no noise
+    // of dithering under it.
     double both = 0, meantEnergy = 0;
     for (long i = wordEnd + rate / 20; i < shortest; ++i) {
         both += double(left[i + lag]) * meant[i];
@@ -230,7 +231,7 @@ TEST_F(Platform, TheSoundDeviceMixesAtTheClipsOwnRateAndWritesAVoiceOverTheMusic
     float worst = 0;
     for (long i = wordEnd + rate / 20; i < shortest; ++i)
         worst = std::max(worst, std::abs(left[i + lag] - float(gain * meant[i])));
-    EXPECT_LE(worst, 3) << "at a lag of " << lag << " samples";
+    EXPECT_LE(worst, 1) << "at a lag of " << lag << " samples";
     // The word over it, at the same gain: every hundredth of a second in which it sounds at that level, and no sample
     // at full scale.
     const long window = rate / 100;
@@ -250,6 +251,45 @@ TEST_F(Platform, TheSoundDeviceMixesAtTheClipsOwnRateAndWritesAVoiceOverTheMusic
     EXPECT_GT(windows, wordEnd / window / 2);
     EXPECT_LT(std::abs(farthest), 1) << "decibels at " << when << " s";
     EXPECT_LT(*std::ranges::max_element(left, {}, [](float sample) { return std::abs(sample); }), 32767);
+}
+
+// The game's settings for the sound library come under the computer's own: a period that the computer sets, in any of
+// the files where the library looks for one, holds, and the variable that names one of them names it still.
+TEST_F(Platform, TheComputersOwnSettingsForTheSoundLibraryHoldOverTheGames) {
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    struct Case {
+        const char* where;
+        std::filesystem::path file; // within a home of its own
+        int refresh;
+    };
+    const Case cases[] = {
+        {"nowhere: the game's own period of 1024 frames", "", 22050 / 1024},
+        {"the user's settings", ".alsoftrc", 22050 / 256},
+        {"the user's settings folder", ".config/alsoft.conf", 22050 / 256},
+        {"a file that ALSOFT_CONF names", "named.conf", 22050 / 256},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int row = 0; row < std::ssize(cases); ++row) {
+        const Case& c = cases[row];
+        // The library reads its settings once in a process, so each opens its device in a process of its own.
+        const auto open = [&] {
+            const auto home = data.path() / std::to_string(row);
+            setenv("HOME", home.c_str(), 1);
+            unsetenv("XDG_CONFIG_HOME");
+            unsetenv("ALSOFT_CONF");
+            if (!c.file.empty()) files::write(home / c.file, "[general]\nperiod_size = 512\n"); // frames at 44.1 kHz
+            if (c.file == "named.conf") setenv("ALSOFT_CONF", (home / c.file).c_str(), 1);
+            ALCint refresh = 0;
+            {
+                Speakers speakers;
+                alcGetIntegerv(alcGetContextsDevice(alcGetCurrentContext()), ALC_REFRESH, 1, &refresh);
+            }
+            const char* named = std::getenv("ALSOFT_CONF");
+            const bool namesItStill = c.file == "named.conf" ? named && home / c.file == named : !named;
+            std::_Exit(namesItStill ? refresh : 1);
+        };
+        EXPECT_EXIT(open(), testing::ExitedWithCode(c.refresh), "") << c.where;
+    }
 }
 
 TEST_F(Platform, ABakedClipKnowsItsLengthWithoutADecoderWhichIsSetUpOnlyWhenItIsHeard) {

@@ -1,11 +1,21 @@
 #include "engine/inner/speakers.h"
 
+#include "engine/files.h"
 #include "engine/log.h"
+#include "engine/text.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <fmt/format.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace blorvy {
 namespace {
@@ -17,10 +27,63 @@ constexpr auto kLastSound = std::chrono::milliseconds(250);
 /// Every clip of the game is sampled at this rate or at 16 kHz: mixing at a higher one would only work out more samples
 /// of the same sound, and the output limiter with them. What plays the device's output at its own rate converts it.
 constexpr ALCint kMixingRate = 22050;
+/// What the library is asked beyond what a device is opened with, which it takes only from its settings files.
+/// A period of 1024 frames at the mixing rate (the library counts a period in frames at 44.1 kHz, where the settings
+/// name no rate), 46 ms, and two of them: the mixer wakes 21 times a second rather than 43, and a wake costs it about
+/// as much as mixing the period. A clip is heard at most 93 ms after the step that starts it (70 ms with three periods
+/// of half the length), within `kLag` and the lag that the window's loop reckons with, and when the mixer wakes, 46 ms
+/// are still queued, as before. No dithering: on a 16-bit output it only adds noise under the last bit.
+constexpr std::string_view kLibrarySettings = "[general]\nperiod_size = 2048\nperiods = 2\ndither = false\n";
+
+/// The files in which the computer keeps settings of its own for the sound library, in the order in which the library
+/// reads them, each over the one before.
+std::vector<std::filesystem::path> settingsOfTheComputer() {
+    std::vector<std::filesystem::path> paths = {"/etc/openal/alsoft.conf"};
+    const char* shared = std::getenv("XDG_CONFIG_DIRS");
+    const auto folders = text::split(shared && *shared ? shared : "/etc/xdg", ':');
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+        paths.push_back(std::filesystem::path(*folder) / "alsoft.conf");
+    const char* home = std::getenv("HOME");
+    if (home) paths.push_back(std::filesystem::path(home) / ".alsoftrc");
+    if (const char* own = std::getenv("XDG_CONFIG_HOME"); own && *own)
+        paths.push_back(std::filesystem::path(own) / "alsoft.conf");
+    else if (home)
+        paths.push_back(std::filesystem::path(home) / ".config/alsoft.conf");
+    paths.push_back(files::programFolder() / "alsoft.conf");
+    if (const char* named = std::getenv("ALSOFT_CONF")) paths.push_back(named);
+    return paths;
+}
 
 } // namespace
 
-Speakers::Speakers() : mDevice(alcOpenDevice(nullptr)) {
+ALCdevice* Speakers::openDevice(const std::function<ALCdevice*()>& open) {
+    static bool settled = false;
+    if (std::exchange(settled, true)) return open();
+    // The library reads the file that this variable names after all the others, so the computer's own come again
+    // after the game's, and a setting of theirs holds where they have one. The file lives only in memory, for as long
+    // as the library reads it.
+    std::string settings(kLibrarySettings);
+    for (const auto& path : settingsOfTheComputer())
+        if (const auto own = files::read(path)) settings += "\n" + *own + "\n";
+    const int file = memfd_create("sound settings", MFD_CLOEXEC);
+    if (file < 0) return open();
+    if (::write(file, settings.data(), settings.size()) != static_cast<ssize_t>(settings.size())) {
+        ::close(file);
+        return open();
+    }
+    const char* named = std::getenv("ALSOFT_CONF");
+    const std::optional<std::string> before = named ? std::optional<std::string>(named) : std::nullopt;
+    setenv("ALSOFT_CONF", fmt::format("/proc/self/fd/{}", file).c_str(), 1);
+    ALCdevice* device = open();
+    if (before)
+        setenv("ALSOFT_CONF", before->c_str(), 1);
+    else
+        unsetenv("ALSOFT_CONF");
+    ::close(file);
+    return device;
+}
+
+Speakers::Speakers() : mDevice(openDevice([] { return alcOpenDevice(nullptr); })) {
     const ALCint attributes[] = {ALC_FREQUENCY, kMixingRate, 0};
     if (mDevice) mContext = alcCreateContext(mDevice, attributes);
     if (!mContext || !alcMakeContextCurrent(mContext)) {

@@ -5,6 +5,7 @@
 #include <AL/alc.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -21,6 +22,9 @@ public:
     void silence();
     /// Whether a clip plays, other than one that loops, as music does.
     static bool playsOnce();
+    /// Opens a device of the sound library, playing or capturing, through `open`. The first that a process opens
+    /// reads the library's settings: the game's own, under any that the computer has.
+    static ALCdevice* openDevice(const std::function<ALCdevice*()>& open);
 
 private:
     struct Voice {
