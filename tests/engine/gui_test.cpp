@@ -22,6 +22,7 @@ long gWindowPixelsCleared = 0; ///< of their colour
 int gWindowWidth = 0, gWindowHeight = 0;
 long gTrianglesLookingUpPictures = 0, gTrianglesOfOneColour = 0; ///< drawn as arrays, as pictures and fills are
 long gMeshTriangles = 0;                                         ///< drawn by their indices, as meshes are
+long gHazyMeshTriangles = 0;                                     ///< of those, drawn by a program that mixes in a haze
 bool gSlowFrames = false;
 /// Of the fills drawn while asked, how many were drawn and how many of those left a pixel.
 int gLightsSet = 0; ///< calls that set a program's three numbers, as of a light or the haze
@@ -99,6 +100,9 @@ extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const vo
     using Draw = void (*)(GLenum, GLsizei, GLenum, const void*);
     static const auto draw = reinterpret_cast<Draw>(dlsym(RTLD_NEXT, "glDrawElements"));
     gMeshTriangles += count / 3;
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (glGetUniformLocation(program, "haze") >= 0) gHazyMeshTriangles += count / 3;
     draw(mode, count, type, indices);
 }
 
@@ -983,6 +987,63 @@ TEST_F(Gui, EachCameraGivesItsMeshesItsOwnLightAndHazeWhichAreSetOnceForAllOfThe
     EXPECT_EQ(first.at(280, 440), second.at(280, 440));
     const Pixel near = second.at(280, 440), far = second.at(71, 878);
     EXPECT_GT(std::abs(near.r - far.r) + std::abs(near.g - far.g) + std::abs(near.b - far.b), 20);
+}
+
+TEST_F(Gui, OnlyWhatMayLieInTheHazeIsDrawnWithItAndWhatIsShortOfItLooksTheSameEitherWay) {
+    // Two lit figures, 5 and 11 ahead of the camera, and an unlit one; each a quad of two triangles.
+    struct Case {
+        const char* what;
+        float hazeStart;
+        long hazyTriangles;
+    };
+    const Case cases[] = {
+        {"no haze", 1e6f, 0},
+        {"a haze beyond the near figure", 8, 2},
+        {"a haze that starts just beyond the far figure", 11.02f, 2},
+        {"a haze that starts just beyond the near figure", 5.02f, 4},
+        {"a haze from in front of both", 2, 4},
+    };
+    for (const bool smoothed : {false, true}) {
+        std::vector<Image> frames;
+        for (const Case& shown : cases) {
+            const std::string what = fmt::format("{}, {} edges", shown.what, smoothed ? "smoothed" : "hard");
+            scene::add(what, [&] {
+                scene::environment().hazeStart = shown.hazeStart;
+                scene::environment().hazeEnd = shown.hazeStart + 12;
+                Camera::createMain({0, 0, -5}, Vec3(0));
+                const std::tuple<Vec3, bool> figures[] = {{{-1, 0, 0}, true}, {{2, 0, 6}, true}, {{1, 1.5f, 0}, false}};
+                for (const auto& [at, lit] : figures) {
+                    Node& figure = scene::create("figure");
+                    figure.mesh = Mesh::quad();
+                    figure.materials = {{.color = Color(0.9f, 0.4f, 0.2f, 1), .lit = lit}};
+                    figure.localPosition = at;
+                }
+            });
+            scene::load(what);
+            Display display(Display::Kind::OffScreen);
+            display.holdEdges(smoothed);
+            engine::step();
+            gHazyMeshTriangles = 0;
+            gMeshTriangles = 0;
+            frames.push_back(display.capture());
+            EXPECT_EQ(gMeshTriangles, 6) << what;
+            EXPECT_EQ(gHazyMeshTriangles, shown.hazyTriangles) << what;
+        }
+        // Drawn with the haze or without, what it does not reach looks the same, to the last bit; what is in it does
+        // not.
+        const auto differing = [&](size_t frame) {
+            int count = 0;
+            for (size_t i = 0; i < frames[0].pixels.size(); ++i)
+                count += !(frames[0].pixels[i] == frames[frame].pixels[i]);
+            return count;
+        };
+        const char* edges = smoothed ? "smoothed" : "hard";
+        EXPECT_EQ(differing(2), 0) << edges;
+        EXPECT_GT(differing(1), 0) << edges;
+        const auto nearFigure = [&](size_t frame) { return frames[frame].at(200, 480); };
+        EXPECT_EQ(nearFigure(3), nearFigure(0)) << edges;
+        EXPECT_NE(nearFigure(4), nearFigure(0)) << edges;
+    }
 }
 
 TEST_F(Gui, SmoothedEdgesAreGivenUpWhenFramesComeSlowlyUnlessTheyAreHeldToMeasureThem) {

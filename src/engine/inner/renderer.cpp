@@ -25,14 +25,15 @@ layout(location = 2) in vec4 color;
 layout(location = 3) in vec3 normal;
 uniform mat4 toClip, model;
 uniform mat3 normals;
-uniform vec4 depthRow, tint, uvTransform, lampPlaces[4];
+uniform vec4 tint, uvTransform, lampPlaces[4];
 uniform vec3 sky, ground, lampLights[4];
-uniform vec2 hazeRange;
 out vec4 vColor;
 #if TEXTURED
 out vec2 vUv;
 #endif
-#if LIT
+#if HAZY
+uniform vec4 depthRow;
+uniform vec2 hazeRange;
 out float vHaze;
 #endif
 void main() {
@@ -52,6 +53,8 @@ void main() {
         light += lampLights[i] * reach * max(dot(n, normalize(way)) * 0.8 + 0.2, 0.0);
     }
     vColor.rgb *= light;
+#endif
+#if HAZY
     vHaze = (dot(depthRow, world) - hazeRange.x) * hazeRange.y;
 #endif
     vColor.rgb *= vColor.a;
@@ -59,12 +62,12 @@ void main() {
 
 constexpr const char* kMeshFragment = R"(
 uniform sampler2D picture;
-uniform vec3 haze;
 in vec4 vColor;
 #if TEXTURED
 in vec2 vUv;
 #endif
-#if LIT
+#if HAZY
+uniform vec3 haze;
 in float vHaze;
 #endif
 out vec4 result;
@@ -73,7 +76,7 @@ void main() {
 #if TEXTURED
     result *= texture(picture, vUv, -0.35);
 #endif
-#if LIT
+#if HAZY
     result.rgb = mix(result.rgb, haze * result.a, clamp(vHaze, 0.0, 1.0));
 #endif
 })";
@@ -164,6 +167,16 @@ std::optional<Rect> projected(const Mat4& toClip, const Bounds& bounds) {
         end = glm::max(end, Vec2(p) / p.w);
     }
     return Rect(start.x, start.y, end.x - start.x, end.y - start.y);
+}
+
+/// Whether any of a lit mesh may lie in the haze of a pass whose depth along its view is that row's. Nearer than its
+/// start by a little more than rounding could make up for, the haze adds nothing to a pixel of it, which is then drawn
+/// without it.
+bool reachesHaze(const Vec4& depthRow, const Environment& air, const MeshItem& item) {
+    const Bounds& bounds = item.mesh->bounds();
+    const Vec4 row = depthRow * item.matrix; // the depth of a point of the mesh
+    const float farthest = glm::dot(Vec3(row), glm::mix(bounds.min, bounds.max, glm::step(0.f, Vec3(row)))) + row.w;
+    return farthest > air.hazeStart - std::max(air.hazeEnd - air.hazeStart, 1e-3f) / 256;
 }
 
 /// Whether what lies in `box` of a clip space may touch that part of it.
@@ -353,7 +366,8 @@ void Renderer::judgeSmoothing(int width, int height) {
     // scenes, with their pictures and text; a tenth is left for the noise of other work.
     constexpr double kShareOfBudget = 0.9;
     const auto mesh = std::make_shared<Mesh>(std::vector{wallOfCells(6, 1, 75, 100), wallOfCells(4, 0.2f, 75, 100)});
-    const Environment air;
+    // In a haze, as the heaviest scenes are.
+    const Environment air{.hazeStart = 2, .hazeEnd = 1000};
     RenderPass pass{.view = Mat4(1),
                     .clear = Camera::Clear::Background,
                     .backgroundTop = Color(0.5f, 0.7f, 1, 1),
@@ -479,7 +493,8 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
     add({item(pictures[0], {0, 0, 1, 1}, Vec2(8))});
     add({{.rect = {10, 10, 200, 60}, .clip = kScreen, .color = kWhite, .text = "Aa", .style = {}}});
 
-    const Environment air;
+    // What lies ahead is short of the haze, and drawn without it; what lies behind is in it.
+    const Environment air{.hazeStart = 3.5f, .hazeEnd = 10};
     RenderPass world{.view = Mat4(1),
                      .projection = projection(kHalfView, 0.1f, 1000, false),
                      .clear = Camera::Clear::Background,
@@ -496,6 +511,12 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
                     {Mesh::quad(), 0, ahead, {.texture = texture, .textureScale = scale, .lit = lit}});
             world.meshes.push_back({Mesh::quad(), 0, ahead, {.texture = texture, .lit = lit, .blended = true}});
             world.meshes.push_back({Mesh::quad(), 0, ahead, {.texture = texture, .lit = lit, .onTop = true}});
+        }
+    const size_t firstInHaze = world.meshes.size();
+    for (size_t i = 0; i < firstInHaze; ++i)
+        if (world.meshes[i].material.lit) {
+            world.meshes.push_back(world.meshes[i]);
+            world.meshes.back().matrix = compose({0, 0, 4}, kNoRotation, Vec3(1));
         }
     for (const TexturePtr& texture : pictures)
         for (const bool onTop : {false, true})
@@ -519,7 +540,7 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
     RenderPass flat = world, over = world;
     flat.meshes.clear();
     over.clear = Camera::Clear::DepthOnly;
-    over.meshes.resize(1);
+    over.meshes = {world.meshes.front(), world.meshes[firstInHaze]};
     over.quads.clear();
     add({item(pictures[0])}, {}, {{0, 0, over}});
     // Under such a camera, hard edges draw the GUI after its opaque meshes, with a test of their depth. Most of the
@@ -698,10 +719,12 @@ void Renderer::drawPass(const RenderPass& pass) {
     flushSprites();
 }
 
-Renderer::MeshProgram& Renderer::meshProgram(bool textured, bool lit) {
-    MeshProgram& program = mMeshPrograms[2 * textured + lit];
+Renderer::MeshProgram& Renderer::meshProgram(bool textured, bool lit, bool hazy) {
+    hazy &= lit;
+    MeshProgram& program = mMeshPrograms[4 * hazy + 2 * textured + lit];
     if (program.id) return program;
-    const std::string defines = "#define TEXTURED " + std::to_string(textured) + "\n#define LIT " + std::to_string(lit);
+    const std::string defines = "#define TEXTURED " + std::to_string(textured) + "\n#define LIT " +
+                                std::to_string(lit) + "\n#define HAZY " + std::to_string(hazy) + "\n";
     const GLuint id = gl::buildProgram(defines + kMeshVertex, defines + kMeshFragment);
     const auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
     return program = {id,
@@ -738,7 +761,10 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
     }
 
     const Material& material = item.material;
-    MeshProgram& program = meshProgram(material.texture != nullptr, material.lit);
+    const Environment& air = pass.environment;
+    const Vec4 depthRow(pass.view[0].z, pass.view[1].z, pass.view[2].z, pass.view[3].z);
+    MeshProgram& program =
+        meshProgram(material.texture != nullptr, material.lit, material.lit && reachesHaze(depthRow, air, item));
     glUseProgram(program.id);
     glUniformMatrix4fv(program.toClip, 1, false, &modelToClip[0].x);
     glUniform4fv(program.tint, 1, &material.color.r);
@@ -752,13 +778,12 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
     const glm::mat3 m(item.matrix);
     const bool mirrored = glm::determinant(m) < 0;
     if (material.lit) {
-        const Environment& air = pass.environment;
         const glm::mat3 normals =
             glm::mat3(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1])) * (mirrored ? -1.f : 1.f);
         glUniformMatrix4fv(program.model, 1, false, &item.matrix[0].x);
         glUniformMatrix3fv(program.normals, 1, false, &normals[0].x);
         // What the pass gives every mesh is set again only when it differs from what the program holds.
-        PassLight light{.depthRow = Vec4(pass.view[0].z, pass.view[1].z, pass.view[2].z, pass.view[3].z),
+        PassLight light{.depthRow = depthRow,
                         .sky = Vec3(air.skyLight.r, air.skyLight.g, air.skyLight.b),
                         .ground = Vec3(air.groundLight.r, air.groundLight.g, air.groundLight.b),
                         .haze = Vec3(air.haze.r, air.haze.g, air.haze.b),

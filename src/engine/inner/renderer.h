@@ -217,7 +217,8 @@ private:
     bool isCovered(Rect box) const;
     /// Draws `mUnderOpaque` after a pass's opaque meshes, into the window.
     void drawUnderOpaque();
-    MeshProgram& meshProgram(bool textured, bool lit);
+    /// A hazy program also mixes the haze of the pass into what lies in it.
+    MeshProgram& meshProgram(bool textured, bool lit, bool hazy);
 
     void beginScreen();
     /// The whole pixels of the window, from its lower left, that a rectangle of the logical screen holds.
@@ -245,7 +246,7 @@ private:
     /// With `program` instead of the sprites' own, which must take their vertices.
     void flushSprites(GLuint program = 0);
 
-    MeshProgram mMeshPrograms[4];
+    MeshProgram mMeshPrograms[8];
     /// The flat program draws sprites whose picture is white, so that no pixel looks it up.
     GLuint mSpriteProgram = 0, mSkyProgram = 0, mFlatProgram = 0, mSpriteArray = 0, mSpriteBuffer = 0;
     GLint mSpriteToClip = 0, mFlatToClip = 0;
