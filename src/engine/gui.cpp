@@ -17,14 +17,6 @@ struct Group {
     Rect clip = kScreen;
 };
 
-/// A part of the screen that a button or a block has taken.
-struct Area {
-    Rect rect, clip;
-    Matrix toLocal;
-
-    bool contains(Vec2 point) const { return clip.contains(point) && rect.contains(toLocal.apply(point)); }
-};
-
 struct {
     Component* component = nullptr;
     Color color;
@@ -346,6 +338,9 @@ Kept& Kept::operator=(const Kept& other) {
     if (this == &other) return *this;
     takeInLent();
     mItems = other.mItems;
+    mButtonItems = other.mButtonItems;
+    mTakenBefore = other.mTakenBefore;
+    mAreas = other.mAreas;
     mState = other.mState;
     mFirst = other.mFirst;
     mButtons = other.mButtons;
@@ -360,13 +355,19 @@ Kept::~Kept() {
 
 Kept::State Kept::now() {
     const Group& group = gState.groups.back();
-    return {gState.color, gState.matrix, group.offset, group.clip, depth(), gState.groups.size()};
+    return {gState.color, gState.enabled, gState.matrix, group.offset, group.clip, depth(), gState.groups.size()};
 }
 
 bool Kept::replays(bool same) {
     auto& items = gUnderWay.items;
-    if (same && mValid && now() == mState) {
+    const bool offers = !mButtonItems.empty() || !mAreas.empty();
+    if (same && mValid && now() == mState && !(offers && input::touch())) {
         if (!mItems.empty()) gLentUnderWay.push_back({items.size(), mItems.data(), mItems.size()});
+        for (size_t i = 0; i < mButtonItems.size(); ++i) {
+            gUnderWay.buttons.push_back(mButtonItems[i]);
+            gTakenBefore.push_back(gTaken.size() + mTakenBefore[i]);
+        }
+        gTaken.insert(gTaken.end(), mAreas.begin(), mAreas.end());
         return true;
     }
     mValid = false;
@@ -381,9 +382,18 @@ bool Kept::replays(bool same) {
 void Kept::keep() {
     takeInLent();
     const auto& items = gUnderWay.items;
-    mValid =
-        now() == mState && mFirst <= items.size() && gUnderWay.buttons.size() == mButtons && gTaken.size() == mTaken;
-    if (mValid) mItems.assign(items.begin() + static_cast<std::ptrdiff_t>(mFirst), items.end());
+    const auto& buttons = gUnderWay.buttons;
+    // A button drawn while a touch is about may show it pressed.
+    const bool offered = buttons.size() != mButtons || gTaken.size() != mTaken;
+    mValid = now() == mState && mFirst <= items.size() && buttons.size() >= mButtons && gTaken.size() >= mTaken &&
+             !(offered && input::touch());
+    if (!mValid) return;
+    const auto from = [](const auto& all, size_t first) { return all.begin() + static_cast<std::ptrdiff_t>(first); };
+    mItems.assign(from(items, mFirst), items.end());
+    mButtonItems.assign(from(buttons, mButtons), buttons.end());
+    mTakenBefore.clear();
+    for (size_t i = mButtons; i < buttons.size(); ++i) mTakenBefore.push_back(gTakenBefore[i] - mTaken);
+    mAreas.assign(from(gTaken, mTaken), gTaken.cend());
 }
 
 } // namespace gui

@@ -117,7 +117,16 @@ const Frame& recordedFrame();
 /// How many items the last finished pass showed, which is known before they are put in order.
 size_t recordedItemCount();
 
-/// Adds again what was drawn the last time, instead of drawing it anew, while what it shows stays the same.
+/// A part of the screen that a button or a block has taken.
+struct Area {
+    Rect rect, clip;
+    Matrix toLocal;
+
+    bool contains(Vec2 point) const { return clip.contains(point) && rect.contains(toLocal.apply(point)); }
+};
+
+/// Adds again what was drawn the last time, instead of drawing it anew, while what it shows stays the same. Buttons and
+/// blocks among what it drew are offered again while no touch is about, when none of them could be pressed.
 class Kept {
 public:
     Kept() = default;
@@ -125,16 +134,18 @@ public:
     /// What it holds may be shown by a pass that has not been read yet, which takes its own copy first.
     Kept& operator=(const Kept& other);
     ~Kept();
-    /// True when `same` says that what it shows is unchanged, the tint, matrix, group and depth are those of the last
-    /// time, and so its items were added again. Else the caller draws them, and then calls `keep`.
+    /// True when `same` says that what it shows is unchanged, the tint, enabled flag, matrix, group and depth are those
+    /// of the last time, and, where it offered buttons or blocked touches, no touch is about; and so its items, buttons
+    /// and blocks were added again. Else the caller draws them, and then calls `keep`.
     bool replays(bool same);
-    /// Keeps what was drawn since `replays`, unless it offered buttons or blocked touches, or left the tint, matrix,
-    /// group or depth changed.
+    /// Keeps what was drawn since `replays`, unless it offered buttons or blocked touches while a touch was about, or
+    /// left the tint, enabled flag, matrix, group or depth changed.
     void keep();
 
 private:
     struct State {
         Color color;
+        bool enabled;
         Matrix matrix;
         Vec2 offset;
         Rect clip;
@@ -145,6 +156,9 @@ private:
     static State now();
 
     std::vector<Item> mItems;
+    std::vector<ButtonItem> mButtonItems;
+    std::vector<size_t> mTakenBefore; ///< for each button, the areas taken before it among these
+    std::vector<Area> mAreas;
     State mState{};
     size_t mFirst = 0, mButtons = 0, mTaken = 0;
     bool mValid = false;

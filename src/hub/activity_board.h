@@ -69,9 +69,10 @@ private:
     /// With the panel and the sign on it.
     void drawBackdrop();
     void drawTopBar();
+    void drawTopBarAnew();
     void drawBoardSwitch();
     void drawButtons();
-    void drawPageArrows() const;
+    void drawPageArrows();
     void DrawLogoutQuestion();
     void DrawLoggingout();
     static void DrawConfirm();
@@ -113,6 +114,27 @@ private:
     gui::Kept mBackdrop;
     Backdrop mBackdropShown;         ///< what `mBackdrop` shows
     std::vector<hub::Offer> mOffers; ///< of this step, in a buffer kept from step to step
+    struct TopBar {
+        int board = 0;
+        bool hasRewards = false, asks = false, cheats = false, hasOptions = false, paused = false;
+        std::string clock, lessons;
+        int content = 0;
+        bool operator==(const TopBar&) const = default;
+    };
+    gui::Kept mTopBarDrawn;
+    TopBar mTopBarShown; ///< what `mTopBarDrawn` shows
+    struct {
+        std::vector<hub::Offer> offers;
+        std::vector<TexturePtr> pictures; ///< of the offers, as are the captions, once they are looked up
+        std::vector<std::string> captions;
+        std::vector<char> looked;
+        std::string language;
+        int content = 0;
+        float offset = 0;
+    } mButtonsShown; ///< what `mButtonsDrawn` shows
+    gui::Kept mButtonsDrawn;
+    gui::Kept mArrowsDrawn;
+    std::pair<int, int> mArrowsShown{-1, 0}; ///< the page and the content that `mArrowsDrawn` shows
 };
 
 } // namespace blorvy

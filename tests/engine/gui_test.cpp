@@ -260,33 +260,50 @@ TEST_F(Gui, ItemsAreShownBackToFrontByDepthAndThoseOfOneDepthInTheOrderDrawn) {
 
 TEST_F(Gui, KeptItemsAreAddedAgainOnlyWhileWhatTheyShowAndTheStateUnderThemStayTheSame) {
     struct {
-        bool same = true, offersButton = false;
+        bool same = true, offersButton = false, enabled = true;
         Color tint = kWhite;
         Vec2 shift{0};
         int depth = 0;
     } now;
     gui::Kept kept;
-    int built = 0;
+    int built = 0, taps = 0;
     scene::spawn<Scripted>().drawing = [&] {
         gui::fill({0, 0, 10, 10}, kWhite);
         const gui::Scope scope;
         gui::setColor(now.tint);
+        gui::setEnabled(now.enabled);
         gui::translate(now.shift);
         gui::setDepth(now.depth);
-        if (kept.replays(now.same)) return;
-        ++built;
-        gui::picture({20, 20, 50, 50}, Texture::white(), Color::hex(0x336699));
-        gui::label({20, 80, 200, 40}, "kept", {});
-        if (now.offersButton) gui::button({20, 20, 50, 50}, "kept");
-        kept.keep();
+        if (!kept.replays(now.same)) {
+            ++built;
+            gui::picture({20, 20, 50, 50}, Texture::white(), Color::hex(0x336699));
+            gui::label({20, 80, 200, 40}, "kept", {});
+            if (now.offersButton && gui::button({20, 20, 50, 50}, "kept")) ++taps;
+            if (now.offersButton) gui::blockTouches({0, 0, 100, 100});
+            kept.keep();
+        }
+        // Later buttons still find what the kept ones take.
+        gui::button({40, 40, 10, 10}, "under");
     };
     std::vector<gui::Item> whenBuilt;
+    std::vector<gui::ButtonItem> buttonsWhenBuilt;
     const auto step = [&] {
         const int before = built;
         engine::step();
-        if (built > before) whenBuilt = gui::recordedFrame().items;
+        if (built > before) {
+            whenBuilt = gui::recordedFrame().items;
+            buttonsWhenBuilt = gui::recordedFrame().buttons;
+        }
         EXPECT_EQ(gui::recordedFrame().items, whenBuilt);
         EXPECT_EQ(gui::recordedFrame().items.size(), 3u);
+        const auto& buttons = gui::recordedFrame().buttons;
+        EXPECT_EQ(buttons.size(), buttonsWhenBuilt.size());
+        for (size_t i = 0; i < std::min(buttons.size(), buttonsWhenBuilt.size()); ++i) {
+            EXPECT_EQ(buttons[i].name, buttonsWhenBuilt[i].name);
+            EXPECT_EQ(buttons[i].rect, buttonsWhenBuilt[i].rect);
+            EXPECT_EQ(buttons[i].enabled, buttonsWhenBuilt[i].enabled);
+            EXPECT_EQ(buttons[i].covered, buttonsWhenBuilt[i].covered);
+        }
         return built - before;
     };
 
@@ -304,7 +321,20 @@ TEST_F(Gui, KeptItemsAreAddedAgainOnlyWhileWhatTheyShowAndTheStateUnderThemStayT
          },
          1, 0},
         {"the depth", [&] { now.depth = 3; }, 1, 0},
-        {"a button among them", [&] { now.same = false, now.offersButton = true; }, 1, 1},
+        {"a button and a block among them", [&] { now.same = false, now.offersButton = true; }, 1, 0},
+        {"the enabled flag", [&] { now.enabled = false; }, 1, 0},
+        {"enabled again", [&] { now.enabled = true; }, 1, 0},
+        {"a touch held elsewhere",
+         [&] {
+             input::feedPress({600, 900});
+         },
+         1, 1},
+        {"the touch let go",
+         [&] {
+             input::feedRelease({600, 900});
+             engine::step();
+         },
+         1, 0},
         {"no more button", [&] { now.same = false, now.offersButton = false; }, 1, 0},
     };
     for (const auto& [change, make, builtThen, builtAfter] : cases) {
@@ -314,6 +344,20 @@ TEST_F(Gui, KeptItemsAreAddedAgainOnlyWhileWhatTheyShowAndTheStateUnderThemStayT
         EXPECT_EQ(step(), builtAfter) << change;
         EXPECT_EQ(step(), builtAfter) << change;
     }
+    EXPECT_EQ(taps, 0);
+
+    // A tap on a kept button is seen in the step in which it ends.
+    now.same = false, now.offersButton = true;
+    step();
+    now.same = true;
+    EXPECT_EQ(step(), 0);
+    input::feedPress({30, 30});
+    EXPECT_EQ(step(), 1);
+    input::feedRelease({30, 30});
+    EXPECT_EQ(step(), 1);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(step(), 1); // drawn once more after the touch, without it
+    EXPECT_EQ(step(), 0);
 }
 
 TEST_F(Gui, KeptItemsAreCopiedOutOnlyForAPassThatIsReadAndShowAsThatPassHadThemWhateverBecomesOfThemAfter) {

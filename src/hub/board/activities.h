@@ -16,6 +16,8 @@ struct Activity {
     std::string_view scene; ///< "" for the game show, which the carousel opens
     Entry entry = Entry::Plain;
     std::string_view caption = {};
+
+    bool operator==(const Activity&) const = default;
 };
 
 struct Offer {
@@ -23,6 +25,8 @@ struct Offer {
     Activity activity;
     bool active = true;
     bool needsItsPage = true; ///< the page arrows are shown for its sake
+
+    bool operator==(const Offer&) const = default;
 };
 
 /// The buttons of the board that is showing, in place of what `offers` held. While the board is `busy` those that have

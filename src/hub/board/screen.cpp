@@ -41,11 +41,15 @@ bool clicked(bool tapped) {
     return tapped;
 }
 
-bool activityButton(Rect rect, const hub::Offer& offer, bool beckons) {
-    const hub::Activity& activity = offer.activity;
+std::string captionOf(const hub::Activity& activity) {
+    return activity.caption.empty() ? "" : Locale::Get(activity.caption);
+}
+
+bool activityButton(Rect rect, const hub::Offer& offer, const TexturePtr& picture, std::string_view caption,
+                    bool beckons) {
     return ui::pictureButton(
-        rect, Locale::gfxPicture(activity.picture), activity.caption.empty() ? "" : Locale::Get(activity.caption),
-        {.tone = ui::Tone::Sun, .enabled = offer.active, .beckons = beckons, .name = activity.name});
+        rect, picture, caption,
+        {.tone = ui::Tone::Sun, .enabled = offer.active, .beckons = beckons, .name = offer.activity.name});
 }
 
 void drawClock(const std::string& time) {
@@ -108,6 +112,23 @@ void activityboard::drawBackdrop() {
 }
 
 void activityboard::drawTopBar() {
+    // Its buttons change only with these, and with the content that their pictures come from.
+    const TopBar now{.board = boardType,
+                     .hasRewards = rewardTime > 0 || mayStep(),
+                     .asks = askLogout || confirmLeave,
+                     .cheats = mIsCheatMode,
+                     .hasOptions = LocaleSettings::optionsEnabled,
+                     .paused = Common::IsPaused(),
+                     .clock = rewardTime > 0 ? clockText(rewardTime) : "",
+                     .lessons = mIsCheatMode ? Locale::Get("Lessons") : "",
+                     .content = assets::generation()};
+    if (mTopBarDrawn.replays(now == mTopBarShown)) return;
+    drawTopBarAnew();
+    mTopBarShown = now;
+    mTopBarDrawn.keep();
+}
+
+void activityboard::drawTopBarAnew() {
     drawBoardSwitch();
     if (rewardTime > 0) drawClock(clockText(rewardTime));
     if (askLogout || confirmLeave) return;
@@ -153,26 +174,58 @@ void activityboard::drawButtons() {
     std::vector<hub::Offer>& offers = mOffers;
     hub::offersAt(mPlace, busy, offers);
     if (offers.size() == 1) {
-        if (activityButton(kLoneButton, offers.front(), true)) choose(offers.front().activity);
+        const hub::Offer& offer = offers.front();
+        if (activityButton(kLoneButton, offer, Locale::gfxPicture(offer.activity.picture), captionOf(offer.activity),
+                           true))
+            choose(offer.activity);
         return;
     }
-    gui::beginGroup(buttonArea);
-    for (const hub::Offer& offer : offers) {
+    // A picture or a caption found for an offer stays the same while the language and the content do, and the buttons
+    // change only with these and where the pages stand.
+    auto& shown = mButtonsShown;
+    const bool sameOffers =
+        offers == shown.offers && LocaleSettings::LANGUAGE == shown.language && assets::generation() == shown.content;
+    for (const hub::Offer& offer : offers)
         if (offer.needsItsPage) UsedButtonRectNum = std::max(UsedButtonRectNum, offer.slot + 1);
-        const Rect rect = slotRect(offer.slot).moved(-pageOffset, 0);
-        if (!rect.overlaps({0, 0, buttonArea.width, buttonArea.height})) continue;
-        if (activityButton(rect, offer, false)) choose(offer.activity);
+    gui::beginGroup(buttonArea);
+    if (!mButtonsDrawn.replays(sameOffers && pageOffset == shown.offset)) {
+        if (!sameOffers) {
+            shown.offers.assign(offers.begin(), offers.end());
+            shown.looked.assign(offers.size(), 0);
+            shown.pictures.resize(offers.size());
+            shown.captions.resize(offers.size());
+            shown.language = LocaleSettings::LANGUAGE;
+            shown.content = assets::generation();
+        }
+        shown.offset = pageOffset;
+        for (size_t i = 0; i < offers.size(); ++i) {
+            const hub::Offer& offer = offers[i];
+            const Rect rect = slotRect(offer.slot).moved(-pageOffset, 0);
+            if (!rect.overlaps({0, 0, buttonArea.width, buttonArea.height})) continue;
+            // Looked up once it shows, as it was when it was looked up at every step.
+            if (!std::exchange(shown.looked[i], char{1})) {
+                shown.pictures[i] = Locale::gfxPicture(offer.activity.picture);
+                shown.captions[i] = captionOf(offer.activity);
+            }
+            if (activityButton(rect, offer, shown.pictures[i], shown.captions[i], false)) choose(offer.activity);
+        }
+        mButtonsDrawn.keep();
     }
     gui::endGroup();
 }
 
-void activityboard::drawPageArrows() const {
+void activityboard::drawPageArrows() {
     if (UsedButtonRectNum <= kSlotsPerPage) return;
+    // The arrow and the dots change only with the page, and with the content that the arrow's picture comes from.
+    const std::pair shown(page, assets::generation());
+    if (mArrowsDrawn.replays(shown == mArrowsShown)) return;
+    mArrowsShown = shown;
     const bool isFirst = page == 0;
     if (clicked(ui::iconButton(isFirst ? rightArrowRect : leftArrowRect, isFirst ? ui::Icon::Right : ui::Icon::Left)))
         page = 1 - page;
     for (const int dot : {0, 1})
         gui::fill(Rect::around({304 + 32 * dot, 772}, {18, 18}), ui::kWood.withAlpha(dot == page ? 1 : 0.3f), 9);
+    mArrowsDrawn.keep();
 }
 
 void activityboard::UpdatePages() {
