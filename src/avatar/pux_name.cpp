@@ -32,10 +32,12 @@ void PuxName::onGui() {
     gui::setDepth(kDepth);
     const Camera* camera = Camera::main();
     if (!Avatar::mShowPuxName || !visible || !camera || !mPuxHead || !mPuxHead->isActive()) return;
-    const Vec3 head = camera->worldToScreen(mPuxHead->position());
+    // The head's pose is found once: each ask checks every node above it.
+    const Vec3 position = mPuxHead->position();
+    const Vec3 head = camera->worldToScreen(position);
     if (head.z <= 0 || !kScreen.contains(head) || (mPuxHead->mesh && !mPuxHead->visible)) return;
 
-    const Vec3 spot = camera->worldToScreen(mPuxHead->position() + kUp * offsetY * glm::length(mPuxHead->matrix()[1]));
+    const Vec3 spot = camera->worldToScreen(position + kUp * offsetY * glm::length(mPuxHead->matrix()[1]));
     gui::label({spot.x - 110, spot.y - 40, 220, 40}, ownerName, kStyle);
 }
 
