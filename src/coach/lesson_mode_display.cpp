@@ -39,10 +39,9 @@ bool showsLesson() {
     return Duvazuz::loginOK && scene::name() != "StartScreen" && scene::name() != "movie_gameintro";
 }
 
-void drawConnection(Rect mark) {
+void drawConnection(Rect mark, bool connected) {
     static const assets::TextureName kMarks[] = {assets::TextureName("gfx/lessondisplay/disconnected"),
                                                  assets::TextureName("gfx/lessondisplay/connected")};
-    const bool connected = Common::InternetAvailable();
     gui::picture(mark, kMarks[connected].require());
     if (connected) return;
     gui::label({mark.right() + 3, mark.y, 120, 16}, "DISCONNECTED",
@@ -61,15 +60,28 @@ void LessonModeDisplay::update() {
 }
 
 void LessonModeDisplay::onGui() {
-    if (server::session.copyIsBehind)
+    // The strip changes only with these, and with the content that its pictures come from; the warning is drawn anew.
+    const bool shows = showsLesson();
+    const Shown now{.warns = server::session.copyIsBehind,
+                    .showsLesson = shows,
+                    .connected = Common::InternetAvailable(),
+                    .text = shows ? text : "",
+                    .content = assets::generation()};
+    if (mDrawn.replays(!now.warns && now == mShown)) return;
+    mShown = now;
+    if (now.warns)
         ui::card(kWarning, Locale::Get("Progress cannot be saved on this computer. Is the disk full?"), ui::Mark::Plain,
                  18);
-    if (!showsLesson()) return drawConnection(kMarkAlone);
-    drawConnection(kMarkBesidePanel);
+    if (!now.showsLesson) {
+        drawConnection(kMarkAlone, now.connected);
+        return mDrawn.keep();
+    }
+    drawConnection(kMarkBesidePanel, now.connected);
     static const assets::TextureName kPanelPicture("gfx/lessondisplay/panel");
     gui::picture(kPanel, kPanelPicture.require());
     gui::label(kPanelText, text,
                {.size = 12.5f, .color = {1, 0.55f, 0, 1}, .anchor = Anchor::MiddleCenter, .bold = true, .fit = true});
+    mDrawn.keep();
 }
 
 } // namespace blorvy

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/gui.h"
 
 #include <string>
 
@@ -19,6 +20,14 @@ private:
     std::string text;
     float delay = 0;
     int mVisit = -1;
+    struct Shown {
+        bool warns = false, showsLesson = false, connected = false;
+        std::string text;
+        int content = -1;
+        bool operator==(const Shown&) const = default;
+    };
+    gui::Kept mDrawn;
+    Shown mShown; ///< what `mDrawn` shows
 };
 
 } // namespace blorvy

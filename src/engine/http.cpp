@@ -208,7 +208,15 @@ private:
 } // namespace
 
 bool Client::isReachable(std::string_view url) const {
-    if (isLoopback(hostOf(url))) return true;
+    // Asked for the same address at every step: whether it is this computer's own is worked out when the address
+    // changes.
+    static std::string asked;
+    static bool isOwn = false;
+    if (url != asked) {
+        asked = url;
+        isOwn = isLoopback(hostOf(url));
+    }
+    if (isOwn) return true;
     // Asked several times a step: the interfaces are read again when the kernel has reported a change since, which is
     // heard at most once a step.
     using Clock = std::chrono::steady_clock;

@@ -112,6 +112,9 @@ TEST(Reachability, ALinkThatComesOrGoesIsSeenAtTheNextStep) {
     EXPECT_FALSE(after(""));
     EXPECT_TRUE(after("ip link set other up"));
     EXPECT_FALSE(after("ip link delete one"));
+    // Whether an address is this computer's own is the address's, whatever was asked before it.
+    EXPECT_TRUE(line.isReachable("http://127.0.0.1:8080/api/"));
+    EXPECT_FALSE(line.isReachable(url));
 }
 
 TEST(Reachability, LoopbackAlwaysCounts) {
