@@ -21,9 +21,8 @@ int gDriverCompiles = 0;
 long gWindowPixelsCleared = 0; ///< of their colour
 int gWindowWidth = 0, gWindowHeight = 0;
 long gTrianglesLookingUpPictures = 0, gTrianglesOfOneColour = 0; ///< drawn as arrays, as pictures and fills are
-long gTrianglesLookingUpSmallerCopies = 0; ///< of those looking up pictures, in copies that suit their size
-long gMeshTriangles = 0;                   ///< drawn by their indices, as meshes are
-long gHazyMeshTriangles = 0;               ///< of those, drawn by a program that mixes in a haze
+long gMeshTriangles = 0;                                         ///< drawn by their indices, as meshes are
+long gHazyMeshTriangles = 0;                                     ///< of those, drawn by a program that mixes in a haze
 bool gSlowFrames = false;
 /// Of the fills drawn while asked, how many were drawn and how many of those left a pixel.
 int gLightsSet = 0; ///< calls that set a program's three numbers, as of a light or the haze
@@ -81,9 +80,6 @@ extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     const bool lookingUp = glGetUniformLocation(program, "picture") >= 0;
     (lookingUp ? gTrianglesLookingUpPictures : gTrianglesOfOneColour) += count / 3;
-    GLint filter = GL_LINEAR;
-    if (lookingUp) glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
-    if (filter != GL_LINEAR && filter != GL_NEAREST) gTrianglesLookingUpSmallerCopies += count / 3;
     // A fill of the GUI, rather than the background, has a place on the screen.
     if (!gAskWhetherFillsShow || lookingUp || glGetUniformLocation(program, "toClip") < 0)
         return draw(mode, first, count);
@@ -1116,57 +1112,6 @@ TEST_F(Gui, SmoothedEdgesAreGivenUpWhenFramesComeSlowlyUnlessTheyAreHeldToMeasur
     }
 }
 
-TEST_F(Gui, APictureDrawnNoSmallerThanItsPixelsIsLookedUpInItselfAndLooksAsFromItsCopies) {
-    Image stripes(64, 48);
-    for (int y = 0; y < stripes.height; ++y)
-        for (int x = 0; x < stripes.width; ++x)
-            stripes.set(x, y, {std::uint8_t(x * 4), std::uint8_t(y * 5), std::uint8_t((x ^ y) * 8), 255});
-    // The same pixels in a picture with smaller copies, and in one that has none, as one that changes.
-    const auto copied = Texture::fromImage("stripes", stripes), changing = Texture::fromImage("changing", stripes);
-    struct Case {
-        const char* what;
-        Rect rect, uv;
-        gui::Matrix matrix;
-        long trianglesLookingUpCopies;
-    };
-    const Case cases[] = {
-        {"at its own size", {0, 0, 64, 48}, {0, 0, 1, 1}, {}, 0},
-        {"larger", {0, 0, 160, 100}, {0, 0, 1, 1}, {}, 0},
-        {"a part of it, larger", {0, 0, 64, 48}, {0.25f, 0.25f, 0.5f, 0.5f}, {}, 0},
-        {"turned a quarter", {0, 0, 64, 48}, {0, 0, 1, 1}, {{0, 1}, {-1, 0}, {300, 300}}, 0},
-        {"smaller", {0, 0, 60, 48}, {0, 0, 1, 1}, {}, 2},
-        {"tiled twice over its own size", {0, 0, 64, 48}, {0, 0, 2, 2}, {}, 2},
-        {"slanted", {0, 0, 64, 48}, {0, 0, 1, 1}, {{1, 0}, {0.5f, 1}, {300, 300}}, 2},
-    };
-    for (const Case& shown : cases) {
-        scene::add(shown.what, [&] {
-            scene::spawn<Scripted>().drawing = [&] {
-                {
-                    const gui::Scope scope;
-                    gui::setMatrix(shown.matrix);
-                    gui::picturePart(shown.rect, copied, shown.uv);
-                }
-                gui::picture({0, 600, 64, 48}, changing);
-            };
-        });
-        scene::load(shown.what);
-        Display display(Display::Kind::OffScreen);
-        engine::step();
-        display.capture();
-        changing->edit();
-        engine::step();
-        gTrianglesLookingUpSmallerCopies = 0;
-        const Image frame = display.capture();
-        EXPECT_EQ(gTrianglesLookingUpSmallerCopies, shown.trianglesLookingUpCopies) << shown.what;
-        if (shown.rect.width != 64 || shown.uv.width != 1 || shown.matrix != gui::Matrix{}) continue;
-        // Pixel for pixel as the picture without copies shows them.
-        int wrong = 0;
-        for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < 64; ++x) wrong += !(frame.at(x, y) == frame.at(x, 600 + y));
-        EXPECT_EQ(wrong, 0) << shown.what;
-    }
-}
-
 TEST_F(Gui, APictureChangedAtEveryStepShowsItsNewestPixels) {
     const auto page = Texture::fromImage("page", Image(4, 3, {255, 0, 0, 255}));
     scene::spawn<Scripted>().drawing = [&] { gui::picture({0, 0, 640, 480}, page); };
@@ -1595,7 +1540,6 @@ TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
             gui::picture({120, 220, 100, 70}, seeThrough);
             gui::picture({240, 220, 100, 80}, page);
             gui::picture({360, 220, 64, 64}, target);
-            gui::picture({440, 220, 50, 35}, striped); // smaller than its pixels
             gui::nineSlice({20, 700, 300, 100}, picture, 20);
             gui::fill({340, 700, 200, 100}, Color(0.2f, 0.6f, 0.2f, 1), 16);
             gui::label({20, 820, 600, 60}, "Sam sat on the mat.", {.size = 40, .outline = 3});

@@ -160,7 +160,6 @@ void Picture::keep(Image image, bool mipmaps) {
 
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    mHasCopies = mLooksUpCopies = mipmaps;
     setShades(isShades);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     std::vector<GLubyte> shades;
@@ -200,7 +199,6 @@ void Picture::store(const Image& image, bool mipmaps) {
     mBytes = long(mWidth) * mHeight * 4;
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    mHasCopies = mLooksUpCopies = mipmaps;
     setShades(false);
     // Storage made anew at every change of a page would cost as much as the copy.
     if (!mipmaps && mStorage == glm::ivec2(mWidth, mHeight))
@@ -261,12 +259,8 @@ void Picture::trim() {
     }
 }
 
-void Picture::bind(bool tiled, bool smallerCopies) {
+void Picture::bind(bool tiled) {
     glBindTexture(GL_TEXTURE_2D, mTexture);
-    if (const bool looks = smallerCopies && mHasCopies; looks != mLooksUpCopies) {
-        mLooksUpCopies = looks;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, looks ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    }
     if (tiled == mTiled) return;
     mTiled = tiled;
     for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
@@ -291,7 +285,6 @@ void Picture::beginDrawing(int width, int height, bool smooth, bool deep) {
         mBytes = long(width) * height * 4;
         glBindTexture(GL_TEXTURE_2D, mTexture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        mHasCopies = mLooksUpCopies = false;
         setShades(false);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[1]);

@@ -49,11 +49,7 @@ public:
     bool isWhite() const { return mWhite; }
     /// Once a frame. While the pictures take more than their share of memory, those unused for longest give theirs up.
     static void trim();
-    /// With `smallerCopies`, where it has them, each pixel is looked up in the copy that suits its size; without, in
-    /// the picture itself, which gives the same where it is drawn no smaller than its own pixels.
-    void bind(bool tiled, bool smallerCopies = true);
-    /// Its own pixels, as kept.
-    Vec2 size() const { return Vec2(mWidth, mHeight); }
+    void bind(bool tiled);
 
     /// Only what the picture is drawn with takes memory: a buffer of smoothed colour when `smooth`, and one of depth
     /// when `deep`. Without either it is drawn straight into.
@@ -85,8 +81,6 @@ private:
     /// A texture of one level and this size can take new pixels in place.
     glm::ivec2 mStorage{0};
     bool mTiled = true, mHalved = false, mSmooth = false, mDeep = false, mOpaque = false, mWhite = false;
-    /// Whether it has smaller copies, and whether they are looked up now.
-    bool mHasCopies = false, mLooksUpCopies = false;
     long mLastFrame = 0;
 };
 

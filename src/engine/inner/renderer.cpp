@@ -466,8 +466,8 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
         pictureOf(*changing.back());
         changing.back()->edit();
     }
-    const auto item = [](TexturePtr texture, Rect uv = {0, 0, 1, 1}, Vec2 border = Vec2(0), Vec2 size = {60, 40}) {
-        return gui::Item{.rect = {10, 10, size.x, size.y},
+    const auto item = [](TexturePtr texture, Rect uv = {0, 0, 1, 1}, Vec2 border = Vec2(0)) {
+        return gui::Item{.rect = {10, 10, 60, 40},
                          .clip = kScreen,
                          .color = kWhite,
                          .texture = std::move(texture),
@@ -490,9 +490,6 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
             add({item(picture)});
             add({item(picture, {0, 0, 2, 2})}); // tiled
         }
-    // Drawn smaller than their pixels, pictures are looked up in their smaller copies.
-    for (const TexturePtr& picture : pictures)
-        for (const Rect uv : {Rect(0, 0, 1, 1), Rect(0, 0, 2, 2)}) add({item(picture, uv, Vec2(0), Vec2(4))});
     add({item(pictures[0], {0, 0, 1, 1}, Vec2(8))});
     add({{.rect = {10, 10, 200, 60}, .clip = kScreen, .color = kWhite, .text = "Aa", .style = {}}});
 
@@ -860,14 +857,12 @@ void Renderer::beginSprites(const Mat4& toClip) {
     glUniformMatrix4fv(mSpriteToClip, 1, false, &toClip[0].x);
 }
 
-void Renderer::addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corners, Rect uv, Color top, Color bottom,
-                         bool smallerCopies) {
+void Renderer::addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corners, Rect uv, Color top, Color bottom) {
     const bool tiles = std::min({uv.x, uv.y, uv.right(), uv.bottom()}) < -0.01f ||
                        std::max({uv.x, uv.y, uv.right(), uv.bottom()}) > 1.01f;
-    if (&picture != mSpritePicture || tiles != mSpritesTile || smallerCopies != mSpritesLookUpCopies) flushSprites();
+    if (&picture != mSpritePicture || tiles != mSpritesTile) flushSprites();
     mSpritePicture = &picture;
     mSpritesTile = tiles;
-    mSpritesLookUpCopies = smallerCopies;
     const Vec2 uvs[] = {{uv.x, uv.y}, {uv.right(), uv.y}, {uv.right(), uv.bottom()}, {uv.x, uv.bottom()}};
     for (const int corner : {0, 1, 2, 0, 2, 3}) {
         const Color c = corner < 2 ? top : bottom;
@@ -879,7 +874,7 @@ void Renderer::flushSprites(GLuint program) {
     if (mSprites.empty()) return;
     glUseProgram(program ? program : mSpritePicture->isWhite() ? mFlatProgram : mSpriteProgram);
     glDisable(GL_CULL_FACE);
-    mSpritePicture->bind(mSpritesTile, mSpritesLookUpCopies);
+    mSpritePicture->bind(mSpritesTile);
     glBindVertexArray(mSpriteArray);
     glBindBuffer(GL_ARRAY_BUFFER, mSpriteBuffer);
     glBufferData(GL_ARRAY_BUFFER, mSprites.size() * sizeof(SpriteVertex), mSprites.data(), GL_STREAM_DRAW);
@@ -1615,18 +1610,10 @@ void Renderer::setClip(Rect clip) {
 
 void Renderer::addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color) {
     const auto at = [&](float x, float y) { return Vec3(matrix.apply(Vec2(x, y)), 0); };
-    // A picture drawn no smaller than its own pixels, along sides at right angles, shows the same from itself as from
-    // the copy that suits its size, and without the work of choosing one at each pixel.
-    const float scale = mViewport.height / kScreenHeight;
-    const Vec2 pixels =
-        Vec2(glm::length(matrix.x) * std::abs(rect.width), glm::length(matrix.y) * std::abs(rect.height));
-    const bool smallerCopies =
-        std::abs(glm::dot(matrix.x, matrix.y)) > 1e-4f * glm::length(matrix.x) * glm::length(matrix.y) ||
-        glm::any(glm::lessThan(pixels * scale, glm::abs(uv.size()) * picture.size()));
     addSprite(
         picture,
         {at(rect.x, rect.y), at(rect.right(), rect.y), at(rect.right(), rect.bottom()), at(rect.x, rect.bottom())}, uv,
-        color, color, smallerCopies);
+        color, color);
 }
 
 void Renderer::drawGuiItem(const gui::Item& item, bool hidden, std::optional<Rect> within) {

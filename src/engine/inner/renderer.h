@@ -242,9 +242,7 @@ private:
     void setClip(Rect clip);
 
     void beginSprites(const Mat4& toClip);
-    /// Without `smallerCopies`, each pixel is looked up in the picture itself.
-    void addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corners, Rect uv, Color top, Color bottom,
-                   bool smallerCopies = true);
+    void addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corners, Rect uv, Color top, Color bottom);
     /// With `program` instead of the sprites' own, which must take their vertices.
     void flushSprites(GLuint program = 0);
 
@@ -254,7 +252,7 @@ private:
     GLint mSpriteToClip = 0, mFlatToClip = 0;
     std::vector<SpriteVertex> mSprites;
     gl::Picture* mSpritePicture = nullptr;
-    bool mSpritesTile = false, mSpritesLookUpCopies = true;
+    bool mSpritesTile = false;
 
     gl::Picture mWorld;
     gl::Picture mScreen; ///< what the window shows, kept so that a frame need only draw what has changed
