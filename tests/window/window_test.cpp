@@ -199,8 +199,9 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
         ++keysAsked;
         asked.notify_one();
     };
-    // The driver is prepared during the first seconds, a step at a time.
-    constexpr float kRested = 4, kVoice = 7;
+    // The driver is prepared during the first seconds, a step at a time, for as long as it has kinds of drawing to
+    // prepare; the clip comes well after that.
+    constexpr float kVoice = 9;
     screen.after(kVoice, [&] { voice.play(assets::clip("sfx/coach/S_CMO_3")); });
     const float heard = kVoice + assets::clip("sfx/coach/S_CMO_3")->length();
     for (const float at : {heard + 2.5f, heard + 5, heard + 7.5f}) screen.after(at, askForKey);
@@ -245,6 +246,14 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
         const auto& end = *std::prev(last);
         return (end.eventLooks - first->eventLooks) / std::max(since(end.at) - since(first->at), 0.1);
     };
+    // While the driver is prepared, steps come one at a time, each a step's time after the one before; the screen
+    // rests a moment after the last such step before the clip.
+    double kRested = 0;
+    for (size_t i = 1; i < steps.size() && since(steps[i].at) < kVoice - 0.5; ++i)
+        if (const auto gap = steps[i].at - steps[i - 1].at;
+            gap > std::chrono::milliseconds(8) && gap < std::chrono::milliseconds(40))
+            kRested = since(steps[i].at) + 0.2;
+    ASSERT_LT(kRested, kVoice - 1.5);
     // The game's time is kept, once the driver is prepared: as many steps as the time they took, to within a few.
     const auto first = std::ranges::find_if(steps, [&](const Step& step) { return since(step.at) > kRested; });
     ASSERT_GT(steps.end() - first, 600);
