@@ -58,7 +58,8 @@ void Coach::update() {
     if (mDelayLeft) {
         *mDelayLeft -= Time::delta();
         if (*mDelayLeft < 0) mDelayLeft.reset();
-        return;
+        // What waits for the delay goes on in the step after the one on which it ends.
+        return Time::dueIn(mDelayLeft.value_or(0) + Time::delta());
     }
     repeatWhenTapped();
     animateFigure();
@@ -122,6 +123,8 @@ void Coach::takeEvent() {
     // A sentence whose end never comes is given up after a while, so that a remark is not held for ever.
     mQuietSeconds = MediaBuffer.empty() ? mQuietSeconds + Time::delta() : 0;
     if (mQuietSeconds > kMostSentencePause) mMidSentence = false;
+    // The remark goes on in the step after the sentence is given up.
+    if (!mRemark.empty()) Time::dueIn(mMidSentence ? kMostSentencePause - mQuietSeconds + Time::delta() : 0);
     if (MediaBuffer.empty()) return;
     // Out of the queue first: the action may empty it or add to it.
     const MediaEvent event = std::move(MediaBuffer.front());
@@ -176,6 +179,7 @@ void Coach::fade() {
 
 void Coach::queue(std::function<void()> action) {
     MediaBuffer.push_back({{}, std::move(action)});
+    Time::dueIn(0);
 }
 
 void Coach::queueForBoard(std::function<void(ScoreBoard&)> action) {

@@ -3,6 +3,7 @@
 #include "coach/coach.h"
 #include "coach/sound_manager.h"
 #include "coach/voice_paths.h"
+#include "engine/clock.h"
 #include "flow/settings.h"
 #include "foundation/locale.h"
 
@@ -31,6 +32,8 @@ void Coach::Say(Name say, Name path, bool needToTranslate, bool dotalk) {
 
     record([=, this] { Say(say, path, needToTranslate); });
     MediaBuffer.push_back({(needToTranslate ? Locale::GetSfxPath(path) : path) + say, nullptr});
+    // What is said after the coach's update in this step starts in the next.
+    Time::dueIn(0);
 }
 
 void Coach::SayAtSentenceEnd(Name say) {
@@ -52,6 +55,7 @@ void Coach::SayNumber(int num, bool needToTranslate) {
         ++BufferedCount;
         MediaBuffer.push_back({needToTranslate ? Locale::GetSfxPath(clip) : clip, nullptr});
     }
+    Time::dueIn(0);
 }
 
 void Coach::SayCoinNumber(int num) {

@@ -147,6 +147,8 @@ void remindOfPlayButton() {
         mWarningPlayButtonTimer -= kReminderEvery;
         Common::PlaySFX("coach/ios_snowboard_inst");
     }
+    if (!Coach::isBusy())
+        Time::dueIn((mWarningPlayButtonTimer > kBlinkAfter ? kFirstReminder : kBlinkAfter) - mWarningPlayButtonTimer);
 }
 
 /// Three flashes, then a rest.

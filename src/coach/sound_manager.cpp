@@ -136,6 +136,8 @@ bool plays(const Sfx& sfx) {
 
 void Add(const std::string& sfx) {
     player().queue.push_back({sfx, nullptr});
+    // What is queued after the player's update in this step starts in the next.
+    Time::dueIn(0);
 }
 
 void Add(Object& owner, std::function<void()> callback) {
@@ -143,6 +145,7 @@ void Add(Object& owner, std::function<void()> callback) {
         if (owner && callback) callback();
     };
     player().queue.push_back({{}, std::move(guarded)});
+    Time::dueIn(0);
 }
 
 float Play(const std::string& sfx) {

@@ -2,7 +2,10 @@
 
 #include "engine/inner/world.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <optional>
 
 namespace blorvy {
 namespace {
@@ -11,6 +14,8 @@ struct {
     long steps = 0;
     double now = 0, sceneStart = 0;
     float scale = 1;
+    /// The first step on which a wait said in this step ends.
+    std::optional<long> due;
 } gClock;
 std::function<double()> gWallClock;
 
@@ -18,7 +23,13 @@ std::function<double()> gWallClock;
 
 void inner::advanceClock() {
     ++gClock.steps;
+    gClock.due.reset();
     gClock.now += gClock.scale / 60.0;
+}
+
+std::optional<long> inner::stepsToSaidWait() {
+    if (!gClock.due) return std::nullopt;
+    return std::max(1L, *gClock.due - gClock.steps);
 }
 
 void inner::restartSceneClock() {
@@ -47,6 +58,15 @@ double Time::real() {
 
 long Time::stepCount() {
     return gClock.steps;
+}
+
+void Time::dueIn(float seconds) {
+    const double perStep = delta();
+    if (perStep <= 0) return;
+    // A wait adds up floats, whose rounding over the few steps that the loop runs together is far below a step; a wait
+    // that ends within a twentieth of a step of a whole one may end on either, and is taken to end on the first.
+    const long steps = std::max(1L, static_cast<long>(std::ceil(seconds / perStep - 0.05)));
+    gClock.due = std::min(gClock.due.value_or(gClock.steps + steps), gClock.steps + steps);
 }
 
 float Time::scale() {

@@ -16,6 +16,12 @@ float sinceSceneStart();
 double real();
 long stepCount();
 
+/// For a wait that adds up game time in the updates and then starts something, as a clip or a line: says, in this
+/// step, that it ends once `seconds` more of game time have passed. The window's loop then runs the step on which it
+/// ends on its own and on time, as it does a timer's, rather than late among steps that it runs together. What is
+/// said holds for this step only, and a wait said to end a step early costs only that step's own wake.
+void dueIn(float seconds);
+
 /// 0 stops game time (animation and timers), but not updates, the GUI or sounds.
 float scale();
 void setScale(float scale);

@@ -318,15 +318,19 @@ bool Display::smoothsEdges() const {
 void Display::run() {
     using Clock = std::chrono::steady_clock;
     constexpr auto kStep = std::chrono::nanoseconds(1'000'000'000 / 60);
-    constexpr int kMostStepsPerFrame = 8; // beyond this the game slows down, rather than never drawing
+    // Beyond this, or two steps beyond those run together, the game slows down, rather than never drawing.
+    constexpr int kMostStepsPerFrame = 8;
 
     std::optional<Speakers> speakers; // opened after the first picture, which it would delay
     const bool judged = DevicePrefs::has(kEdgesVerdict);
     if (judged) mParts->renderer->useEdges(DevicePrefs::getInt(kEdgesVerdict) != 0);
-    // Ten times a second: a clip that starts among them otherwise than by a timer is heard late by less than the lag
-    // that the sound device has anyway. While a clip sounds, and for a second after, three at a time: a mouth that
-    // speaks is looked at every third step then, and so keeps to the voice as it would step by step.
-    constexpr int kRestingSteps = 6, kSoundingSteps = 3, kQuietSteps = 60;
+    // Ten times a second: a clip that starts among them otherwise than by a timer or a wait that said when it ends is
+    // heard late by less than the lag that the sound device has anyway. Once the screen rests, five times a second, as
+    // often as it is looked at then: nothing but music has been heard for seconds, and what starts a clip by itself on
+    // such a screen, as a coach's hint, waits by a timer or says when its wait ends. While a clip sounds, and for a
+    // second after, three at a time: a mouth that speaks is looked at every third step then, and so keeps to the voice
+    // as it would step by step.
+    constexpr int kStillSteps = 6, kRestingSteps = 12, kSoundingSteps = 3, kQuietSteps = 60;
     long quietSince = Time::stepCount();
     auto due = Clock::now();
     int framesKept = 0; // by the window's buffer, from one swap to the next
@@ -336,11 +340,13 @@ void Display::run() {
         // still screen, and the loop sleeps in between; fewer at a time while something is heard but music, and for a
         // second after it or a touch. An input ends the wait at once, with the steps owed so far.
         if (input::held() || Speakers::playsOnce()) quietSince = Time::stepCount();
-        const long together = !mParts->waitsForEvents || !speakers || preparing || !mParts->renderer->isStill() ? 1
-                              : Time::stepCount() - quietSince >= kQuietSteps ? kRestingSteps
-                                                                              : kSoundingSteps;
-        // Those before the step on which a timer falls due, which runs on its own, so that what it starts, as a sound,
-        // is on time.
+        const Renderer& renderer = *mParts->renderer;
+        const long together = !mParts->waitsForEvents || !speakers || preparing || !renderer.isStill() ? 1
+                              : Time::stepCount() - quietSince < kQuietSteps                           ? kSoundingSteps
+                              : renderer.rests() ? std::min<long>(kRestingSteps, renderer.stepsToLook())
+                                                 : kStillSteps;
+        // Those before the step on which a timer or a said wait falls due, which runs on its own, so that what it
+        // starts, as a sound, is on time.
         const long steps =
             together > 1 ? std::min<long>(together, World::get().stepsToNextTimer().value_or(together + 1) - 1) : 0;
         if (steps > 0) {
@@ -352,7 +358,7 @@ void Display::run() {
             std::this_thread::sleep_until(due - kStep / 4);
             mParts->handleWaiting();
         }
-        due = std::max(due, Clock::now() - kMostStepsPerFrame * kStep);
+        due = std::max(due, Clock::now() - std::max<long>(kMostStepsPerFrame, steps + 2) * kStep);
         if (mParts->minimised) {
             if (speakers) speakers->silence();
             engine::pumpOutside();

@@ -148,7 +148,7 @@ void activityboard::update() {
 void activityboard::giveIdleHints() {
     if (boardType != kActivities || mHintMode == Hint::None || askLogout) return;
     mHintTimer += Time::delta();
-    if (mHintTimer <= kIdleHintSeconds) return;
+    if (mHintTimer <= kIdleHintSeconds) return Time::dueIn(kIdleHintSeconds - mHintTimer);
     if (mHintMode == Hint::Repeating) {
         Coach::The->Say("ios_ab_4");
     } else {

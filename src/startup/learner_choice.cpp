@@ -76,6 +76,7 @@ void Login::showClassChoice() {
     const auto& classes = PlayerData::teacherClasses;
     if (classes.empty()) classSelectDelay += Time::delta();
     if (showSwitchButton() || classSelectDelay > kLongestWait) return leaveAccount();
+    if (classes.empty()) Time::dueIn(kLongestWait - classSelectDelay);
     ui::heading(kTitle, Locale::Get("Choose your class!"));
 
     std::vector<int> listed;
@@ -123,6 +124,8 @@ void Login::showLearnerChoice() {
         Duvazuz::lastError.clear();
         leaveAccount();
         message = Locale::Get("Login failed!") + "\n" + Locale::Get("No response from the server.");
+    } else if (State == Screen::PuxSelect && loginSent && waitingTime > -1) {
+        Time::dueIn(kLongestWait - waitingTime);
     }
 }
 

@@ -167,7 +167,7 @@ bool IA2::StartInteractive(Name aName, Name aNamePostFix) {
 }
 
 void IA2::playMovie() {
-    if ((delay += Time::delta()) <= kPauseBeforeMovie) return;
+    if ((delay += Time::delta()) <= kPauseBeforeMovie) return Time::dueIn(kPauseBeforeMovie - delay);
     AB::PlayMovieSafe(currentEntry().movie);
     mState = State::AfterMp4;
 }

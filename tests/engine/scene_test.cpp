@@ -1,6 +1,7 @@
 #include "engine/camera.h"
 #include "engine/clock.h"
 #include "engine/draw.h"
+#include "engine/inner/world.h"
 #include "support/engine_fixture.h"
 
 #include <gmock/gmock.h>
@@ -107,6 +108,85 @@ TEST_F(Scene, APauseStopsGameTimersButNotUpdatesOrRealTimers) {
     EXPECT_EQ(game, 0);
     engine::step();
     EXPECT_EQ(game, 1);
+}
+
+TEST_F(Scene, AWaitThatSaysWhenItEndsFallsDueOnTheStepOnWhichItEndsOrTheOneBeforeAndOnlyWhileItSaysSo) {
+    // Waits as the game's screens keep them, adding up the step's time in floats over minutes; each says how long it
+    // has left, and whether it ended in this step.
+    struct Wait {
+        const char* name;
+        float start;
+        std::function<bool(float&)> advance;
+        std::function<float(float)> left;
+    };
+    const Wait waits[] = {
+        {"past 30 s, then again from nothing", 0,
+         [](float& waited) {
+             waited += Time::delta();
+             if (waited <= 30) return false;
+             waited = 0;
+             return true;
+         },
+         [](float waited) { return 30 - waited; }},
+        {"past 40 s, then every 30", 0,
+         [](float& waited) {
+             waited += Time::delta();
+             if (waited <= 40) return false;
+             waited -= 30;
+             return true;
+         },
+         [](float waited) { return 40 - waited; }},
+        {"down to nothing from 0.9 s", 0.9f,
+         [](float& left) {
+             left -= Time::delta();
+             if (left > 0) return false;
+             left = 0.9f;
+             return true;
+         },
+         [](float left) { return left; }},
+        {"below nothing from 5 s", 5,
+         [](float& left) {
+             left -= Time::delta();
+             if (left >= 0) return false;
+             left = 5;
+             return true;
+         },
+         [](float left) { return left; }},
+    };
+    for (const Wait& wait : waits) {
+        SCOPED_TRACE(wait.name);
+        auto& owner = scene::spawn<Scripted>();
+        float value = wait.start;
+        std::vector<long> ends, said;
+        owner.updating = [&] {
+            if (wait.advance(value)) ends.push_back(Time::stepCount());
+            Time::dueIn(wait.left(value));
+        };
+        const long first = Time::stepCount();
+        for (int i = 0; i < 200 * 60; ++i) {
+            engine::step();
+            said.push_back(Time::stepCount() + World::get().stepsToNextTimer().value_or(-1'000'000));
+        }
+        ASSERT_GT(ends.size(), 5u);
+        int late = 0, early = 0;
+        for (long step = first + 1; step < ends.back(); ++step) {
+            const long end = *std::ranges::upper_bound(ends, step), due = said[step - first - 1];
+            late += due > end;
+            early += due < end - 1;
+        }
+        EXPECT_EQ(late, 0);
+        EXPECT_EQ(early, 0);
+        // In a pause nothing falls due, and a step that says nothing leaves nothing due.
+        Time::setScale(0);
+        engine::step();
+        EXPECT_EQ(World::get().stepsToNextTimer(), std::nullopt);
+        Time::setScale(1);
+        owner.updating = nullptr;
+        engine::step();
+        EXPECT_EQ(World::get().stepsToNextTimer(), std::nullopt);
+        owner.node().destroy();
+        engine::step();
+    }
 }
 
 TEST_F(Scene, FindsActiveNodesAndKeepsTheWorldPoseOnRequest) {

@@ -147,7 +147,7 @@ TEST_F(Window, TheVerdictOnSmoothedEdgesIsKeptFromOneStartToTheNext) {
     EXPECT_EQ(DevicePrefs::getInt("smoothededges", -1), !judged);
 }
 
-TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATimerOrASoundWakesIt) {
+TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATimerAWaitOrASoundWakesIt) {
     using Clock = std::chrono::steady_clock;
     struct Step {
         Clock::time_point at;
@@ -189,10 +189,22 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
 
     auto& screen = scene::spawn<test::Scripted>();
     // A picture that drifts, as a breathing figure does; still once a second has passed.
-    screen.drawing = [&, step = 0]() mutable { gui::picture({100, 100 + 0.05f * step++, 100, 100}, Texture::white()); };
+    // It shows another picture once the driver is surely prepared, and is still again a second later.
+    const TexturePtr other = Texture::fromImage("other", Image(2, 2));
+    bool changed = false;
+    screen.drawing = [&, step = 0]() mutable {
+        gui::picture({100, 100 + 0.05f * step++, 100, 100}, changed ? other : Texture::white());
+    };
+    // A wait that adds up the time of the steps and says when it ends, as a coach's hint does.
+    constexpr float kWaited = 18.5f;
+    float waited = 0;
+    size_t waitEnded = 0;
     screen.updating = [&] {
         steps.push_back({Clock::now(), voice.isPlaying(), gEventLooks});
         if (input::keyPressed(Key::Tab)) typed.push_back(Clock::now());
+        if (waitEnded) return;
+        if ((waited += Time::delta()) > kWaited) waitEnded = steps.size() - 1;
+        Time::dueIn(kWaited - waited);
     };
     const auto askForKey = [&] {
         const std::scoped_lock held(lock);
@@ -200,8 +212,10 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
         asked.notify_one();
     };
     // The driver is prepared during the first seconds, a step at a time, for as long as it has kinds of drawing to
-    // prepare; the clip comes well after that.
-    constexpr float kVoice = 9;
+    // prepare; the screen then changes, is still a second later, and rests once it has been still and quiet for seven
+    // seconds.
+    constexpr float kChanged = 8, kRested = 9.5f, kResting = 16, kVoice = 21;
+    screen.after(kChanged, [&] { changed = true; });
     screen.after(kVoice, [&] { voice.play(assets::clip("sfx/coach/S_CMO_3")); });
     const float heard = kVoice + assets::clip("sfx/coach/S_CMO_3")->length();
     for (const float at : {heard + 2.5f, heard + 5, heard + 7.5f}) screen.after(at, askForKey);
@@ -246,14 +260,14 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
         const auto& end = *std::prev(last);
         return (end.eventLooks - first->eventLooks) / std::max(since(end.at) - since(first->at), 0.1);
     };
-    // While the driver is prepared, steps come one at a time, each a step's time after the one before; the screen
-    // rests a moment after the last such step before the clip.
-    double kRested = 0;
-    for (size_t i = 1; i < steps.size() && since(steps[i].at) < kVoice - 0.5; ++i)
+    // While the driver is prepared, steps come one at a time, each a step's time after the one before: that is over
+    // before the screen changes.
+    double prepared = 0;
+    for (size_t i = 1; i < steps.size() && since(steps[i].at) < kChanged - 0.5; ++i)
         if (const auto gap = steps[i].at - steps[i - 1].at;
             gap > std::chrono::milliseconds(8) && gap < std::chrono::milliseconds(40))
-            kRested = since(steps[i].at) + 0.2;
-    ASSERT_LT(kRested, kVoice - 1.5);
+            prepared = since(steps[i].at);
+    ASSERT_LT(prepared, kChanged - 1);
     // The game's time is kept, once the driver is prepared: as many steps as the time they took, to within a few.
     const auto first = std::ranges::find_if(steps, [&](const Step& step) { return since(step.at) > kRested; });
     ASSERT_GT(steps.end() - first, 600);
@@ -262,13 +276,23 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
     const auto sounding = std::ranges::find_if(steps, &Step::sounds);
     ASSERT_NE(sounding, steps.end());
     const auto silence = std::find_if(sounding, steps.end(), [](const Step& step) { return !step.sounds; });
-    EXPECT_GT(together(kRested, since(sounding->at) - 0.1), 0.7);
+    EXPECT_GT(together(kRested, kResting - 1.2), 0.7);
     // What starts in the middle of such a run, as a sound not started by a timer, is late by at most five steps.
-    EXPECT_LT(longerRuns(kRested, since(sounding->at) - 0.1, 6), 0.1);
+    EXPECT_LT(longerRuns(kRested, kResting - 1.2, 6), 0.1);
     // Each time the events are looked at once: a wait that ends at its time leaves none to read.
-    EXPECT_LT(eventLooks(kRested, since(sounding->at) - 0.1), 13);
-    // The step on which a timer starts the clip has its own time, rather than run late with others.
+    EXPECT_LT(eventLooks(kRested, kResting - 1.2), 13);
+    // Resting: twelve at a time, five times a second, and never more.
+    const double rested = since(sounding->at) - 0.1;
+    EXPECT_GT(together(kResting, rested), 0.85);
+    EXPECT_GT(longerRuns(kResting, rested, 6), 0.8);
+    EXPECT_LT(longerRuns(kResting, rested, 12), 0.1);
+    EXPECT_LT(eventLooks(kResting, rested), 8);
+    // The step on which a timer starts the clip, or on which a wait ends, has its own time, rather than run late with
+    // others.
     EXPECT_GE(std::chrono::duration<double>(sounding->at - std::prev(sounding)->at).count(), 0.004);
+    ASSERT_GT(waitEnded, 0u);
+    EXPECT_GT(since(steps[waitEnded].at), kResting);
+    EXPECT_GE(std::chrono::duration<double>(steps[waitEnded].at - steps[waitEnded - 1].at).count(), 0.004);
     // A clip plays: three steps at a time, as often as a speaking mouth is looked at, so that what starts among them
     // is late by at most two steps.
     const double fromSound = since(sounding->at) + 0.1, toSilence = since(silence->at);

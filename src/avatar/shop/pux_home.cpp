@@ -125,7 +125,7 @@ private:
 
     void sayHints() {
         mHintTimer += Time::delta();
-        if (mHintTimer <= kHintEvery) return;
+        if (mHintTimer <= kHintEvery) return Time::dueIn(kHintEvery - mHintTimer);
         Coach::The->Say("customization_changecloth_" + std::to_string(mHintHelper + 1));
         mHintTimer = 0;
         mHintHelper = 1 - mHintHelper;

@@ -1416,6 +1416,15 @@ bool Renderer::isStill() const {
     return mShown && Time::stepCount() - mChangeStep >= kStillSteps && !input::held();
 }
 
+bool Renderer::rests() const {
+    const long step = Time::stepCount();
+    return isStill() && step - mChangeStep >= kRestingSteps && step - mHeardStep >= kRestingSteps;
+}
+
+long Renderer::stepsToLook() const {
+    return std::max(1L, mLookedStep + kStepsPerMove - Time::stepCount());
+}
+
 void Renderer::drawFrame(int width, int height) {
     draw(collectShown(width, height));
 }

@@ -43,6 +43,12 @@ public:
     /// Whether for a second nothing but the places of things has changed and no input is held, so that what moves is
     /// drawn only at a lower rate.
     bool isStill() const;
+    /// Whether the screen rests: still, and for `kRestingSteps` nothing but places has changed, nothing but music has
+    /// been heard and nothing has been touched.
+    bool rests() const;
+    /// In how many steps a still screen's next look at what there is to draw falls due, where nothing but music
+    /// sounds.
+    long stepsToLook() const;
     Image readTarget(Texture& target);
     /// The window's pixels as the last frame left them, top row first.
     Image readScreen();

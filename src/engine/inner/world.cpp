@@ -156,7 +156,7 @@ void World::runTimers() {
 
 std::optional<long> World::stepsToNextTimer() const {
     if (mInterruption) return std::nullopt;
-    std::optional<long> first;
+    std::optional<long> first = inner::stepsToSaidWait();
     for (const Component* component : components)
         for (const auto& timer : component->mTimers) {
             const double perStep = timer.realTime ? Time::kStep : Time::delta();

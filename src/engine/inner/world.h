@@ -28,7 +28,8 @@ public:
 
     void step();
     void shutDown();
-    /// In how many steps the first timer of a component falls due, at the time scale of now; none without one.
+    /// In how many steps the first timer of a component, or the first wait said in the last step, falls due, at the
+    /// time scale of now; none without one.
     std::optional<long> stepsToNextTimer() const;
 
     /// See "engine/full_screen.h".
@@ -82,6 +83,8 @@ private:
 namespace inner {
 
 void advanceClock();
+/// In how many steps the first wait that the last step said ends falls due; see `Time::dueIn`.
+std::optional<long> stepsToSaidWait();
 void restartSceneClock();
 void resetClock();
 void readInput();

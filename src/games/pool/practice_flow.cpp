@@ -48,7 +48,9 @@ PracticeFlow::PracticeFlow(Pool& owner, std::string promptTable)
     });
     on("coachDelay2", [this] {
         mDelayTime -= Time::delta();
-        if (mDelayTime <= 0 || State.hasQueued()) State.goTo("waitingforpux");
+        if (mDelayTime <= 0 || State.hasQueued()) return State.goTo("waitingforpux");
+        // The state that follows starts in the next step.
+        Time::dueIn(mDelayTime + Time::delta());
     });
     on("waitforwelding", [this] { waitForWelding(); });
     on("waitforweldingdone", [this] {

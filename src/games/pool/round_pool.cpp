@@ -84,7 +84,7 @@ void PoolNew::beginChoosing() {
 
 void PoolNew::remind() {
     mDelayTime = QuestManager::isBusy() ? kReminderSeconds : mDelayTime - Time::delta();
-    if (mDelayTime > 0) return;
+    if (mDelayTime > 0) return Time::dueIn(mDelayTime);
     mDelayTime = kReminderSeconds;
     QuestManager::CoachHelp();
 }

@@ -78,6 +78,7 @@ void foursquare::waitForTap() {
         mDelayTime = kReminderSeconds;
         QuestManager::CoachHelp();
     }
+    if (!QuestManager::isBusy()) Time::dueIn(mDelayTime);
     for (const RayHit& hit : CheckCollision())
         if (const auto square = std::ranges::find(kSquares, hit.node->name); square != kSquares.end())
             return OnMatracMouseDown(static_cast<int>(square - kSquares.begin()) + 1);

@@ -83,7 +83,7 @@ private:
     }
 
     void UpdateDogs() {
-        if ((animDelay += Time::delta()) <= kAnticEvery) return;
+        if ((animDelay += Time::delta()) <= kAnticEvery) return Time::dueIn(kAnticEvery - animDelay);
         animDelay = 0;
         Node& dog = *Random::pick(mDogs);
         const std::string_view antic = Random::pick(rndDogAnim);

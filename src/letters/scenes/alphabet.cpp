@@ -155,6 +155,7 @@ void letterMan::DoPaintGame() {
         SoundManager::Add("music/" + mLetters[mActLetter]);
         if (Node* pux = Avatar::mPux.get()) Figure::of(*pux).act("cheer");
     }
+    if (!mSongStarted) Time::dueIn(0.9f - *DoPaintGameCnt);
     if (*DoPaintGameCnt > 2 && !SoundManager::IsPlayingAny()) mMode = Mode::Interactive;
 }
 

@@ -176,11 +176,12 @@ void viru::ParsePageAction(const std::string& action) {
 void viru::waitForPageTurn() {
     if (mIsLastPage) {
         mRestartTimer += Time::delta();
-        if (mRestartTimer > 3) RestartVIru();
-        return;
+        if (mRestartTimer > 3) return RestartVIru();
+        return Time::dueIn(3 - mRestartTimer);
     }
     const bool timeIsUp = mEndPageTimeout > 0 && (mEndPageTimeout -= Time::delta()) <= 0;
-    if (mTap || timeIsUp) turnPage();
+    if (mTap || timeIsUp) return turnPage();
+    if (mEndPageTimeout > 0) Time::dueIn(mEndPageTimeout);
 }
 
 void viru::turnPage() {

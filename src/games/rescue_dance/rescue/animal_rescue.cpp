@@ -140,6 +140,7 @@ void AnimalRescue::play() {
         iapTimer = 0;
         PlayIAP();
     }
+    Time::dueIn(MAX_IAP_TIME - iapTimer);
     const std::string tappedOn = Common::CheckCollision();
     if (!tappedOn.empty() && !Common::IsPaused()) TappedOn(tappedOn);
 }

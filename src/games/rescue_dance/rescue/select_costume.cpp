@@ -106,7 +106,7 @@ void SelectCostume::waitForChoice() {
         return closeChoice("sfx/ar_costumechosen_sfx");
     }
     iapTime -= Time::delta();
-    if (iapTime >= 0) return;
+    if (iapTime >= 0) return Time::dueIn(iapTime);
     SoundManager::Add("sfx/ar_costume_3");
     iapTime = rescue::MAX_IAP_TIME;
 }

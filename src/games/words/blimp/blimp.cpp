@@ -95,8 +95,8 @@ void Blimp::runRound() {
         return;
     case State::Interaction:
         lastPrompt += Time::delta();
-        if (lastPrompt > kRepeatAfter) SayPrompt();
-        return;
+        if (lastPrompt > kRepeatAfter) return SayPrompt();
+        return Time::dueIn(kRepeatAfter - lastPrompt);
     case State::End: return Common::QuitButtonExit(true);
     }
 }
