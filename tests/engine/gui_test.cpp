@@ -1138,10 +1138,6 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
         int after = 0;   ///< steps of the scene before those
         float heard = 0; ///< seconds from the start for which a clip sounds
     };
-    // A picture that moves down by so many pixels a step.
-    const auto slides = [&](float pixels) {
-        return [&, pixels](int step) { gui::picture({100, 100 + step * pixels, 100, 100}, plain); };
-    };
     const Case cases[] = {
         {"a still picture and a still world", nullptr,
          [&](int) {
@@ -1163,29 +1159,62 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
          120, 120},
         // At every step for the first second, then when it has moved a pixel, at every twelfth step at most, and at
         // every twenty-fourth while it has moved less than eight.
-        {"a picture that drifts by a tenth of a pixel a step", nullptr, slides(0.1f), 62, 63},
-        {"a picture that moves fast", nullptr, slides(3.f), 65, 65},
+        {"a picture that drifts by a tenth of a pixel a step", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.1f, 100, 100}, plain);
+         },
+         62, 63},
+        {"a picture that moves fast", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 3.f, 100, 100}, plain);
+         },
+         65, 65},
         {"a card in the world that moves", [&](int step) { scene::find("card")->localPosition.x = step * 0.01f; },
          nullptr, 65, 65},
         // After two seconds, at every twenty-fourth step at most, and once a second while it has moved less than
         // sixteen pixels.
-        {"a picture that moves fast, once all else has been still for two seconds", nullptr, slides(1.5f), 5, 5, 120},
-        {"a picture that moves slowly, once all else has been still for two seconds", nullptr, slides(0.5f), 3, 4, 120},
-        {"a picture that drifts, once all else has been still for two seconds", nullptr, slides(0.1f), 2, 2, 120},
-        {"a picture that moves slowly, once all else has been still for five seconds", nullptr, slides(0.5f), 3, 4,
-         300},
+        {"a picture that moves fast, once all else has been still for two seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 1.5f, 100, 100}, plain);
+         },
+         5, 5, 120},
+        {"a picture that moves slowly, once all else has been still for two seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
+         },
+         3, 4, 120},
+        {"a picture that drifts, once all else has been still for two seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.1f, 100, 100}, plain);
+         },
+         2, 2, 120},
+        {"a picture that moves slowly, once all else has been still for five seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
+         },
+         3, 4, 300},
         // Once, besides, nothing but music has been heard and nothing touched for seven seconds, every second second
         // while it has moved less than thirty-two pixels; what moves farther keeps its rate.
-        {"a picture that moves slowly, once all has been still and quiet for ten seconds", nullptr, slides(0.5f), 1, 2,
-         600},
-        {"a picture that drifts, once all has been still and quiet for ten seconds", nullptr, slides(0.1f), 1, 1, 600},
+        {"a picture that moves slowly, once all has been still and quiet for ten seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
+         },
+         1, 2, 600},
+        {"a picture that drifts, once all has been still and quiet for ten seconds", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.1f, 100, 100}, plain);
+         },
+         1, 1, 600},
         {"a picture that moves fast, once all has been still and quiet for ten seconds", nullptr,
          [&](int step) {
              gui::picture({100, 100 + std::fmod(step * 1.5f, 700.f), 100, 100}, plain);
          },
          5, 5, 600},
-        {"a picture that moves slowly, ten still seconds after the start of a clip of nine", nullptr, slides(0.5f), 3,
-         4, 600, 9},
+        {"a picture that moves slowly, ten still seconds after the start of a clip of nine", nullptr,
+         [&](int step) {
+             gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
+         },
+         3, 4, 600, 9},
     };
     Display display(Display::Kind::OffScreen);
     for (const Case& shown : cases) {
