@@ -131,7 +131,8 @@ int keepToCores(int wanted) {
 void addStillScreens(Table& table) {
     table.add("processor, still sign-in screen (% of a core)", processorOnStillSignIn(), 1);
     const Json board = measureApart("--measure-still ActivityBoard");
-    table.add("processor, still activity board (% of a core)", board["processor"], 1, "hard edges");
+    table.add("processor, still activity board (% of a core)", board["processor"], 1,
+              board["reminded"] ? "hard edges, after its first reminder" : "hard edges, no reminder heard");
 }
 
 /// The peak memory of the game in the scenes of a run: its resident size, which is what its pages take counted once,

@@ -12,6 +12,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace blorvy::bench {
@@ -100,7 +101,15 @@ Json measureStill(const std::string& name, bool smoothed) {
     autoplay::Run run({.scene = name});
     display.keepEdges(smoothed);
     if (!run.enterScene()) throw std::runtime_error("The scene " + name + " did not open.");
-    run.watch(20); // what it says and shows at its start, and the first reminder
+    // What it says and shows at its start, and then its first reminder, which a screen left alone gives a while later:
+    // a screen that has stood still since is what is measured.
+    run.watch(20);
+    const auto spoken = [&] {
+        return std::ranges::count_if(run.child().heard(),
+                                     [](const autoplay::Heard& clip) { return !clip.words.empty(); });
+    };
+    const auto saidAtStart = spoken();
+    const bool reminded = run.watchUntil([&] { return spoken() > saidAtStart && run.child().silence() > 1; }, 60);
     auto& clock = scene::create("bench clock").add<Component>();
     clock.node().keepAcrossScenes();
     double start = 0, used = 0;
@@ -111,7 +120,7 @@ Json measureStill(const std::string& name, bool smoothed) {
     });
     display.run();
     if (scene::name() != name) throw std::runtime_error("The scene " + name + " did not stay open.");
-    return {{"processor", 100 * used / kMeasured}};
+    return {{"processor", 100 * used / kMeasured}, {"reminded", reminded}};
 }
 
 Json measureCourse() {
