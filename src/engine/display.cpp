@@ -371,15 +371,20 @@ void Display::run() {
             due += kStep;
         } while (due <= now);
         if (speakers) speakers->follow();
-        // Once the first screen shows, as the loader runs, a step at a time.
-        if (speakers && preparing) preparing = mParts->renderer->prepareDrawing(mParts->width, mParts->height);
+        // Once the first screen shows, as the loader runs, a few milliseconds a step.
+        auto preparation = Clock::duration(0);
+        if (speakers && preparing) {
+            const auto start = Clock::now();
+            preparing = mParts->renderer->prepareDrawing(mParts->width, mParts->height);
+            preparation = Clock::now() - start;
+        }
         // A still screen costs nothing but its steps.
         if (!mParts->drawFrame(true)) continue;
         // A slow computer, or a large window without a graphics card, gets hard edges rather than a stutter. The
-        // time is the drawing's own, without the wait for the screen.
+        // time is the drawing's own, without the wait for the screen or the driver's preparation.
         if (mParts->renderer->smoothsEdges) {
             glFinish();
-            mParts->renderer->noteFrameTime(std::chrono::duration<double>(Clock::now() - now).count());
+            mParts->renderer->noteFrameTime(std::chrono::duration<double>(Clock::now() - now - preparation).count());
             if (!mParts->renderer->smoothsEdges) DevicePrefs::setInt(kEdgesVerdict, false);
         }
         // The buffer stays as it is where only the parts that a frame redrew are handed to the window.

@@ -14,10 +14,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <thread>
 
 namespace {
 int gDriverCompiles = 0;
+/// While set, the sets of the renderer's preparation in whose drawing the driver made code, as it counts them drawn;
+/// that code then takes longer to make than a step's share of the preparation.
+const blorvy::Renderer* gPreparing = nullptr;
+std::vector<size_t> gSetsWithCode;
 long gWindowPixelsCleared = 0; ///< of their colour
 int gWindowWidth = 0, gWindowHeight = 0;
 long gTrianglesLookingUpPictures = 0, gTrianglesOfOneColour = 0; ///< drawn as arrays, as pictures and fills are
@@ -43,6 +48,10 @@ extern "C" void* LLVMModuleCreateWithNameInContext(const char* name, void* conte
     using Create = void* (*)(const char*, void*);
     static const auto create = reinterpret_cast<Create>(dlsym(RTLD_NEXT, "LLVMModuleCreateWithNameInContext"));
     ++gDriverCompiles;
+    if (gPreparing) {
+        gSetsWithCode.push_back(gPreparing->setsPrepared());
+        std::this_thread::sleep_for(blorvy::Renderer::kPreparingPerStep);
+    }
 
     return create(name, context);
 }
@@ -1496,6 +1505,34 @@ TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
                 }
                 EXPECT_LE(most, shown.mostShare) << what;
             }
+}
+
+TEST_F(Gui, ThePreparationDrawsSetsThatNeedNoDriverCodeManyToAStepAndEndsAStepWithOneThatDoes) {
+    Display display(Display::Kind::OffScreen);
+    if (std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).find("llvmpipe") ==
+        std::string_view::npos)
+        GTEST_SKIP() << "Only the software driver's code can be counted.";
+    Renderer renderer; // with smoothed edges, and so every set
+    gPreparing = &renderer;
+    std::vector<std::pair<size_t, size_t>> steps; // the sets that each step drew, from the first to past the last
+    for (bool more = true; more;) {
+        const size_t first = renderer.setsPrepared();
+        more = renderer.prepareDrawing(640, 960);
+        steps.emplace_back(first, renderer.setsPrepared());
+    }
+    gPreparing = nullptr;
+    std::erase(gSetsWithCode, 0); // made before any set, for none
+    const size_t sets = renderer.setsPrepared();
+    std::set<size_t> withCode(gSetsWithCode.begin(), gSetsWithCode.end()); // counted from 1
+    ASSERT_GT(withCode.size(), 10u);
+    ASSERT_LT(withCode.size(), sets - 50);
+    // No step draws on after a set that had the driver make code.
+    for (const auto& [first, past] : steps)
+        for (size_t set = first + 1; set < past; ++set) EXPECT_FALSE(withCode.contains(set)) << "set " << set - 1;
+    // The others mostly share a step with those before them.
+    EXPECT_LT(steps.size() - withCode.size(), (sets - withCode.size()) / 4);
+    EXPECT_THAT(logged.infos,
+                testing::Contains(testing::HasSubstr(fmt::format("{} sets in {} steps", sets, steps.size()))));
 }
 
 TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {

@@ -2,6 +2,7 @@
 #include "engine/clock.h"
 #include "engine/display.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/preferences.h"
 #include "foundation/ui.h"
 #include "shown_window.h"
@@ -13,6 +14,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <cstring>
@@ -187,39 +189,60 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
         asked.notify_one();
     });
 
+    // The times below are from the step on which the driver's preparation is seen to have ended, however long it
+    // took.
+    std::atomic<bool> prepared = false;
+    std::optional<size_t> ready; // that step
+    log::Sink before = log::setSink([&](log::Level level, std::string_view line) {
+        if (line.find("The driver is prepared") != std::string_view::npos) prepared = true;
+        before(level, line);
+    });
+    const std::unique_ptr<void, std::function<void(void*)>> endLooking(&prepared,
+                                                                       [&](void*) { log::setSink(std::move(before)); });
+
     auto& screen = scene::spawn<test::Scripted>();
     // A picture that drifts, as a breathing figure does; still once a second has passed.
-    // It shows another picture once the driver is surely prepared, and is still again a second later.
+    // It shows another picture once the driver has been prepared for a while, and is still again a second later.
     const TexturePtr other = Texture::fromImage("other", Image(2, 2));
     bool changed = false;
     screen.drawing = [&, step = 0]() mutable {
         gui::picture({100, 100 + 0.05f * step++, 100, 100}, changed ? other : Texture::white());
-    };
-    // A wait that adds up the time of the steps and says when it ends, as a coach's hint does.
-    constexpr float kWaited = 18.5f;
-    float waited = 0;
-    size_t waitEnded = 0;
-    screen.updating = [&] {
-        steps.push_back({Clock::now(), voice.isPlaying(), gEventLooks});
-        if (input::keyPressed(Key::Tab)) typed.push_back(Clock::now());
-        if (waitEnded) return;
-        if ((waited += Time::delta()) > kWaited) waitEnded = steps.size() - 1;
-        Time::dueIn(kWaited - waited);
     };
     const auto askForKey = [&] {
         const std::scoped_lock held(lock);
         ++keysAsked;
         asked.notify_one();
     };
-    // The driver is prepared during the first seconds, a step at a time, for as long as it has kinds of drawing to
+    // The driver is prepared during the first seconds, a few sets a step, for as long as it has kinds of drawing to
     // prepare; the screen then changes, is still a second later, and rests once it has been still and quiet for seven
     // seconds.
-    constexpr float kChanged = 8, kRested = 9.5f, kResting = 16, kVoice = 21;
-    screen.after(kChanged, [&] { changed = true; });
-    screen.after(kVoice, [&] { voice.play(assets::clip("sfx/coach/S_CMO_3")); });
+    constexpr float kChanged = 3, kRested = 4.5f, kResting = 11, kVoice = 16;
     const float heard = kVoice + assets::clip("sfx/coach/S_CMO_3")->length();
-    for (const float at : {heard + 2.5f, heard + 5, heard + 7.5f}) screen.after(at, askForKey);
-    screen.after(heard + 9, engine::requestQuit);
+    const auto startTimeline = [&] {
+        screen.after(kChanged, [&] { changed = true; });
+        screen.after(kVoice, [&] { voice.play(assets::clip("sfx/coach/S_CMO_3")); });
+        for (const float at : {heard + 2.5f, heard + 5, heard + 7.5f}) screen.after(at, askForKey);
+        screen.after(heard + 9, engine::requestQuit);
+    };
+    // A preparation that never ends ends the test.
+    screen.after(40, [&] {
+        if (!ready) engine::requestQuit();
+    });
+    // A wait that adds up the time of the steps and says when it ends, as a coach's hint does.
+    constexpr float kWaited = 13.5f;
+    float waited = 0;
+    size_t waitEnded = 0;
+    screen.updating = [&] {
+        steps.push_back({Clock::now(), voice.isPlaying(), gEventLooks});
+        if (!ready && prepared) {
+            ready = steps.size() - 1;
+            startTimeline();
+        }
+        if (input::keyPressed(Key::Tab)) typed.push_back(Clock::now());
+        if (!ready || waitEnded) return;
+        if ((waited += Time::delta()) > kWaited) waitEnded = steps.size() - 1;
+        Time::dueIn(kWaited - waited);
+    };
     const int readsBefore = gReads, shownBefore = gSwaps + gCopies;
     Display(Display::Kind::Window).run();
     // A frame that leaves the pixel that marks the buffer as it was is not waited for before it is shown.
@@ -227,8 +250,9 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
     EXPECT_GT(shown, 30);
     EXPECT_LT(reads, 1.3 * shown);
 
+    ASSERT_TRUE(ready) << "the driver's preparation did not end";
     const auto since = [&](Clock::time_point at) {
-        return std::chrono::duration<double>(at - steps.front().at).count();
+        return std::chrono::duration<double>(at - steps[*ready].at).count();
     };
     // Of the steps between those times, the share that followed the one before at once, rather than after a sleep.
     const auto together = [&](double from, double to) {
@@ -261,13 +285,13 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
         return (end.eventLooks - first->eventLooks) / std::max(since(end.at) - since(first->at), 0.1);
     };
     // While the driver is prepared, steps come one at a time, each a step's time after the one before: that is over
-    // before the screen changes.
-    double prepared = 0;
+    // once it is, well before the screen changes.
+    double lastAlone = -1;
     for (size_t i = 1; i < steps.size() && since(steps[i].at) < kChanged - 0.5; ++i)
         if (const auto gap = steps[i].at - steps[i - 1].at;
             gap > std::chrono::milliseconds(8) && gap < std::chrono::milliseconds(40))
-            prepared = since(steps[i].at);
-    ASSERT_LT(prepared, kChanged - 1);
+            lastAlone = since(steps[i].at);
+    ASSERT_LT(lastAlone, kChanged - 1);
     // The game's time is kept, once the driver is prepared: as many steps as the time they took, to within a few.
     const auto first = std::ranges::find_if(steps, [&](const Step& step) { return since(step.at) > kRested; });
     ASSERT_GT(steps.end() - first, 600);

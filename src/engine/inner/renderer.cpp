@@ -475,7 +475,7 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
                          .border = border,
                          .borderUv = border == Vec2(0) ? Vec2(0) : Vec2(0.25f)};
     };
-    // Each is drawn on its own, a step at a time, so that no step waits long.
+    // A few a step, so that no step waits long.
     std::vector<Shown> sets;
     std::vector<gui::Item> guiAlone; // each also drawn under a camera over the GUI
     const auto add = [&](std::vector<gui::Item> items, std::vector<View> behindGui = {},
@@ -565,8 +565,18 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
 }
 
 bool Renderer::prepareDrawing(int width, int height) {
-    if (mPrepared == 0) mPreparations = preparations(width, height);
-    if (mPrepared < mPreparations.size()) {
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    if (mPrepared == 0) {
+        mPreparations = preparations(width, height);
+        mPreparingSince = start;
+        mPreparingSteps = 0;
+    }
+    ++mPreparingSteps;
+    // Most sets need no new code of the driver, once the first of their kind has been drawn, and take it a fraction
+    // of a millisecond: they are drawn one after another until the step's share is spent. One that has the driver make
+    // code takes longer, and is the last of its step.
+    while (mPrepared < mPreparations.size() && Clock::now() - start < kPreparingPerStep) {
         // What the window shows stays as it is.
         const bool smoothed = std::exchange(smoothsEdges, mPreparations[mPrepared].smoothed);
         auto shown = std::move(mShown);
@@ -577,6 +587,9 @@ bool Renderer::prepareDrawing(int width, int height) {
         mDrawnStep = drawnStep;
     }
     if (mPrepared < mPreparations.size()) return true;
+    if (!mPreparations.empty())
+        log::info("The driver is prepared for every way of drawing: {} sets in {} steps, {:.2f} s.", mPrepared,
+                  mPreparingSteps, std::chrono::duration<double>(Clock::now() - mPreparingSince).count());
     mPreparations.clear();
     return false;
 }

@@ -4,6 +4,7 @@
 #include "engine/inner/gl_objects.h"
 #include "engine/inner/render_pass.h"
 
+#include <chrono>
 #include <functional>
 #include <limits>
 
@@ -69,10 +70,13 @@ public:
     /// After the swap, whether the window's buffer still holds the frame with its mark.
     bool showsMark();
 
-    /// Draws the next of a few sets of all the kinds of things that frames draw, into no pixel, so that the graphics
+    /// Draws the next few of the sets of all the kinds of things that frames draw, into no pixel, so that the graphics
     /// driver makes its code for each now, as while a loader shows, rather than in the frames of a scene. Says whether
-    /// any are left.
+    /// any are left. It draws one after another for `kPreparingPerStep`, and ends with the set that spends that.
     bool prepareDrawing(int width, int height);
+    static constexpr auto kPreparingPerStep = std::chrono::milliseconds(4);
+    /// How many of those sets have been drawn so far, and with the one being drawn.
+    size_t setsPrepared() const { return mPrepared; }
 
     /// Smoothing the edges of the world takes a software renderer about 70% longer. Hard edges are drawn straight into
     /// the window.
@@ -279,6 +283,8 @@ private:
     bool mCornerDrawn = true; ///< the pixel of the mark, since the last mark
     std::vector<Shown> mPreparations;
     size_t mPrepared = 0;
+    int mPreparingSteps = 0;
+    std::chrono::steady_clock::time_point mPreparingSince;
     unsigned mMarks = 0;
     long mTriangles = 0;
     bool mSmoothed = false, mLoaded = false; ///< in the last frame
