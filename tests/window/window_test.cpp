@@ -224,8 +224,9 @@ TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATi
         for (const float at : {heard + 2.5f, heard + 5, heard + 7.5f}) screen.after(at, askForKey);
         screen.after(heard + 9, engine::requestQuit);
     };
-    // A preparation that never ends ends the test.
-    screen.after(40, [&] {
+    // A preparation that never ends ends the test. At a first start, with none of the driver's code kept from the
+    // last, it took 10-12 s without a graphics card.
+    screen.after(60, [&] {
         if (!ready) engine::requestQuit();
     });
     // A wait that adds up the time of the steps and says when it ends, as a coach's hint does.
