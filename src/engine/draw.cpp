@@ -27,7 +27,8 @@ bool isInView(const Bounds& bounds, const Mat4& toClip) {
 
 void collectNodes(const Node& parent, const Mat4& parentMatrix, const Mat4& toClip, std::uint32_t mask,
                   std::vector<MeshItem>& items) {
-    for (const Node* node : parent.children()) {
+    for (const auto& child : parent.childrenInPlace()) {
+        const Node* node = child.get();
         if (!node->isActiveSelf() || node->localScale == Vec3(0)) continue;
         const Mat4 matrix = parentMatrix * node->localMatrix();
         if (node->mesh && node->visible && (mask >> (node->layer & 31) & 1) &&

@@ -76,6 +76,8 @@ public:
     Node* parent() const;
     /// A copy of the list, so the loop may change the tree.
     std::vector<Node*> children() const;
+    /// The list itself, for a walk that changes nothing in the tree, as the drawing's each time it looks.
+    std::span<const std::unique_ptr<Node>> childrenInPlace() const { return mChildren; }
     enum class Keep { WorldPose, LocalPose };
     void setParent(Node* parent, Keep keep = Keep::WorldPose);
     Node& createChild(std::string childName);

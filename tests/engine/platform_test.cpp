@@ -1,6 +1,7 @@
 #include "engine/clock.h"
 #include "engine/http.h"
 #include "engine/inner/model.h"
+#include "engine/inner/render_pass.h"
 #include "engine/inner/sound_file.h"
 #include "engine/inner/speakers.h"
 #include "engine/preferences.h"
@@ -418,6 +419,26 @@ TEST_F(Platform, APictureAskedForAgainInAnyCaseIsFoundWithoutACopyOfItsName) {
     EXPECT_TRUE(same);
     EXPECT_EQ(gAllocations - before, 0);
     files::setContentFolder(baked);
+}
+
+TEST_F(Platform, WhatACameraSeesIsCollectedWithoutACopyOfEachNodesChildren) {
+    // A still screen's drawing looks at what the camera sees several times a second.
+    const Camera& camera = Camera::createMain({0, 0, -5}, Vec3(0));
+    const auto allocationsToCollect = [&] {
+        const long before = gAllocations;
+        gCounting = true;
+        const RenderPass pass = RenderPass::collect(camera, true);
+        gCounting = false;
+        return gAllocations - before;
+    };
+    const long alone = allocationsToCollect();
+    // As a figure's skeleton: a chain of joints, each with another beside it.
+    Node* joint = &scene::create("figure");
+    for (int i = 0; i < 40; ++i) {
+        joint->createChild("finger");
+        joint = &joint->createChild("joint");
+    }
+    EXPECT_EQ(allocationsToCollect(), alone);
 }
 
 TEST_F(Platform, APictureNamedOnceIsWhatItsPathFindsWhateverTheCacheKeepsDropsOrForgets) {
