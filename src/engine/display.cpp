@@ -14,7 +14,6 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <malloc.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,23 +29,10 @@ const std::string kEdgesVerdict = "smoothededges";
     throw std::runtime_error(advice + " (" + SDL_GetError() + ")");
 }
 
-/// A frame's budget is made for a computer of this many cores.
-constexpr int kCoresOfAFrame = 8;
-
-/// The software renderer starts a thread for each core, unless told otherwise, and wakes them all for every frame,
-/// however little it draws. On a larger computer the threads beyond a frame's cores take a still screen's processor
-/// for frames that keep their budget without them. A graphics card's driver has no such setting.
-void limitRendererThreads() {
-    cpu_set_t cores;
-    if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > kCoresOfAFrame)
-        setenv("LP_NUM_THREADS", std::to_string(kCoresOfAFrame).c_str(), false);
-}
-
 class Video {
 public:
     explicit Video(Display::Kind kind) {
         const bool offScreen = kind == Display::Kind::OffScreen;
-        limitRendererThreads(); // before the driver is loaded
         if (offScreen) {
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
             SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");

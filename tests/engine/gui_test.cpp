@@ -2,7 +2,6 @@
 #include "engine/camera.h"
 #include "engine/display.h"
 #include "engine/draw.h"
-#include "engine/files.h"
 #include "engine/gui.h"
 #include "engine/inner/renderer.h"
 #include "engine/input.h"
@@ -15,7 +14,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -1099,27 +1097,6 @@ TEST_F(Gui, OnlyWhatMayLieInTheHazeIsDrawnWithItAndWhatIsShortOfItLooksTheSameEi
         EXPECT_EQ(nearFigure(3), nearFigure(0)) << edges;
         EXPECT_NE(nearFigure(4), nearFigure(0)) << edges;
     }
-}
-
-TEST_F(Gui, TheSoftwareRendererRunsNoMoreThreadsThanTheCoresAFrameIsMadeForUnlessToldOtherwise) {
-    const auto rendererThreads = [] {
-        Display display(Display::Kind::OffScreen);
-        display.draw();
-        int count = 0;
-        for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task"))
-            count += files::read(thread.path() / "comm").value_or("").starts_with("llvmpipe-");
-        return count;
-    };
-    const char* set = std::getenv("LP_NUM_THREADS");
-    const std::string given = set ? set : "";
-    unsetenv("LP_NUM_THREADS");
-    EXPECT_LE(rendererThreads(), 8);
-    setenv("LP_NUM_THREADS", "2", true);
-    EXPECT_EQ(rendererThreads(), 2);
-    if (given.empty())
-        unsetenv("LP_NUM_THREADS");
-    else
-        setenv("LP_NUM_THREADS", given.c_str(), true);
 }
 
 TEST_F(Gui, SmoothedEdgesAreGivenUpWhenFramesComeSlowlyUnlessTheyAreHeldToMeasureThem) {
