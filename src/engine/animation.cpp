@@ -291,21 +291,10 @@ void Animation::animate() {
         if (!state->mEvents.empty()) collectEvents(*state, from, due);
         playing.push_back(state.get());
     }
-    const auto ends = [](const AnimationState& state) {
-        const bool fadedOut = state.mFadeRate > 0 && state.mTargetWeight == 0 && state.weight == 0;
-        return fadedOut || (state.wrap == Wrap::Once && timeLeft(state) <= kSlack);
-    };
-    // Where nothing looks at this step's pose, the next step's stands for it, as long as the clips only play on: none
-    // ends, fades or calls back, and none fades in from the pose that the nodes hold.
-    float baseWeight = 0;
-    for (const AnimationState* state : playing) baseWeight += state->additive || state->layer != 0 ? 0 : state->weight;
-    const bool playsOn = !World::get().isLookedAt && due.empty() && (baseWeight == 0 || baseWeight >= 0.999f) &&
-                         std::ranges::none_of(playing, [&](const AnimationState* state) {
-                             return state->mFadeRate > 0 || ends(*state);
-                         });
-    if (!playsOn) pose(playing);
+    pose(playing);
     for (AnimationState* state : playing) {
-        if (!ends(*state)) continue;
+        const bool fadedOut = state->mFadeRate > 0 && state->mTargetWeight == 0 && state->weight == 0;
+        if (!fadedOut && (state->wrap != Wrap::Once || timeLeft(*state) > kSlack)) continue;
         halt(*state);
         state->mFadeRate = 0;
     }

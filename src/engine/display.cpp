@@ -366,13 +366,9 @@ void Display::run() {
             continue;
         }
         const auto now = Clock::now();
-        // Of the steps that a still screen runs together, only what the last leaves is looked at.
         do {
+            engine::step();
             due += kStep;
-            if (steps > 0 && due <= now)
-                engine::stepUnseen();
-            else
-                engine::step();
         } while (due <= now);
         if (speakers) speakers->follow();
         // Once the first screen shows, as the loader runs, a few milliseconds a step.

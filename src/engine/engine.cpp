@@ -37,16 +37,6 @@ void step() {
     World::get().step();
 }
 
-void stepUnseen() {
-    World& world = World::get();
-    world.isLookedAt = false;
-    struct Seen {
-        World& world;
-        ~Seen() { world.isLookedAt = true; }
-    } seen{world};
-    step();
-}
-
 void stepFor(float seconds) {
     for (int left = roundToInt(seconds / Time::kStep); left > 0; --left) step();
 }

@@ -6,9 +6,6 @@
 namespace blorvy::engine {
 
 void step();
-/// A step whose result nothing looks at before the next step runs, as each but the last of those that a still screen
-/// runs together between two looks: the figures that only play on are posed in the next.
-void stepUnseen();
 /// As many steps as make that time.
 void stepFor(float seconds);
 

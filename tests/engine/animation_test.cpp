@@ -65,33 +65,6 @@ TEST_F(Clips, EventsFireAtBothEndsOnceAndNotWhenSkipped) {
     }
 }
 
-TEST_F(Clips, AStepThatNothingLooksAtLeavesThePoseToTheNextUnlessAClipEndsFadesOrCallsBackInIt) {
-    addSlide("walk", "leg", Wrap::Loop);
-    animation.play("walk");
-    engine::step();
-    const float held = leg.localPosition.x;
-    for (int step = 0; step < 5; ++step) engine::stepUnseen();
-    EXPECT_EQ(leg.localPosition.x, held);
-    engine::step();
-    EXPECT_NEAR(leg.localPosition.x, 10 * 7 / 60.f, 1e-3f);
-
-    // What is seen in a clip's call, the fades and the last pose of a clip that ends are posed all the same.
-    float seen = -1;
-    animation.addEvent("walk", 0.25f, animation, [&] { seen = leg.localPosition.x; });
-    while (seen < 0) engine::stepUnseen();
-    EXPECT_NEAR(seen, 10 * animation["walk"].time, 1e-3f);
-    addSlide("wave", "arm", Wrap::Once);
-    animation["wave"].layer = 1;
-    animation.crossFade("wave", 0.5f);
-    engine::stepUnseen();
-    EXPECT_GT(arm.localPosition.x, 0);
-    animation.play("wave");
-    animation["wave"].time = 1 - 1 / 120.f;
-    engine::stepUnseen();
-    EXPECT_FALSE(animation.isPlaying("wave"));
-    EXPECT_EQ(arm.localPosition.x, 10);
-}
-
 TEST_F(Clips, CrossFadesCutsAndAdds) {
     addSlide("slide", "arm", Wrap::Clamp);
     animation.addSubClip("slide", "late", 15, 30).speed = 0;

@@ -25,8 +25,6 @@ public:
 
     Node root{""};
     std::vector<Component*> components;
-    /// Whether what this step leaves may be looked at before the next step: see `engine::stepUnseen`.
-    bool isLookedAt = true;
 
     void step();
     void shutDown();
