@@ -14,6 +14,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -38,6 +39,8 @@ constexpr int kClassSize = 25, kEventsPerSave = 12, kEnrolling = 16;
 constexpr int kDistinctBlobs = 64;
 constexpr auto kSaveInterval = std::chrono::seconds(20);
 constexpr double kBudgetMilliseconds = 50;
+/// The server's peak memory, which this process holds with its devices' few requests on their way.
+constexpr double kBudgetMegabytes = 200;
 
 struct Learner {
     int id = 0;
@@ -301,9 +304,12 @@ int main(int argc, char** argv) {
     });
     std::sort(milliseconds.begin(), milliseconds.end());
     const double slow = milliseconds[milliseconds.size() * 99 / 100];
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    const double megabytes = static_cast<double>(used.ru_maxrss) / 1024;
     fmt::print("{} learners, {} requests: median {:.1f} ms, 99th percentile {:.1f} ms (budget {}), slowest {:.1f} ms; "
-               "{} refused, {} learners with lost data\n",
+               "{} refused, {} learners with lost data; at most {:.1f} MB resident, server and devices (budget {})\n",
                count, milliseconds.size(), milliseconds[milliseconds.size() / 2], slow, kBudgetMilliseconds,
-               milliseconds.back(), refused, lost);
-    return refused == 0 && lost == 0 && slow <= kBudgetMilliseconds ? 0 : 1;
+               milliseconds.back(), refused, lost, megabytes, kBudgetMegabytes);
+    return refused == 0 && lost == 0 && slow <= kBudgetMilliseconds && megabytes <= kBudgetMegabytes ? 0 : 1;
 }
