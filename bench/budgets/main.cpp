@@ -88,8 +88,12 @@ double secondsToFirstPicture() {
 }
 
 /// Of one core, in percent, over 10 s, by the real program on its first screen, once that has stood still for a while.
+/// Its edges are hard, as the game keeps them once this computer has judged them so, whatever a first start would
+/// judge now: one that judges at each start may draw them smoothed in one run and hard in the next.
 double processorOnStillSignIn() {
     const test::TemporaryFolder data;
+    if (!files::write(data.path() / "preferences.json", R"({"smoothededges": 0})"))
+        throw std::runtime_error("Cannot keep the edges hard for the game.");
     const auto command =
         fmt::format("echo $$; exec {} --data {} >/dev/null 2>&1", program("blorvy"), shellWord(data.path()));
     const Pipe pipe(popen(command.c_str(), "r"), pclose);
@@ -129,7 +133,8 @@ int keepToCores(int wanted) {
 }
 
 void addStillScreens(Table& table) {
-    table.add("processor, still sign-in screen (% of a core)", processorOnStillSignIn(), 1);
+    table.add("processor, still sign-in screen (% of a core)", processorOnStillSignIn(), 1,
+              "hard edges, from its 10th second to its 20th");
     const Json board = measureApart("--measure-still ActivityBoard");
     table.add("processor, still activity board (% of a core)", board["processor"], 1,
               board["reminded"] ? "hard edges, after its first reminder" : "hard edges, no reminder heard");
