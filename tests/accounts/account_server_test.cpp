@@ -1,12 +1,15 @@
 #include "accounts/account_server.h"
+#include "accounts/password.h"
 #include "support/folders.h"
 #include "wire/crc32.h"
 #include "wire/encoding.h"
 #include "wire/packed_blob.h"
 
+#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 #include <sqlite3.h>
 
 #include <fmt/format.h>
@@ -19,6 +22,59 @@
 #include <mutex>
 #include <set>
 #include <thread>
+
+namespace {
+std::mutex gCallsMutex;
+std::set<std::thread::id> gHashingThreads;
+std::atomic<int> gPrepared = 0;
+thread_local bool tRunningScript = false;
+
+template <typename Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+} // namespace
+
+// Defined here, these are called first: each password hash notes the thread it runs on, and each statement prepared
+// from outside a script is counted.
+extern "C" int EVP_PBE_scrypt(const char* pass, size_t passLength, const unsigned char* salt, size_t saltLength,
+                              uint64_t cost, uint64_t blockSize, uint64_t lanes, uint64_t memory, unsigned char* key,
+                              size_t keyLength) {
+    using Hash = int (*)(const char*, size_t, const unsigned char*, size_t, uint64_t, uint64_t, uint64_t, uint64_t,
+                         unsigned char*, size_t);
+    static const auto hash = next<Hash>("EVP_PBE_scrypt");
+    {
+        const std::lock_guard lock(gCallsMutex);
+        gHashingThreads.insert(std::this_thread::get_id());
+    }
+    return hash(pass, passLength, salt, saltLength, cost, blockSize, lanes, memory, key, keyLength);
+}
+
+extern "C" int sqlite3_prepare_v2(sqlite3* connection, const char* sql, int bytes, sqlite3_stmt** statement,
+                                  const char** tail) {
+    using Prepare = int (*)(sqlite3*, const char*, int, sqlite3_stmt**, const char**);
+    static const auto prepare = next<Prepare>("sqlite3_prepare_v2");
+    gPrepared += !tRunningScript;
+    return prepare(connection, sql, bytes, statement, tail);
+}
+
+extern "C" int sqlite3_prepare_v3(sqlite3* connection, const char* sql, int bytes, unsigned flags,
+                                  sqlite3_stmt** statement, const char** tail) {
+    using Prepare = int (*)(sqlite3*, const char*, int, unsigned, sqlite3_stmt**, const char**);
+    static const auto prepare = next<Prepare>("sqlite3_prepare_v3");
+    gPrepared += !tRunningScript;
+    return prepare(connection, sql, bytes, flags, statement, tail);
+}
+
+extern "C" int sqlite3_exec(sqlite3* connection, const char* sql, int (*callback)(void*, int, char**, char**),
+                            void* argument, char** error) {
+    using Run = int (*)(sqlite3*, const char*, int (*)(void*, int, char**, char**), void*, char**);
+    static const auto run = next<Run>("sqlite3_exec");
+    const bool outer = !std::exchange(tRunningScript, true);
+    const int status = run(connection, sql, callback, argument, error);
+    if (outer) tRunningScript = false;
+    return status;
+}
 
 namespace blorvy::accounts {
 namespace {
@@ -580,6 +636,43 @@ TEST(AccountStore, CommitsAndAnswersOnWhileItsLogIsCopiedIntoTheFile) {
     disk.open();
     store.reset();
     EXPECT_EQ(AccountStore(folder.path()).blob(learner), blob(saves + kMore - 1));
+}
+
+TEST(AccountStore, HashesEveryPasswordOnOneThreadOfItsOwn) {
+    // scrypt's 16 MB stay with the allocator of the thread that hashed: a server whose every worker hashed would hold
+    // them many times over.
+    {
+        const std::lock_guard lock(gCallsMutex);
+        gHashingThreads.clear();
+    }
+    std::set<std::thread::id> callers;
+    {
+        std::vector<std::jthread> hashing;
+        for (int i = 0; i < 4; ++i)
+            hashing.emplace_back([] { EXPECT_TRUE(digestMatchesHash(kDigest, hashDigest(kDigest))); });
+        for (const auto& thread : hashing) callers.insert(thread.get_id());
+    }
+    const std::lock_guard lock(gCallsMutex);
+    EXPECT_EQ(gHashingThreads.size(), 1u);
+    for (const std::thread::id caller : callers) EXPECT_FALSE(gHashingThreads.contains(caller));
+    EXPECT_FALSE(gHashingThreads.contains(std::this_thread::get_id()));
+}
+
+TEST(AccountStore, PreparesEachStatementOnceAndKeepsItForTheSavesAndReadsAfter) {
+    const test::TemporaryFolder folder;
+    AccountStore store(folder.path());
+    store.addAccount(kEmail, "secret");
+    const int learner = store.addLearner(kEmail, {.name = "Sam"});
+    const auto saveAndRead = [&](int round) {
+        store.storeBlob(learner, {wire::packBlob(fmt::format("[[save {}]]", round))});
+        store.addEvents({{learner, round, "PUX_INFO", "{}"}});
+        EXPECT_EQ(store.blob(learner), wire::packBlob(fmt::format("[[save {}]]", round)));
+        EXPECT_EQ(store.events(learner).size(), round + 1);
+    };
+    saveAndRead(0);
+    const int preparedAtFirst = gPrepared;
+    for (int round = 1; round < 20; ++round) saveAndRead(round);
+    EXPECT_EQ(gPrepared - preparedAtFirst, 0);
 }
 
 TEST(Tickets, Expire) {
