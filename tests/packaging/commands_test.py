@@ -65,6 +65,11 @@ class ArgumentsAreCheckedFirst(Folder):
                 self.assertIn(message, result.stderr)
                 self.assertFalse(data.exists(), "work was done")
 
+    def test_the_bench_refuses_scenes_that_it_cannot_find(self):
+        result = run([str(BUILD / "blorvy-bench"), "--quick", "--scenes", "NoSuchScene"])
+        self.assertNotEqual(result.returncode, 0)
+        self.assertIn('No scene that can be played has "NoSuchScene" in its name', result.stderr)
+
     def test_missing_content_says_what_to_do_where_the_game_is(self):
         environment = dict(os.environ, BLORVY_CONTENT=str(self.folder / "none"))
         result = run([str(BUILD / "blorvy"), "--data", str(self.folder / "data")], environment)
@@ -105,6 +110,30 @@ class ArgumentsAreCheckedFirst(Folder):
                 result = run([str(self.folder / "play")] + arguments)
                 self.assertTrue(marker.exists())
                 marker.unlink()
+
+
+class Builds(Folder):
+    """The build that ./play makes for a family, and those that ./check makes for the tests and the sanitizers."""
+
+    def test_the_release_is_optimised_without_the_library_checks_that_the_tests_and_sanitizers_keep(self):
+        cases = [
+            ("release", ["-DCMAKE_BUILD_TYPE=Release", "-DBLORVY_TESTS=OFF"], "-O2", False),
+            ("release with the tests", ["-DCMAKE_BUILD_TYPE=Release", "-DBLORVY_TESTS=ON"], "-O2", True),
+            ("sanitizers", ["-DCMAKE_BUILD_TYPE=Sanitize", "-DBLORVY_TESTS=OFF"], None, True),
+        ]
+        for name, options, optimised, checked in cases:
+            with self.subTest(build=name):
+                build = self.folder / name.replace(" ", "-")
+                command = ["cmake", "-S", str(SOURCE), "-B", str(build), "-G", "Ninja", "--log-level=ERROR"] + options
+                configured = subprocess.run(command, capture_output=True, text=True, timeout=240)
+                self.assertEqual(configured.returncode, 0, configured.stderr)
+                commands = json.loads((build / "compile_commands.json").read_text())
+                # The rules of a game, which are the game's own code.
+                game = next(c["command"].split() for c in commands if "/src/games/" in c["file"])
+                if optimised:
+                    self.assertIn(optimised, game)
+                    self.assertNotIn("-O1", game)
+                self.assertEqual("-D_GLIBCXX_ASSERTIONS" in game, checked)
 
 
 class FirstAccount(Folder):
