@@ -1,3 +1,4 @@
+#include "budgets/screen.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/display.h"
@@ -147,6 +148,30 @@ TEST_F(Window, TheVerdictOnSmoothedEdgesIsKeptFromOneStartToTheNext) {
     DevicePrefs::setInt("smoothededges", !judged);
     EXPECT_EQ(start(), !judged);
     EXPECT_EQ(DevicePrefs::getInt("smoothededges", -1), !judged);
+}
+
+TEST_F(Window, TheBenchTimesTheFirstPictureByTheSceneThatTheWindowShowsNotByABlankFrameBeforeIt) {
+    Image backdrop(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) backdrop.set(x, y, {std::uint8_t(x * 8), std::uint8_t(y * 8), 140, 255});
+    const TexturePtr picture = Texture::fromImage("backdrop", backdrop);
+    // Blank frames for a second, as a game shows while its first scene loads, and then the scene.
+    std::atomic<double> shownAt = 0;
+    auto& screen = scene::spawn<test::Scripted>();
+    screen.drawing = [&] {
+        if (shownAt > 0) gui::picture(kScreen, picture);
+    };
+    screen.after(1, [&] { shownAt = bench::now(); });
+    screen.after(4, engine::requestQuit);
+    const double start = bench::now();
+    std::optional<double> seconds;
+    std::thread measuring([&] { seconds = bench::secondsUntilWindowShowsAScene(getpid(), start, 20); });
+    Display(Display::Kind::Window).run();
+    measuring.join();
+
+    ASSERT_TRUE(seconds) << "no picture was seen";
+    EXPECT_GE(start + *seconds, shownAt);
+    EXPECT_LT(start + *seconds, shownAt + 2);
 }
 
 TEST_F(Window, AStillScreenSleepsBetweenFewStepsThatKeepTheGameTimeAndAnInputATimerAWaitOrASoundWakesIt) {
