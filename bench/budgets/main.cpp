@@ -137,7 +137,8 @@ void addStillScreens(Table& table) {
               "hard edges, from its 10th second to its 20th");
     const Json board = measureApart("--measure-still ActivityBoard");
     table.add("processor, still activity board (% of a core)", board["processor"], 1,
-              board["reminded"] ? "hard edges, after its first reminder" : "hard edges, no reminder heard");
+              board["reminded"] ? "hard edges, the 10 s from 4 s after its first reminder ended"
+                                : "hard edges, no reminder heard");
 }
 
 /// The peak memory of the game in the scenes of a run: its resident size, which is what its pages take counted once,
