@@ -33,7 +33,16 @@ bool gSlowFrames = false;
 int gLightsSet = 0; ///< calls that set a program's three numbers, as of a light or the haze
 bool gAskWhetherFillsShow = false;
 int gFillsDrawn = 0, gFillsShown = 0;
+int gHandOvers = 0; ///< of what was sent so far, to the driver
 } // namespace
+
+// Counts what hands the driver what has been sent. Defined here, this is called in place of the library's.
+extern "C" void glFlush() {
+    using Flush = void (*)();
+    static const auto flush = reinterpret_cast<Flush>(dlsym(RTLD_NEXT, "glFlush"));
+    ++gHandOvers;
+    flush();
+}
 
 // Makes frames slower than 60 a second when asked. Defined here, this is called in place of the library's.
 extern "C" void glFinish() {
@@ -1096,6 +1105,47 @@ TEST_F(Gui, OnlyWhatMayLieInTheHazeIsDrawnWithItAndWhatIsShortOfItLooksTheSameEi
         const auto nearFigure = [&](size_t frame) { return frames[frame].at(200, 480); };
         EXPECT_EQ(nearFigure(3), nearFigure(0)) << edges;
         EXPECT_NE(nearFigure(4), nearFigure(0)) << edges;
+    }
+}
+
+TEST_F(Gui, AHeavyWorldIsHandedToTheDriverInPiecesAsItIsSentAndALightOneWhole) {
+    // A wall of 1,200 triangles: a grid of 20 by 30 cells before the camera.
+    Mesh::Part wall;
+    for (int row = 0; row <= 30; ++row)
+        for (int column = 0; column <= 20; ++column)
+            wall.vertices.push_back({.position = {column / 20.f - 0.5f, 0.5f - row / 30.f, 0}});
+    for (std::uint32_t row = 0; row < 30; ++row)
+        for (std::uint32_t column = 0; column < 20; ++column) {
+            const std::uint32_t at = row * 21 + column, below = at + 21;
+            wall.indices.insert(wall.indices.end(), {at, at + 1, below + 1, at, below + 1, below});
+        }
+    const auto mesh = std::make_shared<Mesh>(std::vector{wall});
+    // As many triangles as the heaviest scenes have, and a wall alone; each wall a step farther than the last.
+    for (const int walls : {24, 1}) {
+        const std::string what = fmt::format("{} walls", walls);
+        scene::add(what, [&] {
+            Camera::createMain({0, 0, -5}, Vec3(0));
+            for (int i = 0; i < walls; ++i) {
+                Node& figure = scene::create("wall");
+                figure.mesh = mesh;
+                figure.materials = {{.color = Color(0.3f + 0.02f * i, 0.5f, 0.2f, 1)}};
+                figure.localPosition = {0.05f * i - 0.6f, 0, float(i)};
+            }
+        });
+        scene::load(what);
+        Display display(Display::Kind::OffScreen);
+        display.keepEdges(false);
+        engine::step();
+        display.capture(); // the walls are taken to the GPU
+        gHandOvers = 0;
+        display.capture();
+        EXPECT_EQ(display.triangleCount(), walls * 1200 + 2) << what; // and the sky
+        // So that the driver's threads fill the first walls' pixels while the last are sent; a light world wakes them
+        // once, at the frame's end.
+        if (walls > 1)
+            EXPECT_GE(gHandOvers, 3) << what;
+        else
+            EXPECT_EQ(gHandOvers, 0) << what;
     }
 }
 

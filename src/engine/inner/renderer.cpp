@@ -819,7 +819,12 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
     setEnabled(GL_CULL_FACE, !material.doubleSided);
     glFrontFace(mirrored == mUpright ? GL_CCW : GL_CW); // clockwise, but for the upside-down drawing
     (*geometries)[item.part].draw();
-    mTriangles += item.mesh->parts()[item.part].indices.size() / 3;
+    const long triangles = long(item.mesh->parts()[item.part].indices.size() / 3);
+    mTriangles += triangles;
+    if ((mTrianglesHeld += triangles) >= kTrianglesPerHandOver) {
+        glFlush();
+        mTrianglesHeld = 0;
+    }
 }
 
 void Renderer::limitMeshesTo(std::optional<Rect> pixels, Rect surface) {
@@ -1455,7 +1460,7 @@ Image Renderer::readScreen() {
 }
 
 void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::optional<Hidden> given) {
-    mTriangles = 0;
+    mTriangles = mTrianglesHeld = 0;
     mSmoothed = mLoaded = false;
     gl::Picture::trim();
     mViewport = letterbox(shown.width, shown.height);

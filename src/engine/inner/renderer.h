@@ -256,6 +256,11 @@ private:
     /// With `program` instead of the sprites' own, which must take their vertices.
     void flushSprites(GLuint program = 0);
 
+    /// Once meshes of this many triangles have been sent since the last hand-over, they are handed to the driver: a
+    /// software renderer's threads then fill their pixels while the next are sent, rather than all after the last.
+    static constexpr long kTrianglesPerHandOver = 8000;
+    long mTrianglesHeld = 0;
+
     MeshProgram mMeshPrograms[8];
     /// The flat program draws sprites whose picture is white, so that no pixel looks it up.
     GLuint mSpriteProgram = 0, mSkyProgram = 0, mFlatProgram = 0, mSpriteArray = 0, mSpriteBuffer = 0;
