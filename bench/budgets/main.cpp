@@ -1,3 +1,4 @@
+#include "beside.h"
 #include "engine/files.h"
 #include "engine/text.h"
 #include "page.h"
@@ -56,12 +57,12 @@ Json measureApart(const std::string& arguments) {
 class Table {
 public:
     void add(const std::string& name, double value, double budget, const std::string& remark = "") {
-        fmt::print("{:<52}{:>9.3f}{:>9}  {}{}\n", name, value, budget, value > budget ? "OVER  " : "", remark);
+        fmt::print("{:<62}{:>9.3f}{:>9}  {}{}\n", name, value, budget, value > budget ? "OVER  " : "", remark);
         std::fflush(stdout);
         rows.push_back({{"name", name}, {"value", value}, {"budget", budget}});
     }
     static void skip(const std::string& name, double budget, const std::string& why) {
-        fmt::print("{:<52}{:>9}{:>9}  {}\n", name, "-", budget, why);
+        fmt::print("{:<62}{:>9}{:>9}  {}\n", name, "-", budget, why);
     }
 
     Json rows = Json::array();
@@ -100,18 +101,13 @@ double processorOnStillSignIn() {
     char line[64] = {};
     const pid_t game = std::fgets(line, sizeof line, pipe.get()) ? std::atoi(line) : 0;
     if (game <= 0) throw std::runtime_error("The game did not start.");
-    const auto processorSeconds = [&] {
-        const std::string stat = files::read(fmt::format("/proc/{}/stat", game)).value_or("");
-        const auto fields = text::split(stat.substr(stat.rfind(')') + 2), ' ');
-        if (fields.size() < 13) throw std::runtime_error("The game ended early.");
-        return (std::stod(fields[11]) + std::stod(fields[12])) / sysconf(_SC_CLK_TCK);
-    };
     std::this_thread::sleep_for(std::chrono::seconds(10));
-    const double start = processorSeconds();
+    const auto start = processorSeconds(game);
     std::this_thread::sleep_for(std::chrono::seconds(10));
-    const double used = processorSeconds() - start;
+    const auto end = processorSeconds(game);
     kill(game, SIGKILL);
-    return 100 * used / 10;
+    if (!start || !end) throw std::runtime_error("The game ended early.");
+    return 100 * (*end - *start) / 10;
 }
 
 /// The frame budget is that of a computer of 8 cores.
@@ -132,13 +128,36 @@ int keepToCores(int wanted) {
     return count;
 }
 
-void addStillScreens(Table& table) {
-    table.add("processor, still sign-in screen (% of a core)", processorOnStillSignIn(), 1,
-              "hard edges, from its 10th second to its 20th");
+/// Shown where the comparison program was not measured and a budget of the game's own stands in for its figure.
+std::string standIn(const Comparison& theirs) {
+    return "stand-in budget: " + theirs.unmeasured;
+}
+
+/// The game's first picture takes at most 0.4 s, and at most 0.4 of the comparison program's time.
+void addStart(Table& table, const Comparison& theirs) {
+    const double ours = secondsToFirstPicture();
+    table.add("start to first picture (s)", ours, 0.4);
+    const std::string name = "start to first picture, to the comparison program's";
+    if (!theirs.unmeasured.empty()) return Table::skip(name, 0.4, "not measured: " + theirs.unmeasured);
+    table.add(name, ours / theirs.firstPicture, 0.4,
+              fmt::format("the game {:.3f} s, the comparison program {:.3f} s, each the middle one of 5 first starts",
+                          ours, theirs.firstPicture));
+}
+
+/// A still screen takes at most what the comparison program takes on its still menu.
+void addStillScreens(Table& table, const Comparison& theirs) {
+    const bool measured = theirs.unmeasured.empty();
+    const double budget = measured ? std::round(theirs.stillMenu * 100) / 100 : 1;
+    const std::string against =
+        measured ? fmt::format("; budget: the comparison program's still menu, {:.2f} % of a core", theirs.stillMenu)
+                 : "; " + standIn(theirs);
+    table.add("processor, still sign-in screen (% of a core)", processorOnStillSignIn(), budget,
+              "hard edges, from its 10th second to its 20th" + against);
     const Json board = measureApart("--measure-still ActivityBoard");
-    table.add("processor, still activity board (% of a core)", board["processor"], 1,
-              board["reminded"] ? "hard edges, the 10 s from 4 s after its first reminder ended"
-                                : "hard edges, no reminder heard");
+    table.add("processor, still activity board (% of a core)", board["processor"], budget,
+              (board["reminded"] ? "hard edges, the 10 s from 4 s after its first reminder ended"
+                                 : "hard edges, no reminder heard") +
+                  against);
 }
 
 /// The peak memory of the game in the scenes of a run: its resident size, which is what its pages take counted once,
@@ -152,25 +171,36 @@ struct Peak {
 /// largest of its scenes and of the game just before the page opens). Both sides count each page of memory once, so
 /// the figure does not move with what else runs; where the system does not tell where the pages are, both sides are
 /// the proportional share instead.
-void addPageMemory(Table& table, Peak scenes) {
+void addPageMemory(Table& table, Peak scenes, const Comparison& theirs) {
     constexpr double kMostGrowth = 1 / 0.63;
     const Json page = measureApart("--measure-page");
     const bool once = page["with_page_once"] > 0;
     const double withPage = once ? page["with_page_once"] : page["with_page"];
     const double peak = once ? std::max(page["game_alone_once"].get<double>(), scenes.resident)
                              : std::max(page["game_alone"].get<double>(), scenes.proportional);
-    table.add(once ? "memory with a lesson page, game and browser (MB)"
-                   : "memory with a lesson page, game and browser (MB, PSS)",
-              withPage, std::round(peak * kMostGrowth),
-              fmt::format("{}{} processes; PSS: {:.0f} MB, the game's {:.0f} MB before the page and {:.0f} MB with it, "
-                          "the browser's own {:.0f} MB",
-                          once ? "each page once; " : "", page["processes"].get<int>(), page["with_page"].get<double>(),
-                          page["game_alone"].get<double>(), page["game_with_page"].get<double>(),
-                          page["browser_own"].get<double>()));
+    const std::string standing = theirs.unmeasured.empty() ? "" : standIn(theirs) + "; ";
+    table.add(
+        once ? "memory with a lesson page, game and browser (MB)"
+             : "memory with a lesson page, game and browser (MB, PSS)",
+        withPage, std::round(peak * kMostGrowth),
+        standing +
+            fmt::format("{}{} processes; PSS: {:.0f} MB, the game's {:.0f} MB before the page and {:.0f} MB with it, "
+                        "the browser's own {:.0f} MB",
+                        once ? "each page once; " : "", page["processes"].get<int>(), page["with_page"].get<double>(),
+                        page["game_alone"].get<double>(), page["game_with_page"].get<double>(),
+                        page["browser_own"].get<double>()));
     table.add("memory with a lesson page, to the game's peak", withPage / peak, std::round(kMostGrowth * 100) / 100,
-              fmt::format("the game's peak {:.0f} MB, before the page {:.0f} MB, the largest scene {:.0f} MB", peak,
-                          once ? page["game_alone_once"].get<double>() : page["game_alone"].get<double>(),
-                          once ? scenes.resident : scenes.proportional));
+              standing +
+                  fmt::format("the game's peak {:.0f} MB, before the page {:.0f} MB, the largest scene {:.0f} MB", peak,
+                              once ? page["game_alone_once"].get<double>() : page["game_alone"].get<double>(),
+                              once ? scenes.resident : scenes.proportional));
+    // Its one process's peak resident size counts each of its pages once, as the game's figure does where it can.
+    const std::string name = "memory with a lesson page, to the comparison program's peak";
+    if (!theirs.unmeasured.empty()) return Table::skip(name, 1, "not measured: " + theirs.unmeasured);
+    const double theirPeak = once ? theirs.peakResident : theirs.peakProportional;
+    table.add(name, withPage / theirPeak, 1,
+              fmt::format("its peak {:.0f} MB{}, with {}", theirPeak, once ? "" : " PSS",
+                          once ? theirs.residentPeakIn : theirs.proportionalPeakIn));
 }
 
 std::vector<std::string> scenesContaining(const std::string& only) {
@@ -262,11 +292,12 @@ struct Arguments {
 
 void measure(const Arguments& arguments) {
     const auto scenes = scenesContaining(arguments.scenes);
+    const Comparison theirs = installAndMeasureComparison();
     Table table;
-    fmt::print("{:<52}{:>9}{:>9}\n", "", "measured", "budget");
-    table.add("start to first picture (s)", secondsToFirstPicture(), 0.4);
-    addStillScreens(table);
-    addPageMemory(table, addScenes(table, scenes));
+    fmt::print("{:<62}{:>9}{:>9}\n", "", "measured", "budget");
+    addStart(table, theirs);
+    addStillScreens(table, theirs);
+    addPageMemory(table, addScenes(table, scenes), theirs);
     addContent(table);
     if (arguments.quick) {
         Table::skip("whole course, simulated (minutes)", 20, "not with --quick");

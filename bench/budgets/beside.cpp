@@ -1,0 +1,201 @@
+#include "beside.h"
+
+#include "engine/files.h"
+#include "engine/text.h"
+#include "screen.h"
+#include "support/folders.h"
+
+#include <fmt/core.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace blorvy::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Where its package puts it.
+constexpr const char* kComparisonProgram = "/usr/games/gcompris-qt";
+
+/// Its activities that teach reading, which a lesson page compares with; each is started on its own.
+constexpr const char* kReadingActivities[] = {
+    "click_on_letter", "letter-in-word", "missing-letter", "lang",
+    "readingh",        "wordsgame",      "gletters",       "alphabet-sequence"};
+
+/// The comparison program started with all that it keeps in `data`, killed when this goes.
+/// Its own choices are left as they are: a renderer chosen on its command line would be kept for later starts.
+class Started {
+public:
+    Started(const fs::path& data, const std::vector<std::string>& arguments) {
+        const std::pair<std::string_view, fs::path> folders[] = {{"HOME=", data},
+                                                                 {"XDG_CONFIG_HOME=", data / "config"},
+                                                                 {"XDG_DATA_HOME=", data / "data"},
+                                                                 {"XDG_CACHE_HOME=", data / "cache"}};
+        std::vector<std::string> environment;
+        for (char** variable = environ; *variable; ++variable)
+            if (std::ranges::none_of(
+                    folders, [&](const auto& folder) { return std::string_view(*variable).starts_with(folder.first); }))
+                environment.emplace_back(*variable);
+        for (const auto& [name, folder] : folders) environment.push_back(std::string(name) + folder.string());
+        std::vector<std::string> command{kComparisonProgram};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+
+        const auto pointers = [](std::vector<std::string>& words) {
+            std::vector<char*> result;
+            for (std::string& word : words) result.push_back(word.data());
+            result.push_back(nullptr);
+            return result;
+        };
+        auto argv = pointers(command), envp = pointers(environment);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        started = now();
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (failed != 0) throw std::runtime_error("the comparison program did not start");
+    }
+    Started(const Started&) = delete;
+    ~Started() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+
+    /// A field of /proc/PID/status in kB, as MB. Absent once the process has ended.
+    std::optional<double> megabytes(std::string_view key) const {
+        return field(fmt::format("/proc/{}/status", pid), key);
+    }
+    /// Its proportional share of all that it maps, in MB.
+    std::optional<double> proportional() const { return field(fmt::format("/proc/{}/smaps_rollup", pid), "Pss"); }
+
+    pid_t pid = 0;
+    double started = 0; ///< on the clock of `now()`
+
+private:
+    static std::optional<double> field(const std::string& file, std::string_view key) {
+        const std::string lines = "\n" + files::read(file).value_or("");
+        const size_t at = lines.find(fmt::format("\n{}:", key));
+        if (at == lines.npos) return std::nullopt;
+        return std::atof(lines.c_str() + at + key.size() + 2) / 1024;
+    }
+};
+
+void wait(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+/// Starts it in `data` and waits until its window shows a scene; says how long that took.
+double untilFirstPicture(const fs::path& data) {
+    const Started program(data, {});
+    const auto seconds = secondsUntilWindowShowsAScene(program.pid, program.started, 30);
+    if (!seconds) throw std::runtime_error("the comparison program showed no picture within 30 s");
+    return *seconds;
+}
+
+/// The middle one of five first starts, each with a fresh folder, its welcome and all.
+double firstPicture() {
+    std::vector<double> times;
+    while (times.size() < 5) times.push_back(untilFirstPicture(test::TemporaryFolder().path()));
+    std::ranges::sort(times);
+    return times[2];
+}
+
+/// Once it has started in a folder, later starts open straight on its menu.
+void startOnce(const fs::path& data) {
+    const Started program(data, {});
+    if (!secondsUntilWindowShowsAScene(program.pid, program.started, 30))
+        throw std::runtime_error("the comparison program showed no picture within 30 s");
+    const fs::path settings = data / "config" / "gcompris" / "gcompris-qt.conf";
+    for (int tries = 0; tries < 100 && !text::contains(files::read(settings).value_or(""), "exeCount="); ++tries)
+        wait(0.1);
+}
+
+std::runtime_error endedEarly() {
+    return std::runtime_error("the comparison program ended while it was measured");
+}
+
+void measureIn(Comparison& result) {
+    result.firstPicture = firstPicture();
+    const test::TemporaryFolder data;
+    startOnce(data.path());
+
+    const auto keepPeak = [&](const Started& program, const std::string& where) {
+        const auto resident = program.megabytes("VmHWM"), proportional = program.proportional();
+        if (!resident || !proportional) throw endedEarly();
+        if (*resident > result.peakResident) result.peakResident = *resident, result.residentPeakIn = where;
+        if (*proportional > result.peakProportional)
+            result.peakProportional = *proportional, result.proportionalPeakIn = where;
+    };
+    {
+        const Started menu(data.path(), {});
+        wait(10);
+        const auto before = processorSeconds(menu.pid);
+        wait(10);
+        const auto after = processorSeconds(menu.pid);
+        if (!before || !after) throw endedEarly();
+        result.stillMenu = 100 * (*after - *before) / 10;
+        keepPeak(menu, "its menu");
+    }
+    // An activity reaches its peak within a few seconds of its start: it is read once it has stood for 5 s.
+    constexpr int kAtLeast = 10, kStood = 5, kAtMost = 15;
+    for (const std::string activity : kReadingActivities) {
+        const Started program(data.path(), {"--launch", activity});
+        double highest = 0;
+        for (int second = 1, since = 0; second <= kAtMost && !(second > kAtLeast && since >= kStood); ++second) {
+            wait(program.started + second - now());
+            const auto resident = program.megabytes("VmHWM");
+            if (!resident) throw endedEarly();
+            since = *resident > highest ? 0 : since + 1;
+            highest = std::max(highest, *resident);
+        }
+        keepPeak(program, activity);
+    }
+}
+
+} // namespace
+
+std::optional<double> processorSeconds(pid_t process) {
+    const std::string stat = files::read(fmt::format("/proc/{}/stat", process)).value_or("");
+    const size_t end = stat.rfind(')');
+    if (end == stat.npos) return std::nullopt;
+    const auto fields = text::split(stat.substr(end + 2), ' ');
+    if (fields.size() < 13) return std::nullopt;
+    return (std::stod(fields[11]) + std::stod(fields[12])) / sysconf(_SC_CLK_TCK);
+}
+
+Comparison installAndMeasureComparison() {
+    const fs::path tools = test::sourceFolder() / "tools";
+    const auto word = [](const fs::path& path) { return "'" + text::replace(path.string(), "'", "'\\''") + "'"; };
+    const std::string install =
+        fmt::format("{} {} >&2", word(tools / "install-packages"), word(tools / "packages-bench.txt"));
+    const bool installed = std::system(install.c_str()) == 0;
+    Comparison result;
+    if (access(kComparisonProgram, X_OK) != 0) {
+        result.unmeasured = installed ? "the comparison program is not installed"
+                                      : "the comparison program is not installed, and could not be installed here";
+        return result;
+    }
+    try {
+        measureIn(result);
+    } catch (const std::exception& failure) {
+        result = {.unmeasured = failure.what()};
+    }
+    return result;
+}
+
+} // namespace blorvy::bench
