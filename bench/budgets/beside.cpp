@@ -120,9 +120,15 @@ void startOnce(const fs::path& data) {
     const Started program(data, {});
     if (!secondsUntilWindowShowsAScene(program.pid, program.started, 30))
         throw std::runtime_error("the comparison program showed no picture within 30 s");
-    const fs::path settings = data / "config" / "gcompris" / "gcompris-qt.conf";
-    for (int tries = 0; tries < 100 && !text::contains(files::read(settings).value_or(""), "exeCount="); ++tries)
-        wait(0.1);
+    // It counts its starts in its settings, a second or so after it has started.
+    const auto counted = [&] {
+        std::error_code ignored;
+        for (const auto& file : fs::recursive_directory_iterator(data / "config", ignored))
+            if (file.is_regular_file() && text::contains(files::read(file.path()).value_or(""), "exeCount="))
+                return true;
+        return false;
+    };
+    for (int tries = 0; tries < 100 && !counted(); ++tries) wait(0.1);
 }
 
 std::runtime_error endedEarly() {
