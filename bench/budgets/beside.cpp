@@ -30,10 +30,9 @@ namespace fs = std::filesystem;
 /// Where its package puts it.
 constexpr const char* kComparisonProgram = "/usr/games/gcompris-qt";
 
-/// Its activities that teach reading, which a lesson page compares with; each is started on its own.
-constexpr const char* kReadingActivities[] = {
-    "click_on_letter", "letter-in-word", "missing-letter", "lang",
-    "readingh",        "wordsgame",      "gletters",       "alphabet-sequence"};
+std::string shellWord(const fs::path& path) {
+    return "'" + text::replace(path.string(), "'", "'\\''") + "'";
+}
 
 /// The comparison program started with all that it keeps in `data`, killed when this goes.
 /// Its own choices are left as they are: a renderer chosen on its command line would be kept for later starts.
@@ -135,41 +134,86 @@ std::runtime_error endedEarly() {
     return std::runtime_error("the comparison program ended while it was measured");
 }
 
-void measureIn(Comparison& result) {
+/// Its activities, as it lists them itself.
+std::vector<std::string> activities(const fs::path& data) {
+    const std::string command = fmt::format(
+        "HOME={0} XDG_CONFIG_HOME={0}/config XDG_DATA_HOME={0}/data XDG_CACHE_HOME={0}/cache {1} -l 2>/dev/null",
+        shellWord(data), kComparisonProgram);
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string listed;
+    char buffer[4096];
+    for (size_t got; pipe && (got = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) listed.append(buffer, got);
+    std::vector<std::string> names;
+    for (std::string& line : text::lines(listed))
+        if (line.find(' ') == line.npos) names.push_back(std::move(line));
+    return names;
+}
+
+/// Keeps what the process has taken at most, where that is more than the most so far; counts it as read, or as ended
+/// where it has gone.
+void keepPeak(Comparison& result, const Started& program, const std::string& where) {
+    const auto resident = program.megabytes("VmHWM"), proportional = program.proportional();
+    if (!resident || !proportional) {
+        ++result.activitiesEnded;
+        return;
+    }
+    ++result.activitiesRead;
+    if (*resident > result.peakResident) result.peakResident = *resident, result.residentPeakIn = where;
+    if (*proportional > result.peakProportional)
+        result.peakProportional = *proportional, result.proportionalPeakIn = where;
+}
+
+void measureStartAndMenu(Comparison& result) {
     result.firstPicture = firstPicture();
     const test::TemporaryFolder data;
     startOnce(data.path());
+    const Started menu(data.path(), {});
+    wait(10);
+    const auto before = processorSeconds(menu.pid);
+    wait(10);
+    const auto after = processorSeconds(menu.pid);
+    if (!before || !after) throw endedEarly();
+    result.stillMenu = 100 * (*after - *before) / 10;
+    keepPeak(result, menu, "its menu");
+    if (result.activitiesRead == 0) throw endedEarly();
+}
 
-    const auto keepPeak = [&](const Started& program, const std::string& where) {
-        const auto resident = program.megabytes("VmHWM"), proportional = program.proportional();
-        if (!resident || !proportional) throw endedEarly();
-        if (*resident > result.peakResident) result.peakResident = *resident, result.residentPeakIn = where;
-        if (*proportional > result.peakProportional)
-            result.peakProportional = *proportional, result.proportionalPeakIn = where;
-    };
-    {
-        const Started menu(data.path(), {});
-        wait(10);
-        const auto before = processorSeconds(menu.pid);
-        wait(10);
-        const auto after = processorSeconds(menu.pid);
-        if (!before || !after) throw endedEarly();
-        result.stillMenu = 100 * (*after - *before) / 10;
-        keepPeak(menu, "its menu");
-    }
-    // An activity reaches its peak within a few seconds of its start: it is read once it has stood for 5 s.
+/// Its peak is that of the heaviest of all its activities, as it lists them, each started on its own, a few at a time,
+/// each in a copy of a folder where it has started once. An activity reaches its peak within a few seconds of its
+/// start: it is read once it has stood for 5 s.
+void measureActivities(Comparison& result) {
+    const test::TemporaryFolder data;
+    startOnce(data.path());
+    const std::vector<std::string> names = activities(data.path());
+    if (names.empty()) throw std::runtime_error("the comparison program listed no activities");
+    constexpr size_t kTogether = 8;
     constexpr int kAtLeast = 10, kStood = 5, kAtMost = 15;
-    for (const std::string activity : kReadingActivities) {
-        const Started program(data.path(), {"--launch", activity});
-        double highest = 0;
-        for (int second = 1, since = 0; second <= kAtMost && !(second > kAtLeast && since >= kStood); ++second) {
-            wait(program.started + second - now());
-            const auto resident = program.megabytes("VmHWM");
-            if (!resident) throw endedEarly();
-            since = *resident > highest ? 0 : since + 1;
-            highest = std::max(highest, *resident);
+    for (size_t first = 0; first < names.size(); first += kTogether) {
+        const size_t count = std::min(kTogether, names.size() - first);
+        std::vector<std::unique_ptr<test::TemporaryFolder>> folders;
+        std::vector<std::unique_ptr<Started>> programs;
+        for (size_t i = 0; i < count; ++i) {
+            folders.push_back(std::make_unique<test::TemporaryFolder>());
+            fs::copy(data.path(), folders.back()->path(),
+                     fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+            programs.push_back(std::make_unique<Started>(folders.back()->path(),
+                                                         std::vector<std::string>{"--launch", names[first + i]}));
         }
-        keepPeak(program, activity);
+        std::vector<double> highest(count, 0);
+        std::vector<int> since(count, 0);
+        for (int second = 1; second <= kAtMost; ++second) {
+            wait(programs.front()->started + second - now());
+            bool stood = second > kAtLeast;
+            for (size_t i = 0; i < count; ++i) {
+                const auto resident = programs[i]->megabytes("VmHWM");
+                if (!resident) continue; // it ended: it is not read
+                since[i] = *resident > highest[i] ? 0 : since[i] + 1;
+                highest[i] = std::max(highest[i], *resident);
+                stood = stood && since[i] >= kStood;
+            }
+            if (stood) break;
+        }
+        for (size_t i = 0; i < count; ++i) keepPeak(result, *programs[i], names[first + i]);
     }
 }
 
@@ -186,9 +230,8 @@ std::optional<double> processorSeconds(pid_t process) {
 
 Comparison installAndMeasureComparison() {
     const fs::path tools = test::sourceFolder() / "tools";
-    const auto word = [](const fs::path& path) { return "'" + text::replace(path.string(), "'", "'\\''") + "'"; };
     const std::string install =
-        fmt::format("{} {} >&2", word(tools / "install-packages"), word(tools / "packages-bench.txt"));
+        fmt::format("{} {} >&2", shellWord(tools / "install-packages"), shellWord(tools / "packages-bench.txt"));
     const bool installed = std::system(install.c_str()) == 0;
     Comparison result;
     if (access(kComparisonProgram, X_OK) != 0) {
@@ -197,11 +240,20 @@ Comparison installAndMeasureComparison() {
         return result;
     }
     try {
-        measureIn(result);
+        measureStartAndMenu(result);
     } catch (const std::exception& failure) {
         result = {.unmeasured = failure.what()};
     }
     return result;
+}
+
+void measureComparisonPeak(Comparison& theirs) {
+    if (!theirs.unmeasured.empty()) return;
+    try {
+        measureActivities(theirs);
+    } catch (const std::exception& failure) {
+        theirs.unmeasured = failure.what();
+    }
 }
 
 } // namespace blorvy::bench

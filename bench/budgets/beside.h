@@ -14,13 +14,18 @@ struct Comparison {
     std::string unmeasured;  ///< why it was not measured; empty where it was
     double firstPicture = 0; ///< seconds from its start until its window shows a scene, the middle one of five starts
     double stillMenu = 0;    ///< its share of one core over 10 s on its still menu, in percent
-    double peakResident = 0, peakProportional = 0;  ///< MB, the largest over its menu and its reading activities
+    double peakResident = 0, peakProportional = 0;  ///< MB, the largest over its menu and all its activities
     std::string residentPeakIn, proportionalPeakIn; ///< which of those gave each peak
+    int activitiesRead = 0, activitiesEnded = 0;    ///< its menu among them; those that ended before they were read
 };
 
-/// Installs the comparison program where it is missing and the system allows that, then measures it. A failure does
-/// not end the run: it is said in `unmeasured`.
+/// Installs the comparison program where it is missing and the system allows that, then measures its start and its
+/// still menu. A failure does not end the run: it is said in `unmeasured`.
 Comparison installAndMeasureComparison();
+
+/// Measures its peak over all its activities. That keeps the computer busy for minutes, and leaves it unsettled for a
+/// while after, so it comes after all that is timed. A failure is said in `unmeasured`.
+void measureComparisonPeak(Comparison& theirs);
 
 /// The processor time, user and system, that the process has used so far, in seconds. Absent once it has ended.
 std::optional<double> processorSeconds(pid_t process);

@@ -199,8 +199,12 @@ void addPageMemory(Table& table, Peak scenes, const Comparison& theirs) {
     if (!theirs.unmeasured.empty()) return Table::skip(name, 1, "not measured: " + theirs.unmeasured);
     const double theirPeak = once ? theirs.peakResident : theirs.peakProportional;
     table.add(name, withPage / theirPeak, 1,
-              fmt::format("its peak {:.0f} MB{}, with {}", theirPeak, once ? "" : " PSS",
-                          once ? theirs.residentPeakIn : theirs.proportionalPeakIn));
+              fmt::format("its peak {:.0f} MB{}, with {}, the largest over its menu and {} of its activities{}",
+                          theirPeak, once ? "" : " PSS", once ? theirs.residentPeakIn : theirs.proportionalPeakIn,
+                          theirs.activitiesRead - 1,
+                          theirs.activitiesEnded > 0
+                              ? fmt::format(" ({} ended before they were read)", theirs.activitiesEnded)
+                              : ""));
 }
 
 std::vector<std::string> scenesContaining(const std::string& only) {
@@ -292,12 +296,14 @@ struct Arguments {
 
 void measure(const Arguments& arguments) {
     const auto scenes = scenesContaining(arguments.scenes);
-    const Comparison theirs = installAndMeasureComparison();
+    Comparison theirs = installAndMeasureComparison();
     Table table;
     fmt::print("{:<62}{:>9}{:>9}\n", "", "measured", "budget");
     addStart(table, theirs);
     addStillScreens(table, theirs);
-    addPageMemory(table, addScenes(table, scenes), theirs);
+    const Peak peak = addScenes(table, scenes);
+    measureComparisonPeak(theirs);
+    addPageMemory(table, peak, theirs);
     addContent(table);
     if (arguments.quick) {
         Table::skip("whole course, simulated (minutes)", 20, "not with --quick");
