@@ -2,6 +2,7 @@
 
 #include "engine/files.h"
 #include "engine/text.h"
+#include "process.h"
 #include "screen.h"
 #include "support/folders.h"
 
@@ -29,10 +30,6 @@ namespace fs = std::filesystem;
 
 /// Where its package puts it.
 constexpr const char* kComparisonProgram = "/usr/games/gcompris-qt";
-
-std::string shellWord(const fs::path& path) {
-    return "'" + text::replace(path.string(), "'", "'\\''") + "'";
-}
 
 /// The comparison program started with all that it keeps in `data`, killed when this goes.
 /// Its own choices are left as they are: a renderer chosen on its command line would be kept for later starts.
@@ -77,21 +74,15 @@ public:
 
     /// A field of /proc/PID/status in kB, as MB. Absent once the process has ended.
     std::optional<double> megabytes(std::string_view key) const {
-        return field(fmt::format("/proc/{}/status", pid), key);
+        return megabytesIn(files::read(fmt::format("/proc/{}/status", pid)).value_or(""), key);
     }
     /// Its proportional share of all that it maps, in MB.
-    std::optional<double> proportional() const { return field(fmt::format("/proc/{}/smaps_rollup", pid), "Pss"); }
+    std::optional<double> proportional() const {
+        return megabytesIn(files::read(fmt::format("/proc/{}/smaps_rollup", pid)).value_or(""), "Pss");
+    }
 
     pid_t pid = 0;
     double started = 0; ///< on the clock of `now()`
-
-private:
-    static std::optional<double> field(const std::string& file, std::string_view key) {
-        const std::string lines = "\n" + files::read(file).value_or("");
-        const size_t at = lines.find(fmt::format("\n{}:", key));
-        if (at == lines.npos) return std::nullopt;
-        return std::atof(lines.c_str() + at + key.size() + 2) / 1024;
-    }
 };
 
 void wait(double seconds) {
@@ -218,15 +209,6 @@ void measureActivities(Comparison& result) {
 }
 
 } // namespace
-
-std::optional<double> processorSeconds(pid_t process) {
-    const std::string stat = files::read(fmt::format("/proc/{}/stat", process)).value_or("");
-    const size_t end = stat.rfind(')');
-    if (end == stat.npos) return std::nullopt;
-    const auto fields = text::split(stat.substr(end + 2), ' ');
-    if (fields.size() < 13) return std::nullopt;
-    return (std::stod(fields[11]) + std::stod(fields[12])) / sysconf(_SC_CLK_TCK);
-}
 
 Comparison installAndMeasureComparison() {
     const fs::path tools = test::sourceFolder() / "tools";

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <optional>
 #include <string>
 
@@ -26,8 +24,5 @@ Comparison installAndMeasureComparison();
 /// Measures its peak over all its activities. That keeps the computer busy for minutes, and leaves it unsettled for a
 /// while after, so it comes after all that is timed. A failure is said in `unmeasured`.
 void measureComparisonPeak(Comparison& theirs);
-
-/// The processor time, user and system, that the process has used so far, in seconds. Absent once it has ended.
-std::optional<double> processorSeconds(pid_t process);
 
 } // namespace blorvy::bench

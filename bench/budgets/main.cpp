@@ -3,6 +3,7 @@
 #include "engine/text.h"
 #include "page.h"
 #include "playing.h"
+#include "process.h"
 #include "screen.h"
 #include "support/folders.h"
 
@@ -27,10 +28,6 @@ namespace fs = std::filesystem;
 using Json = nlohmann::ordered_json;
 using Clock = std::chrono::steady_clock;
 using Pipe = std::unique_ptr<FILE, int (*)(FILE*)>;
-
-std::string shellWord(const fs::path& path) {
-    return "'" + text::replace(path.string(), "'", "'\\''") + "'";
-}
 
 std::string program(const char* name) {
     return shellWord(files::programFolder() / name);

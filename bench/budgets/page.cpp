@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "engine/web_view.h"
+#include "process.h"
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
@@ -36,10 +37,7 @@ struct Memory {
 /// Nothing once the process has gone.
 Memory memoryOf(pid_t process) {
     const std::string rollup = files::read(fmt::format("/proc/{}/smaps_rollup", process)).value_or("");
-    const auto field = [&](std::string_view key) {
-        const size_t at = rollup.find(fmt::format("\n{}:", key));
-        return at == rollup.npos ? 0 : std::atof(rollup.c_str() + at + key.size() + 2) / 1024;
-    };
+    const auto field = [&](std::string_view key) { return megabytesIn(rollup, key).value_or(0); };
     return {field("Pss"), field("Private_Clean") + field("Private_Dirty")};
 }
 

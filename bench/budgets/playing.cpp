@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/scene.h"
+#include "process.h"
 #include "profile/pux_main.h"
 
 #include <nlohmann/json.hpp>
@@ -20,18 +21,14 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-/// `key` is "VmRSS:" or "VmHWM:".
+/// `key` is "VmRSS" or "VmHWM".
 double megabytes(std::string_view key) {
-    const std::string status = files::read("/proc/self/status").value_or("");
-    const size_t at = status.find(key);
-    return at == status.npos ? 0 : std::atof(status.c_str() + at + key.size()) / 1024;
+    return megabytesIn(files::read("/proc/self/status").value_or(""), key).value_or(0);
 }
 
 /// This process's proportional share of what it maps, as a memory figure that can be added up over processes.
 double proportionalMegabytes() {
-    const std::string rollup = files::read("/proc/self/smaps_rollup").value_or("");
-    const size_t at = rollup.find("\nPss:");
-    return at == rollup.npos ? 0 : std::atof(rollup.c_str() + at + 5) / 1024;
+    return megabytesIn(files::read("/proc/self/smaps_rollup").value_or(""), "Pss").value_or(0);
 }
 
 double processorSeconds() {
@@ -91,7 +88,7 @@ Json measureScene(const std::string& name, bool smoothed) {
     return {{"frame", frames.empty() ? 0 : frames[frames.size() * 95 / 100]},
             {"load", load},
             {"triangles", triangles},
-            {"memory", megabytes("VmHWM:")},
+            {"memory", megabytes("VmHWM")},
             {"proportional", proportional}};
 }
 
@@ -128,7 +125,7 @@ Json measureCourse() {
     double stepping = 0;
     run.afterStep = [&](double seconds) { stepping += seconds; };
     run.playUntil([] { return PuxMain::GetLesson() >= 10; });
-    const double settled = megabytes("VmRSS:");
+    const double settled = megabytes("VmRSS");
     run.play();
     const autoplay::Report report = run.report();
     return {{"finished", report.finished && report.faults().empty()},
@@ -136,8 +133,8 @@ Json measureCourse() {
             {"game_hours", report.steps / 216000.0},
             {"scenes", report.scenes.size()},
             {"step", 1000 * stepping / report.steps},
-            {"memory", megabytes("VmHWM:")},
-            {"growth", megabytes("VmRSS:") - settled}};
+            {"memory", megabytes("VmHWM")},
+            {"growth", megabytes("VmRSS") - settled}};
 }
 
 } // namespace blorvy::bench

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// What the system tells of a running process, and how to name a file to the shell.
+namespace blorvy::bench {
+
+/// The path in single quotes, so that the shell takes it as one word whatever it holds.
+std::string shellWord(const std::filesystem::path& path);
+
+/// The field `key` ("VmHWM", "Pss") of a text read from /proc/PID/status or /proc/PID/smaps_rollup, which gives it in
+/// kB, in MB. Absent where the text does not hold it.
+std::optional<double> megabytesIn(std::string_view text, std::string_view key);
+
+/// The processor time, user and system, that the process has used so far, in seconds. Absent once it has ended.
+std::optional<double> processorSeconds(pid_t process);
+
+} // namespace blorvy::bench
