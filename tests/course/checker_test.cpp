@@ -99,6 +99,49 @@ TEST_F(CourseSources, RefuseWordsBeforeTheyAreTaught) {
     }
 }
 
+// A line that names an action needs a picture that draws it, or a written reason why it cannot.
+TEST_F(CourseSources, RefusePicturesThatDoNotDrawTheirAction) {
+    const struct {
+        const char *file, *from, *to, *place, *complaint;
+    } faults[] = {{"lessons/05-dip.txt", "Sid and Dad sit. | pond: Sid sit happy wearing cap, Dad sit happy",
+                   "Sid and Dad sit. | pond: Sid happy wearing cap, Dad happy",
+                   "05-dip.txt:10:", "the line says \"sit\", and the picture draws none of: sit riding"},
+                  {"lessons/05-dip.txt", "Sad Sid. | Sid cry, cap in puddle", "Sid sobbed. | Sid sad, cap in puddle",
+                   "05-dip.txt:13:", "the line says \"sobbed\", and the picture draws none of: cry"},
+                  {"lessons/05-dip.txt", "Sid and Dad sit. | pond: Sid sit happy wearing cap, Dad sit happy",
+                   "Sid and Dad sit. | pond: Sid sit happy wearing cap, Dad sit happy\nunshown: hug because ...",
+                   "05-dip.txt:10:", "\"unshown: hug\" waives an action that the line does not name"},
+                  {"lessons/05-dip.txt", "Sid and Dad sit. | pond: Sid sit happy wearing cap, Dad sit happy",
+                   "Sid and Dad sit. | pond: Sid sit happy wearing cap, Dad sit happy\nunshown: sit",
+                   "05-dip.txt:11:", "expected \"unshown: VERB because REASON\""},
+                  {"undrawn-books.txt", "# The books", "5\n# The books", "undrawn-books.txt",
+                   "lesson 5 draws every action now: take it off the list"}};
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.to);
+        const auto file = content() / "course" / fault.file;
+        const std::string source = readFile(file);
+        ASSERT_NE(source.find(fault.from), std::string::npos);
+        writeFile(file, replaceAll(source, fault.from, fault.to));
+        EXPECT_THAT(complaints(), Contains(AllOf(HasSubstr(fault.place), HasSubstr(fault.complaint))));
+        writeFile(file, source);
+    }
+
+    // A written reason lets an action go undrawn, and so does the list of books that are still to be re-scripted;
+    // the boy Pat is not patting.
+    const auto lesson = content() / "course/lessons/05-dip.txt";
+    const std::string source = readFile(lesson);
+    writeFile(lesson, replaceAll(source, "Sad Sid.", "Sad Pat."));
+    EXPECT_THAT(complaints(), IsEmpty());
+    const std::string unsat = replaceAll(source, "Sid and Dad sit. | pond: Sid sit happy wearing cap, Dad sit happy",
+                                         "Sid and Dad sit. | pond: Sid happy wearing cap, Dad happy");
+    writeFile(lesson, replaceAll(unsat, "Dad happy\n", "Dad happy\nunshown: sit because they sit out of sight\n"));
+    EXPECT_THAT(complaints(), IsEmpty());
+    writeFile(lesson, unsat);
+    const auto list = content() / "course/undrawn-books.txt";
+    writeFile(list, readFile(list) + "5\n");
+    EXPECT_THAT(complaints(), IsEmpty());
+}
+
 TEST_F(CourseSources, SplitWordsAsTheyAreTaught) {
     Bake bake(settings());
     const Course course(bake);

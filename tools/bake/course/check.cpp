@@ -299,8 +299,10 @@ void check(Bake& bake, const Course& course) {
     checkWords(bake, course);
     checkCodes(bake, course);
     checkHighFrequencySupply(bake, course);
+    checkDrawnActions(bake, course);
     // Printed only when the course is asked for by name: every other bake stays quiet.
-    if (holds(bake.settings().only, "course") && !bake.settings().quiet) fmt::print("{}", report(course));
+    if (holds(bake.settings().only, "course") && !bake.settings().quiet)
+        fmt::print("{}{}", report(course), drawnActionsReport(course));
 }
 
 } // namespace blorvy::bake::course

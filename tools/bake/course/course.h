@@ -28,6 +28,8 @@ struct Page {
     Remark comment; ///< by the pux
     bool offersChoice = false;
     std::string actions; ///< from actions.tsv; empty for the usual layout
+    /// Actions that the line names and the picture does not draw, each with the reason ("unshown: hear because ...").
+    std::map<std::string, std::string> unshown;
 };
 
 struct RhymeGroup {

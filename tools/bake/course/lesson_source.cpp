@@ -83,6 +83,8 @@ private:
             mLesson.cover = value;
         else if (key == "rhymes")
             readRhymes(value);
+        else if (key == "unshown")
+            readUnshown(value);
         else
             throw Error("this is neither a known \"key:\" line nor a page (\"text | picture\")");
     }
@@ -96,6 +98,18 @@ private:
             else
                 mLesson.rhymes.back().words.push_back(word);
         }
+    }
+
+    /// "unshown: hear because a sound cannot be drawn", for the page before it.
+    void readUnshown(const std::string& value) {
+        if (mPages == 0) throw Error("\"unshown:\" follows its page");
+        const size_t because = value.find(" because ");
+        const std::string verb = trim(value.substr(0, because));
+        if (because == std::string::npos || verb.empty() || verb.find(' ') != std::string::npos ||
+            trim(value.substr(because + 9)).empty())
+            throw Error("expected \"unshown: VERB because REASON\"");
+        if (mPages <= mLesson.pages.size())
+            mLesson.pages[mPages - 1].unshown[lower(verb)] = trim(value.substr(because + 9));
     }
 
     void readPage(const Line& line) {

@@ -18,6 +18,10 @@ void completeLesson(const Course& course, Lesson& lesson);
 void chooseWrongPieces(const Course& course, Lesson& lesson);
 /// Reports whatever would strand a child or break a promise of the course.
 void check(Bake& bake, const Course& course);
+/// Refuses a book page whose line names an action that its picture neither draws nor waives.
+void checkDrawnActions(Bake& bake, const Course& course);
+/// How many of the book lines that name an action have a picture that draws it.
+std::string drawnActionsReport(const Course& course);
 
 void writeTables(Bake& bake, const Course& course);
 void writeBooks(Bake& bake, const Course& course);

@@ -1,0 +1,196 @@
+// A book's picture shows what its line says: every action that a line names is drawn by its picture's script, or
+// waived on the page with "unshown: VERB because ...".
+
+#include "bake/course/stages.h"
+#include "bake/text.h"
+
+#include <fmt/format.h>
+
+namespace blorvy::bake::course {
+namespace {
+
+struct Action {
+    const char* verb;
+    const char* forms;    ///< every inflected form, the verb's own included
+    const char* drawings; ///< the script words that draw it
+};
+
+/// The actions that a picture can draw, with the words of the composer's language that draw them.
+const Action kActions[] = {
+    {"lift", "lift lifts lifted lifting", "lifting carrying"},
+    {"carry", "carry carries carried carrying", "carrying lifting"},
+    {"hug", "hug hugs hugged hugging", "hugging"},
+    {"pat", "pat pats patted patting", "patting"},
+    {"pull", "pull pulls pulled pulling", "pulling"},
+    {"tug", "tug tugs tugged tugging", "pulling"},
+    {"drag", "drag drags dragged dragging", "pulling"},
+    {"yank", "yank yanks yanked yanking", "pulling"},
+    {"tow", "tow tows towed towing", "pulling"},
+    {"push", "push pushes pushed pushing", "pushing"},
+    {"nudge", "nudge nudges nudged nudging", "pushing"},
+    {"ride", "ride rides rode riding", "riding"},
+    {"sail", "sail sails sailed sailing", "riding"},
+    {"drive", "drive drives drove driving", "riding"},
+    {"wear", "wear wears wore wearing", "wearing"},
+    {"lace", "lace laces laced lacing", "wearing"},
+    {"put", "put puts putting", "in on under"},
+    {"set", "set sets setting", "in on under"},
+    {"drop", "drop drops dropped dropping", "in on over fall sky"},
+    {"tuck", "tuck tucks tucked tucking", "in on under"},
+    {"stuff", "stuffs stuffed stuffing", "in on under"},
+    {"pack", "packs packed packing", "in on under"},
+    {"stack", "stack stacks stacked stacking", "on"},
+    {"dig", "dig digs dug digging", "digging"},
+    {"hide", "hide hides hid hidden hiding", "hiding"},
+    {"climb", "climb climbs climbed climbing", "climb"},
+    {"hop", "hop hops hopped hopping", "jump"},
+    {"jump", "jump jumps jumped jumping", "jump"},
+    {"leap", "leap leaps leaped leapt leaping", "jump"},
+    {"run", "run runs ran running", "run"},
+    {"dash", "dash dashes dashed dashing", "run"},
+    {"rush", "rush rushes rushed rushing", "run"},
+    {"race", "races raced racing", "run"},
+    {"trot", "trot trots trotted trotting", "run"},
+    {"jog", "jog jogs jogged jogging", "run"},
+    {"dive", "dive dives dived diving", "jump swim fall"},
+    {"slide", "slide slides slid sliding", "fall"},
+    {"creep", "creep creeps crept creeping", "walk"},
+    {"walk", "walk walks walked walking", "walk"},
+    {"trudge", "trudge trudges trudged trudging", "walk"},
+    {"sit", "sit sits sat sitting", "sit riding"},
+    {"sleep", "sleep sleeps slept sleeping", "sleep"},
+    {"nap", "nap naps napped napping", "sleep"},
+    {"snore", "snore snores snored snoring", "sleep"},
+    {"eat", "eat eats ate eating", "eat"},
+    {"lick", "lick licks licked licking", "eat"},
+    {"munch", "munch munches munched munching", "eat"},
+    {"bite", "bite bites biting", "eat"},
+    {"sip", "sip sips sipped sipping", "eat"},
+    {"drink", "drink drinks drank drinking", "eat"},
+    {"gulp", "gulp gulps gulped gulping", "eat"},
+    {"swim", "swim swims swam swimming", "swim"},
+    {"fall", "fall falls fell falling", "fall upside"},
+    {"slip", "slip slips slipped slipping", "fall upside"},
+    {"trip", "trips tripped tripping", "fall upside"},
+    {"tip", "tip tips tipped tipping", "fall tilt upside"},
+    {"tumble", "tumble tumbles tumbled tumbling", "fall upside"},
+    {"flop", "flop flops flopped flopping", "fall sit"},
+    {"kick", "kick kicks kicked kicking", "kick"},
+    {"wave", "waves waved waving", "wave"},
+    {"point", "points pointed pointing", "point"},
+    {"tap", "tap taps tapped tapping", "tap"},
+    {"cheer", "cheer cheers cheered cheering", "cheer"},
+    {"grab", "grab grabs grabbed grabbing", "with grab carrying lifting"},
+    {"hold", "hold holds held holding", "with carrying lifting pulling"},
+    {"catch", "catch catches caught catching", "with grab"},
+    {"sob", "sob sobs sobbed sobbing", "cry"},
+    {"cry", "cries cried crying", "cry"},
+    {"weep", "weep weeps wept weeping", "cry"},
+    {"wail", "wail wails wailed wailing", "cry"},
+    {"sing", "sing sings sang singing", "sing"},
+};
+
+/// The action that a printed word names, if any: "Pat" the boy is not patting.
+const Action* actionNamedBy(const Course& course, const std::string& printed) {
+    if (std::isupper(static_cast<unsigned char>(printed[0])) && course.isName(printed)) return nullptr;
+    const std::string word = lower(printed);
+    for (const Action& action : kActions)
+        for (const std::string& form : splitWords(action.forms))
+            if (form == word) return &action;
+    return nullptr;
+}
+
+Words scriptWords(const std::string& picture) {
+    std::string spaced = picture;
+    for (char& c : spaced)
+        if (c == ',' || c == ':') c = ' ';
+    return splitWords(spaced);
+}
+
+enum class Shown { Drawn, Waived, Undrawn };
+
+struct Finding {
+    std::string printed;
+    const Action* action;
+    Shown shown;
+};
+
+/// Every action that the page names, and whether its picture draws it.
+std::vector<Finding> findingsOf(const Course& course, const Page& page) {
+    const Words script = scriptWords(page.picture);
+    std::vector<Finding> findings;
+    for (const std::string& printed : page.words) {
+        const Action* action = actionNamedBy(course, printed);
+        if (!action) continue;
+        const Words drawings = splitWords(action->drawings);
+        const bool drawn =
+            std::find_first_of(script.begin(), script.end(), drawings.begin(), drawings.end()) != script.end();
+        const bool waived = page.unshown.contains(action->verb) || page.unshown.contains(lower(printed));
+        findings.push_back({printed, action, drawn ? Shown::Drawn : waived ? Shown::Waived : Shown::Undrawn});
+    }
+    return findings;
+}
+
+Shown pageShows(const std::vector<Finding>& findings) {
+    Shown worst = Shown::Drawn;
+    for (const Finding& finding : findings) worst = std::max(worst, finding.shown);
+    return worst;
+}
+
+/// The books that are still to be re-scripted, from course/undrawn-books.txt.
+std::set<int> undrawnBooks(Bake& bake) {
+    std::set<int> numbers;
+    for (const Line& line : bake.lines("course/undrawn-books.txt"))
+        bake.attempt(line.where, [&] { numbers.insert(int(toNumber(splitWords(line.text).at(0)))); });
+    return numbers;
+}
+
+} // namespace
+
+void checkDrawnActions(Bake& bake, const Course& course) {
+    const std::set<int> undrawn = undrawnBooks(bake);
+    for (const Lesson& lesson : course.lessons) {
+        if (!lesson.hasStory()) continue;
+        bool allDrawn = true;
+        for (const Page& page : lesson.pages) {
+            for (const Finding& finding : findingsOf(course, page)) {
+                if (finding.shown != Shown::Undrawn) continue;
+                allDrawn = false;
+                if (undrawn.contains(lesson.number)) continue;
+                bake.error(page.where, fmt::format("the line says \"{}\", and the picture draws none of: {} (or add "
+                                                   "\"unshown: {} because ...\" after the page)",
+                                                   finding.printed, finding.action->drawings, finding.action->verb));
+            }
+            for (const auto& [verb, reason] : page.unshown) {
+                const auto findings = findingsOf(course, page);
+                const bool named = std::any_of(findings.begin(), findings.end(), [&](const Finding& finding) {
+                    return finding.action->verb == verb || lower(finding.printed) == verb;
+                });
+                if (!named)
+                    bake.error(page.where, fmt::format("\"unshown: {}\" waives an action that the line "
+                                                       "does not name",
+                                                       verb));
+            }
+        }
+        if (allDrawn && undrawn.contains(lesson.number))
+            bake.error({"course/undrawn-books.txt"},
+                       fmt::format("lesson {} draws every action now: take it off the list", lesson.number));
+    }
+}
+
+std::string drawnActionsReport(const Course& course) {
+    int lines = 0, counts[3] = {0, 0, 0};
+    for (const Lesson& lesson : course.lessons) {
+        if (!lesson.hasStory()) continue;
+        for (const Page& page : lesson.pages) {
+            const auto findings = findingsOf(course, page);
+            if (findings.empty()) continue;
+            ++lines;
+            ++counts[int(pageShows(findings))];
+        }
+    }
+    return fmt::format("{} book lines name an action: {} draw it ({:.1f} %), {} waive it, {} do not draw it\n", lines,
+                       counts[0], 100.0 * counts[0] / std::max(lines, 1), counts[1], counts[2]);
+}
+
+} // namespace blorvy::bake::course
