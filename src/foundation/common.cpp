@@ -131,12 +131,16 @@ std::string GetPhonemeTexPath(const std::string& phoneme) {
     return "gfx/phonemes/" + name + (isCapital ? "_big" : "");
 }
 
+namespace {
+/// The phoneme pictures found missing since the score board last started, each reported once.
+std::set<std::string> gMissingPhonemePictures;
+} // namespace
+
 TexturePtr GetPhonemeTexture(const std::string& phoneme) {
     if (phoneme.empty()) return nullptr;
     const std::string path = GetPhonemeTexPath(phoneme);
     TexturePtr texture = AB::Load<Texture>(path);
-    static std::set<std::string> missing;
-    if (!texture && missing.insert(path).second) LogWarning("missing texture : " + path);
+    if (!texture && gMissingPhonemePictures.insert(path).second) LogWarning("missing texture : " + path);
     return texture;
 }
 
@@ -147,6 +151,7 @@ TexturePtr getWordTexture(const std::string& word, bool picture) {
 
 void ClearPhonemeTextures() {
     forgetPrintedPictures();
+    gMissingPhonemePictures.clear();
 }
 
 bool IsPossibleSelection() {

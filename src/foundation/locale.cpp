@@ -47,7 +47,8 @@ void addStrings(std::string_view file) {
 std::string Get(std::string_view key) {
     const std::string escaped = text::replace(key, "\n", "\\n");
     const auto entry = localeStrings.find(escaped);
-    return entry == localeStrings.end() ? escaped : text::replace(entry->second, "\\n", "\n");
+    // A text that the table lacks is shown as it was asked for: a child must not see a backslash.
+    return entry == localeStrings.end() ? std::string(key) : text::replace(entry->second, "\\n", "\n");
 }
 
 std::string GetSfxPath(std::string_view path) {

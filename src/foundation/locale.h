@@ -12,7 +12,7 @@ namespace blorvy::Locale {
 void GatherStrings(const std::string& language);
 /// Adds the "key=text" lines of a locale file.
 void addStrings(std::string_view file);
-/// The text for an English key. An unknown key comes back as it is, but with its line breaks written as \n.
+/// The text for an English key. An unknown key comes back as it is, line breaks and all.
 std::string Get(std::string_view key);
 
 /// The path in the active language's folder. The asset lookup falls back to English by itself.

@@ -1,6 +1,7 @@
 #include "avatar/avatar.h"
 #include "avatar/figure.h"
 #include "avatar/pux_name.h"
+#include "avatar/shop/wardrobe.h"
 #include "bake/models/builder/model.h"
 #include "engine/animation.h"
 #include "engine/assets.h"
@@ -146,6 +147,21 @@ TEST_F(AvatarTest, ShopListFollowsTheSexAndASetPutsOnItsPieces) {
 
     Prefs::SetInt("PuxSex", 2);
     EXPECT_THAT(forSale(), ElementsAre(Skirt, Bow));
+}
+
+TEST_F(AvatarTest, BuyingASetWearsAgainThePiecesThatTheChildAlreadyOwned) {
+    // The skirt is not in a boy's shop list, so putting the set on cannot mark it worn: only the purchase does.
+    CatalogItem& set = Catalog::newPuxAccessory(3004, "3_6", "icon", "", "", 5, Catalog::AREA_BODY, 1, 0, {});
+    set.type = CatalogItem::TYPE_SET;
+    PlayerData::AddItem(Skirt);
+    Avatar::GetPux("spot");
+    Avatar::InitClothes();
+    Avatar::SetCoin(100);
+
+    shop::Buy({Avatar::Cloth::Wearer::Pux, set});
+
+    EXPECT_TRUE(PlayerData::IsActive(Skirt, 0));
+    EXPECT_TRUE(PlayerData::HasItem(RedHat));
 }
 
 TEST_F(AvatarTest, BothOfTwoDogItemsOnOneMountComeOff) {

@@ -2,6 +2,8 @@
 #include "foundation/locale.h"
 #include "stage.h"
 
+#include <algorithm>
+
 namespace blorvy {
 namespace {
 
@@ -83,6 +85,19 @@ TEST_F(Lookup, PrintsLettersAndWordsUnlessAFileReplacesThem) {
     EXPECT_FALSE(Common::getWordTexture(""));
 }
 
+TEST_F(Lookup, AMissingPhonemePictureIsReportedOnceUntilTheScoreBoardStartsAgain) {
+    const auto reports = [&] {
+        return std::ranges::count_if(log.infos, [](const std::string& line) {
+            return line.ends_with("missing texture : gfx/phonemes/../lost");
+        });
+    };
+    for (int ask = 0; ask < 3; ++ask) EXPECT_FALSE(Common::GetPhonemeTexture("../lost"));
+    EXPECT_EQ(reports(), 1);
+    Common::ClearPhonemeTextures();
+    EXPECT_FALSE(Common::GetPhonemeTexture("../lost"));
+    EXPECT_EQ(reports(), 2);
+}
+
 TEST_F(Lookup, ReadsLocaleFilesOverOneAnother) {
     addFile("locale_en.txt", "[head]\n;note\n\nGo=Go!\nStay=Stay!\na=b=c\n");
     addFile("locale_es.txt", "Go=¡Ya!\nTwo\\nlines=Dos\\nlíneas\n");
@@ -91,7 +106,7 @@ TEST_F(Lookup, ReadsLocaleFilesOverOneAnother) {
     Locale::GatherStrings("es");
     Locale::GatherStrings("fr");
     const std::pair<const char*, const char*> cases[] = {
-        {"Go", "¡Ya!"}, {"Stay", "Stay!"}, {"Two\nlines", "Dos\nlíneas"}, {"a", "a"}, {"Not\nthere", "Not\\nthere"}};
+        {"Go", "¡Ya!"}, {"Stay", "Stay!"}, {"Two\nlines", "Dos\nlíneas"}, {"a", "a"}, {"Not\nthere", "Not\nthere"}};
     for (const auto& [key, text] : cases) EXPECT_EQ(Locale::Get(key), text);
 }
 

@@ -59,7 +59,11 @@ void Buy(const Cloth& cloth) {
     const int owner = cloth.wearer == Cloth::Wearer::Dog ? 1 : 0;
     Avatar::SetCoin(Avatar::mCoinNum - item.price);
     for (const int piece : Catalog::GetItemSetArray(item.catid)) {
-        if (!PlayerData::HasItem(piece)) PlayerData::AddItem(piece, owner);
+        // A piece of a set that the child already owns is worn again with the rest of the set.
+        if (!PlayerData::HasItem(piece))
+            PlayerData::AddItem(piece, owner);
+        else if (isSet)
+            PlayerData::SetActive(piece, 1);
         if (!holds(Avatar::mPuxClothes, piece)) Avatar::mPuxClothes.push_back(piece);
     }
     if (isSet) Avatar::mPuxClothes.push_back(item.catid);
