@@ -54,7 +54,7 @@ void Curriculum::ResetMasteredPhonemes() {
 }
 
 void Curriculum::autoMasterWords() {
-    if (!LocaleSettings::autoPopulatingMasteredLetterSounds) return;
+    // While sounds are not counted none is mastered, so only a word without sounds qualifies.
     const auto isKnown = [](Text phoneme) { return IsMastered(text::lower(phoneme)); };
     for (const auto& word : GetDataSet(PuxMain::GetLesson()).WordsWordBuilding) {
         if (PlayerData::IsWBWDone(word) || !std::ranges::all_of(DataSet::getWord(word).Phonemes, isKnown)) continue;

@@ -167,6 +167,17 @@ TEST_F(Lesson, MastersWordsWhoseSoundsAreMastered) {
     EXPECT_EQ(Prefs::GetString("curriculum.phoneme.a"), "469762048 0");
 }
 
+TEST_F(Lesson, AWordWithoutSoundsIsMasteredInTheSecondHalfAlsoWhileSoundsAreNotCounted) {
+    LocaleSettings::autoPopulatingMasteredLetterSounds = false;
+    begin(3);
+    C::The->Increase("a");
+    DataSet::Words["mat"].Phonemes.clear();
+    Prefs::SetInt("bookhalf.3", 2);
+    reports.clear();
+    C::The->IsModeLearned("wordbuilding");
+    EXPECT_THAT(reports, ElementsAre("7 mat automastered"));
+}
+
 TEST_F(Lesson, ResumesALetterCheckButNeverTakesADamagedOneAsPassed) {
     begin(1);
     L1L2Progress check = C::GetL1L2Progress();
