@@ -13,6 +13,8 @@ public:
     /// The level of the item that an end-of-year test is asking, or "".
     static inline std::string assesslevel;
 
+    /// In front of the scenes, which draw their backdrops over the whole screen, and behind pauses and captions.
+    void onCreate() override { guiDepth = -1; }
     void update() override;
     void onGui() override;
 

@@ -78,6 +78,9 @@ private:
 class DialogPanel : public Button {
 public:
     ButtonStyle button1, button2;
+
+    /// A panel draws nothing of its own; its owner draws the two buttons.
+    int DrwAndCheck() { return 0; }
 };
 
 struct DisplayPicture {

@@ -146,6 +146,11 @@ public:
         return true;
     }
 
+    std::optional<Image> picture() {
+        if (!mDisplay) return std::nullopt;
+        return mDisplay->capture();
+    }
+
     void shot(const std::string& label) {
         if (!mDisplay) return;
         const auto file = fmt::format("{}/{:03}-{}-{:05.1f}{}{}.png", options.shots, report.scenes.size(),
@@ -448,6 +453,10 @@ int Run::learnerId() const {
 
 void Run::shot(const std::string& label) {
     mSession->shot(label);
+}
+
+std::optional<Image> Run::picture() {
+    return mSession->picture();
 }
 
 } // namespace blorvy::autoplay

@@ -92,6 +92,8 @@ public:
     int learnerId() const;
     /// Draws the present step, if the run takes pictures.
     void shot(const std::string& label);
+    /// The present step as the window shows it, if the run takes pictures.
+    std::optional<Image> picture();
 
     /// The learner whom the start screen's player picks.
     static inline std::string learnerName;

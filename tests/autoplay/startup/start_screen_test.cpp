@@ -4,10 +4,12 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "flow/settings.h"
+#include "foundation/basics.h"
 #include "profile/player_data.h"
 #include "profile/prefs.h"
 #include "profile/pux_main.h"
 #include "startup/login.h"
+#include "support/folders.h"
 #include "wire/crc32.h"
 #include "wire/encoding.h"
 
@@ -130,6 +132,32 @@ TEST_F(SignIn, BeforeSignInTheScreenSpeaksAsItDidToTheLastLearner) {
     };
     ASSERT_TRUE(run->watchUntil(greeted, 20));
     EXPECT_THAT(std::vector(run->clips().begin() + heard, run->clips().end()), Contains("sfx_es/login_intro"));
+}
+
+TEST_F(SignIn, BeforeSignInTheConnectionShowsAtTheTopOfTheScreen) {
+    test::TemporaryFolder pictures;
+    begin({.shots = pictures.path().string()});
+    ASSERT_TRUE(seeButton("login"));
+    // Dark pixels of the centred mark, and of the word beside it, where the sky would show without them.
+    const auto darkPixels = [&](float left, float width) {
+        const std::optional<Image> screen = run->picture();
+        if (!screen) return -1;
+        const float scale = screen->width / kScreenWidth;
+        int dark = 0;
+        for (int y = int(3 * scale); y < int(19 * scale); ++y)
+            for (int x = int(left * scale); x < int((left + width) * scale); ++x)
+                if (const Pixel pixel = screen->at(x, y); pixel.r + pixel.g + pixel.b < 450) ++dark;
+        return int(dark / (scale * scale));
+    };
+    constexpr float kMark = kScreenWidth / 2 - 8, kWord = kScreenWidth / 2 + 11;
+    run->watch(1);
+    EXPECT_GT(darkPixels(kMark, 16), 20);
+    EXPECT_EQ(darkPixels(kWord, 120), 0);
+
+    Common::internetCheckResult = false;
+    run->watch(1);
+    EXPECT_GT(darkPixels(kWord, 120), 100);
+    Common::internetCheckResult = true;
 }
 
 TEST_F(SignIn, AnAccountWithoutChildrenIsToldSo) {
