@@ -115,9 +115,10 @@ void TvShow::sayItem() const {
         coach.Say("pause");
     }
     coach.Say("coachwords/Cwords_" + item(), false);
+    // Its meaning, from the clips of the learner's own language: Korean speech is English otherwise.
     if (Curriculum::vocabularyModeEnabled) {
         coach.Say("pause");
-        coach.Say("coachwords/Cwords_" + item());
+        coach.SayVocab("coachwords/Cwords_" + item(), true);
     }
     if (const std::string definition = "definitions/definition_" + item();
         AB::Find<AudioClip>(kCoachLines + definition))

@@ -77,6 +77,27 @@ TEST_P(Films, PlayToTheirEndWithEveryLineWhole) {
 
 INSTANTIATE_TEST_SUITE_P(In, Films, testing::Values("en", "es"), [](const auto& row) { return row.param; });
 
+class WordListFilm : public testing::TestWithParam<std::string> {};
+
+/// A learner of another language hears each English word and then what it means, from the clips of that language.
+TEST_P(WordListFilm, SaysEachWordAndThenItsMeaning) {
+    autoplay::Run run(
+        {.lesson = 25, .scene = "movie_trans_from_rhyme", .language = GetParam(), .prepare = withoutHero});
+    ASSERT_TRUE(run.enterScene());
+    ASSERT_TRUE(run.watchUntil(scene::isLoading, 60));
+    std::vector<std::string> words;
+    for (const std::string& clip : run.clips())
+        if (text::contains(clip, "coachwords/")) words.push_back(clip);
+    const std::string own = GetParam() == "ko" ? "sfx_kr" : "sfx_es";
+    ASSERT_GE(words.size(), 4u);
+    EXPECT_THAT(std::vector(words.begin(), words.begin() + 4),
+                testing::ElementsAre("sfx/coach/coachwords/cwords_cone", own + "/coach/coachwords/cwords_cone",
+                                     "sfx/coach/coachwords/cwords_nose", own + "/coach/coachwords/cwords_nose"));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(In, WordListFilm, testing::Values("es", "ko"), [](const auto& row) { return row.param; });
+
 TEST(Film, TheArrowSkipsEachOfThem) {
     autoplay::Run run({.scene = "ActivityBoard", .name = "Tess*", .prepare = withoutHero});
     ASSERT_TRUE(run.enterScene());
