@@ -121,7 +121,7 @@ public:
         mGame.emplace(mUrl);
         listening.restart();
         mLastProgress = 0;
-        if (!mPrepared) prepareAtSignIn();
+        if (!mPrepared || !mSceneOpened) prepareAtSignIn();
         SessionHooks::loadSceneOnLogin.connect([this, usualWay = SessionHooks::loadSceneOnLogin] {
             usualWay();
             checkNothingWasLost();
@@ -205,7 +205,8 @@ private:
     void openAccount() {
         store.emplace(files::dataFolder());
         learnerName = options.name;
-        mPrepared = store->findAccount(kEmail).has_value(); // a data folder that has been played in is played on
+        // A learner of a data folder that has been played in is played on as they are, but still taken to the scene.
+        mPrepared = store->findAccount(kEmail).has_value();
         if (mPrepared) {
             learnerId = store->learnerNamed(kEmail, options.name).id;
             return;
@@ -219,18 +220,22 @@ private:
 
     void prepareAtSignIn() {
         SessionHooks::loadSceneOnLogin.connect([this, usualWay = SessionHooks::loadSceneOnLogin] {
-            if (std::exchange(mPrepared, true)) return usualWay();
-            if (options.lesson > 0) {
-                placeInLesson(options.lesson);
-                placeInMode(options.mode, options.half);
-            }
-            if (const auto* entry = Plays::find(options.scene); entry && entry->prepare) entry->prepare();
-            if (options.prepare) options.prepare();
+            if (std::exchange(mSceneOpened, true)) return usualWay();
+            if (!std::exchange(mPrepared, true)) prepareLearner();
             if (options.scene.empty() || scene::name() == options.scene) return usualWay();
             Duvazuz::EnableAFKCheck(true);
             AB::SetAssetBundle(PuxMain::GetLesson());
             Common::ChangeScene(options.scene);
         });
+    }
+
+    void prepareLearner() {
+        if (options.lesson > 0) {
+            placeInLesson(options.lesson);
+            placeInMode(options.mode, options.half);
+        }
+        if (const auto* entry = Plays::find(options.scene); entry && entry->prepare) entry->prepare();
+        if (options.prepare) options.prepare();
     }
 
     /// Game time does not pass while the world outside owes an answer.
@@ -334,6 +339,8 @@ private:
     int mPort = 0;
     std::string mUrl;
     bool mPrepared = false;
+    /// Whether a sign-in has been led to the options' scene, or to where the game leads when there is none.
+    bool mSceneOpened = false;
     double mLastWallClock = 0;
     std::set<std::string> mErrorsSeen;
 

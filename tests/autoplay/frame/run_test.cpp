@@ -1,6 +1,7 @@
 #include "autoplay/frame/run.h"
 #include "engine/assets.h"
 #include "engine/log.h"
+#include "support/folders.h"
 
 #include <gmock/gmock.h>
 
@@ -19,6 +20,19 @@ TEST(SimulatedChild, ReportsMissingAssetsErrorsAndAStall) {
     EXPECT_FALSE(run.watchUntil([] { return false; }, 700)); // nobody signs in
     EXPECT_THAT(run.report().faults(),
                 ElementsAre("missing gfx/no_such_picture", HasSubstr("a fault"), HasSubstr("without progress")));
+}
+
+TEST(SimulatedChild, GoesToItsSceneAlsoInADataFolderThatWasPlayedIn) {
+    test::TemporaryFolder data;
+    {
+        accounts::AccountStore store(data.path());
+        store.addAccount(kEmail, kPassword);
+        store.addLearner(kEmail, {.name = "Sam", .gender = "F", .language = "en-US"});
+    }
+    autoplay::Run run({.scene = "PuxHome", .data = data.path().string()});
+    ASSERT_TRUE(run.enterScene());
+    EXPECT_THAT(run.report().scenes, testing::Contains("PuxHome"));
+    EXPECT_LE(run.report().scenes.size(), 3u);
 }
 
 } // namespace
