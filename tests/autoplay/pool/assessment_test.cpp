@@ -1,4 +1,5 @@
 #include "autoplay/pool/pool_fixture.h"
+#include "engine/text.h"
 
 namespace blorvy::autoplay {
 namespace {
@@ -82,6 +83,26 @@ TEST_F(PoolTest, APreLevelTestMovesAnAbleChildUp) {
     EXPECT_EQ(nextScene(), "movie_lesson_intro");
     EXPECT_EQ(PuxMain::GetLesson(), 29);
 }
+
+/// A lesson and a test that asks for words with endings, contractions or possessives, each in a sentence of its own.
+class SentencesOfTheLastLevels : public AtThePool, public testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(SentencesOfTheLastLevels, AskASpanishChildInSpanishForTheEnglishWord) {
+    const auto [lesson, mode] = GetParam();
+    enter({.lesson = lesson, .mode = mode, .language = "es"});
+    EXPECT_NE(nextScene(), "");
+    std::vector<std::string> asked;
+    for (const std::string& clip : run->clips())
+        if (text::contains(clip, "new_assessment_level1")) asked.push_back(clip.substr(0, clip.find('/')));
+    EXPECT_GE(asked.size(), 4u);
+    EXPECT_THAT(asked, testing::Each("sfx_es"));
+    EXPECT_THAT(run->report().heard, testing::IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, SentencesOfTheLastLevels,
+                         testing::Values(std::pair(58, int(Curriculum::ePreLevelTest)),
+                                         std::pair(69, int(Curriculum::eLevelTest))),
+                         [](const auto& row) { return std::to_string(row.param.first); });
 
 TEST_F(PoolTest, TheLetterCheckResumesAndIsPassedAtAnyScore) {
     enter({.lesson = 1, .accuracy = 0, .prepare = readyForLetterCheck});
