@@ -89,6 +89,7 @@ void list(AccountStore& store) {
 
 int run(int argc, char** argv) {
     CLI::App app("The account server of Blorvy Puxes.", "blorvy-server");
+    app.set_version_flag("--version", "blorvy-server " BLORVY_VERSION, "Show the version");
     // At most one; that there is one is checked after parsing, so that a wrong option is named first.
     app.require_subcommand(0, 1);
     std::filesystem::path data = defaultDataFolder();

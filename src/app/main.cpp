@@ -8,6 +8,7 @@
 #include "engine/preferences.h"
 #include "engine/random.h"
 #include "engine/text.h"
+#include "flow/settings.h"
 #include "startup/remembered.h"
 
 #include <CLI/CLI.hpp>
@@ -69,7 +70,9 @@ void play(const Arguments& arguments) {
     if (const auto table = Curriculum::unusableTable())
         throw std::runtime_error(damagedContent(files::contentFolder() / *table));
     if (!arguments.signOn.empty() && !startup::receiveSchoolSignOn(arguments.signOn))
-        throw std::runtime_error("The argument is not a school sign-on address. See --help.");
+        throw std::runtime_error(fmt::format("The link {} is not one that Blorvy Puxes knows: it opens only the "
+                                             "sign-on links of a school.",
+                                             arguments.signOn));
     Display display(Display::Kind::Window);
     Random::seed(std::random_device()());
     microphone::setDevice(microphone::systemDevice());
@@ -89,6 +92,7 @@ void play(const Arguments& arguments) {
 int main(int argc, char** argv) {
     blorvy::Arguments arguments;
     CLI::App app("Blorvy Puxes, a phonics and early-reading game.", "blorvy");
+    app.set_version_flag("--version", "blorvy " + blorvy::LocaleSettings::VERSION, "Show the version");
     app.add_option("--data", arguments.data, "The folder for accounts, progress and settings")->type_name("DIR");
     app.add_option("--server", arguments.server, "Use this account server instead of the game's own")
         ->type_name("URL")

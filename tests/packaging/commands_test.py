@@ -8,6 +8,7 @@ Usage: commands_test.py BUILD_FOLDER SOURCE_FOLDER
 import json
 import os
 import pty
+import re
 import select
 import shutil
 import signal
@@ -64,6 +65,24 @@ class ArgumentsAreCheckedFirst(Folder):
                 self.assertNotEqual(result.returncode, 0)
                 self.assertIn(message, result.stderr)
                 self.assertFalse(data.exists(), "work was done")
+
+    def test_each_program_tells_its_version_and_does_nothing_else(self):
+        version = re.search(r"CMAKE_PROJECT_VERSION:STATIC=(\S+)", (BUILD / "CMakeCache.txt").read_text()).group(1)
+        (self.folder / "bin").mkdir()
+        shutil.copy(SOURCE / "packaging/blorvy-start", self.folder / "bin")
+        for name in ("blorvy", "blorvy-server"):
+            os.symlink(BUILD / name, self.folder / "bin" / name)
+        environment = dict(os.environ, XDG_DATA_HOME=str(self.folder / "data"), PATH="/usr/bin:/bin")
+        for name in ("blorvy", "blorvy-server", "blorvy-start"):
+            with self.subTest(name):
+                result = run([str(self.folder / "bin" / name), "--version"], environment)
+                self.assertEqual((result.returncode, result.stdout), (0, f"{name} {version}\n"), result.stderr)
+                self.assertFalse((self.folder / "data").exists(), "work was done")
+
+    def test_a_link_that_the_game_does_not_know_is_named(self):
+        result = run([str(BUILD / "blorvy"), "--data", str(self.folder / "data"), "blorvy://nothing?at=all"])
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("The link blorvy://nothing?at=all is not one that Blorvy Puxes knows", result.stderr)
 
     def test_the_bench_refuses_scenes_that_it_cannot_find(self):
         result = run([str(BUILD / "blorvy-bench"), "--quick", "--scenes", "NoSuchScene"])
@@ -145,7 +164,9 @@ class FirstAccount(Folder):
         shutil.copy(source, self.bin / command)
         os.symlink(BUILD / "blorvy-server", self.bin / "blorvy-server")
         self.started = folder / "started"
-        self.script(self.bin / "blorvy", f'echo "$@" > {self.started}\n')
+        # BLORVY_REFUSE=STATUS:TEXT has it end as the game ends on what stops it at once.
+        refusal = 'if [ -n "${BLORVY_REFUSE:-}" ]; then echo "${BLORVY_REFUSE#*:}" >&2; exit "${BLORVY_REFUSE%%:*}"; fi'
+        self.script(self.bin / "blorvy", f'{refusal}\necho "$@" > {self.started}\n')
         return self.bin / command
 
     def accounts(self, data):
@@ -153,7 +174,8 @@ class FirstAccount(Folder):
 
 
 class PlayAsksAgainForWhatWasWrong(FirstAccount):
-    def test_differing_passwords_ask_for_the_password_again(self):
+    def setUp(self):
+        super().setUp()
         self.place(self.folder, "play", SOURCE / "play")
         shutil.move(self.bin / "play", self.folder / "play")
         (self.folder / "build").mkdir()
@@ -162,8 +184,14 @@ class PlayAsksAgainForWhatWasWrong(FirstAccount):
             os.symlink(self.bin / name, self.folder / "build" / name)
         self.script(self.folder / "tools/install-packages", "exit 0\n")
         self.script(self.folder / "tools-on-path/cmake", "exit 0\n")
+        self.environment = dict(os.environ, PATH=f"{self.folder / 'tools-on-path'}:{os.environ['PATH']}")
+        self.data = self.folder / "data"
+        self.command = [str(self.folder / "play"), "--data", str(self.data)]
 
+    def test_differing_passwords_ask_for_the_password_again(self):
         answers = [
+            ("e-mail address", ""),
+            ("Please type your e-mail", None),
             ("e-mail address", "parent@home.example"),
             ("password", "one thing"),
             ("once more", "another"),
@@ -175,15 +203,29 @@ class PlayAsksAgainForWhatWasWrong(FirstAccount):
             ("once more", "three little puxes"),
             ("child's name", "Robin"),
             ("girl or a boy", "b"),
+            ("Korean? [e/s/k]", "s"),
         ]
-        environment = dict(os.environ, PATH=f"{self.folder / 'tools-on-path'}:{os.environ['PATH']}")
-        data = self.folder / "data"
-        seen = self.converse([str(self.folder / "play"), "--data", str(data)], environment, answers)
+        seen = self.converse(self.command, self.environment, answers)
         self.assertNotIn("e-mail address", seen.split("differ", 1)[1], "asked for the e-mail again")
-        self.assertIn("parent@home.example\n  Robin (M, en-US), recording on", self.accounts(data))
+        self.assertIn("parent@home.example\n  Robin (M, es-MX), recording on", self.accounts(self.data))
         self.assertTrue(self.started.exists())
 
-    def converse(self, command, environment, answers):
+    def test_a_closed_terminal_leaves_no_account_without_a_child_and_the_next_start_asks_for_one(self):
+        answers = [("e-mail address", "parent@home.example"), ("password", "pw"), ("once more", "pw"),
+                   ("child's name", "\x04")]
+        self.converse(self.command, self.environment, answers, status=1)
+        self.assertEqual(self.accounts(self.data), "")
+        self.assertFalse(self.started.exists())
+
+        subprocess.run([str(BUILD / "blorvy-server"), "--data", str(self.data), "add-account", "a@b.example"],
+                       input="pw\n", text=True, check=True, capture_output=True)
+        answers = [("a@b.example has no child yet", None), ("child's name", "Luz"), ("girl or a boy", "g"),
+                   ("[e/s/k]", "k")]
+        self.converse(self.command, self.environment, answers)
+        self.assertIn("a@b.example\n  Luz (F, ko-KR), recording on", self.accounts(self.data))
+        self.assertTrue(self.started.exists())
+
+    def converse(self, command, environment, answers, status=0):
         """Answers each awaited text on a terminal, or only waits for it; returns all that was shown."""
         pid, terminal = pty.fork()
         if pid == 0:
@@ -200,7 +242,7 @@ class PlayAsksAgainForWhatWasWrong(FirstAccount):
                 end = unread.index(awaited) + len(awaited)
                 shown, unread = shown + unread[:end], unread[end:]
                 if answer is not None:
-                    os.write(terminal, (answer + "\n").encode())
+                    os.write(terminal, (answer if answer == "\x04" else answer + "\n").encode())
             while True:
                 try:
                     chunk = os.read(terminal, 4096)
@@ -213,60 +255,85 @@ class PlayAsksAgainForWhatWasWrong(FirstAccount):
         finally:
             if not finished:
                 os.kill(pid, signal.SIGKILL)
-            _, status = os.waitpid(pid, 0)
+            _, exited = os.waitpid(pid, 0)
         shown += unread
-        self.assertEqual(os.waitstatus_to_exitcode(status), 0, shown)
+        self.assertEqual(os.waitstatus_to_exitcode(exited), status, shown)
         return shown
 
 
-FAKE_ZENITY = """#!/usr/bin/env python3
-import json, sys
+FAKE_ZENITY = r"""#!/usr/bin/env python3
+import json, re, sys
 queue, log = sys.argv[0] + ".answers", sys.argv[0] + ".log"
 kind = next(a for a in sys.argv[1:] if a in ("--info", "--error", "--entry", "--forms", "--list"))
 text = sys.argv[sys.argv.index("--text") + 1] if "--text" in sys.argv else ""
-open(log, "a").write(kind + " " + text.replace("\\n", " ") + "\\n")
-if kind in ("--info", "--error"):
-    sys.exit(0)
+# zenity reads the escapes of C in its texts before their markup.
+text = re.sub(r"\\(.)", lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
+rows = sys.argv[sys.argv.index("--column") :] if "--column" in sys.argv else []
+open(log, "a").write(json.dumps([kind, text, rows]) + "\n")
 answers = json.load(open(queue))
+if not answers:
+    sys.exit(5)
 answer = answers.pop(0)
 json.dump(answers, open(queue, "w"))
 if answer is None:
     sys.exit(1)
-print(answer)
+if kind not in ("--info", "--error"):
+    print(answer)
 """
+
+# The answers to the first start's dialogs, in turn: "ok" for a message, None where the parent closes it.
+FIRST_START = ["ok", "parent@home.example", "secret", "secret", "Luz", "girl", "es-MX", "ok"]
 
 
 class MenuLauncher(FirstAccount):
-    """The desktop entry's launcher, with a stand-in for zenity that gives the answers of a list, None for Cancel, and
-    notes each dialog."""
+    """The desktop entry's launcher, with a stand-in for zenity that gives the answers of a list, None for Cancel or
+    for closing the dialog, and notes each dialog."""
 
-    def launch(self, folder, answers, arguments=(), account=False):
+    def launch(self, folder, answers, arguments=(), accounts=(), environment=None):
         launcher = self.place(folder, "blorvy-start", SOURCE / "packaging/blorvy-start")
         zenity = folder / "dialogs/zenity"
         zenity.parent.mkdir()
         zenity.write_text(FAKE_ZENITY)
         zenity.chmod(0o755)
         Path(f"{zenity}.answers").write_text(json.dumps(answers))
-        if account:
-            subprocess.run([str(BUILD / "blorvy-server"), "--data", str(folder / "blorvy"), "add-account",
-                            "a@b.example"], input="pw\n", text=True, check=True, capture_output=True)
-        environment = dict(os.environ, PATH=f"{zenity.parent}:{os.environ['PATH']}", XDG_DATA_HOME=str(folder))
+        self.data = folder / "blorvy"
+        for email, *learners in accounts:
+            subprocess.run([str(BUILD / "blorvy-server"), "--data", str(self.data), "add-account", email],
+                           input="pw\n", text=True, check=True, capture_output=True)
+            for learner in learners:
+                subprocess.run([str(BUILD / "blorvy-server"), "--data", str(self.data), "add-learner", email, learner],
+                               check=True, capture_output=True)
+        environment = dict(os.environ, PATH=f"{zenity.parent}:{os.environ['PATH']}", XDG_DATA_HOME=str(folder),
+                           XDG_CONFIG_HOME=str(folder / "config"), XDG_CONFIG_DIRS=str(folder / "etc"),
+                           **(environment or {}))
         result = run([str(launcher)] + list(arguments), environment)
         log = Path(f"{zenity}.log")
-        self.dialogs = log.read_text().splitlines() if log.exists() else []
+        self.dialogs = [json.loads(line) for line in log.read_text().splitlines()] if log.exists() else []
+        self.texts = [text for _, text, _ in self.dialogs]
         self.left = json.loads(Path(f"{zenity}.answers").read_text())
+        self.assertFamilyIsAsSaid(result)
         return result
 
-    def test_makes_the_account_from_the_dialogs_and_starts_the_game(self):
+    def assertFamilyIsAsSaid(self, result):
+        """A child said to be ready is there, and the game starts on its own server only with a child everywhere."""
+        listed = self.accounts(self.data) if (self.data / "accounts.db").exists() else ""
+        for text in self.texts:
+            if "is ready" in text or "is added" in text:
+                said = re.search(r"(?:let |^)(\S+) (?:touch|is ready|is added)", text).group(1)
+                self.assertIn(f"  {said} (", listed, text)
+        if self.started.exists() and "--server" not in self.started.read_text():
+            self.assertEqual(childless(listed), [], listed)
+
+    def test_makes_the_account_with_its_first_child_and_starts_the_game(self):
         cases = [
-            ("a girl", ["parent@home.example", "secret\tsecret", "Luz", "girl"], "Luz (F, en-US)", []),
+            ("a Spanish girl", FIRST_START, "Luz (F, es-MX)", []),
             (
-                "passwords that differ or are empty, a name that is refused",
-                ["parent@home.example", "secret\tother", "\t", "a\tb\tc", "secret\tsecret", "", "Ro<b>", "girl", "Robin",
-                 "boy"],
-                "Robin (M, en-US)",
-                ["The two passwords differ", "Please type a password", "The two passwords differ",
-                 "Please type your child's name", "&lt; &gt;"],
+                "an empty and a wrong e-mail, passwords that differ or are empty, names that are empty or refused",
+                ["ok", "", "ok", "a\\b@home", "ok", "parent@home.example", "secret", "other", "ok", "", "", "ok",
+                 "secret", "secret", "", "ok", "Ro<b>", "boy", "en-US", "ok", "Robin", "boy", "ko-KR", "ok"],
+                "Robin (M, ko-KR)",
+                ["Please type your e-mail address", 'any of * : " \\ /', "The two passwords differ",
+                 "Please type a password", "Please type your child's name", "&lt; &gt;"],
             ),
         ]
         for number, (case, answers, learner, errors) in enumerate(cases):
@@ -274,31 +341,134 @@ class MenuLauncher(FirstAccount):
                 folder = self.folder / str(number)
                 result = self.launch(folder, answers, ["blorvy://sign-on"])
                 self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertIn(f"parent@home.example\n  {learner}, recording on", self.accounts(folder / "blorvy"))
+                self.assertEqual(self.accounts(folder / "blorvy"), f"parent@home.example\n  {learner}, recording on\n")
                 self.assertEqual(self.started.read_text().strip(), "blorvy://sign-on")
                 self.assertEqual(self.left, [])
-                self.assertEqual(sum("e-mail address:" in line for line in self.dialogs), 1, self.dialogs)
-                shown = [line for line in self.dialogs if line.startswith("--error")]
+                shown = [text for kind, text, _ in self.dialogs if kind == "--error"]
                 self.assertEqual(len(shown), len(errors), shown)
-                for line, error in zip(shown, errors):
-                    self.assertIn(error, line)
-                self.assertIn("parent@home.example", self.dialogs[-1], "how to sign in")
+                for text, error in zip(shown, errors):
+                    self.assertIn(error, text)
+                # A wrong e-mail is said before any password is asked for.
+                if errors:
+                    self.assertNotIn("password", " ".join(self.texts[: self.texts.index(shown[0]) + 1]))
+                self.assertIn("parent@home.example", self.texts[-1], "how to sign in")
 
-    def test_a_parent_who_cancels_is_told_what_to_run_and_nothing_starts(self):
-        for number, answers in enumerate(([None], ["parent@home.example", None], ["parent@home.example", "a\ta", None])):
-            with self.subTest(answers=answers):
-                result = self.launch(self.folder / str(number), answers)
+    def test_closing_any_dialog_leaves_no_account_without_a_child_and_says_what_was_made(self):
+        for closed in range(len(FIRST_START)):
+            with self.subTest(closed=closed):
+                result = self.launch(self.folder / str(closed), FIRST_START[:closed] + [None])
+                if closed == len(FIRST_START) - 1:
+                    # Only the last message, that the account is ready.
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertTrue(self.started.exists())
+                    continue
                 self.assertEqual(result.returncode, 1)
                 self.assertFalse(self.started.exists())
-                self.assertIn("blorvy-server add-account", self.dialogs[-1])
+                self.assertEqual(self.accounts(self.data), "")
+                self.assertIn("No account was made", self.texts[-1])
+                self.assertIn("blorvy-server add-account", self.texts[-1])
 
-    def test_an_account_or_another_server_starts_the_game_without_a_dialog(self):
-        for number, (arguments, account) in enumerate(((["--server", "https://school.example"], False), ([], True))):
-            with self.subTest(arguments=arguments):
-                result = self.launch(self.folder / str(number), [], arguments, account)
+    def test_an_account_without_a_child_is_asked_for_one(self):
+        answers = ["Sam", "boy", "en-US", "ok"]
+        for closed in range(len(answers) + 1):
+            with self.subTest(closed=closed):
+                given = answers[:closed] + [None] if closed < len(answers) else answers
+                result = self.launch(self.folder / str(closed), given, accounts=[("a@b.example",)])
+                self.assertIn("a@b.example has no child yet", self.texts[0])
+                if closed >= len(answers) - 1:
+                    self.assertEqual(result.returncode, 0, result.stderr)
+                    self.assertIn("Sam (M, en-US)", self.accounts(self.data))
+                    self.assertTrue(self.started.exists())
+                else:
+                    self.assertEqual(result.returncode, 1)
+                    self.assertFalse(self.started.exists())
+                    self.assertIn("has no child yet", self.texts[-1])
+                    self.assertIn("blorvy-server add-learner a@b.example", self.texts[-1])
+                    self.assertNotIn("add-account", self.texts[-1])
+
+    def test_a_brother_or_sister_is_added_to_the_account_that_the_parent_picks(self):
+        cases = [
+            ("one account", [("a@b.example", "Sam")], ["Mia", "girl", "ko-KR", "ok"], "a@b.example", True),
+            ("two accounts", [("a@b.example", "Sam"), ("c@d.example", "Lee")],
+             ["c@d.example", "Mia", "girl", "ko-KR", "ok"], "c@d.example", True),
+            ("closed", [("a@b.example", "Sam")], ["Mia", None], None, False),
+        ]
+        for number, (case, accounts, answers, email, started) in enumerate(cases):
+            with self.subTest(case):
+                result = self.launch(self.folder / str(number), answers, ["--add-child"], accounts)
                 self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertTrue(self.started.exists())
+                self.assertEqual(self.left, [])
+                self.assertEqual(self.started.exists(), started)
+                if started:
+                    self.assertNotIn("--add-child", self.started.read_text())
+                listed = self.accounts(self.data)
+                if email:
+                    self.assertIn(f"{email}\n  {'Lee' if email == 'c@d.example' else 'Sam'} (M, en-US)\n"
+                                  "  Mia (F, ko-KR), recording on", listed)
+                else:
+                    self.assertNotIn("Mia", listed)
+
+    def test_a_damaged_database_is_said_first_and_left_as_it_is(self):
+        folder = self.folder / "damaged"
+        (folder / "blorvy").mkdir(parents=True)
+        damage = b"SQLite format 3\0" + bytes(range(256)) * 8
+        (folder / "blorvy/accounts.db").write_bytes(damage)
+        result = self.launch(folder, ["ok"])
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual([kind for kind, _, _ in self.dialogs], ["--error"])
+        self.assertIn("cannot read its accounts", self.texts[0])
+        self.assertIn("accounts.db", self.texts[0])
+        self.assertEqual((folder / "blorvy/accounts.db").read_bytes(), damage)
+        self.assertFalse(self.started.exists())
+
+    def test_a_class_server_set_for_the_computer_or_the_user_is_used_without_a_dialog(self):
+        cases = [
+            ("for the computer", {"etc/blorvy/server": "# the class\nhttps://class.example:8443\n"}, [],
+             "--server https://class.example:8443"),
+            ("for the user", {"etc/blorvy/server": "https://other.example\n",
+                              "config/blorvy/server": "https://class.example:8443"}, [],
+             "--server https://class.example:8443"),
+            ("in the game's preferences", {"blorvy/preferences.json": '{\n  "serverurl": "https://class.example"\n}'},
+             [], ""),
+            ("named when started", {"etc/blorvy/server": "https://other.example\n"},
+             ["--server", "https://class.example"], "--server https://class.example"),
+        ]
+        for number, (case, files, arguments, passed) in enumerate(cases):
+            with self.subTest(case):
+                folder = self.folder / str(number)
+                for name, text in files.items():
+                    (folder / name).parent.mkdir(parents=True, exist_ok=True)
+                    (folder / name).write_text(text)
+                result = self.launch(folder, [], arguments)
+                self.assertEqual(result.returncode, 0, result.stderr)
                 self.assertEqual(self.dialogs, [])
+                self.assertEqual(self.started.read_text().strip(), passed)
+                self.assertFalse((folder / "blorvy/accounts.db").exists())
+
+    def test_what_stops_the_game_at_once_is_shown_in_a_dialog(self):
+        cases = [
+            ("a link that it does not know", ["blorvy://nothing"], 1, "blorvy: blorvy://nothing is not a link that...",
+             "is not a link"),
+            ("an address that is not a server", [], 105, "--server: not an http(s) address", "not an http(s) address"),
+        ]
+        for number, (case, arguments, status, said, shown) in enumerate(cases):
+            with self.subTest(case):
+                folder = self.folder / str(number)
+                (folder / "etc/blorvy").mkdir(parents=True)
+                (folder / "etc/blorvy/server").write_text("https://class.example")
+                result = self.launch(folder, ["ok"], arguments, [("a@b.example", "Sam")],
+                                     {"BLORVY_REFUSE": f"{status}:{said}"})
+                self.assertEqual(result.returncode, status)
+                self.assertIn(said, result.stderr)
+                self.assertEqual(len(self.dialogs), 1)
+                self.assertEqual(self.dialogs[0][0], "--error")
+                self.assertIn(shown, self.texts[0])
+                self.assertIn("etc/blorvy/server", self.texts[0])
+
+
+def childless(listed):
+    accounts = re.split(r"\n(?=\S)", listed.strip()) if listed.strip() else []
+    return [account for account in accounts if "\n  " not in account]
 
 
 class Package(Folder):
