@@ -30,6 +30,17 @@ namespace fs = std::filesystem;
 
 /// Where its package puts it.
 constexpr const char* kComparisonProgram = "/usr/games/gcompris-qt";
+/// Its activities that teach reading, as the game does: the game's like, beside its peak over all of them.
+constexpr std::string_view kReadingActivities[] = {"readingh", "wordsgame", "imagename", "click_on_letter",
+                                                   "letter-in-word"};
+
+/// A screen of its own as large as the game's window, which it fills as it starts full screen: the same pixels to draw.
+constexpr const char* kScreenSize = "640x960";
+
+Screen& screen() {
+    static Screen own(kScreenSize);
+    return own;
+}
 
 /// The comparison program started with all that it keeps in `data`, killed when this goes.
 /// Its own choices are left as they are: a renderer chosen on its command line would be kept for later starts.
@@ -39,7 +50,8 @@ public:
         const std::pair<std::string_view, fs::path> folders[] = {{"HOME=", data},
                                                                  {"XDG_CONFIG_HOME=", data / "config"},
                                                                  {"XDG_DATA_HOME=", data / "data"},
-                                                                 {"XDG_CACHE_HOME=", data / "cache"}};
+                                                                 {"XDG_CACHE_HOME=", data / "cache"},
+                                                                 {"DISPLAY=", screen().name}};
         std::vector<std::string> environment;
         for (char** variable = environ; *variable; ++variable)
             if (std::ranges::none_of(
@@ -92,7 +104,7 @@ void wait(double seconds) {
 /// Starts it in `data` and waits until its window shows a scene; says how long that took.
 double untilFirstPicture(const fs::path& data) {
     const Started program(data, {});
-    const auto seconds = secondsUntilWindowShowsAScene(program.pid, program.started, 30);
+    const auto seconds = secondsUntilWindowShowsAScene(program.pid, program.started, 30, screen().name.c_str());
     if (!seconds) throw std::runtime_error("the comparison program showed no picture within 30 s");
     return *seconds;
 }
@@ -108,7 +120,7 @@ double firstPicture() {
 /// Once it has started in a folder, later starts open straight on its menu.
 void startOnce(const fs::path& data) {
     const Started program(data, {});
-    if (!secondsUntilWindowShowsAScene(program.pid, program.started, 30))
+    if (!secondsUntilWindowShowsAScene(program.pid, program.started, 30, screen().name.c_str()))
         throw std::runtime_error("the comparison program showed no picture within 30 s");
     // It counts its starts in its settings, a second or so after it has started.
     const auto counted = [&] {
@@ -128,8 +140,9 @@ std::runtime_error endedEarly() {
 /// Its activities, as it lists them itself.
 std::vector<std::string> activities(const fs::path& data) {
     const std::string command = fmt::format(
-        "HOME={0} XDG_CONFIG_HOME={0}/config XDG_DATA_HOME={0}/data XDG_CACHE_HOME={0}/cache {1} -l 2>/dev/null",
-        shellWord(data), kComparisonProgram);
+        "HOME={0} XDG_CONFIG_HOME={0}/config XDG_DATA_HOME={0}/data XDG_CACHE_HOME={0}/cache DISPLAY={2} {1} -l "
+        "2>/dev/null",
+        shellWord(data), kComparisonProgram, screen().name);
     const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string listed;
     char buffer[4096];
@@ -152,6 +165,11 @@ void keepPeak(Comparison& result, const Started& program, const std::string& whe
     if (*resident > result.peakResident) result.peakResident = *resident, result.residentPeakIn = where;
     if (*proportional > result.peakProportional)
         result.peakProportional = *proportional, result.proportionalPeakIn = where;
+    if (std::ranges::find(kReadingActivities, where) == std::end(kReadingActivities)) return;
+    ++result.readingRead;
+    if (*resident > result.readingResident) result.readingResident = *resident, result.readingResidentIn = where;
+    if (*proportional > result.readingProportional)
+        result.readingProportional = *proportional, result.readingProportionalIn = where;
 }
 
 void measureStartAndMenu(Comparison& result) {
@@ -210,11 +228,15 @@ void measureActivities(Comparison& result) {
 
 } // namespace
 
-Comparison installAndMeasureComparison() {
+bool installBenchPackages() {
     const fs::path tools = test::sourceFolder() / "tools";
     const std::string install =
         fmt::format("{} {} >&2", shellWord(tools / "install-packages"), shellWord(tools / "packages-bench.txt"));
-    const bool installed = std::system(install.c_str()) == 0;
+    return std::system(install.c_str()) == 0;
+}
+
+Comparison installAndMeasureComparison() {
+    const bool installed = installBenchPackages();
     Comparison result;
     if (access(kComparisonProgram, X_OK) != 0) {
         result.unmeasured = installed ? "the comparison program is not installed"
@@ -222,6 +244,7 @@ Comparison installAndMeasureComparison() {
         return result;
     }
     try {
+        result.screen = kScreenSize;
         measureStartAndMenu(result);
     } catch (const std::exception& failure) {
         result = {.unmeasured = failure.what()};
@@ -233,6 +256,7 @@ void measureComparisonPeak(Comparison& theirs) {
     if (!theirs.unmeasured.empty()) return;
     try {
         measureActivities(theirs);
+        if (theirs.readingRead == 0) throw std::runtime_error("none of its reading activities could be read");
     } catch (const std::exception& failure) {
         theirs.unmeasured = failure.what();
     }

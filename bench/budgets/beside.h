@@ -15,10 +15,19 @@ struct Comparison {
     double peakResident = 0, peakProportional = 0;  ///< MB, the largest over its menu and all its activities
     std::string residentPeakIn, proportionalPeakIn; ///< which of those gave each peak
     int activitiesRead = 0, activitiesEnded = 0;    ///< its menu among them; those that ended before they were read
+    /// The same over its reading activities alone, the game's like.
+    double readingResident = 0, readingProportional = 0;
+    std::string readingResidentIn, readingProportionalIn;
+    int readingRead = 0;
+    std::string screen; ///< the size of the screen that it fills, the game's window's
 };
 
+/// Installs what tools/packages-bench.txt lists, where it is missing and the system allows that. Says whether it could.
+bool installBenchPackages();
+
 /// Installs the comparison program where it is missing and the system allows that, then measures its start and its
-/// still menu. A failure does not end the run: it is said in `unmeasured`.
+/// still menu, full screen on a screen of its own as large as the game's window. A failure does not end the run: it is
+/// said in `unmeasured`.
 Comparison installAndMeasureComparison();
 
 /// Measures its peak over all its activities. That keeps the computer busy for minutes, and leaves it unsettled for a

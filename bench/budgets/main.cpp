@@ -1,6 +1,7 @@
 #include "beside.h"
 #include "engine/files.h"
 #include "engine/text.h"
+#include "machine.h"
 #include "page.h"
 #include "playing.h"
 #include "process.h"
@@ -18,7 +19,9 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <map>
 #include <set>
+#include <sys/wait.h>
 #include <thread>
 
 namespace blorvy::bench {
@@ -43,26 +46,72 @@ double secondsToRun(const std::string& command) {
     return secondsSince(start);
 }
 
-/// What this program measures when it is started again with those arguments.
-Json measureApart(const std::string& arguments) {
-    const Pipe pipe(popen((program("blorvy-bench") + " " + arguments).c_str(), "r"), pclose);
+/// What this program measures when it is started again with those arguments, before `prefix` (as a tool that watches
+/// it).
+Json measureApart(const std::string& arguments, const std::string& prefix = "") {
+    Pipe pipe(popen((prefix + program("blorvy-bench") + " " + arguments).c_str(), "r"), pclose);
     const Json result = Json::parse(pipe.get(), nullptr, false);
-    if (!result.is_object()) throw std::runtime_error("The measurement " + arguments + " failed.");
+    const int status = pclose(pipe.release());
+    if (!result.is_object() || status != 0) throw std::runtime_error("The measurement " + arguments + " failed.");
     return result;
 }
 
+/// The figures of a run, each with its budget, and how busy the computer was while it was taken. A figure over its
+/// budget fails the run, whatever else it shows; one taken while others kept the computer busy says so beside it.
 class Table {
 public:
-    void add(const std::string& name, double value, double budget, const std::string& remark = "") {
-        fmt::print("{:<62}{:>9.3f}{:>9}  {}{}\n", name, value, budget, value > budget ? "OVER  " : "", remark);
+    explicit Table(std::map<std::string, double> planted) : planted(std::move(planted)) {}
+
+    /// From here, the rows that follow are read beside what others take of the computer until then.
+    void measuring() { watch.restart(); }
+
+    void add(const std::string& name, double value, std::optional<double> budget, const std::string& remark = "") {
+        std::string said = remark;
+        if (const auto plant = planted.find(name); plant != planted.end()) {
+            value = plant->second;
+            said = "planted; " + said;
+            planted.erase(plant);
+        }
+        const double others = watch.othersCores();
+        const bool over = budget && value > *budget;
+        overs += over;
+        busy += others > kBusyCores;
+        ++count;
+        fmt::print("{:<70}{:>9.3f}{:>9}  {}{}; {}\n", name, value, budget ? fmt::format("{}", *budget) : "-",
+                   over ? "OVER  " : "", describe(loadNow(), others), said);
         std::fflush(stdout);
-        rows.push_back({{"name", name}, {"value", value}, {"budget", budget}});
+        rows.push_back({{"name", name},
+                        {"value", value},
+                        {"budget", budget ? Json(*budget) : Json()},
+                        {"over", over},
+                        {"load", loadNow().one},
+                        {"others_cores", others}});
     }
-    static void skip(const std::string& name, double budget, const std::string& why) {
-        fmt::print("{:<62}{:>9}{:>9}  {}\n", name, "-", budget, why);
+    static void skip(const std::string& name, std::optional<double> budget, const std::string& why) {
+        fmt::print("{:<70}{:>9}{:>9}  {}\n", name, "-", budget ? fmt::format("{}", *budget) : "-", why);
+    }
+
+    /// Says how the run went; 0 only where no figure was over its budget and every planted figure was used.
+    int verdict() const {
+        for (const auto& [name, value] : planted) fmt::print("No figure is named \"{}\": nothing was planted.\n", name);
+        fmt::print("{} of {} figures over their budgets; {} taken while others kept the computer busy (over {} "
+                   "cores); {}\n",
+                   overs, count, busy, kBusyCores, machine());
+        return overs == 0 && planted.empty() ? 0 : 1;
+    }
+
+    static std::string machine() {
+        const Load load = loadNow();
+        return fmt::format("this computer has {} cores, load {:.2f} {:.2f} {:.2f}", coresOfComputer(), load.one,
+                           load.five, load.fifteen);
     }
 
     Json rows = Json::array();
+
+private:
+    std::map<std::string, double> planted;
+    Watch watch;
+    int overs = 0, busy = 0, count = 0;
 };
 
 /// The middle one of five starts of the real program in a real window, until its window shows the first screen.
@@ -107,9 +156,6 @@ double processorOnStillSignIn() {
     return 100 * (*end - *start) / 10;
 }
 
-/// The frame budget is that of a computer of 8 cores.
-constexpr int kCoresOfAFrame = 8;
-
 /// Keeps this process, and every thread that it starts from now on, to the first `wanted` of the cores it may use, and
 /// has the software renderer start as many threads. Says how many it kept, which are fewer on a smaller computer.
 int keepToCores(int wanted) {
@@ -132,28 +178,33 @@ std::string standIn(const Comparison& theirs) {
 
 /// The game's first picture takes at most 0.4 s, and at most 0.4 of the comparison program's time.
 void addStart(Table& table, const Comparison& theirs) {
+    table.measuring();
     const double ours = secondsToFirstPicture();
     table.add("start to first picture (s)", ours, 0.4);
     const std::string name = "start to first picture, to the comparison program's";
     if (!theirs.unmeasured.empty()) return Table::skip(name, 0.4, "not measured: " + theirs.unmeasured);
     table.add(name, ours / theirs.firstPicture, 0.4,
-              fmt::format("the game {:.3f} s, the comparison program {:.3f} s, each the middle one of 5 first starts",
-                          ours, theirs.firstPicture));
+              fmt::format("the game {:.3f} s, the comparison program {:.3f} s, each the middle one of 5 first starts "
+                          "in a window of {}",
+                          ours, theirs.firstPicture, theirs.screen));
 }
 
-/// A still screen takes at most what the comparison program takes on its still menu.
+/// A still screen takes at most what the comparison program takes on its still menu, at the same size.
 void addStillScreens(Table& table, const Comparison& theirs) {
     const bool measured = theirs.unmeasured.empty();
     const double budget = measured ? std::round(theirs.stillMenu * 100) / 100 : 1;
     const std::string against =
-        measured ? fmt::format("; budget: the comparison program's still menu, {:.2f} % of a core", theirs.stillMenu)
+        measured ? fmt::format("; budget: the comparison program's still menu full screen at {}, {:.2f} % of a core",
+                               theirs.screen, theirs.stillMenu)
                  : "; " + standIn(theirs);
+    table.measuring();
     table.add("processor, still sign-in screen (% of a core)", processorOnStillSignIn(), budget,
-              "hard edges, from its 10th second to its 20th" + against);
+              "hard edges, 640x960, from its 10th second to its 20th" + against);
+    table.measuring();
     const Json board = measureApart("--measure-still ActivityBoard");
     table.add("processor, still activity board (% of a core)", board["processor"], budget,
-              (board["reminded"] ? "hard edges, the 10 s from 4 s after its first reminder ended"
-                                 : "hard edges, no reminder heard") +
+              (board["reminded"] ? "hard edges, 640x960, the 10 s from 4 s after its first reminder ended"
+                                 : "hard edges, 640x960, no reminder heard") +
                   against);
 }
 
@@ -163,45 +214,50 @@ struct Peak {
     double resident = 0, proportional = 0;
 };
 
-/// The game alone peaks at 0.63 of the comparison program's memory, and with a lesson page open it may take at most as
-/// much as that program: so the game and its browser together may take 1/0.63 of the game's peak without a page (the
-/// largest of its scenes and of the game just before the page opens). Both sides count each page of memory once, so
-/// the figure does not move with what else runs; where the system does not tell where the pages are, both sides are
-/// the proportional share instead.
+/// With a lesson page open the game and its browser take no more than the comparison program does in its reading
+/// activities, its like; its peak over all its activities is shown beside. Both sides count each page of memory once,
+/// so the figure does not move with what else runs; where the system does not tell where the pages are, both sides
+/// are the proportional share instead.
 void addPageMemory(Table& table, Peak scenes, const Comparison& theirs) {
-    constexpr double kMostGrowth = 1 / 0.63;
+    table.measuring();
     const Json page = measureApart("--measure-page");
     const bool once = page["with_page_once"] > 0;
     const double withPage = once ? page["with_page_once"] : page["with_page"];
-    const double peak = once ? std::max(page["game_alone_once"].get<double>(), scenes.resident)
-                             : std::max(page["game_alone"].get<double>(), scenes.proportional);
-    const std::string standing = theirs.unmeasured.empty() ? "" : standIn(theirs) + "; ";
+    const bool measured = theirs.unmeasured.empty();
+    const double theirReading = once ? theirs.readingResident : theirs.readingProportional;
+    const double theirPeak = once ? theirs.peakResident : theirs.peakProportional;
     table.add(
         once ? "memory with a lesson page, game and browser (MB)"
              : "memory with a lesson page, game and browser (MB, PSS)",
-        withPage, std::round(peak * kMostGrowth),
-        standing +
-            fmt::format("{}{} processes; PSS: {:.0f} MB, the game's {:.0f} MB before the page and {:.0f} MB with it, "
-                        "the browser's own {:.0f} MB",
+        withPage, measured ? std::optional(std::round(theirReading)) : std::nullopt,
+        (measured ? "budget: the comparison program's reading activities; " : "no budget: " + standIn(theirs) + "; ") +
+            fmt::format("{}{} processes; PSS: {:.0f} MB, the game's {:.0f} MB before the page and {:.0f} MB "
+                        "with it, the browser's own {:.0f} MB; the game's largest scene {:.0f} MB",
                         once ? "each page once; " : "", page["processes"].get<int>(), page["with_page"].get<double>(),
                         page["game_alone"].get<double>(), page["game_with_page"].get<double>(),
-                        page["browser_own"].get<double>()));
-    table.add("memory with a lesson page, to the game's peak", withPage / peak, std::round(kMostGrowth * 100) / 100,
-              standing +
-                  fmt::format("the game's peak {:.0f} MB, before the page {:.0f} MB, the largest scene {:.0f} MB", peak,
-                              once ? page["game_alone_once"].get<double>() : page["game_alone"].get<double>(),
-                              once ? scenes.resident : scenes.proportional));
+                        page["browser_own"].get<double>(), once ? scenes.resident : scenes.proportional));
     // Its one process's peak resident size counts each of its pages once, as the game's figure does where it can.
-    const std::string name = "memory with a lesson page, to the comparison program's peak";
-    if (!theirs.unmeasured.empty()) return Table::skip(name, 1, "not measured: " + theirs.unmeasured);
-    const double theirPeak = once ? theirs.peakResident : theirs.peakProportional;
-    table.add(name, withPage / theirPeak, 1,
-              fmt::format("its peak {:.0f} MB{}, with {}, the largest over its menu and {} of its activities{}",
-                          theirPeak, once ? "" : " PSS", once ? theirs.residentPeakIn : theirs.proportionalPeakIn,
-                          theirs.activitiesRead - 1,
-                          theirs.activitiesEnded > 0
-                              ? fmt::format(" ({} ended before they were read)", theirs.activitiesEnded)
-                              : ""));
+    for (const bool reading : {true, false}) {
+        const std::string name = reading ? "memory with a lesson page, to the comparison program's reading activities"
+                                         : "memory with a lesson page, to the comparison program's peak";
+        if (!measured) {
+            Table::skip(name, 1, "not measured: " + theirs.unmeasured);
+            continue;
+        }
+        const double theirs_ = reading ? theirReading : theirPeak;
+        table.add(name, withPage / theirs_, 1,
+                  reading
+                      ? fmt::format("their peak {:.0f} MB{}, in {}, the largest of {} reading activities", theirReading,
+                                    once ? "" : " PSS", once ? theirs.readingResidentIn : theirs.readingProportionalIn,
+                                    theirs.readingRead)
+                      : fmt::format("its peak {:.0f} MB{}, with {}, the largest over its menu and {} of its "
+                                    "activities{}",
+                                    theirPeak, once ? "" : " PSS",
+                                    once ? theirs.residentPeakIn : theirs.proportionalPeakIn, theirs.activitiesRead - 1,
+                                    theirs.activitiesEnded > 0
+                                        ? fmt::format(" ({} ended before they were read)", theirs.activitiesEnded)
+                                        : ""));
+    }
 }
 
 std::vector<std::string> scenesContaining(const std::string& only) {
@@ -212,28 +268,44 @@ std::vector<std::string> scenesContaining(const std::string& only) {
     return scenes;
 }
 
-/// Each scene with hard edges, where a frame must leave 30% of its time to spare, and with smoothed ones, which the
-/// game keeps only where they fit; on 8 cores, or on all there are if fewer.
-Peak addScenes(Table& table, const std::vector<std::string>& scenes) {
+/// A frame takes at most a 60th of a second at the 99th percentile, with hard edges on any of the computers measured
+/// and with smoothed ones from 4 cores on (the game keeps them only where its test set fits in the frame); on 8 cores,
+/// hard edges leave 30 % of it to spare. No frame is more than one frame late, and a scene loads in 0.3 s.
+std::optional<double> frameBudget(int cores, bool smoothed) {
+    if (smoothed) return cores >= 4 ? std::optional(16.7) : std::nullopt;
+    return cores >= 8 ? 11.7 : 16.7;
+}
+
+Peak addScenes(Table& table, const std::vector<std::string>& scenes, const std::vector<int>& cores) {
     Peak peak;
     for (const std::string& scene : scenes)
-        for (const bool smoothed : {false, true}) {
-            const Json measured = measureApart(fmt::format("--measure-scene {} --edges {}", shellWord(fs::path(scene)),
-                                                           smoothed ? "smoothed" : "hard"));
-            table.add(fmt::format("frame, {}, {} edges (ms)", scene, smoothed ? "smoothed" : "hard"), measured["frame"],
-                      smoothed ? 16.7 : 11.7,
-                      fmt::format("{}{} cores, {} triangles, {:.0f} MB",
-                                  measured["cores"] < kCoresOfAFrame ? "only " : "", measured["cores"].get<int>(),
-                                  measured["triangles"].get<long>(), measured["memory"].get<double>()));
-            if (!smoothed) table.add("loading, " + scene + " (s)", measured["load"], 0.3);
-            peak.resident = std::max(peak.resident, measured["memory"].get<double>());
-            peak.proportional = std::max(peak.proportional, measured["proportional"].get<double>());
-        }
+        for (const int wanted : cores)
+            for (const bool smoothed : {false, true}) {
+                table.measuring();
+                const Json measured =
+                    measureApart(fmt::format("--measure-scene {} --edges {} --keep-cores {}",
+                                             shellWord(fs::path(scene)), smoothed ? "smoothed" : "hard", wanted));
+                const int kept = measured["cores"].get<int>();
+                const std::string what =
+                    fmt::format("{}, {} edges, {} cores", scene, smoothed ? "smoothed" : "hard", kept);
+                const std::string facts = fmt::format(
+                    "{}{} frames, {} over a 60th of a second; {} triangles, {:.0f} MB",
+                    kept < wanted ? "fewer cores than asked; " : "", measured["frames"].get<long>(),
+                    measured["over"].get<long>(), measured["triangles"].get<long>(), measured["memory"].get<double>());
+                table.add("frame, " + what + " (ms, 99th percentile)", measured["frame"], frameBudget(kept, smoothed),
+                          facts);
+                table.add("worst frame, " + what + " (ms)", measured["worst"],
+                          frameBudget(kept, smoothed) ? std::optional(2 * 1000.0 / 60) : std::nullopt);
+                table.add("loading, " + what + " (s)", measured["load"], 0.3, "the frame that builds it");
+                peak.resident = std::max(peak.resident, measured["memory"].get<double>());
+                peak.proportional = std::max(peak.proportional, measured["proportional"].get<double>());
+            }
     table.add("memory, the largest scene with drawing (MB)", peak.resident, 200);
     return peak;
 }
 
 void addCourse(Table& table) {
+    table.measuring();
     const Json course = measureApart("--measure-course");
     if (!course["finished"]) throw std::runtime_error("The simulated child did not finish the course without a fault.");
     table.add("whole course, simulated (minutes)", course["minutes"], 20,
@@ -244,11 +316,36 @@ void addCourse(Table& table) {
               fmt::format("{:+.1f} MB from lesson 10 to the end", course["growth"].get<double>()));
 }
 
+/// The instructions that callgrind counts in the steps of the course's start: the difference between two runs, of
+/// fewer and of more steps, so that what starting costs drops out. It does not move with what else runs.
+void addInstructions(Table& table) {
+    constexpr long kFewer = 1200, kMore = 12000;
+    const std::string name = "instructions a step without drawing, callgrind (thousands)";
+    if (std::system("valgrind --version >/dev/null 2>&1") != 0) installBenchPackages();
+    if (std::system("valgrind --version >/dev/null 2>&1") != 0)
+        return Table::skip(name, std::nullopt, "not measured: valgrind is not installed");
+    table.measuring();
+    const test::TemporaryFolder folder;
+    const auto instructions = [&](long steps) {
+        const fs::path out = folder.path() / fmt::format("callgrind.{}", steps);
+        measureApart(fmt::format("--measure-steps {}", steps),
+                     fmt::format("valgrind --tool=callgrind --callgrind-out-file={} ", shellWord(out)));
+        for (const std::string& line : text::lines(files::read(out).value_or("")))
+            if (line.starts_with("summary:") || line.starts_with("totals:"))
+                return std::atof(line.c_str() + line.find(':') + 1);
+        throw std::runtime_error("callgrind counted nothing.");
+    };
+    const double fewer = instructions(kFewer), more = instructions(kMore);
+    table.add(name, (more - fewer) / (kMore - kFewer) / 1000, std::nullopt,
+              fmt::format("steps {} to {} of a new learner's course, the same in every run", kFewer, kMore));
+}
+
 void addContent(Table& table) {
     const std::string bake =
         fmt::format("{} --source {} --output {}", program("blorvy-bake"), shellWord(test::sourceFolder() / "content"),
                     shellWord(files::contentFolder()));
     secondsToRun(bake);
+    table.measuring();
     table.add("bake with nothing changed (s)", secondsToRun(bake), 2);
     // A clip that has several names is one file with several links. A small file takes a whole block of the disk.
     std::set<ino_t> counted;
@@ -278,36 +375,65 @@ void addColdStart(Table& table) {
                                         command)) /
                60;
     };
+    table.measuring();
     const double build = inClone("first", "cmake --preset release && cmake --build build");
     table.add("cold build (minutes)", build, 8);
     const double bake = inClone("first", "cmake --build build --target content");
     table.add("cold bake (minutes)", bake, 5);
     table.add("./check, cold (minutes)", build + bake + inClone("first", "./check"), 35);
+    table.measuring();
     table.add("./check in a second clone (minutes)", inClone("second", "./check"), 10);
 }
 
+/// The parts of a run, in the order in which they are measured.
+const std::vector<std::string> kParts = {"start", "still", "scenes", "page", "content", "course", "instructions"};
+
 struct Arguments {
     std::string json, scenes, measuredScene, stillScene, edges = "hard";
+    std::vector<std::string> parts = kParts, plants;
+    std::vector<int> cores = {2, 4, 8};
+    int keptCores = 8;
+    long steps = 0;
     bool quick = false, cold = false, measuresCourse = false, measuresPage = false;
 };
 
-void measure(const Arguments& arguments) {
-    const auto scenes = scenesContaining(arguments.scenes);
-    Comparison theirs = installAndMeasureComparison();
-    Table table;
-    fmt::print("{:<62}{:>9}{:>9}\n", "", "measured", "budget");
-    addStart(table, theirs);
-    addStillScreens(table, theirs);
-    const Peak peak = addScenes(table, scenes);
-    measureComparisonPeak(theirs);
-    addPageMemory(table, peak, theirs);
-    addContent(table);
-    if (arguments.quick) {
+/// "NAME=VALUE", each a figure that takes the place of the measured one, to see what the bench makes of it.
+std::map<std::string, double> plantsOf(const std::vector<std::string>& plants) {
+    std::map<std::string, double> planted;
+    for (const std::string& plant : plants) {
+        const size_t equals = plant.rfind('=');
+        char* end = nullptr;
+        const double value = equals == plant.npos ? 0 : std::strtod(plant.c_str() + equals + 1, &end);
+        if (equals == plant.npos || equals == 0 || end == plant.c_str() + equals + 1 || *end != '\0')
+            throw std::runtime_error("A planted figure is NAME=VALUE, not " + plant);
+        planted[plant.substr(0, equals)] = value;
+    }
+    return planted;
+}
+
+int measure(const Arguments& arguments) {
+    const auto has = [&](const char* part) { return std::ranges::count(arguments.parts, part) > 0; };
+    const auto scenes = has("scenes") ? scenesContaining(arguments.scenes) : std::vector<std::string>();
+    Table table(plantsOf(arguments.plants));
+    fmt::print("At the start {}.\n", Table::machine());
+    Comparison theirs;
+    if (has("start") || has("still") || has("page")) theirs = installAndMeasureComparison();
+    fmt::print("{:<70}{:>9}{:>9}\n", "", "measured", "budget");
+    if (has("start")) addStart(table, theirs);
+    if (has("still")) addStillScreens(table, theirs);
+    const Peak peak = has("scenes") ? addScenes(table, scenes, arguments.cores) : Peak{};
+    if (has("page")) {
+        measureComparisonPeak(theirs);
+        addPageMemory(table, peak, theirs);
+    }
+    if (has("content")) addContent(table);
+    if (has("course") && arguments.quick) {
         Table::skip("whole course, simulated (minutes)", 20, "not with --quick");
         Table::skip("step without drawing (ms)", 0.1, "not with --quick");
-    } else {
+    } else if (has("course")) {
         addCourse(table);
     }
+    if (has("instructions")) addInstructions(table);
     if (arguments.cold) {
         addColdStart(table);
     } else {
@@ -317,6 +443,7 @@ void measure(const Arguments& arguments) {
     }
     if (!arguments.json.empty() && !files::write(fs::absolute(arguments.json), table.rows.dump(2)))
         throw std::runtime_error("Cannot write " + arguments.json);
+    return table.verdict();
 }
 
 } // namespace
@@ -325,27 +452,38 @@ void measure(const Arguments& arguments) {
 int main(int argc, char** argv) {
     using namespace blorvy::bench;
     Arguments arguments;
-    CLI::App app("Measures the game against its budgets. Run it on an idle machine.");
+    CLI::App app("Measures the game against its budgets, and fails where a figure is over its budget. It says how busy "
+                 "the computer was beside each figure: run it on an idle one.");
     app.add_option("--json", arguments.json, "Also write the measurements here")->type_name("FILE");
     app.add_option("--scenes", arguments.scenes, "Only the scenes whose name contains this")->type_name("TEXT");
+    app.add_option("--cores", arguments.cores, "The numbers of cores to draw the scenes on")
+        ->check(CLI::Range(1, 64))
+        ->delimiter(',')
+        ->capture_default_str();
+    app.add_option("--only", arguments.parts, "Only these parts of the run")
+        ->check(CLI::IsMember(kParts))
+        ->delimiter(',')
+        ->capture_default_str();
+    app.add_option("--plant", arguments.plants, "Take VALUE in place of the figure NAME, to see the bench judge it")
+        ->type_name("NAME=VALUE");
     app.add_flag("--quick", arguments.quick, "Leave out the run through the whole course");
     app.add_flag("--cold", arguments.cold, "Also build, bake and check fresh clones with empty caches");
     app.add_option("--measure-scene", arguments.measuredScene)->group("");
+    app.add_option("--keep-cores", arguments.keptCores)->group("");
     app.add_flag("--measure-course", arguments.measuresCourse)->group("");
+    app.add_option("--measure-steps", arguments.steps)->group("");
     app.add_option("--measure-still", arguments.stillScene)->group("");
     app.add_flag("--measure-page", arguments.measuresPage)->group("");
     app.add_option("--edges", arguments.edges)->check(CLI::IsMember({"hard", "smoothed"}))->group("");
     CLI11_PARSE(app, argc, argv);
 
     try {
-        if (!std::getenv("DISPLAY")) { // the window and the lesson pages need one
-            std::vector<const char*> command{"xvfb-run", "-a", "-s", "-screen 0 1280x1200x24"};
-            command.insert(command.end(), argv, argv + argc + 1);
-            execvp(command[0], const_cast<char**>(command.data()));
-            throw std::runtime_error("There is no display, and no xvfb-run to make one.");
-        }
+        // The window and the lesson pages need a display: where there is none, one of its own, which its measures
+        // started apart share.
+        std::optional<Screen> screen;
+        if (!std::getenv("DISPLAY")) setenv("DISPLAY", screen.emplace("1280x1200").name.c_str(), 1);
         if (!arguments.measuredScene.empty()) {
-            const int cores = keepToCores(kCoresOfAFrame); // before the driver starts its threads
+            const int cores = keepToCores(arguments.keptCores); // before the driver starts its threads
             Json measured = measureScene(arguments.measuredScene, arguments.edges == "smoothed");
             measured["cores"] = cores;
             fmt::print("{}\n", measured.dump());
@@ -355,8 +493,10 @@ int main(int argc, char** argv) {
             fmt::print("{}\n", measurePage().dump());
         else if (arguments.measuresCourse)
             fmt::print("{}\n", measureCourse().dump());
+        else if (arguments.steps > 0)
+            fmt::print("{}\n", measureSteps(arguments.steps).dump());
         else
-            measure(arguments);
+            return measure(arguments);
     } catch (const std::exception& failure) {
         fmt::print(stderr, "blorvy-bench: {}\n", failure.what());
         return 1;

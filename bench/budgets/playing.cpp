@@ -38,13 +38,19 @@ double processorSeconds() {
     return seconds(used.ru_utime) + seconds(used.ru_stime);
 }
 
-double secondsToDraw(Display& display) {
+double secondsToShow(Display& display) {
     const auto start = std::chrono::steady_clock::now();
-    display.draw();
+    display.show();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace
+
+double percentile(const std::vector<double>& sorted, int share) {
+    if (sorted.empty()) return 0;
+    const size_t rank = (sorted.size() * share + 99) / 100; // the nearest rank: none is left out by rounding down
+    return sorted[std::clamp<size_t>(rank, 1, sorted.size()) - 1];
+}
 
 std::vector<std::string> playableScenes() {
     addAllScenes();
@@ -56,40 +62,54 @@ std::vector<std::string> playableScenes() {
 Json measureScene(const std::string& name, bool smoothed) {
     if (!std::ranges::count(playableScenes(), name))
         throw std::runtime_error("There is no scene " + name + " to play.");
-    // Short bursts of consecutive frames, spread over the scene. The first of a burst also loads all that has appeared
-    // since the last, which a game that draws every frame spreads out, so it does not count.
-    constexpr int kBurst = 6, kStepsBetweenBursts = 240;
-    constexpr float kLongestSeconds = 150;
+    // The first minute of play: every frame of it, as many as make a 99th percentile of some 36 frames.
+    constexpr float kLongestSeconds = 60;
+    constexpr long kStepsBetweenLooksAtMemory = 240;
 
-    Display display(Display::Kind::OffScreen);
+    // Every frame, as the window's loop draws it: its step, the drawing of what changed and its handing to the window.
+    // The frame in which the scene is built is its loading, apart; every other counts, those that load what has just
+    // appeared among them.
+    Display display(Display::Kind::Window);
     autoplay::Run run({.scene = name});
     display.holdEdges(smoothed); // in the run's own data folder, whatever the frames take
     display.prepareDrawing();    // as the window does while its first screens show
     std::vector<double> frames;
     double load = 0;
-    long steps = 0, triangles = 0;
+    long triangles = 0;
     double proportional = 0;
     run.afterStep = [&, visit = 0](double stepSeconds) mutable {
-        if (std::exchange(visit, scene::visit()) != scene::visit()) {
-            const double seconds = stepSeconds + secondsToDraw(display);
-            if (scene::name() == name) load = seconds;
-        } else if (scene::name() == name) {
-            const long place = steps++ % kStepsBetweenBursts;
-            if (place == kBurst) proportional = std::max(proportional, proportionalMegabytes());
-            if (place >= kBurst) return;
-            const double seconds = stepSeconds + secondsToDraw(display);
-            if (place > 0) frames.push_back(1000 * seconds);
-            triangles = std::max(triangles, display.triangleCount());
+        const bool built = std::exchange(visit, scene::visit()) != scene::visit();
+        const double seconds = stepSeconds + secondsToShow(display);
+        if (scene::name() != name) return;
+        if (built) {
+            load = seconds;
+            return;
         }
+        frames.push_back(1000 * seconds);
+        triangles = std::max(triangles, display.triangleCount());
+        if (frames.size() % kStepsBetweenLooksAtMemory == 1)
+            proportional = std::max(proportional, proportionalMegabytes());
     };
     run.enterScene();
     run.playUntil([&] { return scene::name() != name; }, kLongestSeconds);
+    if (frames.empty()) throw std::runtime_error("The scene " + name + " drew no frame.");
     std::ranges::sort(frames);
-    return {{"frame", frames.empty() ? 0 : frames[frames.size() * 95 / 100]},
+    return {{"frame", percentile(frames, 99)},
+            {"worst", frames.back()},
+            {"frames", frames.size()},
+            {"over", std::ranges::count_if(frames, [](double frame) { return frame > 1000.0 / 60; })},
             {"load", load},
             {"triangles", triangles},
             {"memory", megabytes("VmHWM")},
             {"proportional", proportional}};
+}
+
+Json measureSteps(long count) {
+    autoplay::Run run({.untilLesson = 70});
+    long steps = 0;
+    run.afterStep = [&](double) { ++steps; };
+    run.playUntil([&] { return steps >= count; });
+    return {{"steps", steps}};
 }
 
 Json measureStill(const std::string& name, bool smoothed) {

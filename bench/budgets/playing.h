@@ -11,9 +11,17 @@ namespace blorvy::bench {
 /// The scenes that the simulated child can open by name.
 std::vector<std::string> playableScenes();
 
-/// Plays the scene with drawing, with smoothed or hard edges: "frame" (95th percentile, ms), "load" (s), "triangles"
-/// and "memory" (peak, MB).
+/// Plays the scene in a window, with smoothed or hard edges, and times every frame as the window's loop makes it, the
+/// step, the drawing and the handing to the window: "frame" (99th percentile, ms), "worst" (ms), "frames", "over" (how
+/// many took more than a 60th of a second), "load" (the frame that built the scene, s), "triangles" and "memory"
+/// (peak, MB).
 nlohmann::ordered_json measureScene(const std::string& scene, bool smoothed);
+
+/// Plays the course from its start for that many steps without drawing: "steps".
+nlohmann::ordered_json measureSteps(long count);
+
+/// The value at `share` percent of the sorted values, by the nearest rank.
+double percentile(const std::vector<double>& sorted, int share);
 
 /// Opens the scene in a real window and leaves it alone: "processor" is the share of one core that it takes over 10 s,
 /// in percent, once it has stood still for a while.

@@ -4,10 +4,20 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 #include <unordered_set>
+#include <vector>
+
+extern char** environ;
 
 namespace blorvy::bench {
 namespace {
@@ -55,12 +65,46 @@ size_t coloursShown(Display* display, Window window, size_t enough) {
 
 } // namespace
 
+Screen::Screen(const std::string& size) {
+    int pipe[2];
+    if (::pipe(pipe) != 0) throw std::runtime_error("no pipe for a screen of its own");
+    // It writes the number of its display into the pipe once it takes connections.
+    std::vector<std::string> command{"Xvfb",      "-displayfd", std::to_string(pipe[1]), "-screen", "0", size + "x24",
+                                     "-nolisten", "tcp"};
+    std::vector<char*> argv;
+    for (std::string& word : command) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipe[0]);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipe[1]);
+    std::string number;
+    char got = 0;
+    while (!failed && read(pipe[0], &got, 1) == 1 && got != '\n') number += got;
+    close(pipe[0]);
+    if (failed || number.empty()) {
+        if (!failed) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+        throw std::runtime_error("No screen could be made: Xvfb did not start.");
+    }
+    name = ":" + number;
+}
+
+Screen::~Screen() {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
 double now() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-std::optional<double> secondsUntilWindowShowsAScene(pid_t process, double started, double patience) {
-    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
+std::optional<double> secondsUntilWindowShowsAScene(pid_t process, double started, double patience, const char* name) {
+    const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(name), XCloseDisplay);
     if (!display) return std::nullopt;
     // A window that goes away while it is read is no error of the bench.
     const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });

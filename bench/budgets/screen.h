@@ -3,13 +3,30 @@
 #include <sys/types.h>
 
 #include <optional>
+#include <string>
 
 /// What a program's window shows, read from the X display's pixels.
 namespace blorvy::bench {
 
 /// The seconds from `started` until the window of the process first shows a picture of more than a few colours, as a
 /// scene has and a blank or letterboxed frame has not. Absent when that has not happened within `patience` seconds.
-std::optional<double> secondsUntilWindowShowsAScene(pid_t process, double started, double patience);
+/// On the display that DISPLAY names, or on `display`.
+std::optional<double> secondsUntilWindowShowsAScene(pid_t process, double started, double patience,
+                                                    const char* display = nullptr);
+
+/// A screen of its own, of `size` ("640x960") pixels, which no window manager arranges: a program that starts full
+/// screen fills it. It ends with this.
+class Screen {
+public:
+    explicit Screen(const std::string& size);
+    Screen(const Screen&) = delete;
+    ~Screen();
+
+    std::string name; ///< as DISPLAY has it
+
+private:
+    pid_t pid = 0;
+};
 
 /// Seconds on the clock of `secondsUntilWindowShowsAScene`.
 double now();

@@ -81,6 +81,8 @@ struct Display::Parts {
     void (*copyPart)(void* display, unsigned long drawable, int x, int y, int width, int height) = nullptr;
     void* windowSystem = nullptr;
     unsigned long drawable = 0;
+    int framesKept = 0; ///< by the window's buffer, from one swap to the next
+    bool buffersAreKept = true;
 
     /// With the window's context current.
     void findCopyOfParts() {
@@ -134,6 +136,24 @@ struct Display::Parts {
         WebView::setResolution(Renderer::letterbox(width, height).height / kScreenHeight);
         if (onlyChanges) return renderer->drawChanges(width, height);
         renderer->drawFrame(width, height);
+        return true;
+    }
+
+    /// Hands the window the frame just drawn. Says whether the buffer was swapped, which the buffer's contents after
+    /// it tell about; where only the parts that the frame redrew were handed over, the buffer stays as it is.
+    bool present() {
+        if (showParts()) return false;
+        if (buffersAreKept) renderer->markFrame();
+        SDL_GL_SwapWindow(window.get());
+        // Where the window's buffer keeps the frame after the swap, as it does in software, the next is drawn straight
+        // into it, and need draw only what has changed: that spares a copy of the whole window. Once it has lost one,
+        // each frame is drawn into a picture of the game's own and copied in.
+        if (buffersAreKept && !renderer->showsMark()) {
+            buffersAreKept = false;
+            renderer->keepPicture(true);
+        } else if (buffersAreKept && ++framesKept == 8) {
+            renderer->keepPicture(false);
+        }
         return true;
     }
 
@@ -279,6 +299,14 @@ bool Display::drawChanges() {
     return mParts->drawFrame(true);
 }
 
+bool Display::show() {
+    mParts->handleWaiting();
+    if (!mParts->drawFrame(true)) return false;
+    mParts->present();
+    glFinish();
+    return true;
+}
+
 Image Display::capture() {
     WebView::finishPainting();
     mParts->drawFrame();
@@ -333,8 +361,7 @@ void Display::run() {
     constexpr int kStillSteps = 6, kRestingSteps = 12, kSoundingSteps = 3, kQuietSteps = 60;
     long quietSince = Time::stepCount();
     auto due = Clock::now();
-    int framesKept = 0; // by the window's buffer, from one swap to the next
-    bool buffersAreKept = true, preparing = true;
+    bool preparing = true;
     while (!engine::isQuitRequested()) {
         // While the screen stands still, the steps are run a few at a time, as often as they could be drawn on a
         // still screen, and the loop sleeps in between; fewer at a time while something is heard but music, and for a
@@ -387,20 +414,7 @@ void Display::run() {
             mParts->renderer->noteFrameTime(std::chrono::duration<double>(Clock::now() - now - preparation).count());
             if (!mParts->renderer->smoothsEdges) DevicePrefs::setInt(kEdgesVerdict, false);
         }
-        // The buffer stays as it is where only the parts that a frame redrew are handed to the window.
-        if (mParts->showParts()) continue;
-        if (buffersAreKept) mParts->renderer->markFrame();
-        SDL_GL_SwapWindow(mParts->window.get());
-        // Where the window's buffer keeps the frame after the swap, as it does in software, the next is drawn straight
-        // into it, and need draw only what has changed: that spares a copy of the whole window. Once it has lost one,
-        // each frame is drawn into a picture of the game's own and copied in.
-        if (buffersAreKept && !mParts->renderer->showsMark()) {
-            buffersAreKept = false;
-            mParts->renderer->keepPicture(true);
-        } else if (buffersAreKept && ++framesKept == 8) {
-            mParts->renderer->keepPicture(false);
-        }
-        if (speakers) continue;
+        if (!mParts->present() || speakers) continue;
         log::info("The first picture is on the screen.");
         if (!judged) judgeSmoothing();
         speakers.emplace();

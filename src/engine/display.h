@@ -20,6 +20,9 @@ public:
     /// Draws the last step as the window does: only when it shows something that the last picture drawn did not. Says
     /// whether it drew.
     bool drawChanges();
+    /// Draws the last step as the window's own loop does, only what changed, hands it to the window and waits until
+    /// that is done. Says whether it drew.
+    bool show();
     /// Draws the last step and returns its pixels.
     Image capture();
     /// The window's pixels as the frames drawn so far left them, without drawing.
