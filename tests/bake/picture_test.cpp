@@ -27,6 +27,8 @@ constexpr const char* kThings = R"(= brick 40x20
 <path d="M0 0h100v50h-8V8H8v42H0z" fill="#884400"/>
 = sun 30x30 sky
 <circle cx="15" cy="15" r="15" fill="#ffff00"/>
+= skate 30x12 feet
+<rect width="30" height="12" fill="#0000ff"/>
 )";
 
 TEST_F(BakeTest, DrawsPicturesAtTwiceTheirSize) {
@@ -135,6 +137,57 @@ TEST_F(ComposerTest, HoldsThingsInTheHandAndEatsThemAtTheMouth) {
     const auto both = place("room: girl sit eat #seated, girl eat #standing");
     EXPECT_LT(both.find("seated")->second.height, both.find("standing")->second.height * 0.85);
     for (const char* line : {"room: girl tap, brick", "room: boy grab, brick", "room: girl hood vest belt walk"})
+        EXPECT_NO_THROW(place(line)) << line;
+}
+
+// What one does to another is drawn where the two meet: in the arms, on the feet, behind, on top.
+TEST_F(ComposerTest, DrawsWhatOneDoesToAnother) {
+    const auto two = [&](std::string_view line, const char* a, const char* b) {
+        const auto boxes = place(line);
+        EXPECT_EQ(boxes.count(a), 1) << line;
+        EXPECT_EQ(boxes.count(b), 1) << line;
+        return std::pair{boxes.find(a)->second, boxes.find(b)->second};
+    };
+    const auto overlaps = [](const Box& a, const Box& b) {
+        return a.x < b.x + b.width && b.x < a.x + a.width && a.y < foot(b) && b.y < foot(a);
+    };
+    {
+        const auto [girl, brick] = two("room: girl lifting brick", "girl", "brick");
+        EXPECT_LT(foot(brick), foot(girl) - girl.height * 0.6) << "over the head";
+    }
+    {
+        const auto [girl, brick] = two("room: girl carrying brick", "girl", "brick");
+        EXPECT_TRUE(overlaps(girl, brick));
+        EXPECT_LT(foot(brick), foot(girl) - 20) << "off the ground";
+    }
+    for (const char* line : {"room: dad hugging girl", "room: dad patting girl", "room: dad pushing girl"}) {
+        const auto [dad, girl] = two(line, "dad", "girl");
+        EXPECT_TRUE(overlaps(dad, girl)) << line;
+        EXPECT_NEAR(foot(dad), foot(girl), 2) << line;
+    }
+    {
+        // A rope runs between the two, held in both hands.
+        const std::string line = "room: girl pulling table";
+        const auto [girl, table] = two(line, "girl", "table");
+        EXPECT_FALSE(overlaps(girl, table));
+        EXPECT_NE(compose(mBake, line, {400, 300}).elements.find("#b8894d"), std::string::npos);
+    }
+    {
+        const auto [girl, table] = two("room: girl riding table", "girl", "table");
+        EXPECT_LT(foot(girl), foot(table) - 10) << "seated on top, legs hanging";
+        EXPECT_LT(girl.y, table.y - 30);
+        const auto [hider, cover] = two("room: girl hiding behind table", "girl", "table");
+        EXPECT_LT(hider.y, cover.y);
+        EXPECT_GT(hider.y + hider.height * 0.6, cover.y) << "mostly out of sight";
+    }
+    {
+        const auto boxes = place("room: girl wearing skate");
+        const Box girl = boxes.find("girl")->second;
+        ASSERT_EQ(boxes.count("skate"), 2);
+        for (auto [at, end] = boxes.equal_range("skate"); at != end; ++at)
+            EXPECT_NEAR(foot(at->second), foot(girl), 6) << "on the feet, not on the head";
+    }
+    for (const char* line : {"room: girl dig with brick", "room: girl climb on table", "room: girl hiding in table"})
         EXPECT_NO_THROW(place(line)) << line;
 }
 

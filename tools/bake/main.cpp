@@ -1,4 +1,5 @@
 #include "bake/composer/library.h"
+#include "bake/course/course.h"
 #include "bake/pictures/raster.h"
 #include "bake/pictures/sheet.h"
 #include "bake/pictures/svg.h"
@@ -29,6 +30,28 @@ void drawLines(Bake& bake, const std::vector<std::string>& lines, const fs::path
     writeFile(out, contactSheet(cells));
 }
 
+/// A sheet for each book, every page beside its line, in the folder `out`.
+void drawBooks(Bake& bake, const std::vector<int>& numbers, const fs::path& out) {
+    constexpr Size kPage{480, 360};
+    const Course& course = bake.shared<Course>();
+    fs::create_directories(out);
+    for (const Lesson& lesson : course.lessons) {
+        if (!lesson.hasStory() || (!numbers.empty() && !std::ranges::count(numbers, lesson.number))) continue;
+        std::vector<SheetCell> cells;
+        for (size_t i = 0; i < lesson.pages.size(); ++i)
+            bake.attempt(lesson.pages[i].where, [&] {
+                const Page& page = lesson.pages[i];
+                cells.push_back({fmt::format("p{} {}", i + 1, page.text),
+                                 svgDocument(kPage, compose(bake, page.picture, kPage, course.cast).elements)});
+            });
+        for (SheetCell& cell : cells) cell.png = encodePng(renderSvg(cell.png, 960, 720));
+        if (cells.empty()) continue;
+        const fs::path target = out / fmt::format("{:02}-{}.png", lesson.number, lesson.book);
+        writeFile(target, contactSheet(cells, 4));
+        fmt::print("{}: {} pages\n", target.string(), cells.size());
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) try {
@@ -57,6 +80,10 @@ int main(int argc, char** argv) try {
     CLI::App* draw = app.add_subcommand("draw", "Draw lines of the composer's language on one sheet");
     draw->add_option("OUT", out, "The PNG to write")->required();
     draw->add_option("LINE", lines)->required();
+    std::vector<int> numbers;
+    CLI::App* books = app.add_subcommand("books", "Draw a sheet for each book, every page beside its line");
+    books->add_option("DIR", out, "The folder to write them to")->required();
+    books->add_option("LESSON", numbers, "Only these books, by their lesson")->check(CLI::Range(1, 69));
     CLI::App* things = app.add_subcommand("things", "List the names that the composer knows");
     things->add_option("TEXT", match, "Only names that contain this");
     CLI11_PARSE(app, argc, argv);
@@ -73,6 +100,8 @@ int main(int argc, char** argv) try {
     Bake bake({source, output, cache, only, workers});
     if (*draw) {
         drawLines(bake, lines, out);
+    } else if (*books) {
+        drawBooks(bake, numbers, out);
     } else if (*things) {
         for (const std::string& name : bake.shared<Library>().names())
             if (name.find(match) != std::string::npos) fmt::print("{}\n", name);

@@ -33,7 +33,8 @@ Figure drawThing(Library& library, const Item& item) {
     figure.head = sideways ? Point{-width / 4, height(drawing.topAtHead)} : Point{0, height(drawing.topAtMiddle)};
     if (traits.has("head")) figure.head.x = (traits.get("head", 0) - foot.x) * scale;
     figure.headWidth = width * (sideways ? 0.42 : 0.55);
-    figure.hand = {-width * 0.5, -tall * 0.42};
+    figure.hand = figure.backHand = {-width * 0.5, -tall * 0.42};
+    figure.feet = {{width * 0.22, -2}, {-width * 0.25, -2}};
     figure.top = {(traits.get("x", foot.x) - foot.x) * scale,
                   height(traits.get("top", traits.get("seat", traits.get("bed", drawing.topAtMiddle))))};
     if (traits.has("rim")) figure.rim = height(traits.get("rim", 0));
@@ -48,7 +49,8 @@ Figure drawThing(Library& library, const Item& item) {
 void reshape(Figure& figure, const std::string& transform, const std::function<Point(Point)>& map) {
     for (std::string* elements : {&figure.back, &figure.front, &figure.grip})
         if (!elements->empty()) *elements = fmt::format(R"(<g transform="{}">{}</g>)", transform, *elements);
-    for (Point* point : {&figure.head, &figure.hand, &figure.top}) *point = map(*point);
+    for (Point* point : {&figure.head, &figure.hand, &figure.backHand, &figure.top}) *point = map(*point);
+    for (Point& foot : figure.feet) foot = map(foot);
 }
 
 /// Turns it clockwise about its middle, and raises it.
@@ -74,6 +76,9 @@ void poseThing(Figure& figure, const Item& item) {
     if (item.pose == "run" || item.pose == "kick") tilt(figure, -6 * figure.facing, tall * 0.08);
     if (item.pose == "fall") tilt(figure, 50 * figure.facing, tall * 0.15);
     if (item.pose == "sleep" && figure.traits.has("turns")) tilt(figure, 8 * figure.facing, 0);
+    // Nose down to the ground, or up a trunk.
+    if (item.pose == "dig") tilt(figure, 16 * figure.facing, 0);
+    if (item.pose == "climb") tilt(figure, -62 * figure.facing, tall * 0.2);
 }
 
 /// The signs are drawings named "sign-...", each in a square of 100.
@@ -142,6 +147,10 @@ void rescale(Figure& figure, double scale, bool mirrored) {
 
 Figure drawFigure(Library& library, const Item& item, Stance stance) {
     const bool person = isPerson(item.name);
+    // A person is drawn facing right and at its natural size, so what it reaches for is given in those terms.
+    const bool mirrored = (!stance.inBed && stance.facing != 1) != item.is("flip");
+    for (std::optional<Point>* reach : {&stance.reach, &stance.reachBack})
+        if (*reach) **reach = {(*reach)->x * (mirrored ? -1 : 1) / item.scale, (*reach)->y / item.scale};
     Figure figure = person ? drawPerson(item, stance) : drawThing(library, item);
     const bool turns = person ? !stance.inBed : figure.traits.has("turns");
     rescale(figure, item.scale, (turns && stance.facing != figure.facing) != item.is("flip"));

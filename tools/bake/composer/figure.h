@@ -15,6 +15,8 @@ struct Figure {
     Point head; ///< where a hat sits
     double headWidth = 0;
     Point hand;
+    Point backHand;
+    std::vector<Point> feet;     ///< the far foot first
     Point top;                   ///< where something on it rests
     std::optional<double> rim;   ///< what is in it is hidden below this height
     std::optional<double> floor; ///< what is in it stands whole at this height
@@ -30,6 +32,12 @@ struct Stance {
     bool inBed = false;
     bool holding = false;
     bool hatted = false;
+    /// A relation to another thing ("hug", "lift", "pull"...): it chooses how the legs stand and the body leans.
+    std::string action;
+    /// Where the hands reach to, in the figure's own units from its foot, as it faces.
+    std::optional<Point> reach;
+    std::optional<Point> reachBack;
+    bool armOver = false; ///< the front arm is drawn as the grip, over what the figure holds or hugs
 };
 
 Box united(const Box& a, const Box& b);

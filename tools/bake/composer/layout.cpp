@@ -36,7 +36,7 @@ double growthFor(const Figure& base, const Group& on, const Group& in, const Gro
     return std::clamp(growth, 1.0, 2.2);
 }
 
-void putInside(Group& content, const Figure& base) {
+void putInside(Group& content, const Figure& base, bool hiding) {
     if (base.traits.has("bed"))
         return content.move(base.top.x,
                             base.top.y + (content.bounds().width > 80 ? content.bounds().height * 0.2 : -8));
@@ -52,9 +52,27 @@ void putInside(Group& content, const Figure& base) {
 
     const Box box = content.bounds();
     const double rim = base.rim.value_or(base.box.y + base.box.height * 0.25);
-    content.move(base.top.x, rim + box.height * (box.height > 70 ? 0.36 : 0.24) - (box.y + box.height));
+    // What hides there shows no more than the top of its head.
+    const double shows = hiding ? 0.2 : box.height > 70 ? 0.36 : 0.24;
+    content.move(base.top.x, rim + box.height * shows - (box.y + box.height));
     // Hidden by the front as far down as there is one.
     cutBelow(content, base.front.empty() ? rim : rim * 0.6);
+}
+
+/// A heap of earth and the clods that fly from it, on the ground around x.
+std::string dirt(double x, double size, int facing) {
+    return fmt::format(R"(<path d="M{0:.1f} 1q{1:.1f}-{2:.1f} {3:.1f} 0z" fill="#8a5a3b"/>)"
+                       R"(<g fill="#6e4429"><circle cx="{4:.1f}" cy="{5:.1f}" r="{6:.1f}"/><circle cx="{7:.1f}" )"
+                       R"(cy="{8:.1f}" r="{9:.1f}"/><circle cx="{10:.1f}" cy="{11:.1f}" r="{6:.1f}"/></g>)",
+                       x - size, size, size * 0.9, 2 * size, x + facing * size * 0.3, -size * 1.3, size * 0.16,
+                       x + facing * size * 0.8, -size * 1.7, size * 0.12, x - facing * size * 0.2, -size * 1.9);
+}
+
+/// A rope that sags a little between two points.
+std::string rope(Point from, Point to) {
+    return fmt::format(R"(<path d="M{:.1f} {:.1f}Q{:.1f} {:.1f} {:.1f} {:.1f}" fill="none" stroke="#b8894d" )"
+                       R"(stroke-width="3.2" stroke-linecap="round"/>)",
+                       from.x, from.y, (from.x + to.x) / 2, std::max(from.y, to.y) + 5, to.x, to.y);
 }
 
 } // namespace
@@ -165,11 +183,22 @@ Arranger::Built Arranger::build(int index, Stance stance) {
     const Traits traits = figure.traits;
     const int facing = traits.has("turns") ? figure.facing : stance.facing;
     std::vector<int> resting = attached(index, Relation::On), inside = attached(index, Relation::In);
+    // A rider sits on top, or in a thing that has an inside.
+    const std::vector<int> riders = attached(index, Relation::Riding);
+    std::vector<int>& ridden = figure.rim || figure.floor ? inside : resting;
+    ridden.insert(ridden.end(), riders.begin(), riders.end());
+    // A climber holds on to the side of what it climbs.
+    std::vector<int> climbers;
+    std::erase_if(resting, [&](int other) {
+        if (mItems[other].pose != "climb") return false;
+        climbers.push_back(other);
+        return true;
+    });
     // A person asleep on a bed is in it; what is in a tree, or anything else without an inside, is on it.
     const auto sleeps = [&](int other) { return isPerson(mItems[other].name) && mItems[other].pose == "sleep"; };
     if (traits.has("bed") && resting.size() == 1 && inside.empty() && sleeps(resting[0])) std::swap(resting, inside);
     if (traits.has("top") && !figure.rim && !figure.floor && resting.empty()) std::swap(resting, inside);
-    Group on = row(resting, {facing, traits.has("seat") || traits.has("bed"), false});
+    Group on = row(resting, {facing, traits.has("seat") || traits.has("bed") || !riders.empty(), false});
     Group in = row(inside, {facing, false, traits.has("bed")});
     Group under = row(attached(index, Relation::Under), {facing});
     if (const double growth = growthFor(figure, on, in, under); growth > 1) {
@@ -179,22 +208,48 @@ Arranger::Built Arranger::build(int index, Stance stance) {
     const Box box = figure.box;
     const int thing = mNextThing++;
 
-    Group behind = row(attached(index, Relation::Behind), {facing});
-    // It peeps over something low, and round something tall.
-    if (box.height < 90)
-        behind.move(box.width * 0.25, -std::max(6.0, box.height * 0.85 - behind.bounds().height * 0.5));
+    const std::vector<int> behindIt = attached(index, Relation::Behind);
+    const bool hides = std::any_of(behindIt.begin(), behindIt.end(), [&](int i) { return mItems[i].is("hiding"); });
+    Group behind = row(behindIt, {facing});
+    // It peeps over something low, and round something tall; what hides shows only its top, or a side.
+    const Box hidden = behind.bounds();
+    if (hides && box.height < 90)
+        behind.move(box.width * 0.08, -std::max(0.0, box.height - hidden.height * 0.7));
+    else if (hides)
+        behind.move(box.x + box.width * 0.5 - (hidden.x + hidden.width * 0.3), -2);
+    else if (box.height < 90)
+        // Clear of whatever is in it, as a mast beside the one who sails.
+        behind.move(box.width * (inside.empty() ? 0.25 : 0.45),
+                    -std::max(6.0, box.height * 0.85 - hidden.height * 0.5));
     else
         behind.move(box.width * 0.36, -4);
     Group whole = std::move(behind);
     whole.pieces.push_back({thing, item.label, figure.back, box});
-    if (!in.pieces.empty()) putInside(in, figure);
+    const bool hidesIn = std::any_of(inside.begin(), inside.end(), [&](int i) { return mItems[i].is("hiding"); });
+    if (!in.pieces.empty()) putInside(in, figure, hidesIn);
     whole.append(std::move(in));
     whole.pieces.push_back({thing, item.label, figure.front, box});
     on.move(figure.top.x, figure.top.y + 1.5);
     whole.append(std::move(on));
+    for (int climber : climbers) {
+        Group up = buildCopies(climber, {facing}).group;
+        const Box own = up.bounds();
+        up.move(middleOf(box) - middleOf(own) - facing * own.width * 0.2, -box.height * 0.22 - (own.y + own.height));
+        whole.append(std::move(up));
+    }
 
     Built built{std::move(whole), std::move(figure)};
     addBelongings(index, built);
+    if (item.pose == "dig") {
+        const std::vector<int> held = attached(index, Relation::Held);
+        const bool tool = std::any_of(held.begin(), held.end(), [&](int other) {
+            return drawFigure(mLibrary, mItems[other], {}).traits.has("tool");
+        });
+        const double size = std::clamp(box.width * 0.24, 8.0, 16.0);
+        const double at = isPerson(item.name) ? built.figure.hand.x + facing * (tool ? 2 : size)
+                                              : middleOf(box) + facing * box.width * 0.5;
+        built.group.pieces.push_back({-1, "", dirt(at, size, facing), {at - size, -size * 2, size * 2, size * 2}});
+    }
     built.group.pieces.push_back({-1, "", built.figure.signs, built.figure.reach});
 
     if (!under.pieces.empty()) {
@@ -204,7 +259,9 @@ Arranger::Built Arranger::build(int index, Stance stance) {
             under.move(box.height > 120 ? box.width * 0.24 : 0, 1);
             built.group.append(std::move(under));
         } else {
-            built.group.move(0, under.bounds().y + (traits.has("sky") ? -12 : 4));
+            const double lift = under.bounds().y + (traits.has("sky") ? -12 : 4);
+            built.group.move(0, lift);
+            built.shift.y += lift;
             under.append(std::move(built.group));
             built.group = std::move(under);
         }
@@ -221,13 +278,150 @@ Arranger::Built Arranger::build(int index, Stance stance) {
     }
     addBubble(index, Relation::Thought, built);
     addBubble(index, Relation::Said, built);
+    addActors(index, facing, built);
     return built;
+}
+
+void Arranger::addActors(int index, int facing, Built& built) {
+    const Figure& base = built.figure;
+    for (const Relation relation : {Relation::Lifting, Relation::Carrying, Relation::Hugging, Relation::Patting,
+                                    Relation::Pulling, Relation::Pushing})
+        for (int actor : attached(index, relation)) {
+            const Item& item = mItems[actor];
+            const Box box = base.box;
+            const Figure alone = drawFigure(mLibrary, item, {facing});
+            const double width = alone.box.width, tall = alone.box.height;
+            const bool person = isPerson(item.name);
+            const bool holds = relation == Relation::Lifting || relation == Relation::Carrying;
+            Stance stance{.facing = facing,
+                          .action = relation == Relation::Lifting    ? "lift"
+                                    : relation == Relation::Carrying ? "carry"
+                                    : relation == Relation::Hugging  ? "hug"
+                                    : relation == Relation::Patting  ? "pat"
+                                    : relation == Relation::Pulling  ? "pull"
+                                                                     : "push"};
+            if (holds && !person) {
+                // An animal carries on its back.
+                Built carrier = build(actor, {facing});
+                const Box own = built.group.bounds();
+                const Point by{carrier.figure.top.x - middleOf(own), carrier.figure.top.y + 2 - (own.y + own.height)};
+                built.group.move(by.x, by.y);
+                built.shift = {built.shift.x + by.x, built.shift.y + by.y};
+                carrier.group.append(std::move(built.group));
+                built.group = std::move(carrier.group);
+                continue;
+            }
+            if (holds) {
+                // The thing goes up into the arms, or over the head.
+                const Point hands = relation == Relation::Lifting ? Point{facing * width * 0.45, -tall * 0.98}
+                                                                  : Point{facing * width * 0.42, -tall * 0.5};
+                stance.reach = stance.reachBack = hands;
+                stance.armOver = true;
+                Built holder = build(actor, stance);
+                const Box own = built.group.bounds();
+                const double reached = std::min(holder.figure.hand.y, holder.figure.backHand.y);
+                const double bottom = relation == Relation::Lifting ? reached + 5 : reached + own.height * 0.3;
+                const Point by{holder.figure.hand.x + facing * own.width * 0.1 - middleOf(own),
+                               bottom - (own.y + own.height)};
+                built.group.move(by.x, by.y);
+                built.shift = {built.shift.x + by.x, built.shift.y + by.y};
+                Group all = std::move(holder.group);
+                all.append(std::move(built.group));
+                all.pieces.push_back({-1, "", holder.figure.grip, holder.figure.box});
+                built.group = std::move(all);
+                continue;
+            }
+            // The others stand on the ground beside it, facing it, and reach for it.
+            const int side = relation == Relation::Pushing ? -facing
+                             : relation == Relation::Patting && base.head.x != middleOf(box)
+                                 ? (base.head.x > middleOf(box) ? 1 : -1)
+                                 : facing;
+            stance.facing = relation == Relation::Pushing ? facing : -side;
+            const double edge = side > 0 ? box.x + box.width : box.x;
+            double x = 0;
+            Point target{edge - side * box.width * 0.08, box.y + box.height * 0.45}, tied;
+            if (relation == Relation::Hugging) {
+                x = edge + side * width * 0.12;
+                target = {middleOf(box) - side * box.width * 0.15, box.y + std::min(box.height * 0.4, tall * 0.45)};
+            } else if (relation == Relation::Patting) {
+                x = base.head.x + side * std::max(tall * 0.3, width * 0.5);
+                if (side * (x - edge) < width * 0.2) x = edge + side * width * 0.2;
+                target = {base.head.x, base.head.y + 2};
+            } else if (relation == Relation::Pushing) {
+                x = edge + side * width * 0.3;
+                target = {edge + side * 2, std::max(box.y + box.height * 0.4, -tall * 0.62)};
+            } else {
+                x = edge + side * (width * 0.5 + std::max(28.0, tall * 0.3));
+                tied = {edge - side * 3, box.y + std::min(box.height * 0.35, 30.0)};
+                target = {tied.x, std::max(tied.y, -tall * 0.55)};
+            }
+            if (person) {
+                stance.reach = Point{target.x - x, target.y};
+                if (relation != Relation::Patting) stance.reachBack = stance.reach;
+                stance.armOver = relation == Relation::Hugging;
+            }
+            Built other = build(actor, stance);
+            if (person && (other.shift.x != 0 || other.shift.y != 0)) {
+                // One who is held up reaches from where it is held.
+                const Point from = other.shift;
+                x = (relation == Relation::Patting ? base.head.x + side * width * 0.55 : x) - from.x;
+                stance.reach = Point{target.x - x - from.x, target.y - from.y};
+                if (relation != Relation::Patting) stance.reachBack = stance.reach;
+                other = build(actor, stance);
+            }
+            other.group.move(x, 0);
+            const Point hand{other.figure.hand.x + x + other.shift.x, other.figure.hand.y + other.shift.y};
+            if (relation == Relation::Pulling) {
+                const Figure& puller = other.figure;
+                const Point end = person ? Point{puller.backHand.x + x, puller.backHand.y}
+                                         : Point{puller.head.x + x + stance.facing * puller.headWidth * 0.45,
+                                                 puller.head.y + puller.headWidth * 0.75};
+                built.group.pieces.push_back(
+                    {-1, "", rope(tied, person ? hand : end) + (person ? rope(hand, end) : ""), box});
+            }
+            if (relation == Relation::Patting)
+                built.group.pieces.push_back(
+                    {-1,
+                     "",
+                     fmt::format(R"(<path d="M{0:.1f} {1:.1f}q6-5 12 0M{2:.1f} {3:.1f}q4-3 8 0" fill="none" )"
+                                 R"(stroke="#6b6488" stroke-width="2" stroke-linecap="round"/>)",
+                                 hand.x - 6, hand.y - 9, hand.x - 4, hand.y - 14),
+                     {hand.x - 6, hand.y - 16, 12, 10}});
+            if (relation == Relation::Hugging) {
+                // The hugger stands behind, its arm over the one it hugs.
+                Group all = std::move(other.group);
+                all.append(std::move(built.group));
+                all.pieces.push_back({-1, "", transformed(other.figure.grip, x, 0, 1), other.figure.box});
+                built.group = std::move(all);
+            } else {
+                built.group.append(std::move(other.group));
+            }
+        }
 }
 
 void Arranger::addBelongings(int index, Built& built) {
     const Figure& owner = built.figure;
     double top = owner.head.y;
     for (int worn : attached(index, Relation::Worn)) {
+        const Traits traits = drawFigure(mLibrary, mItems[worn], {}).traits;
+        if (traits.has("feet") || traits.has("hands")) {
+            // One on each foot, or on each hand, the far one first.
+            const bool feet = traits.has("feet"), person = isPerson(mItems[index].name);
+            const double size = std::min(owner.box.height * (feet ? (person ? 0.27 : 0.42) : 0.17),
+                                         owner.box.width * (feet ? 0.5 : 0.3)) *
+                                mItems[worn].scale;
+            for (const Point at : feet ? owner.feet : std::vector<Point>{owner.backHand, owner.hand}) {
+                Group one = build(worn, {owner.facing}).group;
+                const Box own = one.bounds();
+                one.move(0, 0, size / std::max(own.width, own.height));
+                const Box sized = one.bounds();
+                const double sink = person ? std::max(4.0, sized.height * 0.45) : sized.height * 0.25;
+                one.move(at.x - middleOf(sized),
+                         feet ? at.y + sink - (sized.y + sized.height) : at.y - sized.y - sized.height * 0.55);
+                built.group.append(std::move(one));
+            }
+            continue;
+        }
         Group hat = build(worn, {owner.facing}).group;
         hat.move(0, 0, owner.headWidth * 1.08 * mItems[worn].scale / hat.bounds().width);
         hat.move(owner.head.x, top + owner.headWidth * 0.27);
@@ -266,6 +460,9 @@ void Arranger::addBelongings(int index, Built& built) {
         }
         if (traits.has("tool")) held.move(owner.hand.x - middleOf(held.bounds()), box.height * 0.15);
         if (const double below = held.bounds().y + box.height; below > 0) held.move(0, -below);
+        // A spade digs in: its blade goes into the ground.
+        if (traits.has("tool") && mItems[index].pose == "dig")
+            held.move(0, box.height * 0.12 - (held.bounds().y + held.bounds().height));
         built.group.append(std::move(held));
         if (!owner.grip.empty())
             built.group.pieces.push_back({-1, "", owner.grip, {owner.hand.x - 5, owner.hand.y - 5, 10, 10}});

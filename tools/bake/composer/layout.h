@@ -39,6 +39,7 @@ private:
     struct Built {
         Group group;
         Figure figure;
+        Point shift; ///< how far the figure has moved in the group, as when it is lifted or carried
     };
 
     std::vector<int> attached(int base, Relation relation) const;
@@ -47,6 +48,8 @@ private:
     Group row(const std::vector<int>& indices, Stance stance);
     void addBelongings(int index, Built& built);
     void addBubble(int index, Relation relation, Built& built);
+    /// Those who lift, carry, hug, pat, pull or push it.
+    void addActors(int index, int facing, Built& built);
 
     Library& mLibrary;
     const std::vector<Item>& mItems;

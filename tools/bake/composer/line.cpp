@@ -13,14 +13,17 @@ namespace {
 using Words = std::vector<std::string>;
 
 const std::set<std::string> kWeather = {"night", "sunset", "rain", "snowy", "fog", "storm", "windy"};
-const std::set<std::string> kMarks = {"flip", "tilt",  "upside", "far",    "sky",  "ground",
-                                      "wet",  "muddy", "hot",    "stinky", "sing", "shiny"};
+const std::set<std::string> kMarks = {"flip",  "tilt", "upside", "far",  "sky",   "ground", "wet",
+                                      "muddy", "hot",  "stinky", "sing", "shiny", "hiding"};
 const std::map<std::string, double> kSizes = {{"tiny", 0.5}, {"small", 0.72}, {"big", 1.4}, {"huge", 2}};
 const std::map<std::string, double> kPlaces = {{"left", 0.22}, {"middle", 0.5}, {"right", 0.78}};
 const std::map<std::string, Relation> kRelations = {
-    {"on", Relation::On},         {"in", Relation::In},         {"under", Relation::Under}, {"over", Relation::Over},
-    {"behind", Relation::Behind}, {"by", Relation::By},         {"with", Relation::Held},   {"wearing", Relation::Worn},
-    {"says", Relation::Said},     {"thinks", Relation::Thought}};
+    {"on", Relation::On},           {"in", Relation::In},           {"under", Relation::Under},
+    {"over", Relation::Over},       {"behind", Relation::Behind},   {"by", Relation::By},
+    {"with", Relation::Held},       {"wearing", Relation::Worn},    {"says", Relation::Said},
+    {"thinks", Relation::Thought},  {"lifting", Relation::Lifting}, {"carrying", Relation::Carrying},
+    {"hugging", Relation::Hugging}, {"patting", Relation::Patting}, {"pulling", Relation::Pulling},
+    {"pushing", Relation::Pushing}, {"riding", Relation::Riding}};
 
 /// Words, with "," and ":" as words of their own and a quoted text as one word without its closing mark.
 Words wordsOf(std::string_view line) {

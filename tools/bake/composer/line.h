@@ -6,7 +6,27 @@ namespace blorvy::bake {
 
 /// How a thing stands to the one that it is attached to. In "cat on mat" the cat is attached to the mat; in "Sam with
 /// bat" the bat is attached to Sam.
-enum class Relation { None, On, In, Under, Over, Behind, By, Held, Worn, Thought, Said };
+/// From `Lifting` to `Riding` the first thing acts on the second: "Mom lifting Dot", "Bud pulling cup".
+enum class Relation {
+    None,
+    On,
+    In,
+    Under,
+    Over,
+    Behind,
+    By,
+    Lifting,
+    Carrying,
+    Hugging,
+    Patting,
+    Pulling,
+    Pushing,
+    Riding,
+    Held,
+    Worn,
+    Thought,
+    Said
+};
 
 /// One thing of a line, with its modifiers.
 struct Item {

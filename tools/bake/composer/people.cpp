@@ -109,6 +109,15 @@ const std::map<std::string, Pose> kPoses = {
     {"eat", {{90, -168}, {-24, -10}, {3, 0}, {-3, 0}}},
     {"tap", {{84, 60}, {-20, -10}, {5, 0}, {-4, 0}, 5}},
     {"grab", {{98, 100}, {80, 92}, {16, 2}, {-14, -4}, 12}},
+    {"climb", {{160, 172}, {140, 168}, {72, -8}, {8, 0}}},
+    {"dig", {{30, 55}, {22, 45}, {16, 0}, {-16, 0}, 22}},
+};
+
+/// How the legs stand and the body leans for a relation to another thing; the arms reach for it.
+const std::map<std::string, Pose> kActionPoses = {
+    {"lift", {{120, 150}, {110, 150}, {8, 0}, {-10, 0}, -4}}, {"carry", {{60, 100}, {50, 100}, {5, 0}, {-8, 0}, -4}},
+    {"hug", {{80, 100}, {70, 100}, {6, 0}, {-6, 0}, 4}},      {"pat", {{80, 110}, {-20, -10}, {6, 0}, {-6, 0}, 6}},
+    {"pull", {{85, 90}, {80, 90}, {34, 18}, {-18, -2}, -16}}, {"push", {{80, 95}, {75, 95}, {22, 4}, {-38, -26}, 24}},
 };
 
 /// Poses of the arms alone, which a seated figure keeps with its legs bent.
@@ -139,7 +148,26 @@ Appearance appearanceOf(const Item& item, const KindOfPerson& kind) {
 /// Draws a jointed body around the middle of its hips, and keeps track of how far it reaches.
 class Body {
 public:
-    Body(const Appearance& look, const Pose& pose) : mLook(look), mBuild(kBuilds.at(look.build)), mPose(pose) {}
+    Body(const Appearance& look, const Pose& pose, bool armOver = false)
+        : mLook(look), mBuild(kBuilds.at(look.build)), mPose(pose), mArmOver(armOver) {}
+
+    /// The angles that bring a hand to a point of the figure as the last `draw` placed it, or as near as it reaches.
+    Limb armReaching(int side, Point target) const {
+        const double turn = -mPose.lean * std::numbers::pi / 180;
+        const Point body{target.x + mMiddle, target.y + mGround};
+        const Point to{body.x * std::cos(turn) - body.y * std::sin(turn),
+                       body.x * std::sin(turn) + body.y * std::cos(turn)};
+        const Point shoulder{side * (mBuild.halfWidth - 3), -mBuild.torso + 7};
+        const double half = mBuild.arm / 2, dx = to.x - shoulder.x, dy = to.y - shoulder.y;
+        const double distance = std::clamp(std::hypot(dx, dy), half * 0.7, half * 1.96);
+        const double toward = std::atan2(dx, dy) * 180 / std::numbers::pi;
+        const double bend = std::acos(distance / (2 * half)) * 180 / std::numbers::pi;
+        // The elbow hangs below the line from the shoulder to the hand.
+        const double upper = toward - std::copysign(bend, toward);
+        const Point elbow = along(shoulder, upper, half);
+        const Point hand = along(shoulder, toward, distance);
+        return {upper, std::atan2(hand.x - elbow.x, hand.y - elbow.y) * 180 / std::numbers::pi};
+    }
 
     Figure draw(const Head& head, bool seated) {
         const Point neck{0, -mBuild.torso - (kHeadRadius - 3) * mBuild.headScale};
@@ -153,14 +181,17 @@ public:
         elements += arm(-1, mPose.backArm);
         const bool handAtChin = mPose.frontArm.lower < -90;
         const std::string frontArm = arm(1, mPose.frontArm);
-        elements += handAtChin ? torso() + trimmings() + atHead(head.face) + frontArm
-                               : frontArm + torso() + trimmings() + atHead(head.face);
+        if (mArmOver)
+            elements += torso() + trimmings() + atHead(head.face), mGrip = frontArm;
+        else
+            elements += handAtChin ? torso() + trimmings() + atHead(head.face) + frontArm
+                                   : frontArm + torso() + trimmings() + atHead(head.face);
         reach(neck, (kHeadRadius + 5) * mBuild.headScale);
         reach({0, neck.y - head.height * mBuild.headScale + 4}, 4);
         reach({0, -3}, mBuild.limb);
 
-        const double ground = seated ? 3 : mBox.y + mBox.height + mPose.lift;
-        const double middle = std::abs(mPose.lean) > 45 ? mBox.x + mBox.width / 2 : 0;
+        const double ground = mGround = seated ? 3 : mBox.y + mBox.height + mPose.lift;
+        const double middle = mMiddle = std::abs(mPose.lean) > 45 ? mBox.x + mBox.width / 2 : 0;
         const auto placed = [&](Point p) { return Point{leaned(p).x - middle, leaned(p).y - ground}; };
         const auto posed = [&](const std::string& shapes) {
             return fmt::format(
@@ -174,6 +205,8 @@ public:
         figure.headWidth = 2 * kHeadRadius * mBuild.headScale;
         figure.head = figure.top = {placed(neck).x, placed(neck).y - (kHeadRadius + 3) * mBuild.headScale};
         figure.hand = placed(mHand);
+        figure.backHand = placed(mBackHand);
+        figure.feet = {placed(mFeet[0]), placed(mFeet[1])};
         figure.facing = 1;
         return figure;
     }
@@ -208,6 +241,7 @@ private:
         const Point toe = along(ankle, limb.lower + 90, 5);
         reach(ankle, 4.2);
         reach(toe, 4.2);
+        mFeet[side > 0] = {(ankle.x + toe.x) / 2, (ankle.y + toe.y) / 2};
         std::string elements = stroke({hip, knee, ankle}, shaded(mLook.skin, side < 0 ? -0.04 : 0), mBuild.limb);
         if (isPux()) return elements + stroke({ankle, toe}, shaded(mLook.skin, -0.1), 8.4);
         const std::string cloth = shaded(wearsSkirt() ? mLook.colour : kTrousers, side < 0 ? -0.04 : 0);
@@ -238,13 +272,15 @@ private:
                                     R"(<circle cx="{0:.1f}" cy="{2:.1f}" r="5" fill="#ffc93c"/>)"
                                     R"(<circle cx="{0:.1f}" cy="{2:.1f}" r="2.4" fill="#f2453d"/>)",
                                     hand.x, hand.y + 10, hand.y - 26);
-        if (side > 0) {
+        if (side < 0) mBackHand = hand;
+        if (side > 0 && !mArmOver) {
             mHand = hand;
             // The fingers and the end of the arm close over what the hand holds.
             mGrip = stroke({along(hand, limb.lower + 180, 5), hand}, shaded(mLook.skin, isPux() ? -0.05 : 0),
                            mBuild.limb - 1) +
                     fist;
         }
+        if (side > 0 && mArmOver) mHand = hand;
         return elements + fist;
     }
 
@@ -304,8 +340,13 @@ private:
     const Appearance& mLook;
     const Build& mBuild;
     Pose mPose;
+    bool mArmOver;
     Box mBox;
+    double mGround = 0;
+    double mMiddle = 0;
     Point mHand;
+    Point mBackHand;
+    Point mFeet[2];
     std::string mGrip;
 };
 
@@ -337,8 +378,11 @@ Figure drawPerson(const Item& item, Stance stance) {
     if (stance.inBed) look.extras.erase("cape"), look.legwear = "pants";
 
     const char* usual = stance.inBed ? "sleep" : stance.seated || item.name == "baby" ? "sit" : "stand";
-    const std::string poseName = item.pose.empty() || stance.inBed ? usual : item.pose;
-    Pose pose = kPoses.at(poseName);
+    const bool acts = kActionPoses.contains(stance.action) && !stance.inBed;
+    const std::string poseName = acts && (item.pose.empty() || item.pose == "stand") ? stance.action
+                                 : item.pose.empty() || stance.inBed                 ? usual
+                                                                                     : item.pose;
+    Pose pose = acts && poseName == stance.action ? kActionPoses.at(poseName) : kPoses.at(poseName);
     // "sit eat", or eating on a bench: the arms do one thing while the legs sit.
     const bool sitting = poseName == "sit" || (kArmPoses.contains(poseName) && (item.is("sit") || stance.seated));
     if (sitting && poseName != "sit") {
@@ -348,8 +392,17 @@ Figure drawPerson(const Item& item, Stance stance) {
     const bool seated = stance.seated && sitting;
     if (seated) pose.frontLeg = {78, 8}, pose.backLeg = {70, 0};
     if (stance.holding) look.extras.erase("sceptre");
-    const bool handFree = pose.frontArm.upper < 80;
+    const bool handFree = pose.frontArm.upper < 80 && !acts;
     if ((stance.holding || look.extras.contains("sceptre")) && handFree) pose.frontArm = kPoses.at("hold").frontArm;
+    if (stance.reach || stance.reachBack) {
+        // The first drawing tells where the shoulders stand; the hands then reach from there.
+        const Head head = drawHead(look, "");
+        Body first(look, pose);
+        first.draw(head, seated);
+        const auto own = [&](Point p) { return Point{p.x / kind.scale, p.y / kind.scale}; };
+        if (stance.reach) pose.frontArm = first.armReaching(1, own(*stance.reach));
+        if (stance.reachBack) pose.backArm = first.armReaching(-1, own(*stance.reachBack));
+    }
 
     const bool asleep = item.pose == "sleep";
     const bool elated = item.mood.empty() && (poseName == "cheer" || poseName == "jump" || poseName == "wave");
@@ -358,7 +411,7 @@ Figure drawPerson(const Item& item, Stance stance) {
                                    : elated                                  ? "happy"
                                    : item.mood.empty() && poseName == "fall" ? "surprised"
                                                                              : item.mood;
-    Figure figure = Body(look, pose).draw(drawHead(look, expression), seated);
+    Figure figure = Body(look, pose, stance.armOver).draw(drawHead(look, expression), seated);
     rescale(figure, kind.scale, false);
     return figure;
 }

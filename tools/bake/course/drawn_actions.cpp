@@ -40,7 +40,7 @@ const Action kActions[] = {
     {"stuff", "stuffs stuffed stuffing", "in on under"},
     {"pack", "packs packed packing", "in on under"},
     {"stack", "stack stacks stacked stacking", "on"},
-    {"dig", "dig digs dug digging", "digging"},
+    {"dig", "dig digs dug digging", "dig"},
     {"hide", "hide hides hid hidden hiding", "hiding"},
     {"climb", "climb climbs climbed climbing", "climb"},
     {"hop", "hop hops hopped hopping", "jump"},

@@ -35,14 +35,32 @@ Surface decode(const SheetCell& cell) {
     return picture;
 }
 
-void drawCell(cairo_t* sheet, cairo_surface_t* picture, const std::string& label, int width, int height) {
-    cairo_rectangle(sheet, 0, 0, width, height + kLabelHeight);
+double advanceOf(cairo_t* sheet, const std::string& text) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(sheet, text.c_str(), &extents);
+    return extents.x_advance;
+}
+
+void drawCell(cairo_t* sheet, cairo_surface_t* picture, const std::string& label, int width, int height, int lines) {
+    cairo_rectangle(sheet, 0, 0, width, height + kLabelHeight * lines);
     cairo_clip(sheet);
     cairo_set_source_rgb(sheet, 0.1, 0.1, 0.2);
-    cairo_text_extents_t extents;
-    cairo_text_extents(sheet, label.c_str(), &extents);
-    cairo_move_to(sheet, std::min(0.0, width - extents.x_advance), height + kLabelHeight - 4);
-    cairo_show_text(sheet, label.c_str());
+    // The words that fit each line; the last line takes the rest, and shows its end.
+    std::vector<std::string> shown(1);
+    for (size_t at = 0; at < label.size();) {
+        const size_t end = std::min(label.find(' ', at + 1), label.size());
+        const std::string word = label.substr(at, end - at);
+        if (int(shown.size()) < lines && !shown.back().empty() && advanceOf(sheet, shown.back() + word) > width)
+            shown.push_back(word.substr(word.find_first_not_of(' ')));
+        else
+            shown.back() += word;
+        at = end;
+    }
+    for (size_t line = 0; line < shown.size(); ++line) {
+        cairo_move_to(sheet, std::min(0.0, width - advanceOf(sheet, shown[line])),
+                      height + kLabelHeight * (line + 1) - 4);
+        cairo_show_text(sheet, shown[line].c_str());
+    }
 
     cairo_set_source_rgb(sheet, 0.8, 0.85, 0.9);
     cairo_rectangle(sheet, 0, 0, width, height);
@@ -71,7 +89,7 @@ std::string sortKey(const std::string& name) {
 
 } // namespace
 
-std::string contactSheet(const std::vector<SheetCell>& cells) {
+std::string contactSheet(const std::vector<SheetCell>& cells, int labelLines) {
     if (cells.empty()) throw Error("there are no pictures to show");
     std::vector<Surface> pictures;
     std::vector<double> shapes;
@@ -84,7 +102,7 @@ std::string contactSheet(const std::vector<SheetCell>& cells) {
     const int count = int(cells.size());
     const int columns = std::max(2, int(std::ceil(std::sqrt(count * shape * 1.2))));
     const int width = kSheetWidth / columns - kGap, height = int(width * shape);
-    const int rowHeight = height + kLabelHeight + kGap;
+    const int rowHeight = height + kLabelHeight * labelLines + kGap;
 
     const Surface surface(
         cairo_image_surface_create(CAIRO_FORMAT_RGB24, kSheetWidth, (count + columns - 1) / columns * rowHeight),
@@ -96,7 +114,7 @@ std::string contactSheet(const std::vector<SheetCell>& cells) {
     for (int i = 0; i < count; ++i) {
         cairo_save(sheet.get());
         cairo_translate(sheet.get(), i % columns * (width + kGap) + kGap / 2, i / columns * rowHeight + kGap / 2);
-        drawCell(sheet.get(), pictures[i].get(), cells[i].label, width, height);
+        drawCell(sheet.get(), pictures[i].get(), cells[i].label, width, height, labelLines);
         cairo_restore(sheet.get());
     }
 
