@@ -18,6 +18,34 @@
 namespace blorvy::http {
 namespace {
 
+// The verdicts of the TLS library on a certificate that it read, as curl reports them.
+constexpr long kVerified = 0, kHostnameMismatch = 62, kAddressMismatch = 64;
+
+/// Set once a certificate was refused: the certificates that the system trusts are then read again for each transfer,
+/// at most once a second, so that one trusted since is taken at the next try. Otherwise they are read once a day.
+bool gTrustMayHaveChanged = false;
+
+Failure failureOf(CURLcode result, CURL* easy) {
+    switch (result) {
+    case CURLE_OK: return Failure::None;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: return Failure::NoAnswer;
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        long verdict = kVerified;
+        curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verdict);
+        return verdict == kVerified || verdict == kHostnameMismatch || verdict == kAddressMismatch ? Failure::OtherName
+                                                                                                   : Failure::Untrusted;
+    }
+    case CURLE_SSL_CACERT_BADFILE: return Failure::Untrusted;
+    default: return Failure::Other;
+    }
+}
+
 /// One transfer for as long as curl works on it.
 class Job {
 public:
@@ -40,6 +68,8 @@ public:
         curl_easy_setopt(mEasy, CURLOPT_WRITEFUNCTION, receive);
         curl_easy_setopt(mEasy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(mEasy, CURLOPT_PRIVATE, this);
+        curl_easy_setopt(mEasy, CURLOPT_ERRORBUFFER, mErrorText);
+        if (gTrustMayHaveChanged) curl_easy_setopt(mEasy, CURLOPT_CA_CACHE_TIMEOUT, 1L);
         if (!request.method.empty()) curl_easy_setopt(mEasy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
         if (!request.proxy.empty()) curl_easy_setopt(mEasy, CURLOPT_PROXY, request.proxy.c_str());
         if (request.post) {
@@ -64,9 +94,13 @@ public:
         curl_easy_getinfo(mEasy, CURLINFO_RESPONSE_CODE, &status);
         transfer->done = true;
         if (result != CURLE_OK) {
-            transfer->error = curl_easy_strerror(result);
+            transfer->error = *mErrorText ? mErrorText : curl_easy_strerror(result);
+            transfer->failure = failureOf(result, mEasy);
+            if (transfer->failure == Failure::Untrusted || transfer->failure == Failure::OtherName)
+                gTrustMayHaveChanged = true;
             return;
         }
+        if (isHttps()) gTrustMayHaveChanged = false;
         transfer->progress = transfer->uploadProgress = 1;
         transfer->status = static_cast<int>(status);
         transfer->body = std::move(mBody);
@@ -100,8 +134,15 @@ private:
         return whole > 0 ? static_cast<float>(done) / whole : 0;
     }
 
+    bool isHttps() const {
+        const char* scheme = nullptr;
+        return curl_easy_getinfo(mEasy, CURLINFO_SCHEME, &scheme) == CURLE_OK && scheme &&
+               std::string_view(scheme) == "https";
+    }
+
     CURLM* mMulti;
     CURL* mEasy = curl_easy_init();
+    char mErrorText[CURL_ERROR_SIZE] = {};
     curl_slist *mHeaders = nullptr, *mProxyHeaders = nullptr;
     std::weak_ptr<Transfer> mTransfer;
     size_t mMaxReplyBytes;

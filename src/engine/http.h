@@ -19,12 +19,22 @@ struct Request {
     std::string proxy;  ///< "host:port"
 };
 
+/// Why a transfer got no reply, as far as a user can act on it.
+enum class Failure {
+    None,
+    NoAnswer,  ///< the server could not be found, refused, or did not answer in time
+    Untrusted, ///< its certificate is not one that this computer trusts
+    OtherName, ///< its certificate is trusted but names another server
+    Other,
+};
+
 /// Dropping the last reference cancels the transfer.
 struct Transfer {
     bool done = false;
     float progress = 0, uploadProgress = 0;
     int status = 0;    ///< 0 when there was no reply
     std::string error; ///< empty unless the transfer failed or the status is 400 or more
+    Failure failure = Failure::None;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
 };

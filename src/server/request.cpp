@@ -18,6 +18,25 @@ namespace {
 constexpr double kResendDelay = 1;
 constexpr std::size_t kLoggedLength = 600;
 const std::string kNoResponse = "No response from the server.";
+const std::string kNoInternet = "No Internet Available!";
+const std::string kUntrusted = "This computer does not trust the server's certificate.";
+const std::string kOtherName = "The server's certificate is made out to another name.";
+
+/// What a parent or teacher is told of a transfer that got no reply.
+const std::string& causeOf(const http::Transfer& transfer, bool timedOut) {
+    if (timedOut) return kNoResponse;
+    switch (transfer.failure) {
+    case http::Failure::Untrusted: return kUntrusted;
+    case http::Failure::OtherName: return kOtherName;
+    default: return kNoResponse;
+    }
+}
+
+bool isProbeUnderWay() {
+    return std::any_of(reqList.begin(), reqList.end(), [](const auto& request) {
+        return request->type == QZevent::EVENT_CHECK_CONNECTION && !request->IsObsolete();
+    });
+}
 
 bool isSessionCritical(int type) {
     constexpr int kTypes[] = {QZevent::EVENT_LOGIN,         QZevent::EVENT_RELOGIN,          QZevent::EVENT_SAVEASSET,
@@ -112,8 +131,11 @@ void httprequest::Load() {
     if (type == EVENT_CHECK_CONNECTION) {
         mTransfer = http::send({.url = url, .timeoutSeconds = TIMEOUT});
     } else if (!Common::InternetAvailable()) {
+        // A sign-in waits for the probe sent with it, which may find the server again.
+        if (type == EVENT_LOGIN && isProbeUnderWay()) return;
         mBaseTime = Time::real();
-        return fail("No Internet Available!");
+        const bool isLinked = http::client().isReachable(url);
+        return fail(!isLinked ? kNoInternet : session.probeFailure.empty() ? kNoResponse : session.probeFailure);
     } else if (Time::real() < session.gateOpensAt) {
         return;
     } else {
@@ -156,7 +178,8 @@ void httprequest::Wait() {
               !timedOut ? mTransfer->error
               : retries ? "TIMEOUT error. Retrying..."
                         : "TIMEOUT error.");
-    if (retries) return fail(kNoResponse);
+    if (retries) return fail(causeOf(*mTransfer, timedOut));
+    session.probeFailure = causeOf(*mTransfer, timedOut);
     if (Common::internetCheckResult)
         log::warning("{}", timedOut ? "EVENT_CHECK_CONNECTION Timeout" : "EVENT_CHECK_CONNECTION Error");
     Common::internetCheckResult = false;
@@ -166,6 +189,7 @@ void httprequest::Wait() {
 void httprequest::ReadResponse() {
     if (type == EVENT_CHECK_CONNECTION) {
         Common::internetCheckResult = true;
+        session.probeFailure.clear();
         return finish();
     }
     Common::noResponseFromServer = false;
@@ -173,6 +197,8 @@ void httprequest::ReadResponse() {
     log::info("Response: {}", forLog(response));
     if (type != EVENT_FILE_UPLOAD) response.erase(0, response.find('{'));
     if (response.empty()) {
+        // Silence is the good answer to the version check.
+        if (type == EVENT_CHECK_VERSION) return finish();
         log::warning("No response returned!");
         mBaseTime = Time::real();
         return fail(kNoResponse);
@@ -190,6 +216,10 @@ void httprequest::fail(const std::string& reason) {
     }
     mTransfer.reset();
     mState = State::Failed;
+}
+
+bool isConnectionProblem(const std::string& error) {
+    return error == kNoResponse || error == kNoInternet || error == kUntrusted || error == kOtherName;
 }
 
 httprequest& AddEvent(std::string url, int type, std::string data) {

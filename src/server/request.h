@@ -66,5 +66,7 @@ void UpdateEvents();
 void flushRequests();
 /// Sends what has not left yet, without waiting for any answer, and empties the queue.
 void SendEventsInstantlyAndClear();
+/// Whether the text is one of those that say why the server could not be reached, which the start screen translates.
+bool isConnectionProblem(const std::string& error);
 
 } // namespace blorvy::server

@@ -104,6 +104,10 @@ void SendLoginEvent(const std::string& email, const std::string& password) {
     Duvazuz::email = email;
     session.passw = password;
     session.cleverLoginPass.clear();
+    // The server may answer now where it did not at the last probe, or a certificate may be trusted since: the
+    // sign-in waits for a probe of its own.
+    if (!Common::internetCheckResult)
+        AddEvent(Endpoints::serverURL + "crossdomain.xml", QZevent::EVENT_CHECK_CONNECTION, "");
     postCredentials(QZevent::EVENT_LOGIN);
 }
 
@@ -213,7 +217,9 @@ void OnLoginFailure(const httprequest* undelivered) {
     } else if (!undelivered || !signInFromOfflineCopy()) {
         const bool isError = !text::contains(Duvazuz::lastError, "Successful");
         // The game's own server keeps its store on this disk, and then can only call it an internal error.
-        const std::string reason = isError && !hasRoomToSave() ? Locale::Get(kDiskIsFull) : Duvazuz::lastError;
+        const std::string reason = isError && !hasRoomToSave()               ? Locale::Get(kDiskIsFull)
+                                   : isConnectionProblem(Duvazuz::lastError) ? Locale::Get(Duvazuz::lastError)
+                                                                             : Duvazuz::lastError;
         LoginState::restart(isError ? Locale::Get("Login failed!") + "\n" + reason : "");
     }
     showStartScreen();

@@ -35,7 +35,8 @@ struct SessionState {
     int sendGetDeviceLoginReqNum = 0;
     /// Transfers that must arrive even if the queue is emptied before their answers come.
     std::vector<http::TransferPtr> unheeded;
-    double gateOpensAt = 0; ///< in real time; until then only the probe is sent
+    double gateOpensAt = 0;   ///< in real time; until then only the probe is sent
+    std::string probeFailure; ///< why the last probe had no answer, in the start screen's words; else empty
 
     // The profile
     std::string lastLoadedUserAsset; ///< the text that the server is known to hold

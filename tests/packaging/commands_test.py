@@ -131,6 +131,32 @@ class ArgumentsAreCheckedFirst(Folder):
                 marker.unlink()
 
 
+class Start(Folder):
+    def test_a_first_start_warns_of_nothing_that_is_as_it_should_be(self):
+        if not os.environ.get("DISPLAY"):
+            self.skipTest("this needs a display")
+        environment = dict(os.environ, BLORVY_VERBOSE="1")
+        game = subprocess.Popen([str(BUILD / "blorvy"), "--data", str(self.folder / "data")], env=environment,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        seen, deadline = "", time.monotonic() + 90
+        try:
+            # Until the answer to the version check, which is empty when the version is fine.
+            while time.monotonic() < deadline:
+                if re.search(r"checkversion\n(.*\n)?Response:", seen):
+                    # What is said of the answer follows it.
+                    deadline = min(deadline, time.monotonic() + 2)
+                if select.select([game.stderr], [], [], 1)[0]:
+                    line = game.stderr.readline()
+                    if not line:
+                        break
+                    seen += line
+        finally:
+            game.kill()
+            game.wait()
+        self.assertRegex(seen, r"checkversion\n(.*\n)?Response:")
+        self.assertNotIn("No response returned", seen)
+
+
 class Builds(Folder):
     """The build that ./play makes for a family, and those that ./check makes for the tests and the sanitizers."""
 

@@ -65,9 +65,19 @@ TEST_F(TlsClient, RefusesACertificateThatNobodyVouchesFor) {
     httplib::SSLServer server(certificate.get(), key.get());
     ASSERT_TRUE(server.is_valid());
 
-    EXPECT_FALSE(exchange(HTTPRequest("https://localhost:" + std::to_string(serve(server)))));
+    const std::string url = "https://localhost:" + std::to_string(serve(server));
+    EXPECT_FALSE(exchange(HTTPRequest(url)));
     EXPECT_NE(logged.warnings.back().find("certificate"), std::string::npos);
+
+    // Which of the causes that a teacher can act on it was: this one, or a server that is not there.
+    const auto failureAt = [](const std::string& address) {
+        const http::TransferPtr transfer = http::send({.url = address, .timeoutSeconds = 10});
+        while (!transfer->done) engine::pumpOutside();
+        return transfer->failure;
+    };
+    EXPECT_EQ(failureAt(url), http::Failure::Untrusted);
     stop(server);
+    EXPECT_EQ(failureAt(url), http::Failure::NoAnswer);
 }
 
 } // namespace

@@ -27,6 +27,8 @@ public:
 
     http::TransferPtr send(const http::Request& request) override {
         const std::string path = request.url.substr(request.url.find('/', std::string("https://").size()));
+        if (cut != http::Failure::None)
+            return std::make_shared<http::Transfer>(http::Transfer{.done = true, .error = "cut", .failure = cut});
         auto transfer = std::make_shared<http::Transfer>(http::Transfer{.done = true, .status = 200});
         if (const auto forged = forge ? forge(path) : std::nullopt) {
             transfer->body = *forged;
@@ -55,6 +57,8 @@ public:
     accounts::AccountService service;
     std::vector<Sent> sent;
     std::function<std::optional<std::string>(const std::string& path)> forge;
+    /// Every request fails so, the probe too, until it is None again.
+    http::Failure cut = http::Failure::None;
 };
 
 /// A run in which the learner's first scene is only noted, and an empty one is opened in its place.

@@ -160,6 +160,31 @@ TEST_F(SignIn, BeforeSignInTheConnectionShowsAtTheTopOfTheScreen) {
     Common::internetCheckResult = true;
 }
 
+TEST_F(SignIn, AServerOutOfReachIsToldByItsCauseAndTheNextTryReachesItAgain) {
+    begin();
+    TappedLine& line = tapLine();
+    const std::pair<http::Failure, std::string> causes[] = {
+        {http::Failure::NoAnswer, "No response from the server."},
+        {http::Failure::Untrusted, "This computer does not trust the server's certificate."},
+        {http::Failure::OtherName, "The server's certificate is made out to another name."},
+    };
+    // The sign-in finds the line cut, or the probe found it so before.
+    for (const bool probed : {false, true}) {
+        for (const auto& [failure, cause] : causes) {
+            SCOPED_TRACE(cause + (probed ? " at the probe" : " at the sign-in"));
+            line.cut = failure;
+            Common::internetCheckResult = !probed;
+            submit();
+            EXPECT_TRUE(see("Login failed!\n" + cause));
+        }
+    }
+    run->shot("certificate-for-another-name");
+    line.cut = http::Failure::None;
+    submit();
+    EXPECT_TRUE(seeButton("start"));
+    EXPECT_TRUE(Common::internetCheckResult);
+}
+
 TEST_F(SignIn, AnAccountWithoutChildrenIsToldSo) {
     begin();
     run->store().addAccount("alone@example.org", kPassword);
