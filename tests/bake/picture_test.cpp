@@ -170,7 +170,7 @@ TEST_F(ComposerTest, DrawsWhatOneDoesToAnother) {
         const std::string line = "room: girl pulling table";
         const auto [girl, table] = two(line, "girl", "table");
         EXPECT_FALSE(overlaps(girl, table));
-        EXPECT_NE(compose(mBake, line, {400, 300}).elements.find("#b8894d"), std::string::npos);
+        EXPECT_NE(compose(mBake, line, {400, 300}).elements.find("#e0b067"), std::string::npos);
     }
     {
         const auto [girl, table] = two("room: girl riding table", "girl", "table");

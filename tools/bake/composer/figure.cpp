@@ -101,6 +101,11 @@ void addSigns(Library& library, Figure& figure, const Item& item) {
     if (item.pose == "run")
         addSign(library, figure, "run", {middle.x - figure.facing * (box.width / 2 + extent * 0.12), middle.y},
                 extent * 0.5, right);
+    // An animal or thing on its way leaves a short trail.
+    if (item.pose == "walk" && !person)
+        addSign(library, figure, "run",
+                {middle.x - figure.facing * (box.width / 2 + extent * 0.06), middle.y + box.height * 0.2}, extent * 0.3,
+                right);
     if (item.pose == "jump")
         addSign(library, figure, "jump", {middle.x, box.y + box.height + small * 0.3}, small, right);
     if (item.pose == "eat")

@@ -70,9 +70,11 @@ std::string dirt(double x, double size, int facing) {
 
 /// A rope that sags a little between two points.
 std::string rope(Point from, Point to) {
-    return fmt::format(R"(<path d="M{:.1f} {:.1f}Q{:.1f} {:.1f} {:.1f} {:.1f}" fill="none" stroke="#b8894d" )"
-                       R"(stroke-width="3.2" stroke-linecap="round"/>)",
-                       from.x, from.y, (from.x + to.x) / 2, std::max(from.y, to.y) + 5, to.x, to.y);
+    const std::string path = fmt::format("M{:.1f} {:.1f}Q{:.1f} {:.1f} {:.1f} {:.1f}", from.x, from.y,
+                                         (from.x + to.x) / 2, std::max(from.y, to.y) + 5, to.x, to.y);
+    return fmt::format(R"(<path d="{0}" fill="none" stroke="#6e4a22" stroke-width="5" stroke-linecap="round"/>)"
+                       R"(<path d="{0}" fill="none" stroke="#e0b067" stroke-width="3" stroke-linecap="round"/>)",
+                       path);
 }
 
 } // namespace
@@ -407,18 +409,26 @@ void Arranger::addBelongings(int index, Built& built) {
         if (traits.has("feet") || traits.has("hands")) {
             // One on each foot, or on each hand, the far one first.
             const bool feet = traits.has("feet"), person = isPerson(mItems[index].name);
-            const double size = std::min(owner.box.height * (feet ? (person ? 0.27 : 0.42) : 0.17),
+            const double size = std::min(owner.box.height * (feet     ? (person ? 0.27 : 0.42)
+                                                             : person ? 0.17
+                                                                      : 0.3),
                                          owner.box.width * (feet ? 0.5 : 0.3)) *
                                 mItems[worn].scale;
-            for (const Point at : feet ? owner.feet : std::vector<Point>{owner.backHand, owner.hand}) {
+            const std::vector<Point> places = feet ? owner.feet : std::vector<Point>{owner.backHand, owner.hand};
+            for (const Point& at : places) {
                 Group one = build(worn, {owner.facing}).group;
                 const Box own = one.bounds();
                 one.move(0, 0, size / std::max(own.width, own.height));
                 const Box sized = one.bounds();
                 const double sink = person ? std::max(4.0, sized.height * 0.45) : sized.height * 0.25;
-                one.move(at.x - middleOf(sized),
+                // An animal's wing or paw is a little inside its outline.
+                one.move(at.x * (person || feet ? 1 : 0.8) - middleOf(sized),
                          feet ? at.y + sink - (sized.y + sized.height) : at.y - sized.y - sized.height * 0.55);
-                built.group.append(std::move(one));
+                // The far one is behind the body.
+                if (&at == &places.front())
+                    built.group.pieces.insert(built.group.pieces.begin(), one.pieces.begin(), one.pieces.end());
+                else
+                    built.group.append(std::move(one));
             }
             continue;
         }

@@ -11,8 +11,9 @@ namespace blorvy::bake {
 
 namespace {
 
-const std::set<std::string> kThingTraits = {"size", "turns", "sky",  "swims",  "flat", "top",  "seat", "bed",
-                                            "rim",  "floor", "pane", "string", "tool", "room", "x",    "head", "feet", "hands"};
+const std::set<std::string> kThingTraits = {"size", "turns", "sky", "swims", "flat", "top",
+                                            "seat", "bed",   "rim", "floor", "pane", "string",
+                                            "tool", "room",  "x",   "head",  "feet", "hands"};
 const std::set<std::string> kBackdropTraits = {"outdoor", "ground", "far", "water", "afloat", "deep"};
 
 constexpr double kUsualSize = 42;

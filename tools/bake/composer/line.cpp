@@ -100,7 +100,7 @@ private:
 
     int existing(const std::string& label, int other) const {
         for (int index = 0; index < int(mScene.items.size()); ++index)
-            if (index != other && mScene.items[index].label == label && mScene.items[index].relation < Relation::Held)
+            if (index != other && mScene.items[index].label == label && mScene.items[index].relation <= Relation::Held)
                 return index;
         return -1;
     }
