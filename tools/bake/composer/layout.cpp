@@ -286,6 +286,7 @@ Arranger::Built Arranger::build(int index, Stance stance) {
 
 void Arranger::addActors(int index, int facing, Built& built) {
     const Figure& base = built.figure;
+    bool acted = false;
     for (const Relation relation : {Relation::Lifting, Relation::Carrying, Relation::Hugging, Relation::Patting,
                                     Relation::Pulling, Relation::Pushing})
         for (int actor : attached(index, relation)) {
@@ -311,6 +312,7 @@ void Arranger::addActors(int index, int facing, Built& built) {
                 built.shift = {built.shift.x + by.x, built.shift.y + by.y};
                 carrier.group.append(std::move(built.group));
                 built.group = std::move(carrier.group);
+                acted = true;
                 continue;
             }
             if (holds) {
@@ -331,6 +333,7 @@ void Arranger::addActors(int index, int facing, Built& built) {
                 all.append(std::move(built.group));
                 all.pieces.push_back({-1, "", holder.figure.grip, holder.figure.box});
                 built.group = std::move(all);
+                acted = true;
                 continue;
             }
             // The others stand on the ground beside it, facing it, and reach for it.
@@ -354,9 +357,15 @@ void Arranger::addActors(int index, int facing, Built& built) {
                 target = {edge + side * 2, std::max(box.y + box.height * 0.4, -tall * 0.62)};
             } else {
                 x = edge + side * (width * 0.5 + std::max(28.0, tall * 0.3));
-                tied = {edge - side * 3, box.y + std::min(box.height * 0.35, 30.0)};
+                // A person pulled along holds the other end.
+                tied = isPerson(mItems[index].name) ? Point{base.hand.x + built.shift.x, base.hand.y + built.shift.y}
+                                                    : Point{edge - side * 3, box.y + std::min(box.height * 0.35, 30.0)};
                 target = {tied.x, std::max(tied.y, -tall * 0.55)};
             }
+            // An animal tugs a small thing with its teeth, rather than on a rope.
+            const bool bites = relation == Relation::Pulling && !person && !isPerson(mItems[index].name) &&
+                               box.height < tall * 0.6 && item.copies == 1;
+            if (bites) x = edge + side * width * 0.4;
             if (person) {
                 stance.reach = Point{target.x - x, target.y};
                 if (relation != Relation::Patting) stance.reachBack = stance.reach;
@@ -373,13 +382,24 @@ void Arranger::addActors(int index, int facing, Built& built) {
             }
             other.group.move(x, 0);
             const Point hand{other.figure.hand.x + x + other.shift.x, other.figure.hand.y + other.shift.y};
-            if (relation == Relation::Pulling) {
+            if (relation == Relation::Pulling && !bites) {
                 const Figure& puller = other.figure;
                 const Point end = person ? Point{puller.backHand.x + x, puller.backHand.y}
                                          : Point{puller.head.x + x + stance.facing * puller.headWidth * 0.45,
                                                  puller.head.y + puller.headWidth * 0.75};
+                Point last = end;
+                // A team pulls one behind the other on the same rope, in two ranks.
+                Group team;
+                for (int copy = item.copies - 1; copy > 0; --copy) {
+                    Built next = build(actor, stance);
+                    const double at = copy * (width * 0.55 + 2);
+                    next.group.move(x + side * at, copy % 2 ? -6 : 0);
+                    last = copy == item.copies - 1 ? Point{end.x + side * at, end.y} : last;
+                    team.append(std::move(next.group));
+                }
                 built.group.pieces.push_back(
-                    {-1, "", rope(tied, person ? hand : end) + (person ? rope(hand, end) : ""), box});
+                    {-1, "", rope(tied, person ? hand : end) + (person ? rope(hand, end) : "") + rope(end, last), box});
+                built.group.append(std::move(team));
             }
             if (relation == Relation::Patting)
                 built.group.pieces.push_back(
@@ -398,7 +418,11 @@ void Arranger::addActors(int index, int facing, Built& built) {
             } else {
                 built.group.append(std::move(other.group));
             }
+            acted = true;
         }
+    // Its own signs, such as sleep over its head, stay in sight of those who stand by it.
+    if (acted && !base.signs.empty())
+        built.group.pieces.push_back({-1, "", transformed(base.signs, built.shift.x, built.shift.y, 1), base.reach});
 }
 
 void Arranger::addBelongings(int index, Built& built) {
@@ -409,11 +433,12 @@ void Arranger::addBelongings(int index, Built& built) {
         if (traits.has("feet") || traits.has("hands")) {
             // One on each foot, or on each hand, the far one first.
             const bool feet = traits.has("feet"), person = isPerson(mItems[index].name);
-            const double size = std::min(owner.box.height * (feet     ? (person ? 0.27 : 0.42)
-                                                             : person ? 0.17
-                                                                      : 0.3),
-                                         owner.box.width * (feet ? 0.5 : 0.3)) *
-                                mItems[worn].scale;
+            // An animal's shoe is as large as a small one's foot, but no larger than a child's.
+            const double tall = owner.box.height;
+            const double most = feet ? (person ? 0.27 : 0.42) : person ? 0.17 : 0.3;
+            const double size =
+                std::min({tall * most, owner.box.width * (feet ? 0.5 : 0.3), person ? tall : 14 + tall * 0.1}) *
+                mItems[worn].scale;
             const std::vector<Point> places = feet ? owner.feet : std::vector<Point>{owner.backHand, owner.hand};
             for (const Point& at : places) {
                 Group one = build(worn, {owner.facing}).group;

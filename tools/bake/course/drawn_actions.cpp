@@ -19,7 +19,7 @@ struct Action {
 const Action kActions[] = {
     {"lift", "lift lifts lifted lifting", "lifting carrying"},
     {"carry", "carry carries carried carrying", "carrying lifting"},
-    {"hug", "hug hugs hugged hugging", "hugging"},
+    {"hug", "hug hugs hugged hugging", "hugging carrying"},
     {"pat", "pat pats patted patting", "patting"},
     {"pull", "pull pulls pulled pulling", "pulling"},
     {"tug", "tug tugs tugged tugging", "pulling"},
