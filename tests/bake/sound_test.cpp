@@ -1,4 +1,6 @@
+#include "bake/sound/loudness.h"
 #include "bake/sound/score.h"
+#include "bake/speech/heard.h"
 #include "bake/speech/speech.h"
 #include "fixture.h"
 
@@ -128,6 +130,84 @@ TEST(Speech, LetterSoundsAreTheSoundsAlone) {
         EXPECT_GT(std::abs(f - th), 1500);
         EXPECT_GE(speak({"/s/", speaker}).audio.rate, 22050);
     }
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/// Seconds from the first to the last 5 ms that are no more than 30 dB under the loudest.
+double audibleSeconds(const Audio& audio) {
+    const Frames frames(audio);
+    const double loudest = *std::max_element(frames.loudness.begin(), frames.loudness.end());
+    const auto audible = [&](double level) { return level > 0.03 * loudest; };
+    const auto first = std::find_if(frames.loudness.begin(), frames.loudness.end(), audible);
+    const auto last = std::find_if(frames.loudness.rbegin(), frames.loudness.rend(), audible);
+    return (frames.loudness.rend() - last - (first - frames.loudness.begin())) * 0.005;
+}
+
+TEST(Speech, EveryLetterSoundIsHeardBesideTheOthers) {
+    const char* sounds[] = {"/ae/", "/ih/", "/m/", "/l/", "/s/", "/f/",  "/hh/",  "/w/",  "/b/",
+                            "/d/",  "/g/",  "/p/", "/t/", "/k/", "/ch/", "/k w/", "/p l/"};
+    for (Speaker speaker : {Speaker::Coach, Speaker::Bot}) {
+        SCOPED_TRACE(int(speaker));
+        std::vector<Audio> clips;
+        std::vector<double> loudness;
+        for (const char* sound : sounds) {
+            clips.push_back(speak({sound, speaker}).audio);
+            loudness.push_back(loudnessOf(clips.back()));
+        }
+        const double usual = median(loudness);
+        for (size_t i = 0; i < std::size(sounds); ++i)
+            EXPECT_GT(loudness[i], usual - 6) << sounds[i] << " is " << usual - loudness[i] << " LU under the median";
+        // A voiceless stop opens with its burst, and its breath lasts as long as before a vowel.
+        for (size_t i = 11; i < 14; ++i) {
+            EXPECT_GT(openingLoudnessOf(clips[i]), usual - 6) << sounds[i];
+            EXPECT_GT(audibleSeconds(clips[i]), 0.04) << sounds[i];
+            EXPECT_LT(audibleSeconds(clips[i]), 0.12) << sounds[i];
+        }
+    }
+}
+
+TEST(Speech, LetterSoundsAreAllAtOneRate) {
+    for (Speaker speaker : {Speaker::Coach, Speaker::Bot})
+        for (const char* sound : {"/m/", "/t/", "/k w/", "ar/aa1 r/", "u_e/y uw1/", "craft/k r ae1 f t/"})
+            EXPECT_EQ(speak({sound, speaker}).audio.rate, 22050) << sound;
+}
+
+TEST(Speech, LetterSoundsStartAtOnce) {
+    for (Speaker speaker : {Speaker::Coach, Speaker::Bot})
+        for (const char* sound : {"/k w/", "/p l/", "/k l/", "/b l/", "/t w/", "ar/aa1 r/", "or/ao1 r/"}) {
+            const Audio audio = speak({sound, speaker}).audio;
+            size_t silent = 0;
+            while (silent < audio.samples.size() && std::abs(audio.samples[silent]) < 0.01f * audio.peak()) ++silent;
+            EXPECT_LT(double(silent) / audio.rate, 0.03) << sound;
+        }
+}
+
+TEST_F(BakeTest, RefusesALetterSoundTooQuietToBeHeard) {
+    Bake run(settings({"script"}));
+    std::vector<LetterSoundClip> clips;
+    const std::pair<const char*, std::vector<std::string>> sounds[] = {
+        {"/m/", {"m"}}, {"/n/", {"n"}}, {"/s/", {"s"}}, {"/t/", {"t"}}, {"/v/", {"v"}}, {"<0.25>", {"p"}}};
+    for (const auto& [text, phones] : sounds) {
+        const std::string path = "sounds/" + phones[0];
+        clips.push_back({path, phones, "coach's", addSpeech(run, {path}, {text}), {"sounds.tsv", 1}});
+    }
+    // The blend is weighed against other blends alone.
+    clips.push_back({"sounds/kw", {"k", "w"}, "coach's", addSpeech(run, {"sounds/kw"}, {"/k w/"}), {}});
+    checkLetterSounds(run, clips);
+    run.run();
+    ASSERT_THAT(run.errors(), testing::SizeIs(1));
+    EXPECT_THAT(run.errors()[0], HasSubstr("\"sounds/p\" is too quiet"));
+    EXPECT_THAT(run.errors()[0], HasSubstr("coach's consonant sounds"));
+}
+
+TEST(Speech, KindsOfLetterSound) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"ae"}, "vowel"}, {{"p"}, "consonant"}, {{"s", "t", "r"}, "blend"}, {{"ae", "ng", "k"}, "syllable"}};
+    for (const auto& [phones, kind] : cases) EXPECT_EQ(kindOfSound(phones), kind);
 }
 
 /// The mean frequency of the longest hiss in a clip: its longest run of audible frames that are mostly noise.

@@ -102,7 +102,8 @@ std::string Piece::speech() const {
     const auto vowel = std::find_if(phones.begin(), phones.end(), isVowelPhone);
     if (phones.size() == 1 || vowel == phones.end()) return "/" + join(phones, " ") + "/";
     if (*vowel != "ax") *vowel += '1';
-    return spelling + "{" + join(phones, " ") + "}";
+    // Said as a sound, so that it is kept at the rate of the other letter sounds.
+    return spelling + "/" + join(phones, " ") + "/";
 }
 
 Phonics::Phonics(Bake& bake) : dictionary(bake) {

@@ -1,7 +1,9 @@
 #include "bake/course/stages.h"
+#include "bake/speech/heard.h"
 #include "bake/speech/speech.h"
 #include "bake/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace blorvy::bake::course {
@@ -42,15 +44,23 @@ public:
 
 private:
     /// Leaves alone any path that has a clip already.
-    void record(Words paths, const Speech& speech, const Where& where) {
+    std::optional<Ticket> record(Words paths, const Speech& speech, const Where& where) {
         std::erase_if(paths, [&](const std::string& path) { return mBake.has(Kind::Sound, path); });
-        if (!paths.empty()) mBake.attempt(where, [&] { addSpeech(mBake, paths, speech, where); });
+        std::optional<Ticket> clip;
+        if (!paths.empty()) mBake.attempt(where, [&] { clip = addSpeech(mBake, paths, speech, where); });
+        return clip;
     }
 
     /// A word is said with the very phones that its pieces were matched against.
     std::string spokenAlone(const std::string& word) const {
         const Phones phones = mCourse.phonics.dictionary.phonesOf(word);
         return phones.empty() ? word : printed(word) + "{" + join(phones, " ") + "}";
+    }
+
+    /// A word said as a letter sound, so that it is kept at the rate of the others.
+    std::string soundOfWord(const std::string& word) const {
+        const Phones phones = mCourse.phonics.dictionary.phonesOf(word);
+        return phones.empty() ? word : printed(word) + "/" + join(phones, " ") + "/";
     }
 
     /// In a sentence the voice keeps its own weak forms, and is only told of the corrected words.
@@ -67,6 +77,7 @@ private:
     }
 
     void recordLetters(const Voice& voice) {
+        std::vector<LetterSoundClip> sounds;
         for (char letter = 'a'; letter <= 'z'; ++letter)
             record({kCoach + "letternames/" + voice.letter + letter},
                    {.text = std::string{'[', letter, ']'}, .speaker = voice.speaker}, {"course/sounds.tsv"});
@@ -75,10 +86,21 @@ private:
             // The rhyme game asks for the second voice's rimes without the "_".
             if (voice.speaker == Speaker::Bot && piece.name.starts_with('_'))
                 paths.push_back(kCoach + "lettersounds/m" + piece.sound());
-            const std::string text = piece.name.starts_with('*') ? spokenAlone(piece.spelling) : piece.speech();
-            record(paths, {.text = text, .speaker = voice.speaker, .least = kShortestSound, .most = kLongestSound},
-                   piece.where);
+            const auto fresh = std::find_if(paths.begin(), paths.end(),
+                                            [&](const std::string& path) { return !mBake.has(Kind::Sound, path); });
+            if (fresh == paths.end()) continue;
+            const std::string named = *fresh;
+            const bool isWord = piece.name.starts_with('*');
+            const std::string text = isWord ? soundOfWord(piece.spelling) : piece.speech();
+            const std::optional<Ticket> clip =
+                record(paths, {.text = text, .speaker = voice.speaker, .least = kShortestSound, .most = kLongestSound},
+                       piece.where);
+            const Phones phones = isWord ? mCourse.phonics.dictionary.phonesOf(piece.spelling) : piece.readings.front();
+            if (clip && !phones.empty())
+                sounds.push_back({named, phones, voice.speaker == Speaker::Coach ? "coach's" : "second voice's", *clip,
+                                  piece.where});
         }
+        checkLetterSounds(mBake, std::move(sounds));
     }
 
     void recordWord(const Voice& voice, const std::string& word, const Where& where) {

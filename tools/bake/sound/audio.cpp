@@ -126,8 +126,11 @@ void Audio::level(float loudness) {
     }
     if (count == 0) return;
 
+    amplify(loudness / float(std::sqrt(energy / count)));
+}
+
+void Audio::amplify(float gain) {
     constexpr float kKnee = 0.6f, kRoom = 0.28f;
-    const float gain = loudness / float(std::sqrt(energy / count));
     for (float& sample : samples) {
         sample *= gain;
         const float over = std::abs(sample) - kKnee;

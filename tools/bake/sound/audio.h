@@ -28,6 +28,8 @@ struct Audio {
     double trimSilence();
     /// Brings the audible stretches to a root-mean-square level, rounding off the peaks that would clip.
     void level(float loudness);
+    /// Multiplies by `gain`, rounding off the peaks that would clip as `level` does.
+    void amplify(float gain);
     void scaleToPeak(float peak);
     float peak() const;
 };

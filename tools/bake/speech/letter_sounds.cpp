@@ -1,4 +1,5 @@
 #include "bake/bake.h"
+#include "bake/sound/loudness.h"
 #include "bake/speech/frames.h"
 #include "bake/speech/hiss.h"
 #include "bake/speech/voices.h"
@@ -18,6 +19,7 @@ constexpr double kVowelAfterVoiced = 0.03;
 /// A "w", a "y" or a blend that ends in a voiced sound keeps the vowel that it used to.
 constexpr double kVowelAfterGlide = 0.085;
 constexpr double kVowelAfterVoiceless = 0.012;
+constexpr double kHumBeforeVoiced = 0.02;
 
 bool isOneOf(const std::string& phone, std::string_view list) {
     return list.find(' ' + phone + ' ') != std::string_view::npos;
@@ -118,6 +120,8 @@ Audio clippedSound(EnglishVoice voice, std::vector<std::string> phones) {
         if (isVoiceless(last)) {
             start = std::max(start, burst - 0.004);
         } else {
+            // A little of the hum before a voiced burst tells it from a voiceless one; much of it is heard as "m".
+            start = std::max(start, burst - kHumBeforeVoiced);
             // After the burst, and the hiss of a "j", the vowel sets in where the sound hums loudly.
             const double vowel = frames.first([&](size_t i) {
                 return frames.start + i * frames.step >= burst && frames.loudness[i] > 0.25 * loudest &&
@@ -125,12 +129,69 @@ Audio clippedSound(EnglishVoice voice, std::vector<std::string> phones) {
             });
             end = std::min(vowel, vowelStart + 0.1) + kVowelAfterVoiced;
         }
-    } else if (!isVoiceless(last)) {
-        end = vowelStart + (isStop(last) ? kVowelAfterVoiced : kVowelAfterGlide);
+    } else {
+        if (!isVoiceless(last)) end = vowelStart + (isStop(last) ? kVowelAfterVoiced : kVowelAfterGlide);
+        // A blend that opens with a stop starts at its burst too: the closure before it is heard as a delay.
+        if (isStop(phones.front())) {
+            const Frames frames(said.audio, start, said.segments[1].start + 0.02);
+            const double sharpest = frames.most(frames.sharpness);
+            const double burst = frames.first([&](size_t i) { return frames.sharpness[i] > 0.25 * sharpest; });
+            start = std::max(start, burst - (isVoiceless(phones.front()) ? 0.004 : kHumBeforeVoiced));
+        }
     }
     Audio audio = said.audio.slice(start, end);
     audio.fade(0.003, isVoiceless(last) ? 0.02 : 0.025);
     return audio;
+}
+
+/// A voiceless stop alone is a burst of noise where the mouth opens, coloured by where it was closed, and a puff of
+/// breath that already has the shape of the vowel to come. The voices give a faint click for "p", and a "t" or a "k"
+/// that is mostly hiss, so the stops are made afresh: "p" low and spread, "t" high, "k" gathered in the middle. The
+/// breath lasts longer the further back the stop is made.
+struct MadeStop {
+    Hiss burst;
+    double fall;   ///< of the burst, in seconds
+    double breath; ///< seconds
+};
+
+const MadeStop& madeStopOf(const std::string& phone) {
+    static const std::map<std::string, MadeStop> kStops = {
+        {"p", {{{{500, 0.7, 1}, {1200, 0.8, 0.7f}, {2800, 1.0, 0.25f}}}, 0.004, 0.055}},
+        {"t", {{{{4500, 1.2, 1}, {6500, 1.4, 0.8f}, {2800, 2.0, 0.25f}}}, 0.007, 0.065}},
+        {"k", {{{{1900, 3.5, 1}, {2700, 3.0, 0.4f}, {900, 2.0, 0.15f}}}, 0.009, 0.075}},
+    };
+    return kStops.at(phone);
+}
+
+/// The breath of a neutral vowel: its formants in noise.
+const Hiss kBreath = {{{550, 4, 0.5f}, {1400, 5, 1}, {2500, 6, 0.7f}, {3600, 5, 0.3f}}};
+
+Audio madeStop(const std::string& phone) {
+    const MadeStop& stop = madeStopOf(phone);
+    constexpr double kRise = 0.0005, kBreathRise = 0.012, kBreathFall = 0.035, kBreathLevel = 0.22;
+    const double length = stop.breath + 2 * stop.fall;
+    const size_t count = size_t(length * kLetterSoundRate);
+    const std::vector<float> burst = bandNoise(stop.burst, kLetterSoundRate, count);
+    const std::vector<float> breath = bandNoise(kBreath, kLetterSoundRate, count);
+    const auto rms = [](const std::vector<float>& noise) {
+        double energy = 0;
+        for (float sample : noise) energy += sample * sample;
+        return energy > 0 ? std::sqrt(energy / noise.size()) : 1.0;
+    };
+    const double burstGain = 1 / rms(burst), breathGain = kBreathLevel / rms(breath);
+    Audio audio{kLetterSoundRate, std::vector<float>(count)};
+    for (size_t i = 0; i < count; ++i) {
+        const double time = double(i) / kLetterSoundRate;
+        const double bursting = std::min(1.0, time / kRise) * std::exp(-time / stop.fall);
+        // The breath swells as the burst dies away, and fades into silence.
+        const double breathing = std::min(1.0, time / kBreathRise) * std::min(1.0, (length - time) / kBreathFall);
+        audio.samples[i] = float(bursting * burstGain * burst[i] + breathing * breathGain * breath[i]);
+    }
+    return audio;
+}
+
+bool isVoicelessStop(const std::string& phone) {
+    return phone == "p" || phone == "t" || phone == "k";
 }
 
 /// Breath and hiss at a vowel's loudness would be harsh.
@@ -139,13 +200,23 @@ float shareOfLoudness(const std::vector<std::string>& phones) {
     return isOneOf(phones.back(), " f th hh ") ? 0.35f : 0.55f;
 }
 
+/// How far, in LU, a clip of one sound or word may lie under a held sound that is levelled to the same loudness.
+constexpr double kMostUnderHeld = 5;
+
 } // namespace
+
+void liftToBeHeard(Audio& audio, float loudness) {
+    const double least = 20 * std::log10(loudness) - kMostUnderHeld, heard = loudnessOf(audio);
+    if (heard < least) audio.amplify(float(std::pow(10, (least - heard) / 20)));
+}
 
 Audio letterSound(EnglishVoice voice, const std::vector<std::string>& phones, double stretch, float loudness) {
     const std::string& last = phones.back();
     const bool hasVowel = std::any_of(phones.begin(), phones.end(), isVowel);
     Audio audio;
-    if (!hasVowel && (isStop(last) || last == "w" || last == "y" || (phones.size() > 1 && !isVoiceless(last)))) {
+    if (phones.size() == 1 && isVoicelessStop(last)) {
+        audio = madeStop(last);
+    } else if (!hasVowel && (isStop(last) || last == "w" || last == "y" || (phones.size() > 1 && !isVoiceless(last)))) {
         audio = clippedSound(voice, phones);
     } else if (phones.size() == 1) {
         audio = heldSound(voice, last, stretch);
@@ -156,10 +227,13 @@ Audio letterSound(EnglishVoice voice, const std::vector<std::string>& phones, do
         const Utterance said = sayCarrier(voice, carrier, 1.6 * stretch);
         audio = said.audio.slice((said.segments[1].start + said.segments[1].end) / 2, said.segments.back().end);
     } else {
-        audio = sayCarrier(voice, phones, 1.3 * stretch).audio;
+        // The voices' own pauses around a word are not quite silent.
+        const Utterance said = sayCarrier(voice, phones, 1.3 * stretch);
+        audio = said.audio.slice(said.segments.front().start - 0.02, said.segments.back().end + 0.03);
     }
     audio.trimSilence();
-    audio.fade(0.004, 0.015);
+    // A burst starts at once.
+    audio.fade(phones.size() == 1 && isVoicelessStop(last) ? 0.0005 : 0.004, 0.015);
     audio.level(loudness * shareOfLoudness(phones));
     audio.padTo(kShortest);
     return audio;

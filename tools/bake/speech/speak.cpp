@@ -54,6 +54,7 @@ public:
             say({run, end});
             run = end;
         }
+        if (tokens.size() == 1) liftToBeHeard(mSpoken.audio, kLoudness);
         if (!mAfterPause) mSpoken.audio.padTo(mSpoken.audio.seconds() + kTail);
     }
 
@@ -134,9 +135,11 @@ private:
 std::string speechRecipe(const Speech& speech) {
     // Raise the first number when what the English voices say changes, the second when only the letter sounds do.
     const bool hasSound = speech.text.find('/') != std::string::npos;
+    const bool isLone = readMarkup(speech.text).size() == 1;
     const bool isEnglish = speech.language == Language::English || speech.text.find_first_of("{[") != std::string::npos;
-    return fmt::format("speech {}.{} {} {} {} {} {} {}", isEnglish ? 4 : 1, hasSound ? 7 : 0, int(speech.speaker),
-                       int(speech.language), speech.stretch, speech.least, speech.most, speech.text);
+    return fmt::format("speech {}.{} {} {} {} {} {} {}", isEnglish ? (isLone ? 7 : 4) : (isLone ? 3 : 1),
+                       hasSound ? 17 : 0, int(speech.speaker), int(speech.language), speech.stretch, speech.least,
+                       speech.most, speech.text);
 }
 
 Spoken speak(const Speech& speech) {

@@ -33,6 +33,10 @@ void clarifyConsonants(Utterance& said);
 /// Letter sounds are kept at a rate that holds the high hiss of "s" and "f"; the voices speak at 16 kHz.
 constexpr int kLetterSoundRate = 22050;
 
+/// Levelled by its audible part, a sound as short as a stop, or a word whose vowel is soft beside its hiss, is still
+/// heard as far quieter than a held sound: this raises a clip of one sound or word to within 5 LU of one.
+void liftToBeHeard(Audio& audio, float loudness);
+
 /// The sound of a letter or a blend on its own, levelled against speech of the given loudness.
 Audio letterSound(EnglishVoice voice, const std::vector<std::string>& phones, double stretch, float loudness);
 

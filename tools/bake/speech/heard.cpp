@@ -1,0 +1,76 @@
+#include "bake/speech/heard.h"
+
+#include "bake/sound/loudness.h"
+#include "bake/speech/markup.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <map>
+
+namespace blorvy::bake {
+
+namespace {
+
+/// As far under the others as a letter sound may be: a child who hears them one after another hears it as missing.
+constexpr double kMostUnder = 6;
+
+bool isStopPhone(const std::string& phone) {
+    return phone == "p" || phone == "t" || phone == "k" || phone == "b" || phone == "d" || phone == "g" ||
+           phone == "ch" || phone == "jh";
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
+struct Measured {
+    const LetterSoundClip* clip;
+    std::string group;
+    double loudness, burst;
+};
+
+void check(Bake& bake, const std::vector<LetterSoundClip>& clips) {
+    std::vector<Measured> measured;
+    for (const LetterSoundClip& clip : clips)
+        bake.attempt(clip.where, [&] {
+            const Audio audio = decodeAudio(bake.bytes(clip.clip));
+            measured.push_back(
+                {&clip, clip.voice + ' ' + kindOfSound(clip.phones), loudnessOf(audio), openingLoudnessOf(audio)});
+        });
+    std::map<std::string, std::vector<double>> loudness, bursts;
+    for (const Measured& sound : measured) {
+        loudness[sound.group].push_back(sound.loudness);
+        bursts[sound.group].push_back(sound.burst);
+    }
+    std::map<std::string, std::pair<double, double>> medians;
+    for (const auto& [group, values] : loudness) medians[group] = {median(values), median(bursts[group])};
+
+    for (const Measured& sound : measured) {
+        const auto [usual, usualBurst] = medians[sound.group];
+        const LetterSoundClip& clip = *sound.clip;
+        if (sound.loudness < usual - kMostUnder)
+            bake.error(clip.where, fmt::format("the letter sound \"{}\" is too quiet to be heard among the others: "
+                                               "{:.1f} LUFS, {:.1f} LU under the median of the {} sounds",
+                                               clip.path, sound.loudness, usual - sound.loudness, sound.group));
+        else if (clip.phones.size() == 1 && isStopPhone(clip.phones[0]) && sound.burst < usualBurst - kMostUnder)
+            bake.error(clip.where, fmt::format("the burst of the letter sound \"{}\" cannot be heard: its opening is "
+                                               "{:.1f} LUFS at most, {:.1f} LU under the median of the {} sounds",
+                                               clip.path, sound.burst, usualBurst - sound.burst, sound.group));
+    }
+}
+
+} // namespace
+
+std::string kindOfSound(const std::vector<std::string>& phones) {
+    const bool hasVowel = std::any_of(phones.begin(), phones.end(), [](const std::string& p) { return isVowel(p); });
+    if (phones.size() == 1) return hasVowel ? "vowel" : "consonant";
+    return hasVowel ? "syllable" : "blend";
+}
+
+void checkLetterSounds(Bake& bake, std::vector<LetterSoundClip> clips) {
+    bake.later([&bake, clips = std::move(clips)] { check(bake, clips); });
+}
+
+} // namespace blorvy::bake

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "bake/bake.h"
+
+namespace blorvy::bake {
+
+/// A baked letter sound or blend, for the check that every one of them can be heard.
+struct LetterSoundClip {
+    std::string path;
+    std::vector<std::string> phones; ///< what it says
+    std::string voice;               ///< "coach's": the clips of a voice are weighed against each other
+    Ticket clip;
+    Where where;
+};
+
+/// The group of sounds that a letter sound is weighed against: "vowel", "consonant", "blend" (consonants together)
+/// or "syllable" (more than one sound, one of them a vowel).
+std::string kindOfSound(const std::vector<std::string>& phones);
+
+/// Once the clips are made, measures each one and reports those more than 6 LU under the median of their voice's
+/// sounds of that kind, and the stops whose opening burst is more than 6 LU under the median opening of that kind.
+void checkLetterSounds(Bake& bake, std::vector<LetterSoundClip> clips);
+
+} // namespace blorvy::bake
