@@ -21,12 +21,12 @@ namespace {
 
 constexpr int kGuiDepth = 10;
 
-bool hasClip(const std::string& name) {
+} // namespace
+
+bool Pool::hasClip(const std::string& name) {
     return std::ranges::any_of(voice::coachPaths("sfx/coach/" + name),
                                [](const std::string& path) { return AB::Find<AudioClip>(path) != nullptr; });
 }
-
-} // namespace
 
 Pool& Pool::build(const TestChooser& chooseTest) {
     scene::spawn<CurriculumHolder>();

@@ -19,6 +19,8 @@ public:
     static Pool& build(const TestChooser& chooseTest);
     /// Forgets a vocabulary exam that was left unfinished.
     static void ResetVocabExam();
+    /// Whether the coach has a clip below "sfx/coach/" of that name: a misspelt rival has none, and is only printed.
+    static bool hasClip(const std::string& name);
     /// The level index that the parent's rating of the child's reading stands for. A test chooses its own start.
     static int getStartAssessmentIndex();
 

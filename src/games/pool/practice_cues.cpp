@@ -91,7 +91,11 @@ void PracticeFlow::say(std::string_view form, const std::string& item) const {
     if (form == "name") return voice.Say("letternames/c_" + item, false);
     if (form == "localname") return voice.Say("letternames/c_" + item);
     if (form == "sound") return voice.Say("lettersounds/c_" + soundNameOf(item), false);
-    if (form == "word") return voice.Say("coachwords/Cwords_" + item, false);
+    if (form == "word") {
+        // A misspelt rival that the child chose is only printed.
+        if (Pool::hasClip("coachwords/Cwords_" + item)) voice.Say("coachwords/Cwords_" + item, false);
+        return;
+    }
     if (form == "slow") return voice.Say("coachwords/cwords_" + item + "_long", false);
     if (form == "spoken") return voice.Say("mwords_" + text::lower(item), false);
     if (form == "vocab") return voice.SayVocab("coachwords/Cwords_" + item, true);
