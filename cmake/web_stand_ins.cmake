@@ -30,6 +30,8 @@ list(REMOVE_DUPLICATES functions)
 list(SORT functions)
 
 set(text "// Made by the build from the libraries that the web engine links for speech. Each says that it did nothing.\n")
+# A library that names no other is taken for one linked wrongly; this one names the C library that it is made for.
+string(APPEND text "#include <cstdlib>\n[[gnu::used]] static void (*const gMadeForTheCLibrary)(int) = std::exit;\n")
 string(APPEND text "extern \"C\" {\n")
 foreach(function IN LISTS functions)
     string(APPEND text "void* ${function}() { return nullptr; }\n")

@@ -2,6 +2,10 @@
 set(packaging ${CMAKE_SOURCE_DIR}/packaging)
 set(made ${CMAKE_BINARY_DIR}/packaging)
 
+if(NOT BLORVY_HARDENING)
+    install(CODE "message(WARNING \"These programs are built without the distribution's hardening flags: for a package \
+to hand out, configure with -DBLORVY_TESTS=OFF, as ./play does, or with -DBLORVY_HARDENING=ON.\")")
+endif()
 install(TARGETS blorvy blorvy-server RUNTIME DESTINATION bin)
 install(PROGRAMS ${packaging}/blorvy-start DESTINATION bin)
 install(TARGETS blorvy-web RUNTIME DESTINATION lib/blorvy)

@@ -18,8 +18,9 @@
 namespace blorvy::http {
 namespace {
 
-// The verdicts of the TLS library on a certificate that it read, as curl reports them.
-constexpr long kVerified = 0, kHostnameMismatch = 62, kAddressMismatch = 64;
+// The verdicts of the TLS library on a certificate, as curl reports them. Curl checks the name itself once the library
+// has verified the certificate, and a name that it refuses leaves the verdict that it starts from, "unspecified".
+constexpr long kUnspecified = 1, kHostnameMismatch = 62, kAddressMismatch = 64;
 
 /// Set once a certificate was refused: the certificates that the system trusts are then read again for each transfer,
 /// at most once a second, so that one trusted since is taken at the next try. Otherwise they are read once a day.
@@ -36,10 +37,10 @@ Failure failureOf(CURLcode result, CURL* easy) {
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR: return Failure::NoAnswer;
     case CURLE_PEER_FAILED_VERIFICATION: {
-        long verdict = kVerified;
+        long verdict = kUnspecified;
         curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verdict);
-        return verdict == kVerified || verdict == kHostnameMismatch || verdict == kAddressMismatch ? Failure::OtherName
-                                                                                                   : Failure::Untrusted;
+        const bool nameRefused = verdict <= kUnspecified || verdict == kHostnameMismatch || verdict == kAddressMismatch;
+        return nameRefused ? Failure::OtherName : Failure::Untrusted;
     }
     case CURLE_SSL_CACERT_BADFILE: return Failure::Untrusted;
     default: return Failure::Other;

@@ -517,6 +517,14 @@ class Package(Folder):
             self.assertFalse(os.readlink(installed / link).startswith("/"), "a link that leaves the package")
             self.assertEqual((installed / link).read_bytes(), b"miaow" * 100)
 
+    def test_each_library_that_is_installed_names_those_that_it_needs(self):
+        libraries = [path for path in (BUILD / "web-stand-ins").glob("*.so") if not path.is_symlink()]
+        self.assertGreaterEqual(len(libraries), 2)
+        for library in libraries:
+            with self.subTest(library.name):
+                dynamic = run(["readelf", "--dynamic", str(library)]).stdout
+                self.assertIn("Shared library: [libc.so.6]", dynamic)
+
     def test_the_installed_size_counts_a_link_as_dpkg_does(self):
         root = self.folder / "root"
         (root / "DEBIAN").mkdir(parents=True)
