@@ -44,6 +44,8 @@ void putInside(Group& content, const Figure& base, bool hiding) {
         // Only a head shows in a window.
         const double head = std::min(content.bounds().height * 0.75, 48.0);
         content.move(0, 0, std::min(1.0, base.room / head));
+        // Several share the window, side by side.
+        shrinkTo(content, base.box.width * 0.45, 999);
         content.move(base.top.x, *base.rim - std::min(base.room, head) - content.bounds().y);
         return cutBelow(content, *base.rim);
     }
@@ -304,10 +306,15 @@ void Arranger::addActors(int index, int facing, Built& built) {
                                     : relation == Relation::Pulling  ? "pull"
                                                                      : "push"};
             if (holds && !person) {
-                // An animal carries on its back.
+                // An animal carries on its back, and lifts over its head.
                 Built carrier = build(actor, {facing});
                 const Box own = built.group.bounds();
-                const Point by{carrier.figure.top.x - middleOf(own), carrier.figure.top.y + 2 - (own.y + own.height)};
+                // It lifts over its head, clear of it.
+                const double gap = relation == Relation::Lifting ? 2 - carrier.figure.box.height * 0.12 : 2;
+                const Point top = relation == Relation::Lifting ? carrier.figure.head : carrier.figure.top;
+                const Point by{top.x - middleOf(own),
+                               std::min(top.y, carrier.figure.box.y * (relation == Relation::Lifting)) + gap -
+                                   (own.y + own.height)};
                 built.group.move(by.x, by.y);
                 built.shift = {built.shift.x + by.x, built.shift.y + by.y};
                 carrier.group.append(std::move(built.group));
@@ -324,8 +331,10 @@ void Arranger::addActors(int index, int facing, Built& built) {
                 Built holder = build(actor, stance);
                 const Box own = built.group.bounds();
                 const double reached = std::min(holder.figure.hand.y, holder.figure.backHand.y);
-                const double bottom = relation == Relation::Lifting ? reached + 5 : reached + own.height * 0.3;
-                const Point by{holder.figure.hand.x + facing * own.width * 0.1 - middleOf(own),
+                // What is carried hangs from the arms in front of the chest, clear of the face.
+                const double bottom = relation == Relation::Lifting ? reached + 5 : reached + own.height * 0.45;
+                const double ahead = relation == Relation::Lifting ? 0.1 : 0.25;
+                const Point by{holder.figure.hand.x + facing * own.width * ahead - middleOf(own),
                                bottom - (own.y + own.height)};
                 built.group.move(by.x, by.y);
                 built.shift = {built.shift.x + by.x, built.shift.y + by.y};
