@@ -2,7 +2,9 @@
 
 #include "coach/coach.h"
 #include "curriculum/curriculum.h"
+#include "engine/assets.h"
 #include "engine/clock.h"
+#include "flow/settings.h"
 #include "foundation/assets.h"
 #include "foundation/buttons.h"
 #include "foundation/common.h"
@@ -115,10 +117,13 @@ void TvShow::sayItem() const {
         coach.Say("pause");
     }
     coach.Say("coachwords/Cwords_" + item(), false);
-    // Its meaning, from the clips of the learner's own language: Korean speech is English otherwise.
-    if (Curriculum::vocabularyModeEnabled) {
+    // Its meaning, from the clips of the learner's own language, where there is one: a word that the vocabulary has
+    // no meaning for is said once, not once more in English.
+    const std::string meaning = "coachwords/Cwords_" + item();
+    if (Curriculum::vocabularyModeEnabled &&
+        assets::findClip("sfx_" + LocaleSettings::ORIGINAL_LANGUAGE + "/coach/" + meaning)) {
         coach.Say("pause");
-        coach.SayVocab("coachwords/Cwords_" + item(), true);
+        coach.SayVocab(meaning, true);
     }
     if (const std::string definition = "definitions/definition_" + item();
         AB::Find<AudioClip>(kCoachLines + definition))

@@ -98,6 +98,20 @@ TEST_P(WordListFilm, SaysEachWordAndThenItsMeaning) {
 
 INSTANTIATE_TEST_SUITE_P(In, WordListFilm, testing::Values("es", "ko"), [](const auto& row) { return row.param; });
 
+/// Where the learner's language has no clip for a word's meaning, the word is said once, not once more in English.
+TEST(WordListFilm, SaysAWordWithoutAMeaningOnce) {
+    autoplay::Run run(
+        {.lesson = 39, .half = 2, .scene = "movie_trans_from_wordbuilding", .language = "ko", .prepare = withoutHero});
+    ASSERT_TRUE(run.enterScene());
+    ASSERT_TRUE(run.watchUntil(scene::isLoading, 90));
+    std::vector<std::string> words;
+    for (const std::string& clip : run.clips())
+        if (text::contains(clip, "coachwords/")) words.push_back(clip);
+    EXPECT_THAT(words, testing::Contains("sfx/coach/coachwords/cwords_fridge"));
+    for (size_t next = 1; next < words.size(); ++next) EXPECT_NE(words[next], words[next - 1]);
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
 TEST(Film, TheArrowSkipsEachOfThem) {
     autoplay::Run run({.scene = "ActivityBoard", .name = "Tess*", .prepare = withoutHero});
     ASSERT_TRUE(run.enterScene());
