@@ -309,8 +309,8 @@ void Arranger::addActors(int index, int facing, Built& built) {
                 // An animal carries on its back, and lifts over its head.
                 Built carrier = build(actor, {facing});
                 const Box own = built.group.bounds();
-                // It lifts over its head, clear of it.
-                const double gap = relation == Relation::Lifting ? 2 - carrier.figure.box.height * 0.12 : 2;
+                // It lifts on top of its head.
+                const double gap = 2;
                 const Point top = relation == Relation::Lifting ? carrier.figure.head : carrier.figure.top;
                 const Point by{top.x - middleOf(own),
                                std::min(top.y, carrier.figure.box.y * (relation == Relation::Lifting)) + gap -
@@ -334,8 +334,15 @@ void Arranger::addActors(int index, int facing, Built& built) {
                 // What is carried hangs from the arms in front of the chest, clear of the face.
                 const double bottom = relation == Relation::Lifting ? reached + 5 : reached + own.height * 0.45;
                 const double ahead = relation == Relation::Lifting ? 0.1 : 0.25;
-                const Point by{holder.figure.hand.x + facing * own.width * ahead - middleOf(own),
-                               bottom - (own.y + own.height)};
+                Point by{holder.figure.hand.x + facing * own.width * ahead - middleOf(own),
+                         bottom - (own.y + own.height)};
+                // Held up by short arms, it goes in front of the face rather than over it.
+                const Figure& lifter = holder.figure;
+                const double face = lifter.head.x + facing * lifter.headWidth * 0.45;
+                const double near = facing > 0 ? own.x + by.x : own.x + own.width + by.x;
+                if (relation == Relation::Lifting && own.y + own.height + by.y > lifter.head.y &&
+                    facing * (face - near) > 0)
+                    by.x += face - near;
                 built.group.move(by.x, by.y);
                 built.shift = {built.shift.x + by.x, built.shift.y + by.y};
                 Group all = std::move(holder.group);

@@ -19,6 +19,7 @@ struct Action {
 const Action kActions[] = {
     {"lift", "lift lifts lifted lifting", "lifting carrying"},
     {"carry", "carry carries carried carrying", "carrying lifting"},
+    {"hoist", "hoist hoists hoisted hoisting", "lifting carrying"},
     {"hug", "hug hugs hugged hugging", "hugging carrying"},
     {"pat", "pat pats patted patting", "patting"},
     {"pull", "pull pulls pulled pulling", "pulling"},
