@@ -277,6 +277,9 @@ private:
     std::list<WebKitPage> mPages;
 };
 
+constexpr int kDisplayTries = 60;
+constexpr gulong kDisplayRetryMicroseconds = 500'000;
+
 /// The file that leads the driver loader to the display that draws nothing, when the game has put its folder among
 /// those of libraries, as it does for the stand-ins beside this program; else empty.
 std::string blankDisplay() {
@@ -302,7 +305,13 @@ std::unique_ptr<Browser> startWebKit() {
     g_setenv("JSC_useJIT", "0", TRUE);
     g_setenv("GDK_SCALE", "1", TRUE);
     gtk_disable_setlocale(); // the game reads and writes numbers with a decimal point
-    if (!gtk_init_check(nullptr, nullptr)) return nullptr;
+    // A display that admits no more connections, as one shared by many games at once can be while it is busy, takes
+    // them again as soon as some end: it is tried again for a while. One that is not there fails at once.
+    if (!g_getenv("DISPLAY") && !g_getenv("WAYLAND_DISPLAY")) return nullptr;
+    for (int tries = 1; !gtk_init_check(nullptr, nullptr); ++tries) {
+        if (tries == kDisplayTries) return nullptr;
+        g_usleep(kDisplayRetryMicroseconds);
+    }
     // Pages are painted by the processor, so no process needs the graphics driver, which would take some 10 MB in
     // each. The driver loader reads its list of drivers once: an empty one keeps this process without a display. The
     // web processes, which start later, must open one: they get one that draws nothing (blank_display.cpp), or else

@@ -16,8 +16,17 @@
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
+#include <cstring>
 #include <set>
+#include <thread>
 
 namespace blorvy::autoplay {
 namespace {
@@ -71,6 +80,71 @@ TEST(Pages, TheLessonIntroPlaysItsTwoSegmentsThroughAPause) {
     EXPECT_TRUE(childOf(getpid(), "blorvy-web"));
     run.watch(35);
     EXPECT_FALSE(childOf(getpid(), "blorvy-web"));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+/// A display of the test's own, which it fills itself: one shared by many games at once, as ./check's is by its tests,
+/// admits no more connections while it is busy.
+class FullDisplay {
+public:
+    FullDisplay() {
+        int number[2];
+        if (pipe(number) != 0) throw std::runtime_error("no pipe");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, number[1], 3);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const char* arguments[] = {"Xvfb",    "-displayfd", "3",          "-nolisten", "tcp",
+                                   "-screen", "0",          "640x480x24", nullptr};
+        if (posix_spawnp(&mServer, "Xvfb", &actions, nullptr, const_cast<char**>(arguments), environ) != 0)
+            throw std::runtime_error("no Xvfb");
+        posix_spawn_file_actions_destroy(&actions);
+        close(number[1]);
+        char read[16] = {};
+        // Kept open for as long as the server runs, which may write its number again and ends if it cannot.
+        mNumber = number[0];
+        if (::read(mNumber, read, sizeof read - 1) <= 0) throw std::runtime_error("Xvfb did not start");
+        mUsual = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        setenv("DISPLAY", (":" + std::string(read, std::strcspn(read, "\n"))).c_str(), 1);
+
+        mX11 = dlopen("libX11.so.6", RTLD_NOW);
+        const auto open = reinterpret_cast<void* (*)(const char*)>(dlsym(mX11, "XOpenDisplay"));
+        while (void* connection = open(nullptr)) mHeld.push_back(connection);
+    }
+    FullDisplay(const FullDisplay&) = delete;
+    ~FullDisplay() {
+        release();
+        setenv("DISPLAY", mUsual.c_str(), 1);
+        kill(mServer, SIGTERM);
+        waitpid(mServer, nullptr, 0);
+        close(mNumber);
+    }
+
+    size_t held() const { return mHeld.size(); }
+    void release() {
+        const auto close = reinterpret_cast<int (*)(void*)>(dlsym(mX11, "XCloseDisplay"));
+        for (void* connection : std::exchange(mHeld, {})) close(connection);
+    }
+
+private:
+    pid_t mServer = 0;
+    int mNumber = -1;
+    std::string mUsual;
+    void* mX11 = nullptr;
+    std::vector<void*> mHeld;
+};
+
+TEST(Pages, ABrowserWaitsUntilAFullDisplayAdmitsIt) {
+    FullDisplay display;
+    ASSERT_GT(display.held(), 100u);
+    autoplay::Run run(withPictures({.lesson = 32, .scene = "movie_lesson_intro"}));
+    ASSERT_TRUE(run.enterScene());
+    std::thread releasing([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        display.release();
+    });
+    EXPECT_TRUE(run.playUntil([&] { return run.child().lastHeard("page_listen"); }, 200));
+    releasing.join();
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
