@@ -13,6 +13,7 @@ using testing::AllOf;
 using testing::Contains;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 
 class CourseSources : public testing::Test {
 protected:
@@ -56,8 +57,8 @@ TEST_F(CourseSources, AreRefusedWithFileAndLine) {
         {"lessons/05-dip.txt", "Sad Sid.", "Dim Sidney.", "05-dip.txt:13:", "append to course/released-words.txt"},
         {"lessons/05-dip.txt", "Sid and Dad sit.", "They were very quiet.", "05-dip.txt:1:", "can be sounded out"},
         {"sounds.tsv", "\t134", "\t133", "sounds.tsv:", "the code 133 is taken"},
-        {"lessons/35-thiss.txt", "read: mess", "vocabulary: bath tub moth\nread: mess",
-         "35-thiss.txt:5:", "\"bath\" and \"tub\" have one picture"},
+        {"lessons/60-look.txt", "vocabulary: camping fishing tent raining rocks", "vocabulary: camping camp tent",
+         "60-look.txt:6:", "\"camping\" and \"camp\" have one picture"},
         {"lessons/06-pit.txt", "vocabulary: pig fig hat", "vocabulary: pig hat", "06-pit.txt:7:", "needs 3 words"}};
     for (const auto& fault : faults) {
         const auto file = content() / "course" / fault.file;
@@ -140,6 +141,83 @@ TEST_F(CourseSources, RefusePicturesThatDoNotDrawTheirAction) {
     const auto list = content() / "course/undrawn-books.txt";
     writeFile(list, readFile(list) + "5\n");
     EXPECT_THAT(complaints(), IsEmpty());
+}
+
+// A word's card shows one meaning in its picture and its translations, and the one that the stories showing it mean.
+TEST_F(CourseSources, RefuseCardsOfAnotherMeaning) {
+    const struct {
+        const char *file, *from, *to, *place, *complaint;
+    } faults[] = {
+        {"translations.tsv", "top\ttrompo\t팽이", "top\tarriba\t꼭대기", "homographs.tsv:4:",
+         "\"top\" is drawn meaning \"spinning toy\" but translated meaning \"highest part\": \"arriba\", \"꼭대기\""},
+        {"translations.tsv", "well\tpozo\t우물", "well\tsano\t건강한",
+         "homographs.tsv:6:", "\"well\" is drawn meaning \"water well\" but translated meaning \"being healthy\""},
+        {"translations.tsv", "ring\tanillo\t반지", "ring\tsortija\t반지",
+         "homographs.tsv:9:", "\"ring\" is translated \"sortija\", \"반지\", which is none of its meanings"},
+        {"../pictures/words/course.tsv", "cone\ttraffic-cone", "cone\tpointed-hat",
+         "homographs.tsv:", "the picture of \"cone\", \"pointed-hat\", shows none of its meanings"},
+        {"lessons/09-tot.txt", "read: tot log to", "read: tot log top to",
+         "09-tot.txt:8:", "the card of \"top\" means \"spinning toy\", which is not what the story means"},
+        {"lessons/43-bang.txt", "vocabulary: king sing", "vocabulary: king ring sing",
+         "43-bang.txt:7:", "the card of \"ring\" means \"jewel ring\""},
+        {"homographs.tsv", "-\t9 11 12 60", "-\t9 11 12 13 60",
+         "homographs.tsv:5:", "the story of lesson 13 does not use \"top\""}};
+    for (const auto& fault : faults) {
+        SCOPED_TRACE(fault.to);
+        const auto file = content() / "course" / fault.file;
+        const std::string source = readFile(file);
+        ASSERT_NE(source.find(fault.from), std::string::npos);
+        writeFile(file, replaceAll(source, fault.from, fault.to));
+        EXPECT_THAT(complaints(), Contains(AllOf(HasSubstr(fault.place), HasSubstr(fault.complaint))));
+        writeFile(file, source);
+    }
+}
+
+// "Dog is well" and "the ink had run": the cards show a water well and a running boy, so the games leave them out.
+TEST_F(CourseSources, ChooseForTheGamesOnlyCardsThatMeanWhatTheStoryMeans) {
+    Bake bake(settings());
+    const Course course(bake);
+    EXPECT_THAT(course.lessons[16].read, AllOf(Not(Contains("well")), Contains("wag")));
+    EXPECT_THAT(course.lessons[54].vocabulary, AllOf(Not(Contains("run")), Contains("cook")));
+}
+
+// Two words may have one picture when one is a form of the other, or a character and its kind.
+TEST_F(CourseSources, RefuseOnePictureForTwoMeanings) {
+    writeFile(content() / "pictures/things/planted.svgs", "= disc 40x40\n<circle cx=\"20\" cy=\"20\" r=\"20\"/>\n");
+    const struct {
+        const char *words, *cast, *pair;
+        bool refused;
+    } cases[] = {{"black\tdisc\ndot\tdisc\n", "", "\"black\" and \"dot\"", true},
+                 {"arm\tdisc\nstrong\tdisc\n", "", "\"arm\" and \"strong\"", true},
+                 {"swim\tdisc\nswimming\tdisc\n", "", "\"swim\" and \"swimming\"", false},
+                 {"ran\tdisc\nrunning\tdisc\n", "", "\"ran\" and \"running\"", false},
+                 {"frog\tdisc\n", "Bob\tdisc\n", "\"frog\" and \"Bob\"", false},
+                 {"", "Bob\tdisc\nTom\tdisc\n", "\"Bob\" and \"Tom\"", true}};
+    const auto cast = content() / "course/cast.tsv";
+    const std::string shipped = readFile(cast);
+    for (const auto& [words, names, pair, refused] : cases) {
+        SCOPED_TRACE(words);
+        writeFile(content() / "pictures/words/planted.tsv", words);
+        writeFile(cast, replaceAll(replaceAll(shipped, "Bob\tfrog\n", ""),
+                                   "Tom\tboy tan spiky blackhair purple shorts\n", "") +
+                            names);
+        const auto complaint = Contains(HasSubstr(std::string(pair) + " mean different things but look the same"));
+        if (refused)
+            EXPECT_THAT(complaints(), complaint);
+        else
+            EXPECT_THAT(complaints(), Not(complaint));
+    }
+    writeFile(cast, shipped);
+}
+
+TEST(WordForms, AreToldFromOtherWords) {
+    const std::tuple<const char*, const char*, bool> cases[] = {
+        {"swim", "swimming", true}, {"ran", "running", true}, {"cry", "cried", true},   {"race", "racing", true},
+        {"Kate", "Kate's", true},   {"kick", "kicked", true}, {"box", "boxes", true},   {"sit", "sat", true},
+        {"bath", "bathtub", false}, {"can", "tin", false},    {"arm", "strong", false}, {"be", "bed", false},
+        {"sea", "seal", false},     {"black", "dot", false}};
+    for (const auto& [one, other, areForms] : cases)
+        EXPECT_EQ(course::areForms(one, other), areForms) << one << " " << other;
 }
 
 TEST_F(CourseSources, SplitWordsAsTheyAreTaught) {

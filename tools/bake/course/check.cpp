@@ -300,6 +300,7 @@ void check(Bake& bake, const Course& course) {
     checkCodes(bake, course);
     checkHighFrequencySupply(bake, course);
     checkDrawnActions(bake, course);
+    checkCards(bake, course);
     // Printed only when the course is asked for by name: every other bake stays quiet.
     if (holds(bake.settings().only, "course") && !bake.settings().quiet)
         fmt::print("{}{}", report(course), drawnActionsReport(course));

@@ -19,6 +19,16 @@ void readTables(Bake& bake, Course& course) {
         const auto field = line.fields(3);
         course.translations[field[0]] = {field[1], field[2]};
     }
+    for (const Line& line : bake.lines("course/homographs.tsv"))
+        bake.attempt(line.where, [&] {
+            const auto field = line.fields(6);
+            Meaning meaning = {line.where, field[1], {field[2], field[3]}, {}, {}};
+            for (const std::string& picture : split(field[4], ';'))
+                if (picture != "-") meaning.pictures.push_back(picture);
+            for (const std::string& number : splitWords(field[5]))
+                if (number != "-") meaning.lessons.insert(int(toNumber(number)));
+            course.meanings[field[0]].push_back(std::move(meaning));
+        });
     for (const Line& line : bake.lines("course/high-frequency.txt"))
         for (const std::string& word : splitWords(line.text)) addOnce(course.highFrequency, word);
     for (const Lesson& lesson : course.lessons)
@@ -185,6 +195,24 @@ bool Course::isName(const std::string& word) const {
 std::string Course::key(const std::string& printed) const {
     const bool keepsCase = isName(printed) || printed == "OK" || printed == "I" || printed.starts_with("I'");
     return keepsCase ? printed : lower(printed);
+}
+
+const Meaning* Course::cardMeaning(const std::string& word) const {
+    const auto meanings = this->meanings.find(word);
+    if (meanings == this->meanings.end()) return nullptr;
+    const auto picture = pictures.find(word);
+    const auto translation = translations.find(word);
+    for (const Meaning& meaning : meanings->second)
+        if (picture != pictures.end() ? holds(meaning.pictures, picture->second)
+                                      : translation != translations.end() && meaning.translation == translation->second)
+            return &meaning;
+    return nullptr;
+}
+
+bool Course::cardFitsStory(const std::string& word, const Lesson& lesson) const {
+    if (!meanings.contains(word)) return true;
+    const Meaning* shown = cardMeaning(word);
+    return shown && shown->lessons.contains(lesson.number);
 }
 
 bool Course::isSightWord(const std::string& word) const {

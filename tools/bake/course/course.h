@@ -67,6 +67,17 @@ struct Lesson {
 struct Translation {
     std::string spanish;
     std::string korean;
+
+    bool operator==(const Translation&) const = default;
+};
+
+/// One meaning of a word that has several, from course/homographs.tsv.
+struct Meaning {
+    Where where;
+    std::string name; ///< "spinning toy"
+    Translation translation;
+    Words pictures;        ///< the lines of the course's word pictures that show it
+    std::set<int> lessons; ///< whose stories use the word so
 };
 
 /// The whole course, read from content/course (docs/course.md) with everything derived. Steps get the run's one copy
@@ -102,6 +113,13 @@ public:
     /// The course's own table of word pictures, as composer lines. Pictures that other tables add never change a
     /// lesson.
     std::map<std::string, std::string> pictures;
+    std::map<std::string, std::vector<Meaning>> meanings; ///< of the words that have more than one
+
+    /// The meaning that the word's card shows: that of its picture, or else that of its translation. Null for a word
+    /// with one meaning, and for a card that shows none of the word's meanings.
+    const Meaning* cardMeaning(const std::string& word) const;
+    /// Whether the word's card means what the lesson's story means by it, so that the lesson's games may show it.
+    bool cardFitsStory(const std::string& word, const Lesson& lesson) const;
 };
 
 } // namespace blorvy::bake

@@ -22,6 +22,11 @@ void check(Bake& bake, const Course& course);
 void checkDrawnActions(Bake& bake, const Course& course);
 /// How many of the book lines that name an action have a picture that draws it.
 std::string drawnActionsReport(const Course& course);
+/// Reports word cards whose picture and translations mean different things, or mean what the story does not, and
+/// pictures that two different words share.
+void checkCards(Bake& bake, const Course& course);
+/// Whether one word is a form of the other, or both are forms of a third: "swim" and "swimming", "ran" and "running".
+bool areForms(const std::string& one, const std::string& other);
 
 void writeTables(Bake& bake, const Course& course);
 void writeBooks(Bake& bake, const Course& course);

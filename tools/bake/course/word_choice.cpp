@@ -65,6 +65,11 @@ private:
         const auto isPlain = [&](const std::string& word) {
             return word.size() > 1 && isDecodable(word) && !mCourse.isName(word) && !mCourse.isSightWord(word);
         };
+        // The games of reading and vocabulary show a word's card, so a word whose card shows another meaning than the
+        // story's, such as "top" in "on top", is left out of them.
+        const auto isShown = [&](const std::string& word) {
+            return isPlain(word) && mCourse.cardFitsStory(word, mLesson);
+        };
         if (!given("build"))
             append(mLesson.build, best(half, kBuiltPerHalf, [&](const std::string& word) {
                        if (!isPlain(word)) return false;
@@ -76,12 +81,12 @@ private:
             const Words sight =
                 best(half, half.size(), [&](const std::string& word) { return holds(mLesson.sight, word); });
             append(mLesson.read,
-                   best(half, sight.size() + 2 <= kReadPerHalf ? kReadPerHalf - sight.size() : 3, isPlain));
+                   best(half, sight.size() + 2 <= kReadPerHalf ? kReadPerHalf - sight.size() : 3, isShown));
             append(mLesson.read, sight);
         }
         if (!given("vocabulary"))
             append(mLesson.vocabulary, best(half, kVocabularyPerHalf, [&](const std::string& word) {
-                       return isPictured(word) && hasOwnPicture(word);
+                       return isPictured(word) && hasOwnPicture(word) && mCourse.cardFitsStory(word, mLesson);
                    }));
     }
 
@@ -89,7 +94,8 @@ private:
     void chooseReview() {
         Words words = mCourse.storyWords(mLesson);
         std::erase_if(words, [&](const std::string& word) {
-            return !holds(mCourse.highFrequency, word) || learnedIn(word) > mLesson.number;
+            return !holds(mCourse.highFrequency, word) || learnedIn(word) > mLesson.number ||
+                   !mCourse.cardFitsStory(word, mLesson);
         });
         const auto recency = [&](const std::string& word) { return 2 * learnedIn(word) + holds(mLesson.sight, word); };
         std::stable_sort(words.begin(), words.end(),
