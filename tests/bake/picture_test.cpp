@@ -187,6 +187,12 @@ TEST_F(ComposerTest, DrawsWhatOneDoesToAnother) {
         for (auto [at, end] = boxes.equal_range("skate"); at != end; ++at)
             EXPECT_NEAR(foot(at->second), foot(girl), 6) << "on the feet, not on the head";
     }
+    {
+        // What is held can carry things of its own: one table, in the hand, with the brick on it.
+        const auto boxes = place("room: girl with table, brick on table");
+        EXPECT_EQ(boxes.count("table"), 1);
+        EXPECT_NEAR(foot(boxes.find("brick")->second), boxes.find("table")->second.y, 4);
+    }
     for (const char* line : {"room: girl dig with brick", "room: girl climb on table", "room: girl hiding in table"})
         EXPECT_NO_THROW(place(line)) << line;
 }
