@@ -331,6 +331,14 @@ Json AccountService::fetchProfile(const Json& body, const Request&, Changes& lat
     if (learner.lessonOrder != 0) later.push_back({store.profileFetchNoted(learner.id), wire::kInternalError});
     Json reply = wire::envelope(wire::kOk);
     reply["avatarData"] = store.blob(learner.id);
+    // The family hears once of each play that another device's save took the place of.
+    Json untold = Json::array();
+    for (const SetAsidePlay& play : store.setAside(learner.id))
+        if (!play.told) untold.push_back(play.setAsideAt);
+    if (!untold.empty()) {
+        reply["setAside"] = untold;
+        later.push_back({store.setAsideTold(learner.id), wire::kInternalError});
+    }
     return reply;
 }
 
@@ -346,11 +354,13 @@ Json AccountService::takeOfflineWork(const Json& body, const Request& request, C
     require(events == body.end() || events->is_array(), wire::kBadJson);
     Json reply = wire::envelope(wire::kOk);
     if (integerMember(body, "isAvatarDataChanged") == 1) {
-        // The device is told what it lost to, so that it can set its own aside.
-        if (const auto newer = newerThanUpload(learner.id, body))
+        // The device is told what it lost to, so that it can set its own aside; it is kept here as well.
+        if (const auto newer = newerThanUpload(learner.id, body)) {
             reply["avatarData"] = *newer;
-        else
+            storeProfile(learner.id, body, later, true);
+        } else {
             storeProfile(learner.id, body, later);
+        }
     }
     if (events != body.end()) storeOwnEvents(account, *events, later);
     return reply;
@@ -444,14 +454,16 @@ Learner AccountService::ownLearner(AccountId account, const Json& body, std::str
     return *learner;
 }
 
-void AccountService::storeProfile(int learner, const Json& body, Changes& later) {
+void AccountService::storeProfile(int learner, const Json& body, Changes& later, bool aside) {
     const Save save{.blob = textMember(body, "avatarData").value_or(""),
                     .outfit = textMember(body, "avatarOutfit").value_or(""),
                     .changeAssess = smallInteger(body, "changeAssess"),
-                    .eoyAssess = smallInteger(body, "eoyAssess")};
+                    .eoyAssess = smallInteger(body, "eoyAssess"),
+                    .reference = textMember(body, "refAvatarData")};
     require(isIdentifier(save.outfit), wire::kSaveFailed);
     try {
-        later.push_back({store.blobStored(learner, save), wire::kSaveFailed});
+        later.push_back(
+            {aside ? store.setAsideAdded(learner, save) : store.blobStored(learner, save), wire::kSaveFailed});
     } catch (const DamagedBlob&) {
         throw Refusal{wire::kSaveFailed};
     }
@@ -462,10 +474,9 @@ std::optional<std::string> AccountService::newerThanUpload(int learner, const Js
         std::ranges::transform(text, text.begin(), [](unsigned char c) { return std::tolower(c); });
         return text;
     };
-    const auto savedAt = [](std::string_view blob) {
-        const auto text = wire::unpackBlob(blob);
-        return text ? wire::removeTimestamp(*text).timestamp : -1;
-    };
+    // A clock set far ahead would otherwise win against every later upload.
+    const double now = static_cast<double>(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
+    const auto savedAt = [now](std::string_view blob) { return wire::trustedSaveTime(blob, now); };
     const std::string held = store.blob(learner);
     const auto reference = textMember(body, "refAvatarData");
     // Work that went on from what we hold replaces it; work from an older copy does only when it was saved later.

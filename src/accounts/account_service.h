@@ -95,7 +95,8 @@ private:
     AccountId accountOfToken(const Json& body);
     std::optional<AccountId> sessionAccount(const std::string& token, bool extend);
     Learner ownLearner(AccountId account, const Json& body, std::string_view key = "avatarId");
-    void storeProfile(int learner, const Json& body, Changes& later);
+    /// Or, `aside`, only keeps it beside the held one.
+    void storeProfile(int learner, const Json& body, Changes& later, bool aside = false);
     /// The held profile, when an offline upload would replace it with older work.
     std::optional<std::string> newerThanUpload(int learner, const Json& body);
     void storeOwnEvents(AccountId account, const Json& events, Changes& later);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <stdexcept>
 
@@ -31,6 +32,9 @@ CREATE TABLE IF NOT EXISTS profiles (
 CREATE TABLE IF NOT EXISTS events (
     id INTEGER PRIMARY KEY, learner INTEGER NOT NULL REFERENCES learners, timestamp INTEGER NOT NULL,
     type TEXT NOT NULL, details TEXT NOT NULL, fingerprint TEXT NOT NULL, UNIQUE (learner, timestamp, fingerprint));
+CREATE TABLE IF NOT EXISTS set_aside (
+    id INTEGER PRIMARY KEY, learner INTEGER NOT NULL REFERENCES learners, blob TEXT NOT NULL, outfit TEXT NOT NULL,
+    set_aside_at INTEGER NOT NULL, told INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS recordings (
     learner INTEGER NOT NULL REFERENCES learners, content TEXT NOT NULL, wav BLOB NOT NULL,
     PRIMARY KEY (learner, content));
@@ -107,6 +111,35 @@ std::vector<Learner> learnersIn(Database& database, AccountId account) {
          row.next();)
         all.push_back(readLearner(row));
     return all;
+}
+
+bool sameBlob(std::string_view one, std::string_view other) {
+    return lowerCase(one) == lowerCase(other);
+}
+
+double secondsNow() {
+    return static_cast<double>(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
+}
+
+/// Whether the save took up what is held: by the copy that it names, or, from a game that names none, by its stamp.
+bool goesOnFrom(const Save& save, std::string_view held) {
+    if (save.reference) return sameBlob(*save.reference, held);
+    const double now = secondsNow();
+    return wire::trustedSaveTime(save.blob, now) >= wire::trustedSaveTime(held, now);
+}
+
+/// Each copy once; the oldest go once there are very many, as a game whose answers are lost again and again leaves.
+constexpr int kMostSetAside = 50;
+
+void keepAside(Database& database, int learner, const Save& play) {
+    if (database.query("SELECT 1 FROM set_aside WHERE learner = ? AND lower(blob) = lower(?)", learner, play.blob)
+            .next())
+        return;
+    database.run("INSERT INTO set_aside (learner, blob, outfit, set_aside_at) VALUES (?, ?, ?, ?)", learner, play.blob,
+                 play.outfit, static_cast<std::int64_t>(secondsNow()));
+    database.run("DELETE FROM set_aside WHERE learner = ? AND id NOT IN "
+                 "(SELECT id FROM set_aside WHERE learner = ? ORDER BY id DESC LIMIT ?)",
+                 learner, learner, kMostSetAside);
 }
 
 /// As SQLite would copy the log into the file itself; the copier does it beside the writer, which goes on committing.
@@ -433,6 +466,18 @@ std::string AccountStore::blob(int learner) {
 AccountStore::Change AccountStore::blobStored(int learner, const Save& save) {
     if (!wire::isIntactBlob(save.blob)) throw DamagedBlob();
     return [learner, save](Database& database) {
+        // Looked at in the writer's transaction, so that of two saves that arrive together each sees the other.
+        std::optional<Save> held;
+        {
+            auto row = database.query("SELECT blob, outfit FROM profiles WHERE learner = ?", learner);
+            if (row.next()) held = Save{.blob = row.text(0), .outfit = row.text(1)};
+        }
+        if (held && !sameBlob(held->blob, save.blob) && !goesOnFrom(save, held->blob))
+            keepAside(database, learner, *held);
+        // Play that this save went on from is in it now.
+        if (save.reference)
+            database.run("DELETE FROM set_aside WHERE learner = ? AND lower(blob) = lower(?)", learner,
+                         *save.reference);
         database.run("INSERT OR REPLACE INTO profiles VALUES (?, ?, ?)", learner, save.blob, save.outfit);
         database.run("UPDATE learners SET lesson_order = 0, lesson_order_stage = 'new' "
                      "WHERE id = ? AND lesson_order_stage = 'fetched'",
@@ -461,6 +506,45 @@ AccountStore::Change AccountStore::eventsAdded(const std::vector<Event>& events)
                          "VALUES (?, ?, ?, ?, ?)",
                          events[i].learner, events[i].timestamp, events[i].type, events[i].details, fingerprints[i]);
     };
+}
+
+std::vector<SetAsidePlay> AccountStore::setAside(int learner) {
+    return read([&](Database& database) {
+        std::vector<SetAsidePlay> all;
+        for (auto row = database.query("SELECT id, blob, outfit, set_aside_at, told FROM set_aside WHERE learner = ? "
+                                       "ORDER BY id",
+                                       learner);
+             row.next();)
+            all.push_back({row.integer(0), row.text(1), row.text(2), row.integer(3), row.integer(4) != 0});
+        return all;
+    });
+}
+
+AccountStore::Change AccountStore::setAsideAdded(int learner, const Save& save) {
+    if (!wire::isIntactBlob(save.blob)) throw DamagedBlob();
+    return [learner, save](Database& database) { keepAside(database, learner, save); };
+}
+
+AccountStore::Change AccountStore::setAsideTold(int learner) {
+    return [learner](Database& database) {
+        database.run("UPDATE set_aside SET told = 1 WHERE learner = ? AND told = 0", learner);
+    };
+}
+
+void AccountStore::takeUp(int learner, std::int64_t setAsideId) {
+    write([&](Database& database) {
+        // Naming no copy that it went on from, it sets the held one aside.
+        Save taken{.reference = ""};
+        {
+            auto row =
+                database.query("SELECT blob, outfit FROM set_aside WHERE id = ? AND learner = ?", setAsideId, learner);
+            require(row.next(), "no such profile is set aside for this learner");
+            taken.blob = row.text(0);
+            taken.outfit = row.text(1);
+        }
+        blobStored(learner, taken)(database);
+        database.run("DELETE FROM set_aside WHERE id = ?", setAsideId);
+    });
 }
 
 std::vector<Event> AccountStore::events(int learner) {

@@ -52,6 +52,17 @@ struct Save {
     std::string blob{};
     std::string outfit{};
     int changeAssess = 0, eoyAssess = 0;
+    /// The copy that the play went on from, as the game was told the server held it; nothing from a game that does
+    /// not say.
+    std::optional<std::string> reference{};
+};
+
+/// A learner's profile that a save from another copy took the place of, kept as it was.
+struct SetAsidePlay {
+    std::int64_t id = 0;
+    std::string blob, outfit;
+    std::int64_t setAsideAt = 0; ///< seconds since 1970 on the server's clock
+    bool told = false;           ///< a fetch of the learner's profile has told the game of it
 };
 
 struct Event {
@@ -124,6 +135,15 @@ public:
         if (!events.empty()) commit(eventsAdded(events));
     }
     Change eventsAdded(const std::vector<Event>& events);
+
+    /// Of one learner, the oldest first.
+    std::vector<SetAsidePlay> setAside(int learner);
+    /// Keeps a profile aside that is not to take the held one's place.
+    Change setAsideAdded(int learner, const Save& save);
+    Change setAsideTold(int learner);
+    /// Makes a profile that was set aside the learner's own again, and sets aside the one held meanwhile. Throws
+    /// std::runtime_error when there is no such profile.
+    void takeUp(int learner, std::int64_t setAsideId);
     std::vector<Event> events(int learner);
 
     void storeRecording(int learner, std::string_view contentId, std::string_view wav) {

@@ -1,6 +1,7 @@
 #include "accounts/account_server.h"
 
 #include <CLI/CLI.hpp>
+#include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <termios.h>
 #include <unistd.h>
@@ -83,6 +84,9 @@ void list(AccountStore& store) {
             if (learner.lessonOrder != 0) line += fmt::format(", moves to lesson {}", learner.lessonOrder);
             if (learner.changeAssess != 0 || learner.eoyAssess != 0) line += ", assessment ordered";
             fmt::print("{}\n", line);
+            for (const SetAsidePlay& play : store.setAside(learner.id))
+                fmt::print("    set aside {:%Y-%m-%d %H:%M} when another device's save took its place: take-up {}\n",
+                           fmt::localtime(static_cast<std::time_t>(play.setAsideAt)), play.id);
         }
     }
 }
@@ -144,6 +148,11 @@ int run(int argc, char** argv) {
 
     const CLI::App* listAll = app.add_subcommand("list", "List the accounts and their learners");
 
+    std::int64_t setAsideId = 0;
+    CLI::App* takeUp = learnerCommand(
+        "take-up", "Make a learner's play that was set aside the profile again; the one held now is set aside");
+    takeUp->add_option("NUMBER", setAsideId, "As `list` shows it")->required();
+
     CLI11_PARSE(app, argc, argv);
     if (app.get_subcommands().empty()) {
         std::string commands;
@@ -161,6 +170,7 @@ int run(int argc, char** argv) {
     if (*setLesson) store.setLesson(store.learnerNamed(email, name).id, lesson);
     if (*orderAssessment) store.orderAssessment(store.learnerNamed(email, name).id, kinds.at(kind), level);
     if (*listAll) list(store);
+    if (*takeUp) store.takeUp(store.learnerNamed(email, name).id, setAsideId);
     return 0;
 }
 

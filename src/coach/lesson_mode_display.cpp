@@ -23,6 +23,8 @@ constexpr Rect kMarkBesidePanel{kPanel.right() + 12, 3, 16, 16};
 constexpr Rect kMarkAlone{kScreenWidth / 2 - 8, 3, 16, 16};
 /// Between the pause button's top corners and clear of the next arrow beside the right one.
 constexpr Rect kWarning{70, 22, 450, 62};
+constexpr const char* kSetAsideNotice =
+    "Play on another device was kept aside, not lost. \"blorvy-server list\" shows where.";
 
 const ResetAtEndOf kReset{Lifetime::Learner, [] { LessonModeDisplay::assesslevel.clear(); }};
 
@@ -62,16 +64,19 @@ void LessonModeDisplay::update() {
 void LessonModeDisplay::onGui() {
     // The strip changes only with these, and with the content that its pictures come from; the warning is drawn anew.
     const bool shows = showsLesson();
-    const Shown now{.warns = server::session.copyIsBehind,
+    const bool tellsSetAside = server::session.setAsideShownUntil > Duvazuz::GetNewTimeStamp();
+    const Shown now{.warns = server::session.copyIsBehind || tellsSetAside,
                     .showsLesson = shows,
                     .connected = Common::InternetAvailable(),
                     .text = shows ? text : "",
                     .content = assets::generation()};
     if (mDrawn.replays(!now.warns && now == mShown)) return;
     mShown = now;
-    if (now.warns)
+    if (server::session.copyIsBehind)
         ui::card(kWarning, Locale::Get("Progress cannot be saved on this computer. Is the disk full?"), ui::Mark::Plain,
                  18);
+    else if (tellsSetAside)
+        ui::card(kWarning, Locale::Get(kSetAsideNotice), ui::Mark::Plain, 16);
     if (!now.showsLesson) {
         drawConnection(kMarkAlone, now.connected);
         return mDrawn.keep();

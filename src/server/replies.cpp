@@ -26,6 +26,7 @@ using wire::Json;
 
 constexpr int kMostDeviceQuestions = 3;
 constexpr std::size_t kClientKindLength = 10;
+constexpr int kSetAsideShown = 20;
 
 struct Reply {
     Json json;
@@ -124,6 +125,12 @@ bool onProfile(const Reply& reply) {
     }
     if (!takeFetchedProfile(reply.text("avatarData").value_or("")))
         return failSignIn(reply) || LoginState::lessonNotSupported;
+    if (const auto aside = reply.json.find("setAside");
+        aside != reply.json.end() && aside->is_array() && !aside->empty()) {
+        log::info("The server kept aside {} of this learner's plays that another device's save took the place of.",
+                  aside->size());
+        session.setAsideShownUntil = Duvazuz::GetNewTimeStamp() + kSetAsideShown;
+    }
     OnLoginSuccess(true);
     return true;
 }

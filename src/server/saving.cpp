@@ -62,10 +62,15 @@ void takeAssessmentOrders(const PuxData& learner) {
     }
 }
 
-/// -1 for a damaged blob, which can never stand in for another.
+/// -1 for a damaged blob, which can never stand in for another; a clock set far ahead outranks no real work.
 double saveTimeOf(const std::string& blob) {
-    const auto text = wire::unpackBlob(blob);
-    return text ? wire::removeTimestamp(*text).timestamp : -1;
+    return wire::trustedSaveTime(blob, static_cast<double>(Duvazuz::GetNewTimeStamp()));
+}
+
+/// What the server was last known to hold of the selected learner.
+std::string referenceOnThisDevice() {
+    const auto reference = readBlobFile(kReferenceBlobFile);
+    return reference && reference->learner == PlayerData::GetPuxID() ? reference->blob : "";
 }
 
 /// The selected learner's latest whole copy on this device, for when the one at hand is damaged.
@@ -109,6 +114,7 @@ bool readOrCreate(const std::string& blob) {
 }
 
 void readOfflineProfile() {
+    session.savedOnServer = referenceOnThisDevice();
     auto saved = readBlobFile(kSavedBlobFile);
     if (saved && saved->learner == PlayerData::GetPuxID() && isDamagedBlob(saved->blob, kSavedBlobFile))
         saved = ownCopy();
@@ -130,6 +136,7 @@ void sendSave(const std::string& profileText) {
     const PuxData learner = selectedLearner();
     if (learner.changeAssess >= 1) body["changeAssess"] = learner.changeAssess;
     if (learner.eoyAssess >= 1) body["eoyAssess"] = learner.eoyAssess;
+    if (session.savedOnServer) body["refAvatarData"] = *session.savedOnServer;
     for (const auto& older : reqList)
         if (older->type == QZevent::EVENT_SAVEASSET) older->supersede();
     auto& request = AddEvent(Endpoints::accountUrl(Endpoints::setAs), QZevent::EVENT_SAVEASSET, wire::toText(body));
@@ -218,6 +225,9 @@ void GetBlob() {
 
 bool takeFetchedProfile(const std::string& serverBlob) {
     const int learner = PlayerData::GetPuxID();
+    // Play that goes on from the server's copy replaces it; from this device's own, it leaves the server's aside.
+    const std::string reference = referenceOnThisDevice();
+    session.savedOnServer = serverBlob;
     if (isDamagedBlob(serverBlob, "the server's reply")) {
         // Taken, it would be saved back with a checksum that makes the damage look whole.
         const auto own = ownCopy();
@@ -232,6 +242,7 @@ bool takeFetchedProfile(const std::string& serverBlob) {
 
     if (!readOrCreate(blob)) return false;
     if (own) {
+        session.savedOnServer = reference;
         session.lastLoadedUserAsset.clear();
         Duvazuz::SaveAsset();
     }
@@ -259,6 +270,7 @@ void acknowledgeSave(const httprequest& save) {
     // An older save must not be uploaded over this one at the next start.
     if (session.copyIsBehind && !save.isInOfflineCopy) deleteFile(kSavedBlobFile);
     writeBlobFile(kReferenceBlobFile, accepted);
+    session.savedOnServer = accepted.blob;
     session.lastLoadedUserAsset = save.profileText;
     if (auto& learner = PlayerData::selectedPuxData) learner->changeAssess = learner->eoyAssess = 0;
 }

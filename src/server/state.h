@@ -41,6 +41,11 @@ struct SessionState {
     // The profile
     std::string lastLoadedUserAsset; ///< the text that the server is known to hold
     bool copyIsBehind = false;       ///< the last save could not be written to the offline copy
+    /// The packed profile that the server was last known to hold, from which this session's play goes on; each save
+    /// names it, so that the server keeps aside what another device saved meanwhile. Nothing before one is read.
+    std::optional<std::string> savedOnServer;
+    /// Until then (on the session clock) the family is shown that another device's play was set aside.
+    std::int64_t setAsideShownUntil = 0;
 
     // Recordings
     std::string uploadFilename;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 
 namespace blorvy::wire {
@@ -54,6 +55,13 @@ TimestampedText removeTimestamp(std::string_view text) {
     TimestampedText result{std::string(text.substr(0, item)) + "]", 0};
     std::from_chars(text.data() + item + kTimestampItem.size(), text.data() + text.size(), result.timestamp);
     return result;
+}
+
+double trustedSaveTime(std::string_view blob, double now) {
+    const auto text = unpackBlob(blob);
+    if (!text) return -1;
+    const double stamp = removeTimestamp(*text).timestamp;
+    return std::isfinite(stamp) && stamp >= 0 && stamp <= now + kClockAheadAtMost ? stamp : 0;
 }
 
 std::string Deflate(std::string_view text) {

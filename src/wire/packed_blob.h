@@ -30,4 +30,11 @@ std::optional<std::string> Inflate(std::string_view blob);
 std::optional<std::string> unpackBlob(std::string_view blob);
 bool isIntactBlob(std::string_view blob);
 
+/// How long a device's clock may run ahead of the one that judges its stamps, its time zone included.
+inline constexpr double kClockAheadAtMost = 24 * 60 * 60;
+/// The save time of a packed blob, as far as it can outrank another's: -1 for a damaged blob, which never stands in for
+/// another, and 0, as for a blob without one, for a stamp that is no finite number or lies more than
+/// `kClockAheadAtMost` beyond `now` (seconds since 1970), as a clock set wrong gives.
+double trustedSaveTime(std::string_view blob, double now);
+
 } // namespace blorvy::wire

@@ -356,6 +356,90 @@ TEST_F(AccountServerTest, OfflineWorkFromAnOlderCopyReplacesOnlyOlderProfiles) {
     }
 }
 
+TEST_F(AccountServerTest, AStampThatNoClockCouldGiveOutranksNoRealWork) {
+    const auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    const auto stamped = [](std::string_view stamp) {
+        return wire::packBlob(fmt::format("[[held][savetimeutc {}]]", stamp));
+    };
+    const std::string real = wire::packBlob(wire::addTimestamp("[[upload]]", now - 60));
+    for (const std::string& held :
+         {std::to_string(now + 30LL * 365 * 24 * 3600), std::string("1e308"), std::string("inf"), std::string("nan")}) {
+        store.storeBlob(sam, {stamped(held)});
+        // From an older copy, as a device that was offline while the other saved.
+        const Json reply = post(kSync, {{"email", kEmail},
+                                        {"password", kDigest},
+                                        {"avatarId", sam},
+                                        {"avatarData", real},
+                                        {"refAvatarData", kOld},
+                                        {"isAvatarDataChanged", 1}});
+        EXPECT_EQ(store.blob(sam), real) << held;
+        EXPECT_FALSE(reply.contains("avatarData")) << held;
+        // ... and the other way round: the wrong clock's upload does not take the place of real work.
+        const Json back = post(kSync, {{"email", kEmail},
+                                       {"password", kDigest},
+                                       {"avatarId", sam},
+                                       {"avatarData", stamped(held)},
+                                       {"refAvatarData", kOld},
+                                       {"isAvatarDataChanged", 1}});
+        EXPECT_EQ(store.blob(sam), real) << held;
+        EXPECT_EQ(back.value("avatarData", ""), real) << held;
+    }
+}
+
+TEST_F(AccountServerTest, ASaveFromAnotherCopyKeepsWhatItTakesThePlaceOfAndTheFamilyIsToldOnce) {
+    const std::string a1 = wire::packBlob(wire::addTimestamp("[[a1]]", 5000)),
+                      b1 = wire::packBlob(wire::addTimestamp("[[b1]]", 100)),
+                      a2 = wire::packBlob(wire::addTimestamp("[[a2]]", 5020)),
+                      older = wire::packBlob(wire::addTimestamp("[[older]]", 50));
+    const auto blobsAside = [&] {
+        std::vector<std::string> blobs;
+        for (const SetAsidePlay& play : store.setAside(sam)) blobs.push_back(play.blob);
+        return blobs;
+    };
+    const auto fetch = [&] { return post(R + "get-avatar-data", {{"avatarId", sam}, {"token", token}}); };
+    // Both devices fetched kOld. A saves twice; B, whose clock is far behind, saves between.
+    EXPECT_EQ(save({{"avatarData", a1}, {"refAvatarData", kOld}})["status"], 0);
+    EXPECT_TRUE(blobsAside().empty());
+    EXPECT_EQ(save({{"avatarData", b1}, {"refAvatarData", kOld}})["status"], 0);
+    EXPECT_EQ(store.blob(sam), b1);
+    EXPECT_EQ(blobsAside(), std::vector{a1});
+    // A went on from a1, which its save holds now, and b1 goes aside in its place.
+    EXPECT_EQ(save({{"avatarData", a2}, {"refAvatarData", a1}})["status"], 0);
+    EXPECT_EQ(store.blob(sam), a2);
+    EXPECT_EQ(blobsAside(), std::vector{b1});
+    // A save repeated, or one that went on from what is held, sets nothing aside.
+    EXPECT_EQ(save({{"avatarData", a2}, {"refAvatarData", a1}})["status"], 0);
+    EXPECT_EQ(save({{"avatarData", a1}, {"refAvatarData", a2}})["status"], 0);
+    EXPECT_EQ(blobsAside(), std::vector{b1});
+
+    const Json first = fetch();
+    EXPECT_EQ(first["avatarData"], a1);
+    EXPECT_EQ(first["setAside"].size(), 1);
+    EXPECT_FALSE(fetch().contains("setAside"));
+
+    // A game that names no copy still saves; an older stamp than the one held keeps the held one aside.
+    EXPECT_EQ(save({{"avatarData", older}})["status"], 0);
+    EXPECT_EQ(store.blob(sam), older);
+    EXPECT_EQ(blobsAside(), (std::vector{b1, a1}));
+    EXPECT_EQ(save({{"avatarData", a2}})["status"], 0);
+    EXPECT_EQ(blobsAside(), (std::vector{b1, a1}));
+
+    // An offline upload that loses is kept as well.
+    EXPECT_EQ(post(kSync, {{"email", kEmail},
+                           {"password", kDigest},
+                           {"avatarId", sam},
+                           {"avatarData", older},
+                           {"refAvatarData", kOld},
+                           {"isAvatarDataChanged", 1}})["avatarData"],
+              a2);
+    EXPECT_EQ(blobsAside(), (std::vector{b1, a1, older}));
+
+    // The family takes one up again; the one held then goes aside.
+    store.takeUp(sam, store.setAside(sam).front().id);
+    EXPECT_EQ(store.blob(sam), b1);
+    EXPECT_EQ(blobsAside(), (std::vector{a1, older, a2}));
+}
+
 TEST_F(AccountServerTest, OrdersEndOnlyOnceTheGameHasTakenThemUp) {
     const auto fetch = [&] { post(R + "get-avatar-data", {{"avatarId", sam}, {"token", token}}); };
     store.setLesson(sam, 12);

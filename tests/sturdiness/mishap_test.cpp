@@ -10,6 +10,7 @@
 #include "server/request.h"
 #include "support/damaged_content.h"
 #include "support/folders.h"
+#include "wire/packed_blob.h"
 
 #include <fmt/core.h>
 #include <sys/resource.h>
@@ -198,6 +199,26 @@ TEST_F(Mishap, ASignInThatFailsOnAFullDiskSaysThatTheDiskIsFull) {
     }
     line->fault = Fault::None;
     ASSERT_TRUE(signIn());
+}
+
+TEST_F(Mishap, PlayThatAnotherDeviceSetAsideIsShownAtTheNextSignInAndKept) {
+    // Another device saved from a copy that it did not name, which set this device's play aside.
+    const std::string ours = run->store().blob(run->learnerId());
+    const std::string theirs = wire::packBlob(wire::addTimestamp(wire::Inflate(ours).value(), 5));
+    run->store().storeBlob(run->learnerId(), {.blob = theirs, .reference = ""});
+    ASSERT_EQ(run->store().setAside(run->learnerId()).size(), 1);
+    restartGame();
+    ASSERT_TRUE(signIn());
+    EXPECT_TRUE(see("kept aside, not lost"));
+    run->shot("set-aside");
+    run->watch(30);
+    EXPECT_FALSE(child().text("kept aside, not lost"));
+    // It is told once, and stays kept.
+    restartGame();
+    ASSERT_TRUE(signIn());
+    run->watch(3);
+    EXPECT_FALSE(child().text("kept aside, not lost"));
+    EXPECT_EQ(run->store().setAside(run->learnerId()).front().blob, ours);
 }
 
 TEST_F(Mishap, TheLeftoversOfInterruptedWritesAreTidiedAwayAtTheStart) {
