@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 
 namespace blorvy::accounts {
 namespace {
@@ -20,6 +21,17 @@ int workers() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 4u, 32u));
 }
 constexpr int kNotFound = 404, kTooLarge = 413, kUnavailable = 503;
+/// Password checks that may wait at once: some seconds of work for the cores.
+constexpr std::size_t kMostWaitingChecks = 1024;
+/// How long a check counts against its client's next ones, and how many clients are remembered.
+constexpr auto kDemandRemembered = std::chrono::minutes(5);
+constexpr std::size_t kMostClientsRemembered = 10000;
+constexpr const char* kRetryAfterSeconds = "2";
+
+int passwordCheckers(const ServerOptions& options) {
+    if (options.passwordCheckers > 0) return options.passwordCheckers;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+}
 constexpr std::size_t kLongestPath = 100;
 constexpr std::string_view kSessionCookie = "sessions=";
 
@@ -79,7 +91,8 @@ wire::HttpServerOptions httpOptions(const ServerOptions& options) {
 AccountServer::AccountServer(AccountStore& store, const ServerOptions& options)
     : service(store), onDamage(options.onDamage), scheme(options.certificate.empty() ? "http" : "https") {
     const auto settings = httpOptions(options);
-    checkingPasswords = std::thread([this] { checkPasswords(); });
+    checkerCount = passwordCheckers(options);
+    for (int i = 0; i < checkerCount; ++i) checkingPasswords.emplace_back([this] { checkPasswords(); });
     try {
         http = std::make_unique<wire::HttpServer>(
             settings, wire::HttpServer::LaterHandler([this](wire::HttpRequest request, const wire::Reply& reply) {
@@ -92,10 +105,12 @@ AccountServer::AccountServer(AccountStore& store, const ServerOptions& options)
             stopping = true;
         }
         passwordChecksWaiting.notify_all();
-        checkingPasswords.join();
+        for (std::thread& thread : checkingPasswords) thread.join();
         throw;
     }
     boundPort = http->port();
+    // Then only the client knows by which of our addresses it reached us; else the link is made with our own.
+    listensEverywhere = options.address == "0.0.0.0" || options.address == "::";
     const bool isIpv6 = options.address.find(':') != std::string::npos;
     origin = fmt::format("{}://{}:{}", scheme, isIpv6 ? "[" + options.address + "]" : options.address, boundPort);
 }
@@ -109,30 +124,103 @@ AccountServer::~AccountServer() {
         stopping = true;
     }
     passwordChecksWaiting.notify_all();
-    checkingPasswords.join();
+    for (std::thread& thread : checkingPasswords) thread.join();
     std::unique_lock lock(unansweredMutex);
     allAnswered.wait(lock, [this] { return unanswered == 0; });
 }
 
 void AccountServer::checkPasswords() {
+    std::unique_lock lock(unansweredMutex);
     while (true) {
-        std::function<void()> check;
-        {
-            std::unique_lock lock(unansweredMutex);
-            passwordChecksWaiting.wait(lock, [this] { return stopping || !passwordChecks.empty(); });
-            if (passwordChecks.empty()) return;
-            check = std::move(passwordChecks.front());
-            passwordChecks.pop_front();
-        }
-        check();
+        std::optional<PasswordCheck> check;
+        passwordChecksWaiting.wait(lock, [&] {
+            if (stopping && passwordChecks.empty()) return true;
+            // The last free checker is kept for clients that have asked for none of late, such as a parent.
+            check = nextPasswordCheck(!stopping && checkerCount > 1 && checkersBusy + 1 >= checkerCount);
+            return check.has_value();
+        });
+        if (!check) return;
+        ++checkersBusy;
+        lock.unlock();
+        answerLater(*check->request, check->reply, [this, client = check->request->client](bool signedIn) {
+            const std::lock_guard signedInLock(unansweredMutex);
+            if (signedIn) demands.erase(client);
+        });
+        lock.lock();
+        --checkersBusy;
+        passwordChecksWaiting.notify_all();
     }
+}
+
+std::vector<int> AccountServer::ranksOfPasswordChecks() {
+    std::map<std::string, std::pair<int, int>> clients; // failures, and checks counted so far
+    std::vector<int> ranks;
+    ranks.reserve(passwordChecks.size());
+    for (const PasswordCheck& check : passwordChecks) {
+        auto [found, isNew] = clients.try_emplace(check.request->client);
+        if (isNew) found->second.first = demandOf(check.request->client);
+        ranks.push_back(found->second.first + found->second.second++);
+    }
+    return ranks;
+}
+
+std::optional<AccountServer::PasswordCheck> AccountServer::nextPasswordCheck(bool onlyNewcomers) {
+    std::erase_if(passwordChecks, [this](const PasswordCheck& check) {
+        if (check.reply.isWanted()) return false;
+        noteDemand(check.request->client);
+        answerBusy(check);
+        return true;
+    });
+    if (passwordChecks.empty()) return std::nullopt;
+    const std::vector<int> ranks = ranksOfPasswordChecks();
+    const auto first = std::ranges::min_element(ranks) - ranks.begin();
+    if (onlyNewcomers && ranks[first] > 0) return std::nullopt;
+    PasswordCheck check = std::move(passwordChecks[first]);
+    passwordChecks.erase(passwordChecks.begin() + first);
+    noteDemand(check.request->client);
+    return check;
+}
+
+void AccountServer::queuePasswordCheck(PasswordCheck check) {
+    passwordChecks.push_back(std::move(check));
+    if (passwordChecks.size() > kMostWaitingChecks) {
+        // The one that would be checked last; of equals, the one that came last.
+        const std::vector<int> ranks = ranksOfPasswordChecks();
+        const auto last = std::max_element(ranks.rbegin(), ranks.rend()).base() - 1 - ranks.begin();
+        answerBusy(passwordChecks[last]);
+        passwordChecks.erase(passwordChecks.begin() + last);
+    }
+    passwordChecksWaiting.notify_one();
+}
+
+int AccountServer::demandOf(const std::string& client) {
+    const auto found = demands.find(client);
+    if (found == demands.end()) return 0;
+    if (Clock::now() - found->second.last <= kDemandRemembered) return found->second.count;
+    demands.erase(found);
+    return 0;
+}
+
+void AccountServer::noteDemand(const std::string& client) {
+    const auto now = Clock::now();
+    if (demands.size() > kMostClientsRemembered)
+        std::erase_if(demands, [now](const auto& entry) { return now - entry.second.last > kDemandRemembered; });
+    const int count = demandOf(client) + 1;
+    demands[client] = {count, now};
+}
+
+void AccountServer::answerBusy(const PasswordCheck& check) {
+    wire::HttpResponse busy = refusal(kUnavailable, wire::kInternalError);
+    busy.headers.emplace_back("Retry-After", kRetryAfterSeconds);
+    check.reply(std::move(busy));
+    if (--unanswered == 0) allAnswered.notify_all();
 }
 
 Request AccountServer::toRequest(const wire::HttpRequest& incoming) const {
     const std::string_view host = incoming.header("host").value_or("");
     Request request{.path = incoming.path,
                     .userAgent = std::string(incoming.header("user-agent").value_or("")),
-                    .origin = isHostAndPort(host) ? scheme + "://" + std::string(host) : origin,
+                    .origin = listensEverywhere && isHostAndPort(host) ? scheme + "://" + std::string(host) : origin,
                     .client = incoming.client,
                     .session = cookieSession(incoming.header("cookie").value_or(""))};
     if (const auto checksum = incoming.header("qzchecksum")) request.checksum = std::string(*checksum);
@@ -158,17 +246,15 @@ void AccountServer::answer(wire::HttpRequest incoming, const wire::Reply& reply)
     {
         const std::lock_guard lock(unansweredMutex);
         ++unanswered;
-        if (AccountService::checksPassword(request->path)) {
-            passwordChecks.push_back([this, request, reply] { answerLater(*request, reply); });
-            passwordChecksWaiting.notify_one();
-            return;
-        }
+        if (AccountService::checksPassword(request->path)) return queuePasswordCheck({request, reply});
     }
     answerLater(*request, reply);
 }
 
-void AccountServer::answerLater(const Request& request, const wire::Reply& reply) {
-    service.answer(request, [this, reply](const Answer& answer) {
+void AccountServer::answerLater(const Request& request, const wire::Reply& reply,
+                                std::function<void(bool signedIn)> checked) {
+    service.answer(request, [this, reply, checked = std::move(checked)](const Answer& answer) {
+        if (checked) checked(answer.reply && answer.reply->starts_with(R"({"status":0,)"));
         reply(respond(answer));
         // Last, as the server may go as soon as nothing is left unanswered.
         const std::lock_guard lock(unansweredMutex);

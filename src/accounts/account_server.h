@@ -1,21 +1,18 @@
 #pragma once
 
 #include "accounts/account_service.h"
+#include "wire/http_server.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
-
-namespace blorvy::wire {
-class HttpServer;
-class Reply;
-struct HttpRequest;
-struct HttpResponse;
-} // namespace blorvy::wire
+#include <vector>
 
 namespace blorvy::accounts {
 
@@ -26,11 +23,16 @@ struct ServerOptions {
     /// Told once, from one of the server's threads, when the account file turns out to be damaged. From then on the
     /// server refuses every request, so that the game keeps its work on the device.
     std::function<void(const std::string& problem)> onDamage{};
+    /// Threads that check passwords side by side; 0 for one for each core.
+    int passwordCheckers = 0;
 };
 
 /// Serves the account protocol over HTTP, on threads of its own, for as long as it lives. A request that changes
 /// something is answered once the change is on the disk, and holds no thread while it waits; so do sign-ins while
-/// their passwords are checked, one after the other.
+/// their passwords wait to be checked. The checks are made side by side, the next always of the client with the fewest
+/// failed sign-ins and checks waiting before it, so that a crowd of guessers does not keep a parent waiting. A check
+/// whose client has gone is not made, and when many wait the one that would come last is answered that the server is
+/// busy.
 ///
 ///     AccountStore store(folder);
 ///     store.addAccount("pat@example.org", password);
@@ -53,28 +55,56 @@ public:
 private:
     void answer(wire::HttpRequest incoming, const wire::Reply& reply);
     /// Answers on the store's writing thread, once what the request changes is committed.
-    void answerLater(const Request& request, const wire::Reply& reply);
+    /// `checked`, when given, hears whether a password check let the client in, before the reply goes.
+    void answerLater(const Request& request, const wire::Reply& reply,
+                     std::function<void(bool signedIn)> checked = nullptr);
     wire::HttpResponse respond(const Answer& answer);
     std::optional<wire::HttpResponse> admit(const wire::HttpRequest& head);
     Request toRequest(const wire::HttpRequest& incoming) const;
     wire::HttpResponse stopFor(const std::string& problem);
+
+    struct PasswordCheck {
+        std::shared_ptr<Request> request;
+        wire::Reply reply;
+    };
     void checkPasswords();
+    /// Under `unansweredMutex`.
+    void queuePasswordCheck(PasswordCheck check);
+    /// Under `unansweredMutex`: the one to make next, once those whose clients have gone are answered unmade; with
+    /// `onlyNewcomers`, only that of a client that has asked for none of late.
+    std::optional<PasswordCheck> nextPasswordCheck(bool onlyNewcomers);
+    /// Under `unansweredMutex`, for a request whose check is not made.
+    void answerBusy(const PasswordCheck& check);
+    /// Under `unansweredMutex`: for each waiting check, how far back it stands.
+    std::vector<int> ranksOfPasswordChecks();
+    /// Under `unansweredMutex`: the client's password checks, made or left unmade because it had gone, since it last
+    /// signed in, within some minutes. A parent has few; a guesser many, whatever its failures.
+    int demandOf(const std::string& client);
+    void noteDemand(const std::string& client);
 
     AccountService service;
     /// Requests that are answered on another thread, which the server waits for before it goes.
     std::mutex unansweredMutex;
     std::condition_variable allAnswered;
     int unanswered = 0;
-    /// Requests that check a password, each in turn on a thread of their own, as the checks are one at a time anyway.
-    std::deque<std::function<void()>> passwordChecks;
+    /// Requests that check a password, in the order that they came.
+    std::vector<PasswordCheck> passwordChecks;
     bool stopping = false;
     std::condition_variable passwordChecksWaiting;
-    std::thread checkingPasswords;
+    std::vector<std::thread> checkingPasswords;
+    int checkerCount = 0, checkersBusy = 0;
+    using Clock = std::chrono::steady_clock;
+    struct Demand {
+        int count = 0;
+        Clock::time_point last;
+    };
+    std::map<std::string, Demand> demands;
     const std::function<void(const std::string&)> onDamage;
     std::string scheme, origin;
     std::once_flag damageTold;
     std::atomic<bool> damaged = false;
     int boundPort = 0;
+    bool listensEverywhere = false;
     std::unique_ptr<wire::HttpServer> http; ///< Last, so that it stops before what it uses goes.
 };
 

@@ -424,10 +424,19 @@ AccountService::Session AccountService::accountOfPassword(const Json& body, cons
         guessesAtAccount.erase(key);
         return {*account, *hash};
     }
+    // A page of the accounts that is damaged could make a known e-mail unknown.
+    lock.unlock();
+    store.requireSoundAccounts();
+    lock.lock();
     const auto now = Clock::now();
     countFailure(guessesAtAccount, key, now);
     countFailure(guessesFromClient, request.client, now);
     throw Refusal{wire::kWrongPassword};
+}
+
+int AccountService::failuresFrom(const std::string& client) {
+    const std::lock_guard lock(signInsMutex);
+    return failuresOf(guessesFromClient, client, Clock::now());
 }
 
 AccountId AccountService::accountOfToken(const Json& body) {

@@ -47,6 +47,9 @@ public:
     /// sign-in at the start of the body. Nothing lets it in; otherwise the reply that ends it.
     std::optional<std::string> refuseUnread(const Request& request);
 
+    /// Sign-ins that failed from the client's address within the lock-out.
+    int failuresFrom(const std::string& client);
+
     /// Forgets every token, as a restart does.
     void expireSessions() { sessions.clear(); }
 

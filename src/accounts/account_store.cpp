@@ -352,8 +352,16 @@ std::optional<AccountId> AccountStore::findAccount(std::string_view email) {
 std::optional<std::string> AccountStore::passwordHash(AccountId account) {
     return read([&](Database& database) {
         auto row = database.query("SELECT password_hash FROM accounts WHERE id = ?", account);
-        return row.next() ? std::optional(row.text(0)) : std::nullopt;
+        if (!row.next()) return std::optional<std::string>();
+        std::string hash = row.text(0);
+        // Else a damaged page would be told to the parent as a wrong password, and count towards a lock-out.
+        if (!isStoredHash(hash)) throw DamagedDatabase(fmt::format("{} is damaged (a password)", file.string()));
+        return std::optional(std::move(hash));
     });
+}
+
+void AccountStore::requireSoundAccounts() {
+    read([](Database& database) { database.requireSoundTable("accounts"); });
 }
 
 bool AccountStore::digestMatches(AccountId account, std::string_view digest) {

@@ -104,8 +104,11 @@ public:
     std::optional<AccountId> findAccount(std::string_view email);
     /// `digest` is the password as it travels. Slow by design.
     bool digestMatches(AccountId account, std::string_view digest);
-    /// What is stored of the password (password.h), which changes with every new password.
+    /// What is stored of the password (password.h), which changes with every new password. Throws DamagedDatabase for
+    /// one that no password could have left.
     std::optional<std::string> passwordHash(AccountId account);
+    /// Throws DamagedDatabase unless the accounts and their index are whole, before a sign-in counts as failed.
+    void requireSoundAccounts();
 
     /// Returns the learner's id, which the game knows as the avatar id.
     int addLearner(std::string_view email, const NewLearner& learner);

@@ -29,7 +29,9 @@ constexpr const char* kRestore =
     const char* file = sqlite3_db_filename(connection, "main");
     const std::string where = file && *file ? file : "the account database";
     const int code = sqlite3_extended_errcode(connection) & 0xff;
-    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB)
+    const std::string_view message = sqlite3_errmsg(connection);
+    if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_FORMAT ||
+        message.find("malformed") != std::string_view::npos)
         throw DamagedDatabase(fmt::format("{} is damaged ({})", where, sqlite3_errmsg(connection)));
     throw std::runtime_error(fmt::format("{}: {}", where, sqlite3_errmsg(connection)));
 }
@@ -194,6 +196,14 @@ void Database::requireSound(const fs::path& file) {
                         "WHERE type = 'table'");
     if (tables.next() && tables.integer(0) > 0 && tables.integer(1) == 0)
         throw std::runtime_error(fmt::format("{} holds another program's tables, not accounts", file.string()));
+}
+
+void Database::requireSoundTable(std::string_view table) {
+    const std::string check = fmt::format("PRAGMA integrity_check({})", table);
+    for (auto row = query(check.c_str()); row.next();)
+        if (const std::string line = row.text(0); line != "ok")
+            throw DamagedDatabase(
+                fmt::format("{} is damaged ({})", sqlite3_db_filename(connection.get(), "main"), line));
 }
 
 void Database::runScript(const char* sql) {

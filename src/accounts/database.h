@@ -66,6 +66,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     void runScript(const char* sql);
+    /// Throws DamagedDatabase unless the table and its indexes are whole and agree: a look at their pages alone, as
+    /// cheap as the table is small. `table` is one of the schema's own names.
+    void requireSoundTable(std::string_view table);
 
     /// Each text is prepared once, and its statement kept for the next time.
     template <typename... Values>

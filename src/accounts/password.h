@@ -8,5 +8,7 @@ namespace blorvy::accounts {
 /// What is stored of a password: a fresh salt and the scrypt hash of the digest that the game sends.
 std::string hashDigest(std::string_view digest);
 bool digestMatchesHash(std::string_view digest, std::string_view stored);
+/// Whether `stored` has the form that `hashDigest` gives.
+bool isStoredHash(std::string_view stored);
 
 } // namespace blorvy::accounts

@@ -23,6 +23,7 @@
 #include <stdexcept>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace blorvy::wire {
 namespace {
@@ -76,6 +77,25 @@ std::string_view trimmed(std::string_view text) {
 }
 
 /// 0 for a head that this server can serve, else the status that refuses it. `head` ends with its last line's CRLF.
+/// Whether the bytes of a head that is not yet whole can already be told not to be HTTP: a line that ends in a bare
+/// line feed, or a request line that does not begin with a method and a blank, as a TLS handshake to the plain port.
+bool cannotBeHttp(std::string_view head) {
+    constexpr std::size_t kLongestMethod = 16;
+    for (std::size_t at = head.find('\n'); at != std::string_view::npos; at = head.find('\n', at + 1))
+        if (at == 0 || head[at - 1] != '\r') return true;
+    const std::size_t blank = head.find(' ');
+    const std::string_view method = head.substr(0, std::min({blank, head.size(), kLongestMethod + 1}));
+    if (method.size() > kLongestMethod) return true;
+    return !method.empty() && !isToken(method);
+}
+
+/// A value may hold tabs and visible characters, but no other control character: a lone CR or a NUL would read
+/// differently to another program behind or before this one.
+bool isFieldValue(std::string_view value) {
+    return std::none_of(value.begin(), value.end(),
+                        [](unsigned char c) { return (c < ' ' && c != '\t') || c == 0x7f; });
+}
+
 int parseHead(std::string_view head, HttpRequest& request) {
     std::size_t lineEnd = head.find("\r\n");
     const std::string_view line = head.substr(0, lineEnd);
@@ -102,6 +122,7 @@ int parseHead(std::string_view head, HttpRequest& request) {
         if (colon == std::string_view::npos || !isToken(field.substr(0, colon))) return 400;
         const std::string name = lowerCase(field.substr(0, colon));
         const std::string_view value = trimmed(field.substr(colon + 1));
+        if (!isFieldValue(value)) return 400;
         if (name == "transfer-encoding") return 501;
         if (name == "content-length") {
             if (length && *length != value) return 400;
@@ -319,10 +340,23 @@ struct Reply::Outbox {
     void put(Result result) {
         {
             const std::lock_guard lock(mutex);
-            if (closed) return;
+            if (closed || gone.erase(result.connection) > 0) return;
             results.push_back(std::move(result));
         }
         nudge();
+    }
+
+    void markGone(std::uint64_t connection) {
+        const std::lock_guard lock(mutex);
+        gone.insert(connection);
+    }
+    void forget(std::uint64_t connection) {
+        const std::lock_guard lock(mutex);
+        gone.erase(connection);
+    }
+    bool isGone(std::uint64_t connection) {
+        const std::lock_guard lock(mutex);
+        return gone.contains(connection);
     }
 
     void nudge() const {
@@ -333,11 +367,17 @@ struct Reply::Outbox {
     const int wakeUp;
     std::mutex mutex;
     std::vector<Result> results;
+    /// Connections whose client closed while its request was answered, until the answer comes.
+    std::unordered_set<std::uint64_t> gone;
     bool closed = false; ///< Once the server has stopped.
 };
 
 void Reply::operator()(HttpResponse response) const {
     outbox->put({connection, false, std::move(response)});
+}
+
+bool Reply::isWanted() const {
+    return !outbox->isGone(connection);
 }
 
 struct HttpServer::Loop {
@@ -549,7 +589,13 @@ struct HttpServer::Loop {
         case Stage::Draining: return readable(connection);
         case Stage::Writing: return writable(connection);
         case Stage::Admitting:
-        case Stage::Answering: return;
+        case Stage::Answering:
+            // The client has given up waiting.
+            if (happened & (EPOLLRDHUP | EPOLLHUP)) {
+                outbox->markGone(connection.id);
+                drop(connection);
+            }
+            return;
         }
     }
 
@@ -584,7 +630,11 @@ struct HttpServer::Loop {
         if (connection.stage == Stage::Head) {
             const std::size_t end = connection.input.find("\r\n\r\n");
             if (end == std::string::npos || end + 4 > options.largestHead) {
-                if (connection.input.size() <= options.largestHead) return true;
+                if (connection.input.size() <= options.largestHead && !cannotBeHttp(connection.input)) return true;
+                if (cannotBeHttp(connection.input)) {
+                    refuse(connection, 400);
+                    return false;
+                }
                 refuse(connection, 431);
                 return false;
             }
@@ -644,7 +694,10 @@ struct HttpServer::Loop {
         }
         for (Result& result : taken) {
             const auto found = connections.find(result.connection);
-            if (found == connections.end()) continue;
+            if (found == connections.end()) {
+                outbox->forget(result.connection); // it may have gone after its answer came
+                continue;
+            }
             Connection& connection = *found->second;
             // Only the first answer to a request counts.
             if (connection.stage != (result.isAdmission ? Stage::Admitting : Stage::Answering)) continue;
@@ -715,7 +768,7 @@ struct HttpServer::Loop {
         case Stage::Draining: wanted = EPOLLIN; break;
         case Stage::Writing: wanted = connection.blockedOnWrite ? EPOLLOUT : EPOLLIN; break;
         case Stage::Admitting:
-        case Stage::Answering: wanted = 0; break;
+        case Stage::Answering: wanted = EPOLLRDHUP; break;
         }
         if (wanted == connection.registered) return;
         epoll_event event{};

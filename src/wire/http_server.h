@@ -66,6 +66,9 @@ public:
     Reply(std::shared_ptr<Outbox> outbox, std::uint64_t connection)
         : outbox(std::move(outbox)), connection(connection) {}
     void operator()(HttpResponse response) const;
+    /// False once the client has closed its end, so that a slow answer that nobody waits for can be left unmade.
+    /// Such a reply is still to be called, with anything, and is dropped.
+    bool isWanted() const;
 
 private:
     std::shared_ptr<Outbox> outbox; ///< Outlives the server as long as a reply still holds it.

@@ -5,12 +5,16 @@
 #include "wire/encoding.h"
 #include "wire/packed_blob.h"
 
+#include <arpa/inet.h>
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <fmt/format.h>
 
@@ -26,6 +30,7 @@
 namespace {
 std::mutex gCallsMutex;
 std::set<std::thread::id> gHashingThreads;
+std::atomic<int> gHashes = 0;
 std::atomic<int> gPrepared = 0;
 thread_local bool tRunningScript = false;
 
@@ -47,6 +52,7 @@ extern "C" int EVP_PBE_scrypt(const char* pass, size_t passLength, const unsigne
         const std::lock_guard lock(gCallsMutex);
         gHashingThreads.insert(std::this_thread::get_id());
     }
+    ++gHashes;
     return hash(pass, passLength, salt, saltLength, cost, blockSize, lanes, memory, key, keyLength);
 }
 
@@ -459,6 +465,14 @@ TEST_F(AccountServerTest, AnUploadLinkWorksOnce) {
     const std::string link =
         post(R + "get-upload-link", {{"token", token}, {"avatarId", sam}, {"contentId", "lesson3_q2"}})["link"];
     ASSERT_THAT(link, testing::StartsWith(server.url()));
+    // Whatever the client names as the host, the link leads to this server.
+    const std::string asked = "json=" + Json{{"token", token}, {"avatarId", sam}, {"contentId", "lesson3_q3"}}.dump();
+    const auto elsewhere =
+        httplib::Client("127.0.0.1", server.port())
+            .Post(R + "get-upload-link", {{"Host", "attacker.example:80"}, {"Qzchecksum", wire::checksumHeader(asked)}},
+                  asked, "text/plain");
+    ASSERT_TRUE(elsewhere);
+    EXPECT_THAT(Json::parse(elsewhere->body).value("link", ""), testing::StartsWith(server.url()));
     const std::string path = link.substr(server.url().size() - 1), wav("RIFF\0\xff", 6);
     EXPECT_EQ(postBytes(path, wav), "FILE uploaded");
     EXPECT_THAT(postBytes(path, "other"), Not(HasSubstr("FILE uploaded")));
@@ -514,25 +528,59 @@ TEST_F(AccountServerTest, SavesAreAnsweredOnlyOnceCommittedAndWaitWithoutHolding
 
 TEST_F(AccountServerTest, SignInsWaitingForTheirPasswordChecksHoldUpNoSave) {
     constexpr int kSignIns = 80; // more than a server has workers
+    // With few checkers, so that the sign-ins take long enough to be seen waiting.
+    AccountServer few(store, {.passwordCheckers = 2});
+    const std::string body = "json=" + Json{{"email", kEmail}, {"password", kDigest}}.dump();
+    const auto signedInFirst = httplib::Client("127.0.0.1", few.port())
+                                   .Post(R + "login", {{"Qzchecksum", wire::checksumHeader(body)}}, body, "text/plain");
+    ASSERT_TRUE(signedInFirst);
+    const std::string fewToken = Json::parse(signedInFirst->body).at("token");
     std::atomic<int> signedIn = 0;
     std::vector<std::jthread> signIns;
-    const std::string body = "json=" + Json{{"email", kEmail}, {"password", kDigest}}.dump();
     for (int i = 0; i < kSignIns; ++i)
         signIns.emplace_back([&] {
-            httplib::Client client("127.0.0.1", server.port());
+            httplib::Client client("127.0.0.1", few.port());
             client.set_read_timeout(std::chrono::minutes(2)); // the last waits for all the checks before it
             const auto reply = client.Post(R + "login", {{"Qzchecksum", wire::checksumHeader(body)}}, body,
                                            "application/x-www-form-urlencoded");
             signedIn += reply && reply->body.starts_with(R"({"status":0,)");
         });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(save()["status"], 0);
-    // Each check takes some tens of milliseconds, one after the other. A save that waited for a worker held by a
-    // sign-in would be answered only after the sign-ins queued before it, all but as many as the server has workers
-    // (at most 32); on a busy computer a save answered at once may still see a dozen or two of them done.
+    const std::string saving =
+        "json=" + Json{{"avatarId", sam}, {"token", fewToken}, {"avatarData", kNew}, {"avatarOutfit", "2_12"}}.dump();
+    const auto saved = httplib::Client("127.0.0.1", few.port())
+                           .Post(R + "set-avatar-data", saving, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(Json::parse(saved->body)["status"], 0);
+    // Each check takes some tens of milliseconds, two at a time. A save that waited for a worker held by a sign-in
+    // would be answered only after the sign-ins queued before it, all but as many as the server has workers (at most
+    // 32); on a busy computer a save answered at once may still see a dozen or two of them done.
     EXPECT_LT(signedIn, kSignIns / 2);
     signIns.clear();
     EXPECT_EQ(signedIn, kSignIns);
+}
+
+TEST_F(AccountServerTest, ChecksNoPasswordOfAClientThatHasGone) {
+    AccountServer one(store, {.passwordCheckers = 1});
+    const std::string body = "json=" + Json{{"email", kEmail}, {"password", "wrong"}}.dump();
+    const std::string request = fmt::format("POST {}login HTTP/1.1\r\nQzchecksum: {}\r\nContent-Length: {}\r\n\r\n{}",
+                                            R, wire::checksumHeader(body), body.size(), body);
+    const int before = gHashes;
+    constexpr int kGivenUp = 40;
+    for (int i = 0; i < kGivenUp; ++i) {
+        const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(one.port()))};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(send(socket, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
+        close(socket);
+    }
+    // Then one that waits is answered, after the few checks that had begun.
+    const auto reply = httplib::Client("127.0.0.1", one.port())
+                           .Post(R + "login", {{"Qzchecksum", wire::checksumHeader(body)}}, body, "text/plain");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(Json::parse(reply->body)["status"], 4);
+    EXPECT_LT(gHashes - before, kGivenUp / 2);
 }
 
 TEST_F(AccountServerTest, LeavesLoopbackOnlyWithTlsAndSharesNoPort) {
@@ -599,6 +647,62 @@ TEST_F(AccountServerTest, StopsAtDamageFoundWhileServing) {
     EXPECT_THAT(told, HasSubstr("accounts.db is damaged"));
     EXPECT_EQ(ask(R + "set-avatar-data", {{"avatarId", sam}, {"token", token}, {"avatarData", kNew}}), 503);
     EXPECT_TRUE(bytesOf(folder.path() / "accounts.db") == bytes);
+}
+
+TEST(AccountServer, DamageThatASignInFindsIsToldAsDamageAndCountsNoFailedSignIn) {
+    const auto runOn = [](const std::filesystem::path& file, const char* sql) {
+        sqlite3* other = nullptr;
+        sqlite3_open(file.c_str(), &other);
+        std::string found;
+        sqlite3_exec(
+            other, sql,
+            [](void* into, int, char** values, char**) {
+                *static_cast<std::string*>(into) = values[0] ? values[0] : "";
+                return 0;
+            },
+            &found, nullptr);
+        sqlite3_close(other);
+        return found;
+    };
+    using Damage = std::function<void(std::string & bytes, const std::filesystem::path& file)>;
+    const std::pair<const char*, Damage> damages[] = {
+        {"a password garbled",
+         [&](std::string& bytes, const std::filesystem::path& file) {
+             const std::string hash = runOn(file, "SELECT password_hash FROM accounts");
+             const std::size_t at = bytes.find(hash);
+             ASSERT_NE(at, std::string::npos);
+             bytes.replace(at + 40, 8, "zzzzzzzz");
+         }},
+        {"the e-mails' index emptied",
+         [&](std::string& bytes, const std::filesystem::path& file) {
+             const int page = std::stoi(
+                 runOn(file, "SELECT rootpage FROM sqlite_schema WHERE name = 'sqlite_autoindex_accounts_1'"));
+             std::string empty(4096, '\0');
+             empty[0] = 0x0a; // a leaf of an index with no cells
+             empty[5] = 0x10;
+             bytes.replace(static_cast<std::size_t>(page - 1) * 4096, 4096, empty);
+         }},
+    };
+    for (const auto& [name, damage] : damages) {
+        test::TemporaryFolder folder;
+        const auto file = folder.path() / "accounts.db";
+        AccountStore store(folder.path());
+        store.addAccount(kEmail, "secret");
+        std::string told;
+        AccountServer server(store, {.onDamage = [&told](const std::string& problem) { told = problem; }});
+        runOn(file, "PRAGMA wal_checkpoint(TRUNCATE)");
+        std::string bytes = bytesOf(file);
+        damage(bytes, file);
+        std::ofstream(file, std::ios::binary | std::ios::in) << bytes;
+        runOn(file, "PRAGMA user_version = 7"); // so that the server reads the file again
+
+        const std::string text = "json=" + Json{{"email", kEmail}, {"password", kDigest}}.dump();
+        const auto reply = httplib::Client("127.0.0.1", server.port())
+                               .Post(R + "login", {{"Qzchecksum", wire::checksumHeader(text)}}, text, "text/plain");
+        ASSERT_TRUE(reply) << name;
+        EXPECT_EQ(reply->status, 503) << name << ": " << reply->body;
+        EXPECT_THAT(told, HasSubstr("accounts.db is damaged")) << name;
+    }
 }
 
 TEST(AccountStore, KeepsChangesSentTogetherAndLetsNoFailureTakeOthersWithIt) {
@@ -722,24 +826,31 @@ TEST(AccountStore, CommitsAndAnswersOnWhileItsLogIsCopiedIntoTheFile) {
     EXPECT_EQ(AccountStore(folder.path()).blob(learner), blob(saves + kMore - 1));
 }
 
-TEST(AccountStore, HashesEveryPasswordOnOneThreadOfItsOwn) {
-    // scrypt's 16 MB stay with the allocator of the thread that hashed: a server whose every worker hashed would hold
-    // them many times over.
+long residentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:")) return std::stol(line.substr(6));
+    return 0;
+}
+
+TEST(AccountStore, HashesPasswordsSideBySideAndKeepsNoneOfTheirMemory) {
+    // scrypt takes 16 MB for each hash: were they kept by each thread that hashed, a pool would hold them many times.
     {
         const std::lock_guard lock(gCallsMutex);
         gHashingThreads.clear();
     }
-    std::set<std::thread::id> callers;
+    const std::string hash = hashDigest(kDigest);
+    const long before = residentKilobytes();
     {
         std::vector<std::jthread> hashing;
-        for (int i = 0; i < 4; ++i)
-            hashing.emplace_back([] { EXPECT_TRUE(digestMatchesHash(kDigest, hashDigest(kDigest))); });
-        for (const auto& thread : hashing) callers.insert(thread.get_id());
+        for (int i = 0; i < 8; ++i)
+            hashing.emplace_back([&hash] {
+                for (int j = 0; j < 3; ++j) EXPECT_TRUE(digestMatchesHash(kDigest, hash));
+            });
     }
+    EXPECT_LT(residentKilobytes() - before, 16 << 10);
     const std::lock_guard lock(gCallsMutex);
-    EXPECT_EQ(gHashingThreads.size(), 1u);
-    for (const std::thread::id caller : callers) EXPECT_FALSE(gHashingThreads.contains(caller));
-    EXPECT_FALSE(gHashingThreads.contains(std::this_thread::get_id()));
+    EXPECT_GT(gHashingThreads.size(), 1u);
 }
 
 TEST(AccountStore, PreparesEachStatementOnceAndKeepsItForTheSavesAndReadsAfter) {

@@ -26,6 +26,9 @@ ANSWER_WITHIN = 3.0
 REQUEST_DEADLINE = 10.0
 BODIES, BODY_BYTES, MOST_MEGABYTES = 12, 31 << 20, 150
 GUESSES = 10
+# Wrong passwords from this many loopback addresses for this long; the parent's sign-in must stay quick meanwhile. Its goal
+# is under a second, which tests/sturdiness/figures.py measures; CI's busy machine is allowed twice that.
+CROWD_ADDRESSES, CROWD_SECONDS, PARENT_WITHIN = 249, 9.0, 2.0
 
 failures = []
 
@@ -208,6 +211,48 @@ def guessing(server):
     check(server.sign_in()["status"] == 0, "the parent, at another address, still signs in")
 
 
+def wrong_guesses(server, source, stop, patience):
+    """Wrong passwords from one address, each for another e-mail, giving up on an answer after `patience` seconds."""
+    guesses = 0
+    while not stop.is_set():
+        guesses += 1
+        body = ("json=" + json.dumps({"email": f"guess{guesses}@example.org", "password": digest("wrong")})).encode()
+        head = (f"POST /api/registration/login HTTP/1.1\r\nHost: 127.0.0.1:{server.port}\r\n"
+                f"Qzchecksum: {zlib.crc32(body) ^ 0xFFFFFFFF}\r\nContent-Length: {len(body)}\r\n\r\n").encode()
+        try:
+            with socket.create_connection(("127.0.0.1", server.port), timeout=patience,
+                                          source_address=(source, 0)) as connection:
+                connection.sendall(head + body)
+                while connection.recv(1 << 16):
+                    pass
+        except OSError:
+            pass
+
+
+def guessing_crowd(server, addresses=CROWD_ADDRESSES, seconds=CROWD_SECONDS, tries=3):
+    """The parent's sign-in while wrong passwords come from many addresses, and just after they stop. Returns the
+    seconds that each sign-in took, or the status of one that was refused."""
+    stop = threading.Event()
+    sources = [f"127.0.{2 + i // 250}.{1 + i % 250}" for i in range(addresses)]
+    threads = [threading.Thread(target=wrong_guesses, args=(server, source, stop, 1.0), daemon=True)
+               for source in sources]
+    for thread in threads:
+        thread.start()
+    took = []
+    for _ in range(tries):
+        time.sleep(seconds / tries)
+        asked = time.monotonic()
+        status = server.sign_in()["status"]
+        took.append(time.monotonic() - asked if status == 0 else f"status {status}")
+    stop.set()
+    for thread in threads:
+        thread.join()
+    asked = time.monotonic()
+    status = server.sign_in()["status"]
+    took.append(time.monotonic() - asked if status == 0 else f"status {status}")
+    return took
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("program", help="blorvy-server")
@@ -233,6 +278,11 @@ def main():
         try:
             anonymous_bodies(server)
             guessing(server)
+            took = guessing_crowd(server)
+            check(all(isinstance(seconds, float) and seconds < PARENT_WITHIN for seconds in took),
+                  f"the parent's sign-in while {CROWD_ADDRESSES} addresses send wrong passwords, and just after: "
+                  + ", ".join(seconds if isinstance(seconds, str) else f"{seconds:.2f} s" for seconds in took)
+                  + f" (within {PARENT_WITHIN:.0f} s)")
         finally:
             server.stop()
 

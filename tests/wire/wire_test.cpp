@@ -136,5 +136,44 @@ TEST(HttpServer, SleepsWhileNoConnectionIsOpenAndAnswersTheNextOneAndDropsOneTha
     EXPECT_NE(ask(server.port()).find("path /hello"), std::string::npos);
 }
 
+/// What the server answers to these bytes, and how long it took; the connection stays open for more.
+std::pair<std::string, double> sendBytes(int port, std::string_view bytes) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port)), .sin_addr = {}};
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    timeval patience{.tv_sec = 15, .tv_usec = 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    std::string reply;
+    const auto start = std::chrono::steady_clock::now();
+    if (connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        send(socket, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size()))
+        for (char buffer[512]; const ssize_t count = recv(socket, buffer, sizeof buffer, 0);) {
+            if (count < 0) break;
+            reply.append(buffer, count);
+        }
+    close(socket);
+    return {reply, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()};
+}
+
+TEST(HttpServer, AnswersWhatCannotBeHttpAtOnceAndRefusesControlCharactersInValues) {
+    HttpServer server({.workers = 2}, [](const HttpRequest&) { return HttpResponse{.body = "served"}; });
+    using namespace std::string_view_literals;
+    const std::pair<const char*, std::string_view> cases[] = {
+        {"bare line feeds", "GET / HTTP/1.1\nHost: localhost\n\n"},
+        {"a bare line feed after a good line", "GET / HTTP/1.1\r\nHost: localhost\n"},
+        {"a TLS handshake", "\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03"sv},
+        {"another protocol", "SSH-2.0-OpenSSH_9.2p1 Debian\r\n"},
+        {"a lone CR in a value", "GET / HTTP/1.1\r\nHost: local\rhost\r\n\r\n"},
+        {"a NUL in a value", "GET / HTTP/1.1\r\nHost: local\0host\r\n\r\n"sv},
+    };
+    for (const auto& [name, bytes] : cases) {
+        const auto [reply, seconds] = sendBytes(server.port(), bytes);
+        EXPECT_TRUE(reply.starts_with("HTTP/1.1 400 ")) << name << ": " << reply;
+        EXPECT_LT(seconds, 2) << name;
+    }
+    EXPECT_NE(sendBytes(server.port(), "GET / HTTP/1.1\r\nHost: localhost\r\nX: a\tb\r\n\r\n").first.find("served"),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace blorvy::wire
