@@ -78,6 +78,8 @@ void poseThing(Figure& figure, const Item& item) {
     if (item.pose == "sleep" && figure.traits.has("turns")) tilt(figure, 8 * figure.facing, 0);
     // Nose down to the ground, or up a trunk.
     if (item.pose == "dig") tilt(figure, 16 * figure.facing, 0);
+    // An animal sits back on its haunches, its head up.
+    if (item.pose == "sit" && figure.traits.has("turns")) tilt(figure, -12 * figure.facing, 0);
     if (item.pose == "climb") tilt(figure, -62 * figure.facing, tall * 0.2);
 }
 
