@@ -34,6 +34,7 @@ constexpr std::size_t kReadChunk = 16 << 10;
 constexpr int kWaitingConnections = 1024;
 constexpr int kEventsAtOnce = 256;
 constexpr auto kSweepInterval = std::chrono::milliseconds(100);
+constexpr const char* kRetryAfterSeconds = "5";
 /// After a refusal, the rest of the body is read and dropped for this long, so that the client gets to read the reply.
 constexpr auto kLinger = std::chrono::seconds(5);
 /// Rounds of reading that one readable socket gets before the others have their turn, while its rest is dropped.
@@ -253,6 +254,7 @@ struct Connection {
     std::size_t headLength = 0;
     HttpRequest request;
     bool admitted = false;
+    std::size_t largeBody = 0; ///< Of the larger bodies in all, what this connection holds.
     std::string output;
     std::size_t written = 0;
     bool bodyLeftUnread = false;
@@ -554,9 +556,15 @@ struct HttpServer::Loop {
     /// Ends the connection, of this client or of any, that has waited longest for its request; false when none waits.
     bool makeRoom(const std::string* client) {
         Connection* oldest = nullptr;
+        // A request under way is the last to go: it is most likely a client's real work on a slow line.
+        const auto progress = [](const Connection& connection) {
+            return connection.stage == Stage::Body ? 2 : connection.input.empty() ? 0 : 1;
+        };
         for (const auto& [id, connection] : connections) {
             if (!connection->isWaitingForRequest() || (client && connection->client != *client)) continue;
-            if (!oldest || connection->opened < oldest->opened) oldest = connection.get();
+            if (!oldest || progress(*connection) < progress(*oldest) ||
+                (progress(*connection) == progress(*oldest) && connection->opened < oldest->opened))
+                oldest = connection.get();
         }
         if (oldest) drop(*oldest);
         return oldest != nullptr;
@@ -660,6 +668,11 @@ struct HttpServer::Loop {
         const std::size_t complete = connection.headLength + connection.request.contentLength;
         if (connection.input.size() > complete) connection.input.resize(complete);
         const std::size_t got = connection.input.size() - connection.headLength;
+        connection.deadline =
+            connection.opened +
+            std::chrono::duration_cast<Clock::duration>(
+                options.requestDeadline +
+                HttpServerOptions::Seconds(static_cast<double>(got) / static_cast<double>(options.leastBodyRate)));
         if (!connection.admitted && got >= std::min(connection.request.contentLength, options.admissionPrefix)) {
             HttpRequest head = connection.request;
             head.body = connection.input.substr(connection.headLength, options.admissionPrefix);
@@ -705,9 +718,14 @@ struct HttpServer::Loop {
                 reply(connection, result.response.value_or(HttpResponse{.status = 500}), false);
             } else if (result.response) {
                 reply(connection, *result.response, true);
+            } else if (largeBodies + connection.request.contentLength > options.largeBodiesInAll) {
+                reply(connection,
+                      {.status = 503, .body = reasonOf(503), .headers = {{"Retry-After", kRetryAfterSeconds}}}, true);
             } else {
                 connection.admitted = true;
                 connection.stage = Stage::Body;
+                connection.largeBody = connection.request.contentLength;
+                largeBodies += connection.largeBody;
                 connection.input.reserve(connection.headLength + connection.request.contentLength);
                 // What came with the head may already be the whole body, and TLS may hold bytes that the socket no
                 // longer signals.
@@ -780,6 +798,7 @@ struct HttpServer::Loop {
     }
 
     void drop(Connection& connection) {
+        largeBodies -= connection.largeBody;
         if (connection.registered != 0) epoll_ctl(events, EPOLL_CTL_DEL, connection.socket, nullptr);
         if (const auto client = clients.find(connection.client); client != clients.end() && --client->second <= 0)
             clients.erase(client);
@@ -798,6 +817,7 @@ struct HttpServer::Loop {
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections;
     std::unordered_map<std::string, int> clients;
     std::uint64_t nextId = 1;
+    std::size_t largeBodies = 0; ///< held by the connections, as they count them
     bool acceptingPaused = false;
     std::thread thread;
 

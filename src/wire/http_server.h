@@ -43,8 +43,10 @@ struct HttpServerOptions {
     int port = 0;                               ///< 0 picks a free one.
     std::filesystem::path certificate{}, key{}; ///< Both for TLS, neither for plain HTTP.
     int workers = 8;
-    /// A request's head and body must be in within these times of its connection being accepted.
+    /// A request's head and body must be in within these times of its connection being accepted; a body earns more
+    /// time as it comes, a second for each `leastBodyRate` bytes, so that only one slower than that is cut.
     Seconds headDeadline{10}, requestDeadline{30};
+    std::size_t leastBodyRate = 4 << 10;
     /// A reply that the client does not take in for this long is dropped.
     Seconds replyPatience{30};
     std::size_t largestHead = 16 << 10;
@@ -52,7 +54,11 @@ struct HttpServerOptions {
     std::size_t smallBody = 16 << 10;
     /// How much of a larger body `admit` sees.
     std::size_t admissionPrefix = 4 << 10;
-    /// Open connections in all. At the bound the one that has waited longest for its request makes room.
+    /// The larger bodies held at once, from their admission until their connection ends, in all; one that would go
+    /// beyond is answered 503, to be sent again later.
+    std::size_t largeBodiesInAll = 96 << 20;
+    /// Open connections in all. At the bound a connection that has sent nothing makes room, the one that has waited
+    /// longest; only when there is none, one whose head is under way, and then one whose body is.
     int connections = 2048;
     /// The same, for each client address.
     int connectionsPerClient = 128;

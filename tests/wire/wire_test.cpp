@@ -4,6 +4,7 @@
 #include "wire/http_server.h"
 #include "wire/packed_blob.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -12,9 +13,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <thread>
 
@@ -173,6 +176,81 @@ TEST(HttpServer, AnswersWhatCannotBeHttpAtOnceAndRefusesControlCharactersInValue
     }
     EXPECT_NE(sendBytes(server.port(), "GET / HTTP/1.1\r\nHost: localhost\r\nX: a\tb\r\n\r\n").first.find("served"),
               std::string::npos);
+}
+
+int connectTo(int port) {
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port)), .sin_addr = {}};
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    timeval patience{.tv_sec = 15, .tv_usec = 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    return connect(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? socket : -1;
+}
+
+std::string readAll(int socket) {
+    std::string reply;
+    for (char buffer[512]; const ssize_t count = recv(socket, buffer, sizeof buffer, 0);) {
+        if (count < 0) break;
+        reply.append(buffer, count);
+    }
+    return reply;
+}
+
+/// A POST whose body comes in pieces, `meanwhile` called after each; the reply as it came.
+std::string postSlowly(
+    int port, std::size_t bytes, std::size_t piece, std::chrono::milliseconds pause,
+    const std::function<void()>& meanwhile = [] {}) {
+    const int socket = connectTo(port);
+    const std::string head = fmt::format("POST /up HTTP/1.1\r\nHost: localhost\r\nContent-Length: {}\r\n\r\n", bytes);
+    send(socket, head.data(), head.size(), MSG_NOSIGNAL);
+    for (std::size_t sent = 0; sent < bytes; sent += piece) {
+        const std::string part(std::min(piece, bytes - sent), 'a');
+        if (send(socket, part.data(), part.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(part.size())) break;
+        meanwhile();
+        std::this_thread::sleep_for(pause);
+    }
+    std::string reply = readAll(socket);
+    close(socket);
+    return reply;
+}
+
+TEST(HttpServer, KeepsASlowBodyThatComesOnAndClosesIdleConnectionsAtTheBoundFirst) {
+    // The body takes some 2.5 s against a deadline of 1 s, at about 26 KB/s, above the least rate of 4 KB/s.
+    HttpServer server(
+        {.workers = 2, .requestDeadline = std::chrono::seconds(1), .smallBody = 1 << 20, .connections = 8},
+        [](const HttpRequest& request) { return HttpResponse{.body = fmt::format("got {}", request.body.size())}; });
+    std::vector<int> idle;
+    const std::string reply = postSlowly(server.port(), 64 << 10, 2 << 10, std::chrono::milliseconds(75), [&] {
+        if (idle.size() < 20) idle.push_back(connectTo(server.port()));
+    });
+    EXPECT_NE(reply.find("got 65536"), std::string::npos) << reply;
+    for (const int socket : idle) close(socket);
+    // A body slower than the least rate is still cut.
+    EXPECT_EQ(postSlowly(server.port(), 8 << 10, 512, std::chrono::milliseconds(400)), "");
+}
+
+TEST(HttpServer, HoldsLargeBodiesOnlyUpToItsBoundInAll) {
+    std::atomic<int> answered = 0;
+    HttpServer server(
+        {.workers = 2, .smallBody = 1 << 10, .largeBodiesInAll = 1 << 20},
+        [&](const HttpRequest& request) {
+            ++answered;
+            return HttpResponse{.body = fmt::format("got {}", request.body.size())};
+        },
+        [](const HttpRequest&) { return std::nullopt; });
+    // The first holds 700 KB while the second asks for as much again.
+    std::string second;
+    const std::string first = postSlowly(server.port(), 700 << 10, 100 << 10, std::chrono::milliseconds(100), [&] {
+        if (!second.empty()) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // for the first to be let in
+        second = postSlowly(server.port(), 700 << 10, 700 << 10, std::chrono::milliseconds(0));
+    });
+    EXPECT_NE(first.find("got 716800"), std::string::npos) << first;
+    EXPECT_TRUE(second.starts_with("HTTP/1.1 503 ")) << second;
+    EXPECT_NE(second.find("Retry-After: "), std::string::npos);
+    EXPECT_NE(postSlowly(server.port(), 700 << 10, 700 << 10, std::chrono::milliseconds(0)).find("got 716800"),
+              std::string::npos);
+    EXPECT_EQ(answered, 2);
 }
 
 } // namespace
