@@ -1,5 +1,6 @@
 #include "engine/font.h"
 
+#include "engine/assets.h"
 #include "engine/inner/printing.h"
 #include "engine/inner/surface.h"
 #include "engine/log.h"
@@ -18,6 +19,19 @@ namespace {
 constexpr int kMeasuringPixels = 128;
 constexpr const char* kFaceFiles[] = {"andika/Andika-Regular.ttf", "andika/Andika-Bold.ttf",
                                       "nanum/NanumSquareRoundR.ttf", "nanum/NanumSquareRoundB.ttf"};
+/// The bake's Andika, whose "l" has a tail so that it never looks like "I": the installed one is a fallback.
+constexpr const char* kContentFaces[] = {"fonts/andika-regular.ttf", "fonts/andika-bold.ttf"};
+
+/// The bytes of a face from the content, which its fonts read for as long as they live; empty when there is none.
+const std::string& contentFace(int face) {
+    static std::map<int, std::string> faces;
+    static const std::string kNone;
+    if (const auto known = faces.find(face); known != faces.end()) return known->second;
+    if (face >= int(std::size(kContentFaces))) return kNone;
+    // Not kept when missing: the content folder may be set later.
+    std::optional<std::string> bytes = assets::readFile(kContentFaces[face]);
+    return bytes ? faces.emplace(face, std::move(*bytes)).first->second : kNone;
+}
 
 int faceFor(std::string_view line, bool bold) {
     const auto isHangul = [](char32_t c) { return (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0x3130 && c <= 0x318F); };
@@ -43,7 +57,9 @@ TTF_Font* openFont(int face, int pixels, int outline = 0) {
     if (fonts.size() > 24) fonts.clear(); // each keeps its glyphs in memory
 
     const std::string path = std::string("/usr/share/fonts/truetype/") + kFaceFiles[face];
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
+    const std::string& baked = contentFace(face);
+    TTF_Font* font = baked.empty() ? TTF_OpenFont(path.c_str(), pixels)
+                                   : TTF_OpenFontRW(SDL_RWFromConstMem(baked.data(), int(baked.size())), 1, pixels);
     if (font) {
         TTF_SetFontHinting(font, TTF_HINTING_NONE);
         TTF_SetFontOutline(font, outline);

@@ -1,5 +1,7 @@
 // The glyph sheet and the metrics that `MyFont` reads.
 #include "bake/bake.h"
+#include "bake/interface/reading_font.h"
+#include "bake/text.h"
 
 #include <cairo.h>
 
@@ -35,7 +37,9 @@ Product drawSheet() {
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSheetWidth, kSheetHeight), cairo_surface_destroy);
     const std::unique_ptr<cairo_t, void (*)(cairo_t*)> owner(cairo_create(sheet.get()), cairo_destroy);
     cairo_t* pen = owner.get();
-    cairo_select_font_face(pen, "Andika", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_face_t* face = readingFace(false);
+    if (!face) throw Error("Andika is not installed: install the package fonts-sil-andika");
+    cairo_set_font_face(pen, face);
     cairo_set_font_size(pen, kEm);
     cairo_set_source_rgb(pen, 1, 1, 1);
 
@@ -69,8 +73,22 @@ Product drawSheet() {
     return product;
 }
 
+/// Where the game finds the faces that it sets text in, beside the installed ones that it falls back on.
+constexpr const char* kReadingFontFiles[] = {"fonts/andika-regular.ttf", "fonts/andika-bold.ttf"};
+
 void bakeFont(Bake& bake) {
-    const Ticket sheet = bake.add({Kind::Picture, {"C_font_secunder"}, "bitmap font 1", {}, drawSheet});
+    std::string recipe = "bitmap font 2";
+    for (int bold = 0; bold < 2; ++bold) {
+        const std::string andika = bake.readInstalled(kAndikaFiles[bold]);
+        recipe += ' ' + digest(andika);
+        // The pages set their text in it too.
+        bake.add({Kind::Verbatim,
+                  {kReadingFontFiles[bold], std::string("htmlassets/") + kReadingFontFiles[bold]},
+                  "reading font 1 " + digest(andika),
+                  {},
+                  [andika] { return Product{readingFont(andika)}; }});
+    }
+    const Ticket sheet = bake.add({Kind::Picture, {"C_font_secunder"}, recipe, {}, drawSheet});
     bake.later([&bake, sheet] { bake.write(Kind::Text, "C_font_secunderInfo", bake.note(sheet)); });
 }
 

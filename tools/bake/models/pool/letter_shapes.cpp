@@ -1,5 +1,7 @@
 // The raised letters of the tests, cut from the reading font. Each is centred, faces -z and takes its colour from a
 // picture that the game gives it.
+#include "bake/bake.h"
+#include "bake/interface/reading_font.h"
 #include "bake/models/builder/model.h"
 
 #include <cairo.h>
@@ -19,7 +21,9 @@ std::vector<Outline> contoursOf(char letter, float em) {
     const std::unique_ptr<cairo_surface_t, void (*)(cairo_surface_t*)> sheet(
         cairo_image_surface_create(CAIRO_FORMAT_A8, 1, 1), cairo_surface_destroy);
     const std::unique_ptr<cairo_t, void (*)(cairo_t*)> pen(cairo_create(sheet.get()), cairo_destroy);
-    cairo_select_font_face(pen.get(), "Andika", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_font_face_t* face = bake::readingFace(true);
+    if (!face) throw bake::Error("Andika is not installed: install the package fonts-sil-andika");
+    cairo_set_font_face(pen.get(), face);
     cairo_set_font_size(pen.get(), kSize);
     cairo_set_tolerance(pen.get(), 0.5);
     const char text[] = {letter, 0};
