@@ -44,8 +44,10 @@ PromptList letterHint(const Miss& miss) {
 PromptList soundHint(const Miss& miss) {
     Key wrong = miss.wrong.sfx, right = miss.target.sfx;
     const bool early = miss.lesson < GameFlow::MULTILETTERLEVEL;
-    const auto needed = [](Key sound) {
-        return isOneLetter(sound) ? "DataSet_Coach_8_27_09 37" : "New_Scaff_lettersounds_6";
+    // Said before the sound that is asked for.
+    const auto needed = [&](Key sound) {
+        return wordedFor(isOneLetter(sound) ? "DataSet_Coach_8_27_09 37" : "New_Scaff_lettersounds_6",
+                         miss.target.data);
     };
     const std::string thatSound = early ? "New_Scaff_lettersounds_2" : thatSoundClip(miss.wrong.data);
     const char* find =
@@ -65,9 +67,11 @@ PromptList soundHint(const Miss& miss) {
 PromptList rhymeHint(const Miss& miss) {
     const PhonemeObject& part = miss.puzzle.part(miss.puzzle.currentPhonemeIdx);
     const std::string word = plainWord(miss.target.data);
-    const char* needed = isOneLetter(part.data) ? "New_Scaff_lettersounds_3" : "New_Scaff_lettersounds_6";
+    const std::string needed =
+        wordedFor(isOneLetter(part.data) ? "New_Scaff_lettersounds_3" : "New_Scaff_lettersounds_6", part.data);
     switch (miss.level) {
-    case 1: return {Word::isName(word) ? "name_scaff_1" : "Coach_Build_second_1", miss.target.sfx};
+    case 1:
+        return {wordedFor(Word::isName(word) ? "name_scaff_1" : "Coach_Build_second_1", part.data), miss.target.sfx};
     case 2:
     case 4: return {thatSoundClip(miss.wrong.data), miss.wrong.sfx, needed, part.sfx};
     case 3:

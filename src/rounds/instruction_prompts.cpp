@@ -26,7 +26,8 @@ PromptList rhymeInstruction(const TargetObject& target) {
     const bool practised = record && record->earned5 && record->step5second;
     if (record) record->step5first = true;
     if (practised) return {Word::isName(word) ? "short-instruction-name" : "New_Scaff_rhyming_1", target.sfx};
-    return {Word::isName(word) ? "name_scaff_1" : "Coach_Build_second_1", target.sfx};
+    const std::string beginning = target.phonemes.empty() ? "" : target.phonemes.front()->data;
+    return {wordedFor(Word::isName(word) ? "name_scaff_1" : "Coach_Build_second_1", beginning), target.sfx};
 }
 
 PromptList wordInstruction(const GameFlow& flow, const TargetObject& target) {
@@ -176,9 +177,11 @@ PromptList GameFlow::getTimeOut(Puzzle puzzle) const {
 
     if (player_mode == Curriculum::ePhoneme)
         return generalize({multiLetters ? "general-instruction-multiletters" : "DataSet_Coach_8_27_09 6", target.sfx});
-    if (player_mode == Curriculum::eRhyme)
-        return {Word::isName(plainWord(target.data)) ? "name_scaff_7" : "Cch_11_17_09", target.sfx, "Cch_11_17_10",
-                puzzle.part(puzzle.currentPhonemeIdx).sfx};
+    if (player_mode == Curriculum::eRhyme) {
+        const PhonemeObject& part = puzzle.part(puzzle.currentPhonemeIdx);
+        return {wordedFor(Word::isName(plainWord(target.data)) ? "name_scaff_7" : "Cch_11_17_09", part.data),
+                target.sfx, wordedFor("Cch_11_17_10", part.data), part.sfx};
+    }
     if (isMatchingMode(player_mode)) return generalize({findClipFor(target.data), target.sfx, target.sfxlong});
     return getInstruction(puzzle);
 }

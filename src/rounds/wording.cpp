@@ -1,6 +1,7 @@
 #include "rounds/wording.h"
 
 #include "curriculum/tables.h"
+#include "engine/text.h"
 
 namespace blorvy::rounds {
 
@@ -67,7 +68,38 @@ std::string findClipFor(Key word) {
 
 std::string thatSoundClip(Key phoneme) {
     if (isWordPart(phoneme)) return "part_that_says";
-    return isOneLetter(phoneme) ? "New_Scaff_lettersounds_2" : "New_Scaff_lettersounds_5";
+    return wordedFor(isOneLetter(phoneme) ? "New_Scaff_lettersounds_2" : "New_Scaff_lettersounds_5", phoneme);
+}
+
+bool isBlend(Key phoneme) {
+    const std::string letters = text::lower(grapheme(phoneme).empty() ? phoneme : grapheme(phoneme));
+    static constexpr std::string_view kOneSound[] = {"ch", "sh", "th", "wh", "ph", "ck",
+                                                     "kn", "wr", "gn", "gh", "ng", "qu"};
+    const auto isConsonant = [](char c) {
+        return c >= 'a' && c <= 'z' && std::string_view("aeiouy").find(c) == std::string_view::npos;
+    };
+    return letters.size() >= 2 && !listHolds(kOneSound, letters) && std::ranges::all_of(letters, isConsonant);
+}
+
+std::string wordedFor(Key clip, Key phoneme) {
+    static constexpr std::pair<std::string_view, std::string_view> kOfSounds[] = {
+        {"coach_build_second_1", "coach_build_second_blend"},
+        {"name_scaff_1", "name_scaff_1_blend"},
+        {"cch_11_17_09", "cch_11_17_09_blend"},
+        {"name_scaff_7", "name_scaff_7_blend"},
+        {"cch_11_17_10", "cch_11_17_10_blend"},
+        {"modeb_12_14_2", "cch_11_17_10_blend"},
+        {"bounce_coach_inst_1", "bounce_coach_inst_1_blend"},
+        {"new_scaff_lettersounds_2", "new_scaff_lettersounds_5_blend"},
+        {"new_scaff_lettersounds_3", "new_scaff_lettersounds_6_blend"},
+        {"new_scaff_lettersounds_4", "new_scaff_lettersounds_4_blend"},
+        {"new_scaff_lettersounds_5", "new_scaff_lettersounds_5_blend"},
+        {"new_scaff_lettersounds_6", "new_scaff_lettersounds_6_blend"},
+        {"new_scaff_lettersounds_7", "new_scaff_lettersounds_7_blend"}};
+    if (!isBlend(phoneme)) return clip;
+    const std::string name = text::lower(clip);
+    const auto found = std::ranges::find(kOfSounds, name, &std::pair<std::string_view, std::string_view>::first);
+    return found == std::end(kOfSounds) ? clip : std::string(found->second);
 }
 
 std::string thatWordClip(Key word, Key otherwise) {

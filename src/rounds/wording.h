@@ -43,6 +43,12 @@ bool isStarName(Key part);
 /// "un" or "less". The coach calls it a part, never a sound.
 bool isWordPart(Key part);
 
+/// A beginning of two or three consonants that are each sounded, such as "cr" or "str", unlike "sh" or "ck": the
+/// coach speaks of its sounds, never of one sound.
+bool isBlend(Key phoneme);
+/// For a blend, the clip that says the same of the sounds ("The first sounds in", "are"); otherwise `clip` itself.
+std::string wordedFor(Key clip, Key phoneme);
+
 /// A word that is built of parts rather than of sounds: the coach asks for its parts.
 bool isBuiltOfParts(Key word);
 /// A part, or a piece of more than one letter and sound, such as "ing", in a word that is built of parts.

@@ -115,6 +115,33 @@ TEST_F(Prompts, HintsGrowWithEachMiss) {
     }
 }
 
+TEST_F(Prompts, ABlendIsAskedForAsTheFirstSoundsAndADigraphAsTheFirstSound) {
+    const std::tuple<const char*, const char*, std::string, std::string, std::string> cases[] = {
+        {"rhyme_star", "st ar", "coach_build_second_blend | <rhyme_star>",
+         "cch_11_17_09_blend | <rhyme_star> | cch_11_17_10_blend | <st>", "coach_build_second_blend | <rhyme_star>"},
+        {"rhyme_string", "str ing", "coach_build_second_blend | <rhyme_string>",
+         "cch_11_17_09_blend | <rhyme_string> | cch_11_17_10_blend | <str>",
+         "coach_build_second_blend | <rhyme_string>"},
+        {"rhyme_ship", "sh ip", "coach_build_second_1 | <rhyme_ship>",
+         "cch_11_17_09 | <rhyme_ship> | cch_11_17_10 | <sh>", "coach_build_second_1 | <rhyme_ship>"},
+        {"rhyme_car", "c ar", "coach_build_second_1 | <rhyme_car>", "cch_11_17_09 | <rhyme_car> | cch_11_17_10 | <c>",
+         "coach_build_second_1 | <rhyme_car>"},
+    };
+    for (const auto& [word, parts, asked, remindedOf, firstHint] : cases) {
+        ask(Curriculum::eRhyme, word, parts);
+        GameFlow flow("dogrun", 40, Curriculum::eRhyme);
+        EXPECT_EQ(joined(flow.getInstruction(puzzle)), asked) << word;
+        EXPECT_EQ(joined(flow.getTimeOut(puzzle)), remindedOf) << word;
+        EXPECT_EQ(joined(flow.getWrongAnswer(puzzle)), "@pause:1 | " + firstHint + " | @pause:0") << word;
+    }
+    // A wrong blend is said to be the sounds of its letters, before the sound that is needed.
+    ask(Curriculum::eRhyme, "rhyme_car", "c ar", 0, "st");
+    GameFlow flow("dogrun", 40, Curriculum::eRhyme);
+    flow.getWrongAnswer(puzzle);
+    EXPECT_EQ(joined(flow.getWrongAnswer(puzzle)),
+              "@pause:1 | new_scaff_lettersounds_5_blend | <st> | new_scaff_lettersounds_3 | <c> | @pause:0");
+}
+
 TEST_F(Prompts, OnlyTheLastPartOfAWordIsPraised) {
     GameFlow flow("foursquare", 3, 4);
     ask(4, "cat", "c a t", 1);

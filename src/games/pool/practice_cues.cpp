@@ -68,14 +68,19 @@ void PracticeFlow::perform(std::string_view table) {
         // Before the first target the words to come tell what the game builds.
         if (rounds::isBuiltOfParts(upcomingWord())) holding.insert("ofparts");
     }
-    for (const std::string& cue : mPrompts.find(table, mode(), Scaffolding, holding)) performCue(cue);
+    const std::vector<std::string> cues = mPrompts.find(table, mode(), Scaffolding, holding);
+    const auto soundCue = std::ranges::find_if(cues, [](const std::string& cue) { return cue.starts_with("sound:"); });
+    const std::string sound = soundCue == cues.end()           ? ""
+                              : soundCue->ends_with(":chosen") ? pool.ChosenOne
+                                                               : pool.rightChoice();
+    for (const std::string& cue : cues) performCue(cue, sound);
 }
 
-void PracticeFlow::performCue(const std::string& cue) {
+void PracticeFlow::performCue(const std::string& cue, const std::string& sound) {
     if (cue.starts_with('@')) return act(std::string_view(cue).substr(1));
     if (cue == "pause") return coach().Say(cue, false);
     const size_t colon = cue.find(':');
-    if (colon == cue.npos) return coach().Say(cue);
+    if (colon == cue.npos) return coach().Say(rounds::wordedFor(cue, sound));
 
     const std::string form = cue.substr(0, colon), subject = cue.substr(colon + 1);
     if (subject == "target") return say(form, pool.Target);

@@ -57,7 +57,8 @@ private:
 
     PoolPrompts::Traits traits() const;
     void perform(std::string_view table);
-    void performCue(const std::string& cue);
+    /// `sound` is the one that the row says: its lines speak of the sounds of a blend.
+    void performCue(const std::string& cue, const std::string& sound);
     void act(std::string_view action);
     void say(std::string_view form, const std::string& item) const;
     void startOverlay(const std::string& letters, int paintPumpMode) const;

@@ -3,6 +3,7 @@
 #include "curriculum/item_modes.h"
 #include "foundation/common.h"
 #include "games/words/bump/rounds.h"
+#include "rounds/wording.h"
 
 namespace blorvy::bump {
 namespace {
@@ -74,7 +75,7 @@ private:
         board().CloudText = board().CloudWord = mWord;
         coach().RecordStart();
         coach().Stop();
-        say({"bounce_coach_inst_1"});
+        say({rounds::wordedFor("bounce_coach_inst_1", mLetter)});
         sayWord(mWord, Voice::Second);
         saySound(mLetter, Voice::Second);
         coach().RecordStop();
@@ -117,11 +118,11 @@ private:
         switch (mScaffoldingCntr) {
         case 2:
         case 4:
-            say({"new_scaff_lettersounds_2"});
+            say({rounds::thatSoundClip(wrong)});
             saySound(wrong);
-            say({isProperName(mWord) ? "name_scaff_7" : "cch_11_17_09"});
+            say({rounds::wordedFor(isProperName(mWord) ? "name_scaff_7" : "cch_11_17_09", mLetter)});
             sayWord(mWord);
-            say({"modeb_12_14_2", "pause"});
+            say({rounds::wordedFor("modeb_12_14_2", mLetter), "pause"});
             return saySound(mLetter);
         case 3:
         case 5: saySoundPractice(mLetter); return weld();

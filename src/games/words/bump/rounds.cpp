@@ -87,8 +87,8 @@ bool Rounds::isSilent() {
     return !coach().IsTalking();
 }
 
-void Rounds::say(std::initializer_list<const char*> clips) {
-    for (const char* clip : clips) coach().Say(clip);
+void Rounds::say(std::initializer_list<std::string> clips) {
+    for (const std::string& clip : clips) coach().Say(clip);
 }
 
 void Rounds::saySound(Text sound, Voice voice) {
@@ -194,7 +194,8 @@ void Rounds::saySoundPractice(Text sound) const {
     if (rounds::isWordPart(sound))
         say({mScaffoldingCntr == 3 ? "part_practice" : "part_listen", "pause"});
     else
-        say({mScaffoldingCntr == 3 ? "new_scaff_lettersounds_4" : "new_scaff_lettersounds_7", "pause"});
+        say({rounds::wordedFor(mScaffoldingCntr == 3 ? "new_scaff_lettersounds_4" : "new_scaff_lettersounds_7", sound),
+             "pause"});
     saySound(sound);
 }
 

@@ -67,7 +67,7 @@ protected:
 
     // Speech.
     static bool isSilent();
-    static void say(std::initializer_list<const char*> clips);
+    static void say(std::initializer_list<std::string> clips);
     static void saySound(Text sound, Voice voice = Voice::Coach);
     static void sayWord(Text word, Voice voice = Voice::Coach);
     /// As a letter's name, a sound or a word, by the mode.
