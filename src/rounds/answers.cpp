@@ -103,6 +103,7 @@ void QuestManager::sayGameTarget(bool firstForThisTarget) {
     if (!Puzzle->currentTarget || !ActiveTargetPhoneme) return;
     const bool known = GameFlowInst->getDifficulty() != GameFlow::eFreePlay && isMode(Curriculum::eWordBuilding) &&
                        Curriculum::bookHalf == 2 && Curriculum::IsMastered(ActiveTargetPhoneme->data);
+    voiceSay(std::string("@flag:") + FLAG_QuestionBegins);
     if (firstForThisTarget) voiceSay(std::string("@flag:") + FLAG_startPresentNewTarget + "#");
     if (known) {
         voiceSay("@autoinsert:" + std::to_string(Puzzle->currentTargetIdx));

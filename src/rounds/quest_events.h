@@ -29,6 +29,8 @@ struct QuestEvents {
     static constexpr Name FLAG_startPresentNewTarget = "startPresentNewTarget";
     static constexpr Name FLAG_newTargetPresented = "newTargetPresented";
     static constexpr Name FLAG_StopWarmup = "FLAG_StopWarmup";
+    /// Stands before what asks for a target, which is dropped when the time runs out before it is said.
+    static constexpr Name FLAG_QuestionBegins = "questionBegins";
 };
 
 } // namespace blorvy

@@ -113,6 +113,11 @@ void QuestManager::closeGame(bool timeOver) {
     timOutEvent = false;
     // Or the coach would call out the last seconds of a game that is over.
     ScoreBoard::SetTickingEnabled(false);
+    // Once the time is up no question starts: one that is queued behind the last answer's praise is dropped.
+    if (timeOver) {
+        const auto question = std::ranges::find(tODoList, std::string("@flag:") + FLAG_QuestionBegins);
+        tODoList.erase(question, tODoList.end());
+    }
     throwEvt(ROUND_OVER);
     voiceSayList(GameFlowInst->getGameEnd(!timeOver));
     voiceSay(std::string("@flag:") + FLAG_GameEndSpeakOver);

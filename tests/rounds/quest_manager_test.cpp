@@ -104,6 +104,18 @@ TEST_F(Rounds, NothingScoresOnceTheSetIsClosed) {
     EXPECT_EQ(QuestManager::getPhonemeListIndex(), 0);
 }
 
+TEST_F(Rounds, NoQuestionStartsOnceTheTimeIsUp) {
+    start(3, Curriculum::ePhoneme);
+    game->events.clear();
+    int index = 0;
+    while (index < 2 && !game->pack.isRight(index)) ++index;
+    // The praise, and the next question behind it, wait in the queue when the clock runs out.
+    game->pack.choose(index);
+    QuestManager::closeGame(true);
+    engine::stepFor(1);
+    EXPECT_THAT(game->events, ElementsAre("ROUND_OVER", QuestEvents::FLAG_GameEndSpeakOver));
+}
+
 TEST_F(Rounds, ThreeRightAnswersInARowMasterASound) {
     start(3, Curriculum::eWordBuilding);
     const auto meetA = [&](bool right) {

@@ -122,6 +122,11 @@ void PracticeFlow::floatChoices(const std::vector<std::string>& choices) {
 }
 
 void PracticeFlow::announce() {
+    // Once the time is up no question starts: the game ends, as the pux's next bounce would have ended it.
+    if (pool.IsTimeout() && !Pool::IsVocabExam) {
+        pool.Pux->State.goTo("poolTrampolineStop");
+        return State.reset("completed");
+    }
     if (Scaffolding == 0) coach().RecordStart();
     coach().FadeOut();
     showTarget();

@@ -1,6 +1,7 @@
 #include "autoplay/pool/pool_fixture.h"
 #include "engine/text.h"
 #include "flow/settings.h"
+#include "games/pool/pool.h"
 #include "profile/answer_count.h"
 
 namespace blorvy::autoplay {
@@ -164,6 +165,25 @@ TEST_F(PoolGame, AJumpAfterTheTimeOutDoesNotAnswerTheBucketsReplay) {
 
     child().setAccuracy(0.8f);
     EXPECT_EQ(nextScene(), "ActivityBoard");
+}
+
+TEST_F(PoolGame, NoQuestionStartsOnceTheTimeIsUp) {
+    enter({.lesson = 12, .mode = Curriculum::eWordRecognition});
+    answer(true);
+    // The clock runs out while the pux stands ready for the next question, and before it is asked.
+    ASSERT_TRUE(run->watchUntil([] {
+        const Pool* pool = scene::findComponent<Pool>();
+        return pool && pool->State.is("generate");
+    }));
+    ScoreBoard::The->CountdownTimer = 1.01f;
+    ASSERT_TRUE(hear("times_up"));
+    // Nobody touches the button that would start the game again.
+    run->watch(10);
+    EXPECT_TRUE(child().button("play"));
+    const std::vector<Heard>& heard = child().heard();
+    const auto timeUp = std::ranges::find(heard, "times_up", &Heard::name);
+    ASSERT_NE(timeUp, heard.end());
+    for (auto clip = timeUp; clip != heard.end(); ++clip) EXPECT_FALSE(clip->words.starts_with("Find")) << clip->words;
 }
 
 TEST_F(PoolGame, ABucketsWordsAreBuiltToItsEnd) {
