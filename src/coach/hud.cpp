@@ -34,9 +34,6 @@ void connectCalls() {
     });
 
     SessionHooks::playMusicTheme.connect(MusicPlayer::PlayMusicTheme);
-    SessionHooks::coachSay.connect([](Text clip) {
-        if (Coach::The) Coach::The->Say(clip);
-    });
     SessionHooks::playSound.connect([](Text path) { SoundManager::Play(path); });
     SessionHooks::endLogoutProcessing.connect([] { PauseMenu::logoutProcessing = false; });
 }

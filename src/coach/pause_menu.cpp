@@ -168,7 +168,7 @@ void drawLoggingOut() {
 }
 
 void drawLogoutQuestion() {
-    const YesNo answer = askYesNo("Are you sure you want to log out?");
+    const YesNo answer = askYesNo("Are you sure you want to log out?", "sfx/coach/logout_message");
     if (answer == YesNo::Undecided) return;
     Common::PlaySFX("click");
     SoundManager::StopLike("logout_message");
@@ -195,7 +195,6 @@ void drawPauseBoard() {
     if (mayLogOut() && Menu::LogoutButton()) {
         Menu::askLogout = true;
         ActivityBoardFlags::countRewardTime = false;
-        SoundManager::Play("sfx/coach/logout_message");
     }
     gui::blockTouches();
 }

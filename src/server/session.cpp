@@ -68,7 +68,6 @@ void askToLogOut() {
     Common::PlaySFX("click");
     ActivityBoardFlags::askLogout = true;
     ActivityBoardFlags::countRewardTime = false;
-    SessionHooks::coachSay("logout_message");
 }
 
 void onBackKey() {

@@ -115,7 +115,6 @@ struct SessionHooks {
     using Text = const std::string&;
 
     static inline Hook<void(Text theme)> playMusicTheme; ///< `MusicPlayer::PlayMusicTheme`
-    static inline Hook<void(Text clip)> coachSay;        ///< `Coach::The->Say`, if there is a coach
     static inline Hook<void(Text path)> playSound;       ///< `SoundManager::Play`
     static inline Hook<void()> endLogoutProcessing;      ///< clears `PauseMenu::logoutProcessing`
     static inline Hook<void(bool pause)> stopRecording;  ///< `RecordingMain::StopRecording`

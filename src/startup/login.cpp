@@ -2,6 +2,7 @@
 
 #include "coach/music_player.h"
 #include "coach/sound_manager.h"
+#include "coach/yes_no_panel.h"
 #include "engine/clock.h"
 #include "engine/preferences.h"
 #include "flow/calls.h"
@@ -232,7 +233,8 @@ void Login::showDialog() {
         const std::string praise =
             cameFromAssessment ? Locale::Get("Congratulations!\nYou have reached the next level!") + "\n" : "";
         const std::string notice = Locale::Get("You have finished the course! Lessons over 69 are not supported yet.");
-        if (clicked(ui::notice(praise + notice))) dismissUnsupportedLesson();
+        const std::string said = cameFromAssessment ? "sfx/course_finished_levelup" : "sfx/course_finished";
+        if (clicked(tell(praise + notice, said))) dismissUnsupportedLesson();
     } else if (noChildren) {
         if (clicked(ui::notice(Locale::Get("There is no childaccount")))) noChildren = false;
     } else if (askDelete) {

@@ -144,7 +144,6 @@ void activityboard::drawTopBarAnew() {
     }
     askLogout = true;
     countRewardTime = false;
-    Coach::The->Say("logout_message");
 }
 
 void activityboard::drawBoardSwitch() {
@@ -156,7 +155,6 @@ void activityboard::drawBoardSwitch() {
         BoardHooks::stopStorySelection();
         if (rewardTime <= 0) return leaveRewardBoard();
         confirmLeave = true;
-        SoundManager::Add("sfx/rb_to_ab_q");
     }
 }
 
@@ -238,7 +236,7 @@ void activityboard::UpdatePages() {
 }
 
 void activityboard::DrawLogoutQuestion() {
-    const YesNo answer = askYesNo("Are you sure you want to log out?");
+    const YesNo answer = askYesNo("Are you sure you want to log out?", "sfx/coach/logout_message");
     if (!clicked(answer != YesNo::Undecided)) return;
     countRewardTime = true;
     askLogout = loggingout = answer == YesNo::Yes;
@@ -256,7 +254,8 @@ void activityboard::DrawLoggingout() {
 }
 
 void activityboard::DrawConfirm() {
-    const YesNo answer = askYesNo("Are you sure you want to leave the reward board?\nYour reward time will be over.");
+    const YesNo answer =
+        askYesNo("Are you sure you want to leave the reward board?\nYour reward time will be over.", "sfx/rb_to_ab_q");
     if (!clicked(answer != YesNo::Undecided)) return;
     confirmLeave = false;
     if (answer == YesNo::No) return SwitchToBoard(kRewards);

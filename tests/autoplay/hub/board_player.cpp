@@ -38,6 +38,9 @@ public:
         if (!std::exchange(mHasLooked, true)) return child.wait(1);
         if (child.button("yes")) {
             child.snapshot("question");
+            // A child who cannot read it yet waits to hear the question, though not for ever.
+            if (child.silence() < kHeardOut && ++mWaitsForQuestion < kMostWaits) return child.wait(kHeardOut);
+            mWaitsForQuestion = 0;
             child.tapButton(child.text("log out") || child.text("cerrar la") ? "no" : "yes");
             return;
         }
@@ -64,7 +67,10 @@ private:
         child.wait(1.5f);
     }
 
+    static constexpr float kHeardOut = 0.5f;
+    static constexpr int kMostWaits = 20;
     bool mHasLooked = false, mHasPondered = false;
+    int mWaitsForQuestion = 0;
     std::optional<bool> mWantsReward;
 };
 

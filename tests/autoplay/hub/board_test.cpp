@@ -147,6 +147,22 @@ TEST(Board, RewardClockStandsUnderTheLogoutQuestionAndEndsOnLeaving) {
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
+TEST(Board, TheQuestionOfLeavingTheRewardsIsSaidOnceTheCoachHasSpoken) {
+    autoplay::Run run({.scene = "ActivityBoard", .prepare = [] {
+                           withoutHero();
+                           activityboard::AddRewardTime();
+                       }});
+    ASSERT_TRUE(run.enterScene());
+    ASSERT_TRUE(run.watchUntil([&] { return run.child().lastHeard("rb_general_1") != nullptr; }));
+    tap(run, "back");
+    ASSERT_TRUE(run.child().button("yes"));
+    ASSERT_TRUE(run.watchUntil([&] { return run.child().lastHeard("rb_to_ab_q") != nullptr; }, 20));
+    EXPECT_GE(run.child().lastHeard("rb_to_ab_q")->start, run.child().lastHeard("rb_general_1")->end - 0.05);
+    run.watch(5);
+    tap(run, "no");
+    EXPECT_THAT(run.report().heard, IsEmpty());
+}
+
 TEST(Board, RewardTimeOutlastsARestartAndRunsOut) {
     autoplay::Run run({.lesson = 1, .scene = "ActivityBoard", .prepare = activityboard::AddRewardTime});
     ASSERT_TRUE(run.enterScene());

@@ -59,6 +59,8 @@ TEST_F(PoolTest, AChildWhoKnowsEverythingIsCongratulatedAndSignedOut) {
     EXPECT_EQ(PuxMain::GetLesson(), 70);
     EXPECT_EQ(nextScene(), "StartScreen");
     EXPECT_TRUE(run->watchUntil([&] { return child().text("Congratulations").has_value(); }, 20));
+    EXPECT_TRUE(run->watchUntil([&] { return timesHeard("course_finished_levelup") == 1; }, 20))
+        << "the notice is said to a child who cannot read it";
     EXPECT_THAT(run->report().scenes, testing::Not(testing::Contains("movie_lesson_intro")));
 }
 

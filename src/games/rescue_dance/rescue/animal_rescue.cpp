@@ -231,7 +231,6 @@ void AnimalRescue::recordRescue() {
     if (!asks) return;
     // The question would hide the photo, so it waits for the animal's thanks.
     SoundManager::Add(*this, [this] { state = State::AskToWear; });
-    SoundManager::Add("sfx/ar_wear_q");
 }
 
 bool AnimalRescue::AlreadyWearingCostume() const {

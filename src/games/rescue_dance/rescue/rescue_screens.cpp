@@ -36,7 +36,7 @@ void AnimalRescue::onGui() {
     if (Common::IsPaused()) return;
     if (state == State::Game) DrawGame();
     if (state != State::AskToWear) return;
-    const YesNo answer = askYesNo("Do you want you to keep this on?");
+    const YesNo answer = askYesNo("Do you want you to keep this on?", "sfx/ar_wear_q");
     if (answer == YesNo::Undecided) return;
     SoundManager::StopAll();
     state = answer == YesNo::Yes ? State::SayYes : State::SayNo;

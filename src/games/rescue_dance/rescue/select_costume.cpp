@@ -120,7 +120,6 @@ void SelectCostume::closeChoice(const std::string& sound) {
 }
 
 void SelectCostume::askToWear() {
-    SoundManager::Add("sfx/ar_wear_q");
     state = State::Ask;
     award();
     if (const int row = Avatar::GetClothesIndexFromID(selectedId()); row >= 0)
@@ -228,7 +227,7 @@ void SelectCostume::onGui() {
 
     if (state == State::Ask) {
         // Below the pux, who shows the costume that the question is about.
-        const YesNo answer = askYesNo("Do you want to wear it right now?", kBelowThePux);
+        const YesNo answer = askYesNo("Do you want to wear it right now?", "sfx/ar_wear_q", kBelowThePux);
         if (answer != YesNo::Undecided) state = answer == YesNo::Yes ? State::SayYes : State::SayNo;
     }
     if (state != State::Choose) return;
