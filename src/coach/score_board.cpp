@@ -62,9 +62,12 @@ void ScoreBoard::onDestroy() {
 
 void ScoreBoard::update() {
     if (!mayTick()) return;
-    const int before = static_cast<int>(CountdownTimer);
+    const float before = CountdownTimer;
     CountdownTimer = std::max(CountdownTimer - Time::delta(), 0.f);
-    if (const int now = static_cast<int>(CountdownTimer); now != before) callOutTime(now);
+    // "Time is up!" waits for the clock's zero, as the games do, or a child would answer on and be asked again.
+    const int wholeBefore = static_cast<int>(before), wholeNow = static_cast<int>(CountdownTimer);
+    if (wholeNow != wholeBefore && wholeNow != 0) callOutTime(wholeNow);
+    if (before > 0 && CountdownTimer <= 0) callOutTime(0);
 }
 
 bool ScoreBoard::mayTick() const {

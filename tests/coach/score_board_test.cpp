@@ -219,6 +219,7 @@ TEST_F(Board, TheCoachCallsOutTheLastSecondsEvenAfterAReset) {
     addCoachClips("times_up_10 times_up_5 times_up times_up_bonus");
     board->Countdown(12);
     waitFor([&] { return board->IsTimeout(); });
+    engine::stepFor(0.1f);
     EXPECT_THAT(played, ElementsAre("times_up_10", "times_up_5", "times_up"));
 
     curriculum.Mode = "wordbuilding";
@@ -228,6 +229,15 @@ TEST_F(Board, TheCoachCallsOutTheLastSecondsEvenAfterAReset) {
     engine::stepFor(3);
     EXPECT_EQ(played.back(), "times_up_bonus");
     EXPECT_FALSE(board->IsTimeout());
+}
+
+TEST_F(Board, TimeIsUpOnlyOnceTheClockIsAtZero) {
+    addCoachClips("times_up");
+    board->Countdown(3);
+    waitFor([&] { return !played.empty(); });
+    EXPECT_THAT(played, ElementsAre("times_up"));
+    // Until then the child still answers, and hears what follows an answer.
+    EXPECT_TRUE(board->IsTimeout()) << board->CountdownTimer << " s were left";
 }
 
 TEST_F(Board, AWonItemEarnsACoinAlsoWhenTheStripLacksIt) {
