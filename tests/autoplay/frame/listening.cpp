@@ -20,6 +20,8 @@ constexpr double kSentenceGap = 1.2, kAudibleCut = 0.3, kTouchReach = 1.5;
 /// A child who answers a sentence left open takes at least this long; a quicker touch skips.
 constexpr double kLeastAnswerSeconds = 0.5;
 constexpr double kRepeatWindow = 120;
+/// A question may be said a little before it is drawn, as the panel comes in.
+constexpr double kDialogReach = 1;
 constexpr size_t kMostRepeats = 8;
 
 /// Words after which a sentence cannot end: a fragment that ends with one waits for a word, a letter or a sound.
@@ -63,6 +65,70 @@ bool goesOn(const Heard& clip) {
 bool isHomeLanguageClip(const std::string& path) {
     return path.starts_with("sfx_es/") || path.starts_with("sfx_kr/") || text::contains(path, "_es/") ||
            text::contains(path, "/es/");
+}
+
+/// The language of a line, told by its little words: "en", "es" or "ko"; "" when it cannot be told, as of a name.
+std::string languageOf(const std::string& words) {
+    // Hangul syllables are three bytes in UTF-8, the first from 0xEA to 0xED.
+    if (std::ranges::any_of(words, [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte >= 0xEA && byte <= 0xED;
+        }))
+        return "ko";
+    static const std::set<std::string, std::less<>> kEnglish = {
+        "the",  "is",  "are",  "you",   "your",   "to",      "and",   "of",     "it",     "this",  "that", "these",
+        "find", "tap", "word", "words", "letter", "letters", "sound", "sounds", "let's",  "what",  "with", "for",
+        "can",  "we",  "here", "now",   "time",   "good",    "great", "look",   "listen", "makes", "says", "will",
+        "have", "has", "do",   "all",   "more",   "next",    "play",  "game",   "they",   "there", "my",   "i"};
+    static const std::set<std::string, std::less<>> kSpanish = {
+        "el",    "la",      "los",     "las",      "de",    "del",    "que",    "y",       "es",   "en",
+        "un",    "una",     "tu",      "tus",      "se",    "por",    "para",   "con",     "muy",  "bien",
+        "busca", "toca",    "palabra", "palabras", "letra", "letras", "sonido", "sonidos", "aquí", "ahora",
+        "vamos", "otra",    "vez",     "hay",      "este",  "esta",   "estas",  "al",      "lo",   "su",
+        "mira",  "escucha", "tiempo",  "juego",    "qué",   "cómo",   "más"};
+    int english = 0, spanish = 0;
+    for (const std::string& word : text::words(text::lower(words))) {
+        const size_t start = word.find_first_not_of("\"'(\xC2\xA1\xBF"), end = word.find_last_not_of(".,!?:;\"')");
+        if (start == word.npos || end == word.npos || end < start) continue;
+        const std::string plain = word.substr(start, end - start + 1);
+        const bool accented = std::ranges::any_of(std::initializer_list<std::string_view>{"á", "é", "í", "ó", "ú", "ñ"},
+                                                  [&](std::string_view mark) { return text::contains(plain, mark); });
+        english += kEnglish.contains(plain);
+        spanish += kSpanish.contains(plain) || accented;
+    }
+    spanish += text::contains(words, "¡") || text::contains(words, "¿");
+    if (std::max(english, spanish) < 2 || english == spanish) return "";
+    return english > spanish ? "en" : "es";
+}
+
+/// A line that asks the child for something: "Find the letter", "Busca la palabra", "Which word rhymes with".
+bool asksForSomething(const std::string& words) {
+    static const std::set<std::string, std::less<>> kAsking = {
+        "find",  "tap",   "pop",  "which",     "where", "can",   "show",  "touch",  "pick",   "choose",
+        "catch", "busca", "toca", "encuentra", "cuál",  "dónde", "elige", "puedes", "atrapa", "revienta"};
+    if (!endsInLead(words)) return false;
+    std::vector<std::string> first = text::words(text::lower(words));
+    first.resize(std::min<size_t>(first.size(), 2));
+    return std::ranges::any_of(first, [&](std::string word) {
+        std::erase_if(word, [](char c) { return c == '!' || c == ',' || c == '\xC2' || c == '\xA1' || c == '\xBF'; });
+        return kAsking.contains(word);
+    });
+}
+
+/// A sound of two or more consonants, as "/kr/" or "/st/": the sounds of "x" and "qu" are each a letter's one sound.
+bool isBlend(const std::string& words) {
+    if (words.size() < 4 || words.front() != '/' || words.back() != '/') return false;
+    std::string phones = words.substr(1, words.size() - 2);
+    std::erase_if(phones, [](char c) { return c == ' ' || std::isdigit(static_cast<unsigned char>(c)); });
+    if (phones == "ks" || phones == "kw" || phones == "gz") return false;
+    static const std::set<std::string, std::less<>> kPairs = {"ch", "dh", "hh", "jh", "ng", "sh", "th", "zh"};
+    static constexpr std::string_view kConsonants = "bcdfghjklmnpqrstvwxyz";
+    int count = 0;
+    for (size_t at = 0; at < phones.size(); ++count) {
+        if (kConsonants.find(phones[at]) == std::string_view::npos) return false;
+        at += at + 1 < phones.size() && kPairs.contains(phones.substr(at, 2)) ? 2 : 1;
+    }
+    return count >= 2;
 }
 
 /// The sentence's words before the fragment, from the last full stop on, in lower case.
@@ -129,7 +195,11 @@ void Listening::beginScene(const std::string& title, double lastTouch) {
 void Listening::add(const Heard& clip, double lastTouch) {
     if (clip.words.empty()) return;
     mLastTouch = lastTouch;
+    // What was under way when the question came up does not ask it.
+    if (mDialog && clip.words.find(' ') != std::string::npos && clip.start >= mDialog->shown - kDialogReach)
+        mDialog->said = true;
     mPartBuilt |= text::contains(clip.path, "lettersounds/") && mParts.contains(text::lower(clip.words));
+    checkAfterTimeUp(clip, lastTouch);
     const bool touched = lastTouch > clip.start - kTouchReach;
     if (!mSentence.empty() && clip.start < mLastEnd - kAudibleCut) {
         // A song's last bars may give way to speech.
@@ -160,6 +230,9 @@ void Listening::finish(double lastTouch) {
 }
 
 void Listening::closeScene() {
+    closeDialog();
+    mTimeUpEnded.reset();
+    mFirstSoundAsked.clear();
     // A game that builds words of parts does not send the child after the word's sounds.
     if (mPartBuilt && !mSoundsOfWord.empty()) note("a part of a word called a sound", mSoundsOfWord);
     if (mPartBuilt && !mEndingCalledSound.empty()) note("a part of a word called a sound", mEndingCalledSound);
@@ -205,6 +278,8 @@ void Listening::checkSentence(const std::vector<Fragment>& sentence) {
         static const std::set<std::string, std::less<>> kEndings = {"ing", "ed", "es"};
         if (asksForSound && kEndings.contains(text::lower(fragment.words)) && mEndingCalledSound.empty())
             mEndingCalledSound = whole;
+        checkLanguage(fragment, whole);
+        checkBlend(sentence, i, whole);
         if (std::regex_search(openingBefore(before), kWordSlot) && isHomeLanguageClip(fragment.path))
             note("a prompt that asks for a word in the home language", whole + " [" + fragment.path + "]");
         before += (before.empty() ? "" : " ") + fragment.words;
@@ -222,6 +297,63 @@ void Listening::checkSentence(const std::vector<Fragment>& sentence) {
             std::exchange(mWelcomedBack, true))
             note("a welcome back said again in one sitting", fragment.words);
     }
+}
+
+void Listening::checkLanguage(const Fragment& fragment, const std::string& whole) {
+    if (mLanguage.empty() || !isLine(fragment)) return;
+    const std::string heard = languageOf(fragment.words);
+    // A Korean learner hears English speech, with subtitles in Korean.
+    if (heard.empty() || heard == mLanguage || (mLanguage == "ko" && heard == "en")) return;
+    note("a line in another language than the learner's",
+         fmt::format("{} [{}, to a learner of {}]", whole, heard, mLanguage));
+}
+
+void Listening::checkAfterTimeUp(const Heard& clip, double lastTouch) {
+    // "Time is up! But let's finish this word." lets the word under way be finished.
+    if (clip.path.ends_with("/times_up")) {
+        mTimeUpEnded = clip.end;
+        return;
+    }
+    // A child who touches the screen after it may start the game anew.
+    if (mTimeUpEnded && lastTouch > *mTimeUpEnded) mTimeUpEnded.reset();
+    if (mTimeUpEnded && isLine(clip) && asksForSomething(clip.words))
+        note("a prompt after the time is up", textOf(mSentence) + " " + clip.words);
+}
+
+void Listening::checkBlend(const std::vector<Fragment>& sentence, size_t i, const std::string& whole) {
+    // "Find the first sound in the word" + crow, and later /kr/: the beginning of crow is two sounds.
+    static const std::regex kFirstSoundOf(
+        R"(\b(first sound in|first sound in the word|first sound in the name|primer sonido de|primer sonido de la )"
+        R"(palabra|primer sonido del nombre)$)");
+    static const std::regex kTheSound(R"(\b(the sound|el sonido)$)");
+    const Fragment& fragment = sentence[i];
+    const auto leadIs = [&](const std::regex& lead) {
+        return i >= 1 && isLine(sentence[i - 1]) && std::regex_search(text::lower(sentence[i - 1].words), lead);
+    };
+    if (leadIs(kTheSound) && text::contains(fragment.path, "lettersounds/") && isBlend(fragment.words))
+        return note("a blend called a sound", whole);
+    if (leadIs(kFirstSoundOf)) {
+        mFirstSoundAsked = whole;
+        mFirstSoundWord = text::lower(fragment.words);
+        return;
+    }
+    if (mFirstSoundAsked.empty() || !text::contains(fragment.path, "lettersounds/") || !isBlend(fragment.words)) return;
+    // The clip is named by the spelling of its sound, as "c_cr".
+    const std::string name = fragment.path.substr(fragment.path.rfind('/') + 1);
+    const std::string spelling = name.substr(name.find('_') + 1);
+    if (mFirstSoundWord.starts_with(spelling))
+        note("a blend called a sound", mFirstSoundAsked + " [" + fragment.words + "]");
+}
+
+void Listening::showDialog(const std::string& words, double at) {
+    if (mDialog && mDialog->words == words) return;
+    closeDialog();
+    if (!words.empty()) mDialog = Dialog{words, at};
+}
+
+void Listening::closeDialog() {
+    if (mDialog && !mDialog->said) note("a question on the screen that is never said", mDialog->words);
+    mDialog.reset();
 }
 
 void Listening::checkRepeats(const std::string& path, const std::string& line, double at) {

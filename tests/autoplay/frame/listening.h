@@ -3,13 +3,16 @@
 #include "autoplay/frame/child.h"
 
 #include <map>
+#include <optional>
 #include <set>
 
 namespace blorvy::autoplay {
 
 /// Listens as a teacher would, and notes every sentence that a teacher would correct: one cut short or run into the
 /// next, a false pairing of opposites, a part of a word called a sound, a prompt that asks for a word in the
-/// home language, a line said over and over, and a welcome back to one who never left.
+/// home language, a line said over and over, a welcome back to one who never left, a line in another language than
+/// the learner's, a prompt after the time is up, a question on the screen that is never said, and a blend called a
+/// sound.
 class Listening {
 public:
     /// `opposites` holds each true pair of opposites, both ways round; `parts` the syllables, roots, beginnings and
@@ -27,7 +30,14 @@ public:
         mSentence.clear();
         mSaid.clear();
         mWelcomedBack = false;
+        mTimeUpEnded.reset();
+        mDialog.reset();
+        mFirstSoundAsked.clear();
     }
+    /// The learner's language, "en", "es" or "ko", once one has signed in; "" while nobody has.
+    void setLanguage(std::string language) { mLanguage = std::move(language); }
+    /// A question that the child is to answer stands on the screen, with these words; "" once it is gone.
+    void showDialog(const std::string& words, double at);
 
     /// One line for each kind of fault in each scene, with the first sentence in which it was heard.
     const std::vector<std::string>& faults() const { return mFaults; }
@@ -46,6 +56,10 @@ private:
     void closeScene();
     void checkSentence(const std::vector<Fragment>& sentence);
     void checkRepeats(const std::string& path, const std::string& line, double at);
+    void checkLanguage(const Fragment& fragment, const std::string& whole);
+    void checkAfterTimeUp(const Heard& clip, double lastTouch);
+    void checkBlend(const std::vector<Fragment>& sentence, size_t i, const std::string& whole);
+    void closeDialog();
     void note(const std::string& kind, const std::string& what);
     std::string textOf(const std::vector<Fragment>& fragments) const;
 
@@ -58,7 +72,17 @@ private:
     /// sounds, and the first sentence that called an ending of more than one sound a sound.
     bool mPartBuilt = false;
     std::string mSoundsOfWord, mEndingCalledSound;
-    std::string mScene;
+    std::string mScene, mLanguage;
+    /// When "Time is up!" ended, while no touch has come since to start the game again.
+    std::optional<double> mTimeUpEnded;
+    /// The sentence that asked for the first sound of a word, until the sound is given.
+    std::string mFirstSoundAsked, mFirstSoundWord;
+    struct Dialog {
+        std::string words;
+        double shown = 0;
+        bool said = false;
+    };
+    std::optional<Dialog> mDialog;
     std::map<std::string, std::vector<double>> mSaid;
     std::set<std::string> mKindsNoted;
     std::vector<std::string> mFaults;

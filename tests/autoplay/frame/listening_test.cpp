@@ -72,6 +72,149 @@ TEST(Listening, NotesWhatATeacherWouldCorrect) {
         EXPECT_THAT(faultsHeard(clips), ElementsAre(HasSubstr("Snowboard: " + kind))) << kind;
 }
 
+/// A question stands on the screen from `from` until `to`.
+struct Shown {
+    double from = 1e9, to = 1e9;
+};
+
+/// What a learner of `language` hears, one clip after another; the child touches the screen at `touch`.
+std::vector<std::string> faultsHeardBy(const std::string& language, const std::vector<Said>& clips, Shown question = {},
+                                       double touch = -1e9) {
+    Listening listening({}, {});
+    listening.setLanguage(language);
+    listening.beginScene("gokart_02 (lesson 25, phoneme)");
+    bool asked = false, answered = false;
+    for (const Said& clip : clips) {
+        if (!std::exchange(asked, asked || clip.start >= question.from) && asked)
+            listening.showDialog("Are you sure you want to leave?", question.from);
+        if (!std::exchange(answered, answered || clip.start >= question.to) && answered)
+            listening.showDialog("", question.to);
+        listening.add({clip.path, clip.words, clip.start, clip.start + clip.length},
+                      clip.start >= touch ? touch : -1e9);
+    }
+    listening.finish();
+    return listening.faults();
+}
+
+TEST(Listening, NotesWhatALearnerOfTheLanguageWouldNotHear) {
+    const std::string kEnd = "That's the end of this game.";
+    const struct {
+        std::string language;
+        std::vector<Said> clips;
+        Shown question;
+        std::string kind;
+    } cases[] = {
+        {"es",
+         {{"¡Aquí estamos otra vez en la piscina!", 0, 2, "sfx_es/coach/intropool_1.27_1"},
+          {"Find the word joker. That joker makes us laugh. Joker.", 2.2, 5, "sfx/coach/new_assessment_level10_joker"}},
+         {},
+         "a line in another language than the learner's"},
+        {"en",
+         {{"Busca la palabra", 0, 1, "sfx_es/coach/assess_coach_inst_new_1_word"},
+          {"joker", 1.1, 0.5, "sfx/coach/coachwords/cwords_joker"}},
+         {},
+         "a line in another language than the learner's"},
+        {"en",
+         {{"Good thinking!", 0, 1},
+          {"Time is up!", 1.1, 1, "sfx/coach/times_up"},
+          {"Find the letter", 2.2, 1},
+          {"d", 3.3, 0.4, "sfx/coach/letternames/c_d"},
+          {kEnd, 4, 2}},
+         {},
+         "a prompt after the time is up"},
+        {"es",
+         {{"¡Se acabó el tiempo!", 0, 1, "sfx_es/coach/times_up"},
+          {"Aquí termina este juego.", 1.1, 1, "sfx_es/coach/end"},
+          {"Busca la letra", 5, 1, "sfx_es/coach/find"},
+          {"d", 6.1, 0.4, "sfx/coach/letternames/c_d"}},
+         {},
+         "a prompt after the time is up"},
+        {"en",
+         {{"Now we can play!", 0, 3}, {"Pick a toy.", 20, 1}},
+         {2, 8},
+         "a question on the screen that is never said"},
+        {"en",
+         {{"The first sound in", 0, 1},
+          {"crow", 1.1, 0.5, "sfx/coach/coachwords/cwords_crow"},
+          {"is", 1.7, 0.3},
+          {"/kr/", 2.1, 0.4, "sfx/coach/lettersounds/c_cr"}},
+         {},
+         "a blend called a sound"},
+        {"es",
+         {{"Busca el primer sonido de la palabra", 0, 2, "sfx_es/coach/coach_build_second_1"},
+          {"stop", 2.1, 0.5, "sfx/coach/coachwords/cwords_stop"},
+          {"/st/", 10, 0.4, "sfx/coach/lettersounds/c_st"},
+          {"op", 10.5, 0.4, "sfx/coach/lettersounds/c_op"},
+          {"stop", 11, 0.5, "sfx/coach/coachwords/cwords_stop"}},
+         {},
+         "a blend called a sound"},
+        {"en",
+         {{"Let's practice the sound", 0, 1.5}, {"/st/", 1.7, 0.4, "sfx/coach/lettersounds/c_st"}},
+         {},
+         "a blend called a sound"},
+    };
+    for (const auto& [language, clips, question, kind] : cases)
+        EXPECT_THAT(faultsHeardBy(language, clips, question), ElementsAre(HasSubstr("gokart_02: " + kind))) << kind;
+}
+
+TEST(Listening, LetsWhatTheLearnerShouldHearPass) {
+    const struct {
+        std::string language;
+        std::vector<Said> clips;
+        Shown question;
+    } cases[] = {
+        // The English word, and its meaning in the learner's language.
+        {"es",
+         {{"Busca la palabra hopped. La rana saltó al estanque. Hopped.", 0, 5,
+           "sfx_es/coach/new_assessment_level10_hopped"}}},
+        // Korean learners hear English speech, with subtitles of their own.
+        {"ko",
+         {{"Find the word", 0, 1, "sfx/coach/assess_coach_inst_new_1_word"},
+          {"joker", 1.1, 0.5, "sfx/coach/coachwords/cwords_joker"}}},
+        // An English book is read in English.
+        {"es", {{"The cat sat on the mat.", 0, 3, "sfx_en/sgs/stories/03/page_1"}}},
+        // Nobody has signed in yet.
+        {"", {{"Welcome to Blorvy Puxes! Ask a grown-up to help you log in.", 0, 3, "sfx/startup/welcome"}}},
+        {"en",
+         {{"Time is up! But let's finish this word.", 0, 2, "sfx/coach/times_up_bonus"},
+          {"Find the letter", 3, 1},
+          {"t", 4.1, 0.4, "sfx/coach/letternames/c_t"}}},
+        {"en",
+         {{"Find the letter", 0, 1},
+          {"d", 1.1, 0.4, "sfx/coach/letternames/c_d"},
+          {"Time is up!", 3, 1, "sfx/coach/times_up"}}},
+        {"en",
+         {{"Now we can play!", 0, 3}, {"Do you want to go back to your lesson? Your play time will end.", 3.1, 4}},
+         {2, 8}},
+        {"en",
+         {{"Find the first sound in the word", 0, 2},
+          {"sand", 2.1, 0.5, "sfx/coach/coachwords/cwords_sand"},
+          {"/st/", 10, 0.4, "sfx/coach/lettersounds/c_st"},
+          {"/s/", 12, 0.4, "sfx/coach/lettersounds/c_s"}}},
+        {"en",
+         {{"Find the first sounds in the word", 0, 2},
+          {"crow", 2.1, 0.5, "sfx/coach/coachwords/cwords_crow"},
+          {"/kr/", 10, 0.4, "sfx/coach/lettersounds/c_cr"}}},
+        {"en", {{"Let's practice the sounds", 0, 1.5}, {"/st/", 1.7, 0.4, "sfx/coach/lettersounds/c_st"}}},
+        {"en", {{"Let's practice the sound", 0, 1.5}, {"/sh/", 1.7, 0.4, "sfx/coach/lettersounds/c_sh"}}},
+        {"en",
+         {{"The letter", 0, 1},
+          {"x", 1.1, 0.4},
+          {"makes the sound", 1.6, 1},
+          {"/ks/", 2.7, 0.4, "sfx/coach/lettersounds/c_x"}}},
+    };
+    for (const auto& [language, clips, question] : cases)
+        EXPECT_THAT(faultsHeardBy(language, clips, question), IsEmpty()) << clips.front().words;
+    // The child starts the game again after the time is up.
+    EXPECT_THAT(faultsHeardBy("en",
+                              {{"Time is up!", 0, 1, "sfx/coach/times_up"},
+                               {"That's the end of this game.", 1.1, 2},
+                               {"Find the letter", 9, 1},
+                               {"d", 10.1, 0.4, "sfx/coach/letternames/c_d"}},
+                              {}, 6),
+                IsEmpty());
+}
+
 TEST(Listening, LetsWholeAndTrueSentencesPass) {
     const std::vector<Said> cases[] = {
         {{"The first sound in", 0, 1}, {"ant", 1.1, 0.5}, {"is", 1.7, 0.3}, {"/ae/", 2.1, 0.4}},

@@ -64,6 +64,22 @@ private:
     const Child& mChild;
 };
 
+/// The words of a question over the dimmed screen, with its answers to tap; "" while there is none.
+std::string questionOnScreen(const gui::Frame& frame) {
+    const auto offers = [&](std::string_view name) {
+        return std::ranges::any_of(
+            frame.buttons, [&](const gui::ButtonItem& button) { return button.name == name && !button.covered; });
+    };
+    if (!(offers("yes") && offers("no")) && !offers("ok")) return "";
+    static const Color kVeil = Color::hex(0x1B1738, 0.7f);
+    const auto veil = std::ranges::find_if(frame.items, [](const gui::Item& item) {
+        return item.color == kVeil && item.screenRect().width >= kScreenWidth;
+    });
+    // The question's words are the first after the veil: captions and labels in front of it come and go.
+    const auto words = std::find_if(veil, frame.items.end(), [](const gui::Item& item) { return !item.text.empty(); });
+    return veil == frame.items.end() ? "" : words == frame.items.end() ? "(a question)" : words->text;
+}
+
 Options completed(Options options) {
     const auto* entry = Plays::find(options.scene);
     if (!entry) return options;
@@ -250,9 +266,17 @@ private:
         ++report.steps;
         mLastWallClock = Time::wallClock();
         noticeScene();
+        listenToQuestions();
         if (Duvazuz::loginOK) report.lesson = PuxMain::GetLesson();
         if (LoginFlags::lessonNotSupported) report.lesson = 70;
         if (engine::isQuitRequested()) report.stalls.push_back("the game quit in " + scene::name());
+    }
+
+    /// Once a learner has signed in, what is said is said to that learner, and a question on the screen is for the
+    /// child.
+    void listenToQuestions() {
+        listening.setLanguage(Duvazuz::loginOK ? (options.language.empty() ? "en" : options.language) : "");
+        listening.showDialog(Duvazuz::loginOK ? questionOnScreen(child.screen()) : "", Time::real());
     }
 
     void noticeScene() {
