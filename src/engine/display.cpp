@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/http.h"
 #include "engine/inner/renderer.h"
 #include "engine/inner/speakers.h"
 #include "engine/inner/world.h"
@@ -368,10 +369,13 @@ void Display::run() {
         // second after it or a touch. An input ends the wait at once, with the steps owed so far.
         if (input::held() || Speakers::playsOnce()) quietSince = Time::stepCount();
         const Renderer& renderer = *mParts->renderer;
-        const long together = !mParts->waitsForEvents || !speakers || preparing || !renderer.isStill() ? 1
-                              : Time::stepCount() - quietSince < kQuietSteps                           ? kSoundingSteps
-                              : renderer.rests() ? std::min<long>(kRestingSteps, renderer.stepsToLook())
-                                                 : kStillSteps;
+        // While a request is on its way the steps run one at a time, so that its answer is read as it comes, not up
+        // to a still screen's fifth of a second later, and what it leads to, as the next request of a sign-in, goes.
+        const long together =
+            !mParts->waitsForEvents || !speakers || preparing || !renderer.isStill() || http::client().isBusy() ? 1
+            : Time::stepCount() - quietSince < kQuietSteps ? kSoundingSteps
+            : renderer.rests()                             ? std::min<long>(kRestingSteps, renderer.stepsToLook())
+                                                           : kStillSteps;
         // Those before the step on which a timer or a said wait falls due, which runs on its own, so that what it
         // starts, as a sound, is on time.
         const long steps =

@@ -122,9 +122,11 @@ std::int64_t Duvazuz::GetNewTimeStamp() {
 }
 
 void Duvazuz::update() {
-    // Real time, or a logout from the pause board would never drain the queue.
+    // Real time, or a logout from the pause board would never drain the queue. While requests are queued, at every
+    // step: an answer is read at the step after it comes, and what it leads to is sent at once. A pump every half
+    // second alone made each request take a second, and the sign-in's Start, three requests, two and a half.
     mSincePump += Time::kStep;
-    if (mSincePump > MESSAGE_DELAY) {
+    if (mSincePump > MESSAGE_DELAY || !server::reqList.empty()) {
         mSincePump = 0;
         server::UpdateEvents();
         if (logoutReqListWait && server::reqList.empty()) server::NormalLogoutReqComplete();

@@ -1,5 +1,6 @@
 #include "autoplay/startup/sign_in_fixture.h"
 #include "curriculum/curriculum.h"
+#include "engine/clock.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/text.h"
@@ -68,6 +69,26 @@ TEST_F(SignIn, ANewLearnerGetsAProfileAndTheIntro) {
                             Pair("Content-Type", "application/x-www-form-urlencoded")));
     EXPECT_EQ(line.sent[3].path, "/api/registration/set-avatar-data");
     EXPECT_THAT(line.sent[3].request.headers, Not(Contains(testing::Key("Qzchecksum"))));
+}
+
+// The answers come at once: what is left is the game's own waiting, which a pump of the requests every half second
+// made a second for each request, and two and a half for Start.
+TEST_F(SignIn, LogInAndTheLearnersStartGoOnWithinHalfASecondOfTheTap) {
+    begin();
+    tapLine();
+    long tapped = 0; // the step of the last gesture, the release of the tap
+    run->afterStep = [&](double) {
+        if (child().isBusy()) tapped = Time::stepCount() + 1;
+    };
+    const auto secondsSinceTap = [&] { return static_cast<float>(Time::stepCount() - tapped) * Time::kStep; };
+    ASSERT_TRUE(seeButton("login"));
+    run->watch(3); // as a parent types: until then the network is left to settle after the start, and nothing is sent
+    typeSignIn(child(), kEmail, kPassword);
+    ASSERT_TRUE(run->watchUntil([&] { return !child().isBusy() && child().button("start").has_value(); }, 20));
+    EXPECT_LE(secondsSinceTap(), 0.5f) << "from Log in to the learner choice";
+    ASSERT_TRUE(child().tapButton("start"));
+    ASSERT_TRUE(run->watchUntil([&] { return !child().isBusy() && !firstScene.empty(); }, 20));
+    EXPECT_LE(secondsSinceTap(), 0.5f) << "from Start to the loading of the first scene";
 }
 
 TEST_F(SignIn, AWrongPasswordIsExplainedAndARememberedOneIsKeptSecret) {
@@ -154,9 +175,12 @@ TEST_F(SignIn, BeforeSignInTheConnectionShowsAtTheTopOfTheScreen) {
     EXPECT_GT(darkPixels(kMark, 16), 20);
     EXPECT_EQ(darkPixels(kWord, 120), 0);
 
+    // The connection is lost, and the probes that the game sends to see whether it is back find it lost.
+    run->stopServer();
     Common::internetCheckResult = false;
     run->watch(1);
     EXPECT_GT(darkPixels(kWord, 120), 100);
+    run->startServer();
     Common::internetCheckResult = true;
 }
 
