@@ -295,7 +295,11 @@ Peak addScenes(Table& table, const std::vector<std::string>& scenes, const std::
                 table.add("frame, " + what + " (ms, 99th percentile)", measured["frame"], frameBudget(kept, smoothed),
                           facts);
                 table.add("worst frame, " + what + " (ms)", measured["worst"],
-                          frameBudget(kept, smoothed) ? std::optional(2 * 1000.0 / 60) : std::nullopt);
+                          frameBudget(kept, smoothed) ? std::optional(33.3) : std::nullopt);
+                table.add("processor a frame, " + what + " (ms)", measured["processor"], std::nullopt,
+                          fmt::format("the mean over all its threads, the driver's too, beside a mean frame of {:.1f} "
+                                      "ms: it moves less than the frames with what else runs",
+                                      measured["mean"].get<double>()));
                 table.add("loading, " + what + " (s)", measured["load"], 0.3, "the frame that builds it");
                 peak.resident = std::max(peak.resident, measured["memory"].get<double>());
                 peak.proportional = std::max(peak.proportional, measured["proportional"].get<double>());

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <numeric>
 
 namespace blorvy::bench {
 namespace {
@@ -77,14 +78,17 @@ Json measureScene(const std::string& name, bool smoothed) {
     double load = 0;
     long triangles = 0;
     double proportional = 0;
-    run.afterStep = [&, visit = 0](double stepSeconds) mutable {
+    double processor = 0; // of all the threads, the driver's too, over the frames counted
+    run.afterStep = [&, visit = 0, used = processorSeconds()](double stepSeconds) mutable {
         const bool built = std::exchange(visit, scene::visit()) != scene::visit();
         const double seconds = stepSeconds + secondsToShow(display);
+        const double usedBefore = std::exchange(used, processorSeconds());
         if (scene::name() != name) return;
         if (built) {
             load = seconds;
             return;
         }
+        processor += used - usedBefore;
         frames.push_back(1000 * seconds);
         triangles = std::max(triangles, display.triangleCount());
         if (frames.size() % kStepsBetweenLooksAtMemory == 1)
@@ -93,8 +97,11 @@ Json measureScene(const std::string& name, bool smoothed) {
     run.enterScene();
     run.playUntil([&] { return scene::name() != name; }, kLongestSeconds);
     if (frames.empty()) throw std::runtime_error("The scene " + name + " drew no frame.");
+    const double mean = std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(frames.size());
     std::ranges::sort(frames);
     return {{"frame", percentile(frames, 99)},
+            {"mean", mean},
+            {"processor", 1000 * processor / static_cast<double>(frames.size())},
             {"worst", frames.back()},
             {"frames", frames.size()},
             {"over", std::ranges::count_if(frames, [](double frame) { return frame > 1000.0 / 60; })},

@@ -12,7 +12,9 @@ namespace blorvy::bench {
 std::vector<std::string> playableScenes();
 
 /// Plays the scene in a window, with smoothed or hard edges, and times every frame as the window's loop makes it, the
-/// step, the drawing and the handing to the window: "frame" (99th percentile, ms), "worst" (ms), "frames", "over" (how
+/// step, the drawing and the handing to the window: "frame" (99th percentile, ms), "mean" (ms), "processor" (the mean
+/// processor time of a frame over all the process's threads, ms, which moves less than the others with what else runs
+/// on the computer), "worst" (ms), "frames", "over" (how
 /// many took more than a 60th of a second), "load" (the frame that built the scene, s), "triangles" and "memory"
 /// (peak, MB).
 nlohmann::ordered_json measureScene(const std::string& scene, bool smoothed);

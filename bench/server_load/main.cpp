@@ -1,8 +1,11 @@
-// A school's worth of learners, each saving a profile and a batch of events at the game's own pace.
-#include "accounts/account_server.h"
+// A school's worth of learners against the account server, run as a process of its own: each saves a profile of 10 to
+// 40 KB with its session's cookie and a batch of events at the game's own pace, reads its profile as a start does,
+// and parents sign in meanwhile, all at uneven times.
+#include "accounts/account_store.h"
 #include "support/folders.h"
 #include "wire/crc32.h"
 #include "wire/encoding.h"
+#include "wire/envelope.h"
 #include "wire/packed_blob.h"
 
 #include <CLI/CLI.hpp>
@@ -11,17 +14,25 @@
 #include <nlohmann/json.hpp>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <unordered_map>
+
+extern char** environ;
 
 namespace {
 
@@ -35,12 +46,17 @@ using wire::Json;
 constexpr int kAddresses = 64;
 constexpr int kClassSize = 25, kEventsPerSave = 12, kEnrolling = 16;
 /// Made before the clock starts, as each device packs its own profile: the bench's own work would take the
-/// processor from the server that it measures. Each learner saves another one each round.
-constexpr int kDistinctBlobs = 64;
-constexpr auto kSaveInterval = std::chrono::seconds(20);
+/// processor from the server that it measures. Each learner saves another one each round. Profiles late in the course
+/// are 10 to 40 KB packed, above the size that the server takes into memory at once.
+constexpr int kDistinctBlobs = 64, kFewestItems = 1000, kMostItems = 4000;
+/// On average; the times between a device's requests are drawn at random, so that requests bunch as they do.
+constexpr double kSaveIntervalSeconds = 20;
+/// One parent signs in for every so many learners, once, at a random moment of the run.
+constexpr int kLearnersToASignIn = 20;
 constexpr double kBudgetMilliseconds = 50;
-/// The server's peak memory, which this process holds with its devices' few requests on their way.
+/// The server process's own peak memory.
 constexpr double kBudgetMegabytes = 200;
+constexpr const char* kPassword = "bench";
 
 struct Learner {
     int id = 0;
@@ -76,6 +92,7 @@ Prepared prepare(const Json& json) {
 
 Json post(int port, const std::string& path, const Prepared& request) {
     httplib::Client client("127.0.0.1", port);
+    client.set_connection_timeout(std::chrono::seconds(10));
     client.set_tcp_nodelay(true);
     // Sign-ins wait for each other's password checks, which take long on a busy machine.
     client.set_read_timeout(std::chrono::minutes(2));
@@ -84,31 +101,122 @@ Json post(int port, const std::string& path, const Prepared& request) {
     return reply ? Json::parse(reply->body) : Json{{"status", -1}};
 }
 
-/// Classes side by side, so that setting up takes few waits for the disk.
-std::vector<Learner> enrol(accounts::AccountStore& store, int port, int count) {
+std::string teacherOf(int learner) {
+    return fmt::format("teacher{}@example.org", learner / kClassSize * kClassSize);
+}
+
+std::string parent(int index) {
+    return fmt::format("parent{}@example.org", index);
+}
+
+/// The accounts and their learners, in the server's folder before it starts.
+std::vector<Learner> enrol(const std::filesystem::path& folder, int count, int signIns) {
+    accounts::AccountStore store(folder);
     std::vector<Learner> learners(count);
-    std::vector<std::jthread> enrolling;
-    for (int thread = 0; thread < kEnrolling; ++thread)
-        enrolling.emplace_back([&, thread] {
-            for (int first = thread * kClassSize; first < count; first += kEnrolling * kClassSize) {
-                const std::string email = fmt::format("teacher{}@example.org", first);
-                store.addAccount(email, "bench");
-                const Json reply = post(port, "/api/registration/login",
-                                        prepare({{"email", email}, {"password", wire::md5Hex("bench")}}));
-                for (int i = first; i < std::min(first + kClassSize, count); ++i)
-                    learners[i] = {.id = store.addLearner(email, {.name = fmt::format("Child {}", i)}),
-                                   .token = reply.at("token")};
-            }
-        });
-    enrolling.clear();
+    for (int first = 0; first < count; first += kClassSize) {
+        store.addAccount(teacherOf(first), kPassword);
+        for (int i = first; i < std::min(first + kClassSize, count); ++i)
+            learners[i].id = store.addLearner(teacherOf(first), {.name = fmt::format("Child {}", i)});
+    }
+    for (int i = 0; i < signIns; ++i) store.addAccount(parent(i), kPassword);
     return learners;
 }
 
-/// About the size of a profile late in the course.
-std::string someBlob(unsigned seed) {
+Prepared signIn(const std::string& email) {
+    return prepare({{"email", email}, {"password", wire::md5Hex(kPassword)}});
+}
+
+/// Each class's teacher signs in, side by side, before the clock starts.
+void signInClasses(int port, std::vector<Learner>& learners) {
+    std::vector<std::jthread> signing;
+    for (int thread = 0; thread < kEnrolling; ++thread)
+        signing.emplace_back([&, thread] {
+            for (int first = thread * kClassSize; first < std::ssize(learners); first += kEnrolling * kClassSize) {
+                const Json reply = post(port, "/api/registration/login", signIn(teacherOf(first)));
+                if (!reply.contains("token")) throw std::runtime_error("A class could not sign in: " + reply.dump());
+                for (int i = first; i < std::min<int>(first + kClassSize, std::ssize(learners)); ++i)
+                    learners[i].token = reply.at("token");
+            }
+        });
+}
+
+/// The account server, started as a process of its own on the folder, and ended when this goes.
+class ServerProcess {
+public:
+    ServerProcess(const std::filesystem::path& program, const std::filesystem::path& folder) {
+        int out[2];
+        if (pipe(out) != 0) throw std::runtime_error("No pipe to the server.");
+        std::vector<std::string> command{program.string(), "--data", folder.string(), "serve", "--port", "0"};
+        std::vector<char*> argv;
+        for (std::string& word : command) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(out[1]);
+        std::string url;
+        char got = 0;
+        while (!failed && read(out[0], &got, 1) == 1 && got != '\n') url += got;
+        close(out[0]);
+        const size_t colon = url.rfind(':');
+        if (failed || colon == std::string::npos) throw std::runtime_error("The server did not start: " + url);
+        port = std::atoi(url.c_str() + colon + 1);
+    }
+    ServerProcess(const ServerProcess&) = delete;
+    ~ServerProcess() { stop(); }
+
+    /// Its peak resident memory so far, in MB.
+    double peakMegabytes() const {
+        std::ifstream status(fmt::format("/proc/{}/status", pid));
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with("VmHWM:")) return std::atof(line.c_str() + 6) / 1024;
+        return 0;
+    }
+    /// Asks it to end, as its operator would, and waits until it has. Says whether it ended cleanly.
+    bool stop() {
+        if (pid <= 0) return true;
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(std::exchange(pid, 0), &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+    int port = 0;
+
+private:
+    pid_t pid = 0;
+};
+
+/// How busy the computer was: all its cores' busy time, from /proc/stat, less what this process and the children that
+/// it has waited for used, the server among them.
+double busySeconds() {
+    std::ifstream stat("/proc/stat");
+    std::string cpu;
+    double user = 0, nice = 0, system = 0, idle = 0, wait = 0, irq = 0, softirq = 0, steal = 0;
+    stat >> cpu >> user >> nice >> system >> idle >> wait >> irq >> softirq >> steal;
+    return (user + nice + system + irq + softirq + steal) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double ownSeconds() {
+    double total = 0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage used{};
+        getrusage(who, &used);
+        for (const timeval time : {used.ru_utime, used.ru_stime})
+            total += static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+    }
+    return total;
+}
+
+/// The size of a profile late in the course, with `items` words in its curriculum.
+std::string someBlob(unsigned seed, int items) {
     std::mt19937 random(seed);
     std::string text = "[[curriculum[";
-    for (int item = 0; item < 1500; ++item) text += fmt::format("[w{} {} {}]", item, random() % 4096, random() % 4);
+    for (int item = 0; item < items; ++item) text += fmt::format("[w{} {} {}]", item, random() % 4096, random() % 4);
     return wire::packBlob(text + "]]]");
 }
 
@@ -124,9 +232,13 @@ Json someEvents(const Learner& learner, int round) {
 }
 
 /// One request on its way: sent on a connection of its own, as the game sends each, and read until the server closes.
+enum class Kind { Save, Events, Read, SignIn };
+constexpr const char* kKindNames[] = {"saves", "events", "reads", "sign-ins"};
+
 struct InFlight {
-    int save = 0; ///< Which save, or whose events.
-    bool isEvents = false;
+    Kind kind = Kind::Save;
+    int learner = 0; ///< whose, or which parent signs in
+    int round = 0;   ///< of a save or its events
     Clock::time_point due{};
     std::string bytes{}; ///< The whole request, then the reply as it comes.
     std::size_t sent = 0;
@@ -144,11 +256,14 @@ public:
     /// Told of each answer with the request, whether it was accepted, and when.
     using Answered = std::function<void(const InFlight&, bool accepted, Clock::time_point)>;
 
-    void send(InFlight request, const std::string& path, const Prepared& body) {
-        request.bytes = fmt::format("POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nQzchecksum: {}\r\n"
-                                    "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: {}\r\n\r\n",
-                                    path, port, body.checksum, body.body.size()) +
-                        body.body;
+    /// With the session's cookie, as the game sends a request that holds its token.
+    void send(InFlight request, const std::string& path, const Prepared& body, const std::string& token = "") {
+        request.bytes =
+            fmt::format("POST {} HTTP/1.1\r\nHost: 127.0.0.1:{}\r\nQzchecksum: {}\r\n{}"
+                        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: {}\r\n\r\n",
+                        path, port, body.checksum, token.empty() ? "" : fmt::format("Cookie: sessions={}\r\n", token),
+                        body.body.size()) +
+            body.body;
         const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         const int yes = 1;
         setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
@@ -236,80 +351,152 @@ private:
     std::vector<Done> done;
 };
 
+/// A request that a device makes at its time, unless it waits for an answer.
+struct Planned {
+    Clock::time_point due;
+    Kind kind;
+    int learner, round;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
     int count = 1000, rounds = 3;
-    CLI::App app("Measures the account server under load.");
+    unsigned seed = 1;
+    CLI::App app("Measures the account server, started as a process of its own, under the load of a school.");
     app.add_option("--learners", count)->check(CLI::PositiveNumber);
-    app.add_option("--rounds", rounds, "Saves of each learner, 20 s apart")->check(CLI::PositiveNumber);
+    app.add_option("--rounds", rounds, "Saves of each learner, 20 s apart on average")->check(CLI::PositiveNumber);
+    app.add_option("--seed", seed, "Of the random times");
     CLI11_PARSE(app, argc, argv);
 
-    const test::TemporaryFolder folder;
-    accounts::AccountStore store(folder.path());
-    const accounts::AccountServer server(store);
-    std::vector<Learner> learners = enrol(store, server.port(), count);
-    std::vector<Blob> blobs;
-    for (int i = 0; i < kDistinctBlobs; ++i) {
-        const std::string packed = someBlob(i);
-        blobs.push_back({packed, wire::sha256Hex(packed)});
-    }
+    try {
+        const std::filesystem::path program =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "blorvy-server";
+        const test::TemporaryFolder folder;
+        const int signIns = std::max(1, count / kLearnersToASignIn);
+        std::vector<Learner> learners = enrol(folder.path(), count, signIns);
+        std::vector<Blob> blobs;
+        size_t smallest = SIZE_MAX, largest = 0;
+        for (int i = 0; i < kDistinctBlobs; ++i) {
+            const std::string packed =
+                someBlob(i, kFewestItems + (kMostItems - kFewestItems) * i / (kDistinctBlobs - 1));
+            smallest = std::min(smallest, packed.size()), largest = std::max(largest, packed.size());
+            blobs.push_back({packed, wire::sha256Hex(packed)});
+        }
 
-    std::vector<double> milliseconds;
-    int refused = 0;
-    const auto start = Clock::now() + std::chrono::seconds(1);
-    const auto spacing = std::chrono::duration_cast<Clock::duration>(kSaveInterval) / count;
-    const auto dueOf = [&](int save) { return start + save / count * kSaveInterval + save % count * spacing; };
-    // Each learner saves in turn, and sends its events once the save is answered. Counted from when each request was
-    // due, so a slow reply counts against the requests that queue behind it too.
-    Devices devices(server.port());
-    const auto blobOf = [&](int save) -> const Blob& { return blobs[(save % count + save / count) % kDistinctBlobs]; };
-    const auto told = [&](const InFlight& request, bool accepted, Clock::time_point at) {
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(at - request.due).count());
-        refused += !accepted;
-        Learner& learner = learners[request.save % count];
-        if (request.isEvents) {
-            learner.eventsAnswered += accepted;
-            return;
-        }
-        if (accepted) {
-            // It was sent after those before it, which are now behind it.
-            learner.answered = blobOf(request.save).digest;
-            const auto sent = std::ranges::find(learner.unanswered, learner.answered);
-            if (sent != learner.unanswered.end()) learner.unanswered.erase(learner.unanswered.begin(), sent + 1);
-        }
-        ++learner.eventsSent;
-        devices.send({.save = request.save, .isEvents = true, .due = Clock::now()}, "/api/logevent/",
-                     prepare(someEvents(learner, request.save / count)));
-    };
-    for (int save = 0; save < rounds * count || !devices.idle();) {
-        if (save == rounds * count) {
-            devices.serve(Clock::now() + std::chrono::milliseconds(10), told);
-            continue;
-        }
-        Learner& learner = learners[save % count];
-        const Blob& blob = blobOf(save);
-        learner.unanswered.push_back(blob.digest);
-        const Prepared profile =
-            prepare({{"avatarId", learner.id}, {"token", learner.token}, {"avatarData", blob.packed}});
-        // Made ready before it is due, as a device has it, then sent at its time.
-        devices.serve(dueOf(save), told);
-        devices.send({.save = save, .due = dueOf(save)}, "/api/registration/set-avatar-data", profile);
-        ++save;
-    }
+        ServerProcess server(program, folder.path());
+        signInClasses(server.port, learners);
+        const double busyAtStart = busySeconds(), ownAtStart = ownSeconds();
+        const auto clockAtStart = Clock::now();
 
-    const auto lost = std::count_if(learners.begin(), learners.end(), [&](const Learner& learner) {
-        const std::string stored = store.blob(learner.id);
-        return !learner.keeps(stored.empty() ? "" : wire::sha256Hex(stored), store.events(learner.id).size());
-    });
-    std::sort(milliseconds.begin(), milliseconds.end());
-    const double slow = milliseconds[milliseconds.size() * 99 / 100];
-    rusage used{};
-    getrusage(RUSAGE_SELF, &used);
-    const double megabytes = static_cast<double>(used.ru_maxrss) / 1024;
-    fmt::print("{} learners, {} requests: median {:.1f} ms, 99th percentile {:.1f} ms (budget {}), slowest {:.1f} ms; "
-               "{} refused, {} learners with lost data; at most {:.1f} MB resident, server and devices (budget {})\n",
-               count, milliseconds.size(), milliseconds[milliseconds.size() / 2], slow, kBudgetMilliseconds,
-               milliseconds.back(), refused, lost, megabytes, kBudgetMegabytes);
-    return refused == 0 && lost == 0 && slow <= kBudgetMilliseconds && megabytes <= kBudgetMegabytes ? 0 : 1;
+        // Each learner's saves come at random times, 20 s apart on average, and it reads its profile once, as a start
+        // does; parents sign in once each. Arrivals are counted from when each request was due, so a slow reply
+        // counts against the requests that queue behind it too.
+        std::mt19937 random(seed);
+        std::exponential_distribution<double> gap(1 / kSaveIntervalSeconds);
+        const double span = kSaveIntervalSeconds * rounds;
+        std::uniform_real_distribution<double> during(0, span);
+        const auto start = Clock::now() + std::chrono::seconds(1);
+        const auto at = [&](double seconds) {
+            return start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+        };
+        std::vector<Planned> plan;
+        for (int learner = 0; learner < count; ++learner) {
+            double when = during(random) / rounds;
+            for (int round = 0; round < rounds; ++round, when += gap(random))
+                plan.push_back({at(when), Kind::Save, learner, round});
+            plan.push_back({at(during(random)), Kind::Read, learner, 0});
+        }
+        for (int i = 0; i < signIns; ++i) plan.push_back({at(during(random)), Kind::SignIn, i, 0});
+        std::ranges::sort(plan, {}, &Planned::due);
+
+        const auto blobOf = [&](int learner, int round) -> const Blob& {
+            return blobs[(learner + round) % kDistinctBlobs];
+        };
+        std::vector<double> milliseconds;
+        std::vector<std::vector<double>> byKind(std::size(kKindNames));
+        int refused = 0;
+        Devices devices(server.port);
+        const auto told = [&](const InFlight& request, bool accepted, Clock::time_point when) {
+            const double taken = std::chrono::duration<double, std::milli>(when - request.due).count();
+            milliseconds.push_back(taken);
+            byKind[static_cast<size_t>(request.kind)].push_back(taken);
+            refused += !accepted;
+            if (request.kind != Kind::Save && request.kind != Kind::Events) return;
+            Learner& learner = learners[request.learner];
+            if (request.kind == Kind::Events) {
+                learner.eventsAnswered += accepted;
+                return;
+            }
+            if (accepted) {
+                // It was sent after those before it, which are now behind it.
+                learner.answered = blobOf(request.learner, request.round).digest;
+                const auto sent = std::ranges::find(learner.unanswered, learner.answered);
+                if (sent != learner.unanswered.end()) learner.unanswered.erase(learner.unanswered.begin(), sent + 1);
+            }
+            ++learner.eventsSent;
+            devices.send(
+                {.kind = Kind::Events, .learner = request.learner, .round = request.round, .due = Clock::now()},
+                "/api/logevent/", prepare(someEvents(learner, request.round)), learner.token);
+        };
+        for (const Planned& next : plan) {
+            Learner& learner = learners[next.learner];
+            // Made ready before it is due, as a device has it, then sent at its time.
+            Prepared body;
+            std::string path, token = next.kind == Kind::SignIn ? "" : learner.token;
+            if (next.kind == Kind::Save) {
+                const Blob& blob = blobOf(next.learner, next.round);
+                learner.unanswered.push_back(blob.digest);
+                body = prepare({{"avatarId", learner.id}, {"token", learner.token}, {"avatarData", blob.packed}});
+                path = "/api/registration/set-avatar-data";
+            } else if (next.kind == Kind::Read) {
+                body = prepare({{"avatarId", learner.id}, {"token", learner.token}});
+                path = "/api/registration/get-avatar-data";
+            } else {
+                body = signIn(parent(next.learner));
+                path = "/api/registration/login";
+            }
+            devices.serve(next.due, told);
+            devices.send({.kind = next.kind, .learner = next.learner, .round = next.round, .due = next.due}, path, body,
+                         token);
+        }
+        while (!devices.idle()) devices.serve(Clock::now() + std::chrono::milliseconds(10), told);
+
+        const double megabytes = server.peakMegabytes();
+        if (!server.stop()) throw std::runtime_error("The server did not end cleanly.");
+        // Others took what the cores were busy with beyond this process and the server.
+        const double others = std::max(0.0, busySeconds() - busyAtStart - (ownSeconds() - ownAtStart)) /
+                              std::chrono::duration<double>(Clock::now() - clockAtStart).count();
+        double load[3] = {};
+        if (std::ifstream loadavg("/proc/loadavg"); !(loadavg >> load[0] >> load[1] >> load[2])) load[0] = -1;
+        accounts::AccountStore store(folder.path());
+        const auto lost = std::count_if(learners.begin(), learners.end(), [&](const Learner& learner) {
+            const std::string stored = store.blob(learner.id);
+            return !learner.keeps(stored.empty() ? "" : wire::sha256Hex(stored), store.events(learner.id).size());
+        });
+        std::ranges::sort(milliseconds);
+        const auto percentile = [](const std::vector<double>& sorted, double share) {
+            return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * share))];
+        };
+        const double slow = percentile(milliseconds, 0.99);
+        std::string kinds;
+        for (size_t kind = 0; kind < byKind.size(); ++kind) {
+            std::ranges::sort(byKind[kind]);
+            kinds += fmt::format("{}{} {}, 99th percentile {:.1f} ms", kind ? "; " : "", byKind[kind].size(),
+                                 kKindNames[kind], percentile(byKind[kind], 0.99));
+        }
+        fmt::print("{} learners, {} requests ({}; profiles of {:.1f} to {:.1f} KB): median {:.1f} ms, 99th "
+                   "percentile {:.1f} ms (budget {}), slowest {:.1f} ms; {} refused, {} learners with lost data; the "
+                   "server process at most {:.1f} MB resident (budget {})\n",
+                   count, milliseconds.size(), kinds, double(smallest) / 1024, double(largest) / 1024,
+                   percentile(milliseconds, 0.5), slow, kBudgetMilliseconds, milliseconds.back(), refused, lost,
+                   megabytes, kBudgetMegabytes);
+        // A busy computer slows the server as much as its own faults do: the figures are read beside this.
+        fmt::print("{}this computer has {} cores, load {:.2f} {:.2f} {:.2f}; others took {:.1f} cores while it ran\n",
+                   others > 1 ? "BUSY: " : "", sysconf(_SC_NPROCESSORS_ONLN), load[0], load[1], load[2], others);
+        return refused == 0 && lost == 0 && slow <= kBudgetMilliseconds && megabytes <= kBudgetMegabytes ? 0 : 1;
+    } catch (const std::exception& failure) {
+        fmt::print(stderr, "bench_server_load: {}\n", failure.what());
+        return 1;
+    }
 }
