@@ -7,6 +7,7 @@
 #include "process.h"
 #include "screen.h"
 #include "support/folders.h"
+#include "taps.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/core.h>
@@ -389,8 +390,21 @@ void addColdStart(Table& table) {
     table.add("./check in a second clone (minutes)", inClone("second", "./check"), 10);
 }
 
+/// What a parent waits for after a tap, in a real window: at most half a second.
+void addTaps(Table& table) {
+    table.measuring();
+    const Json taps = measureTaps();
+    table.add("from Log in's tap to the learner choice (s)", taps["log_in"], 0.5,
+              "until the window shows it; the password checked by the game's own server");
+    table.add("from Start's tap on the learner choice to the next screen (s)", taps["start"], 0.5,
+              "until the window shows it");
+    table.add("from closing the window to the end of the game (s)", taps["close"], 0.5,
+              "closed as a window manager does, on the first scene");
+}
+
 /// The parts of a run, in the order in which they are measured.
-const std::vector<std::string> kParts = {"start", "still", "scenes", "page", "content", "course", "instructions"};
+const std::vector<std::string> kParts = {"start", "still",   "taps",   "scenes",
+                                         "page",  "content", "course", "instructions"};
 
 struct Arguments {
     std::string json, scenes, measuredScene, stillScene, edges = "hard";
@@ -425,6 +439,7 @@ int measure(const Arguments& arguments) {
     fmt::print("{:<70}{:>9}{:>9}\n", "", "measured", "budget");
     if (has("start")) addStart(table, theirs);
     if (has("still")) addStillScreens(table, theirs);
+    if (has("taps")) addTaps(table);
     const Peak peak = has("scenes") ? addScenes(table, scenes, arguments.cores) : Peak{};
     if (has("page")) {
         measureComparisonPeak(theirs);

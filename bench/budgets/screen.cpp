@@ -63,7 +63,54 @@ size_t coloursShown(Display* display, Window window, size_t enough) {
     return colours.size();
 }
 
+using DisplayPtr = std::unique_ptr<Display, int (*)(Display*)>;
+
+DisplayPtr openDisplay(const char* name = nullptr) {
+    return {XOpenDisplay(name), XCloseDisplay};
+}
+
 } // namespace
+
+std::vector<unsigned long> samplePixels(pid_t process) {
+    const DisplayPtr display = openDisplay();
+    if (!display) return {};
+    const auto ignore = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    std::vector<unsigned long> samples;
+    XWindowAttributes shape{};
+    const Window window = windowOf(display.get(), DefaultRootWindow(display.get()), process);
+    if (window && XGetWindowAttributes(display.get(), window, &shape) && shape.map_state == IsViewable)
+        if (XImage* image = XGetImage(display.get(), window, 0, 0, shape.width, shape.height, AllPlanes, ZPixmap)) {
+            for (int y = 0; y < image->height; y += 8)
+                for (int x = 0; x < image->width; x += 8) samples.push_back(XGetPixel(image, x, y));
+            XDestroyImage(image);
+        }
+    XSetErrorHandler(ignore);
+    return samples;
+}
+
+double shareChanged(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after) {
+    if (before.empty() || before.size() != after.size()) return 1;
+    size_t changed = 0;
+    for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+    return static_cast<double>(changed) / static_cast<double>(before.size());
+}
+
+bool askToClose(pid_t process) {
+    const DisplayPtr display = openDisplay();
+    if (!display) return false;
+    const Window window = windowOf(display.get(), DefaultRootWindow(display.get()), process);
+    if (!window) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display.get(), "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display.get(), "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display.get(), window, False, NoEventMask, &event);
+    XFlush(display.get());
+    return true;
+}
 
 Screen::Screen(const std::string& size) {
     int pipe[2];

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 /// What a program's window shows, read from the X display's pixels.
 namespace blorvy::bench {
@@ -13,6 +14,14 @@ namespace blorvy::bench {
 /// On the display that DISPLAY names, or on `display`.
 std::optional<double> secondsUntilWindowShowsAScene(pid_t process, double started, double patience,
                                                     const char* display = nullptr);
+
+/// Every eighth pixel of every eighth row of the process's window, empty while it shows none.
+std::vector<unsigned long> samplePixels(pid_t process);
+/// The share of the samples that differ between two pictures of the same window; 1 where they cannot be compared.
+double shareChanged(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after);
+/// Asks the process's window to close, as a window manager does when its close button is pressed. Says whether it
+/// found the window.
+bool askToClose(pid_t process);
 
 /// A screen of its own, of `size` ("640x960") pixels, which no window manager arranges: a program that starts full
 /// screen fills it. It ends with this.
