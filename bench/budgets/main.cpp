@@ -392,6 +392,7 @@ void addColdStart(Table& table) {
 
 /// What a parent waits for after a tap, in a real window: at most half a second.
 void addTaps(Table& table) {
+    if (std::system("xdotool version >/dev/null 2>&1") != 0) installBenchPackages();
     table.measuring();
     const Json taps = measureTaps();
     table.add("from Log in's tap to the learner choice (s)", taps["log_in"], 0.5,
