@@ -2,6 +2,7 @@
 
 #include "engine/clock.h"
 #include "engine/log.h"
+#include "engine/text.h"
 #include "flow/settings.h"
 #include "foundation/basics.h"
 #include "server/replies.h"
@@ -11,11 +12,27 @@
 #include "wire/envelope.h"
 
 #include <algorithm>
+#include <chrono>
+#include <random>
 
 namespace blorvy::server {
 namespace {
 
 constexpr double kResendDelay = 1;
+/// A server that is busy says so at once; it is asked again later and later, as it asks and at least twice as long
+/// each time, and less than a minute. Each waits a little more or less than the others, so that not all come at once.
+constexpr int kMostBusyAnswers = 10, kHttpBusy = 503;
+constexpr double kLongestBackOff = 60, kSpread = 0.25;
+
+double backOff(const http::Transfer& transfer, int busyAnswers) {
+    double asked = 0;
+    for (const auto& [name, value] : transfer.headers)
+        if (text::lower(name) == "retry-after") asked = text::toInt(value).value_or(0);
+    const double doubled = kResendDelay * static_cast<double>(1 << std::min(busyAnswers, 6));
+    static std::minstd_rand spread(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const double share = std::uniform_real_distribution<double>(1 - kSpread, 1 + kSpread)(spread);
+    return std::min(kLongestBackOff, std::max(asked, doubled)) * share;
+}
 constexpr std::size_t kLoggedLength = 600;
 const std::string kNoResponse = "No response from the server.";
 const std::string kNoInternet = "No Internet Available!";
@@ -115,6 +132,12 @@ bool httprequest::recover() {
         returnFromSchoolLogout();
         return false;
     }
+    if (mRetryAt >= 0) {
+        if (Time::real() < mRetryAt || Time::real() < session.gateOpensAt) return false;
+        mRetryAt = -1;
+        Load();
+        return true;
+    }
     if (type != EVENT_LOGIN) {
         if (Time::real() - mBaseTime <= kResendDelay || Time::real() < session.gateOpensAt) return false;
         if (++mTries < MAXTRIES) {
@@ -174,6 +197,15 @@ void httprequest::Wait() {
         return;
     }
     const bool retries = type != EVENT_CHECK_CONNECTION;
+    if (!timedOut && retries && mTransfer->status == kHttpBusy && mBusyAnswers < kMostBusyAnswers) {
+        // It was heard, so the connection is fine and nothing is lost: the request waits on its turn.
+        mRetryAt = Time::real() + backOff(*mTransfer, mBusyAnswers++);
+        log::info("Request of type {}: the server is busy; it is sent again in {:.1f} s", type,
+                  mRetryAt - Time::real());
+        mTransfer.reset();
+        mState = State::Failed;
+        return;
+    }
     log::info("Request of type {}: {}", type,
               !timedOut ? mTransfer->error
               : retries ? "TIMEOUT error. Retrying..."

@@ -51,6 +51,9 @@ private:
 
     State mState = State::Ready;
     int mTries = 0;
+    /// Answers that the server was busy, which do not count as tries, and when to send again after the last.
+    int mBusyAnswers = 0;
+    double mRetryAt = -1;
     bool mSuperseded = false;
     double mBaseTime = 0;
     http::TransferPtr mTransfer;

@@ -35,6 +35,8 @@ constexpr int kWaitingConnections = 1024;
 constexpr int kEventsAtOnce = 256;
 constexpr auto kSweepInterval = std::chrono::milliseconds(100);
 constexpr const char* kRetryAfterSeconds = "5";
+constexpr std::string_view kBusy = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n"
+                                   "Retry-After: 5\r\n\r\n";
 /// After a refusal, the rest of the body is read and dropped for this long, so that the client gets to read the reply.
 constexpr auto kLinger = std::chrono::seconds(5);
 /// Rounds of reading that one readable socket gets before the others have their turn, while its rest is dropped.
@@ -524,15 +526,19 @@ struct HttpServer::Loop {
                 accept4(listener, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
             if (socket < 0) {
                 if (errno == EINTR || errno == ECONNABORTED) continue;
-                if ((errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) && makeRoom(nullptr))
+                if ((errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM) &&
+                    makeRoom(nullptr, true))
                     continue;
                 if (errno != EAGAIN && errno != EWOULDBLOCK) pauseAccepting();
                 return;
             }
             std::string client = addressOf(peer);
             const bool fits = (clients[client] < options.connectionsPerClient || makeRoom(&client)) &&
-                              (std::ssize(connections) < mostConnections || makeRoom(nullptr));
+                              (std::ssize(connections) < mostConnections || makeRoom(nullptr, true));
             if (!fits) {
+                // Every other connection carries a request: this one is told at once to come back later, and none
+                // of theirs is cut. It has sent nothing yet, so a few bytes fit in its socket's buffer.
+                if (!tlsContext) tellBusy(socket);
                 close(socket);
                 if (clients[client] == 0) clients.erase(client);
                 continue;
@@ -554,7 +560,15 @@ struct HttpServer::Loop {
     }
 
     /// Ends the connection, of this client or of any, that has waited longest for its request; false when none waits.
-    bool makeRoom(const std::string* client) {
+    /// What came is read first, since a socket closed with bytes unread is reset, and the answer with it.
+    static void tellBusy(int socket) {
+        char buffer[kReadChunk];
+        for (int round = 0; round < kDiscardRounds && recv(socket, buffer, sizeof buffer, MSG_DONTWAIT) > 0; ++round) {}
+        [[maybe_unused]] const auto sent = ::send(socket, kBusy.data(), kBusy.size(), MSG_NOSIGNAL);
+        shutdown(socket, SHUT_WR);
+    }
+
+    bool makeRoom(const std::string* client, bool onlyIdle = false) {
         Connection* oldest = nullptr;
         // A request under way is the last to go: it is most likely a client's real work on a slow line.
         const auto progress = [](const Connection& connection) {
@@ -566,6 +580,7 @@ struct HttpServer::Loop {
                 (progress(*connection) == progress(*oldest) && connection->opened < oldest->opened))
                 oldest = connection.get();
         }
+        if (oldest && onlyIdle && progress(*oldest) > 0) oldest = nullptr;
         if (oldest) drop(*oldest);
         return oldest != nullptr;
     }

@@ -23,7 +23,7 @@ namespace {
 
 using namespace testing;
 
-enum class Fault { None, Down, Slow, Silent, CutOff, ServerError, Refusal };
+enum class Fault { None, Down, Slow, Silent, CutOff, ServerError, Refusal, Busy };
 
 /// The real account protocol behind a line that goes wrong for the paths that contain a text.
 class FaultyLine final : public http::Client {
@@ -37,6 +37,10 @@ public:
         case Fault::Down: return made({.done = true, .error = "Couldn't connect to server"});
         case Fault::Silent: return made({});
         case Fault::ServerError: return made({.done = true, .status = 500, .error = "HTTP status 500"});
+        case Fault::Busy:
+            busyAnswers.push_back(Time::real());
+            if (std::ssize(busyAnswers) >= busyAnswersToGive) fault = Fault::None;
+            return made({.done = true, .status = 503, .error = "HTTP status 503", .headers = {{"Retry-After", "2"}}});
         case Fault::Refusal: return made({.done = true, .status = 200, .body = R"({"status":1,"messageCode":"0"})"});
         case Fault::CutOff: {
             const auto transfer = mServer.send(request);
@@ -59,6 +63,9 @@ public:
 
     Fault fault = Fault::None;
     std::string where;
+    /// When each answer that the server is busy was given; after so many it answers again.
+    std::vector<double> busyAnswers;
+    int busyAnswersToGive = 0;
 
 private:
     TappedLine mServer;
@@ -161,12 +168,27 @@ TEST_P(BadLine, WhileTheProfileIsFetchedSaysSoAndSavesNothing) {
     EXPECT_EQ(PuxMain::GetLesson(), 5);
 }
 
-constexpr const char* kFaultNames[] = {"None", "Down", "Slow", "Silent", "CutOff", "ServerError", "Refusal"};
+constexpr const char* kFaultNames[] = {"None", "Down", "Slow", "Silent", "CutOff", "ServerError", "Refusal", "Busy"};
 
 INSTANTIATE_TEST_SUITE_P(, BadLine,
                          Values(Fault::Down, Fault::Slow, Fault::Silent, Fault::CutOff, Fault::ServerError,
                                 Fault::Refusal),
                          [](const auto& fault) { return kFaultNames[static_cast<int>(fault.param)]; });
+
+TEST_F(Mishap, ABusyServerIsAskedAgainLaterAndLaterAndTheSaveArrivesWhileThePlayGoesOn) {
+    line->fault = Fault::Busy;
+    line->where = "set-avatar-data";
+    line->busyAnswersToGive = 5; // more than the tries of a request that gets no answer
+    earnCoin();
+    run->watch(90);
+    ASSERT_EQ(line->busyAnswers.size(), 5u);
+    for (std::size_t i = 1; i < line->busyAnswers.size(); ++i)
+        EXPECT_GE(line->busyAnswers[i] - line->busyAnswers[i - 1], 2 * 0.75) << i; // as asked, at least
+    EXPECT_GT(line->busyAnswers.back() - line->busyAnswers[3], line->busyAnswers[1] - line->busyAnswers[0]);
+    EXPECT_TRUE(Duvazuz::loginOK);
+    EXPECT_FALSE(child().text("DISCONNECTED"));
+    EXPECT_THAT(storedProfile(), HasSubstr("[coin 1700]"));
+}
 
 TEST_F(Mishap, AFullDiskIsShownAndPlayIsSavedOnceThereIsRoom) {
     scene::spawn<GreenButton>();

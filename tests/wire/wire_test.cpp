@@ -229,6 +229,26 @@ TEST(HttpServer, KeepsASlowBodyThatComesOnAndClosesIdleConnectionsAtTheBoundFirs
     EXPECT_EQ(postSlowly(server.port(), 8 << 10, 512, std::chrono::milliseconds(400)), "");
 }
 
+TEST(HttpServer, AtTheBoundWithEveryConnectionBusyTellsTheNewcomerToComeBackAndCutsNoRequest) {
+    HttpServer server({.workers = 2, .connections = 4},
+                      [](const HttpRequest& request) { return HttpResponse{.body = "served " + request.path}; });
+    std::vector<int> underWay;
+    for (int i = 0; i < 4; ++i) {
+        underWay.push_back(connectTo(server.port()));
+        send(underWay.back(), "GET /a HTTP/1.1\r\n", 17, MSG_NOSIGNAL);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const auto [reply, seconds] = sendBytes(server.port(), "GET /late HTTP/1.1\r\nHost: localhost\r\n\r\n");
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 503 ")) << reply;
+    EXPECT_NE(reply.find("Retry-After: "), std::string::npos);
+    EXPECT_LT(seconds, 2);
+    for (const int socket : underWay) {
+        send(socket, "Host: localhost\r\n\r\n", 21, MSG_NOSIGNAL);
+        EXPECT_NE(readAll(socket).find("served /a"), std::string::npos);
+        close(socket);
+    }
+}
+
 TEST(HttpServer, HoldsLargeBodiesOnlyUpToItsBoundInAll) {
     std::atomic<int> answered = 0;
     HttpServer server(
