@@ -92,7 +92,9 @@ public:
     /// Told on the writer's thread once the change is committed, with nothing, or why it could not be.
     using Committed = std::function<void(std::exception_ptr failure)>;
 
-    /// Creates the folder and the file when they are missing; refuses a damaged file (Database).
+    /// Creates the folder and the file when they are missing; refuses a damaged file (Database). What the check at
+    /// the start did not look at is looked at on a thread of its own meanwhile: once damage is found there, every read
+    /// and change throws DamagedDatabase.
     explicit AccountStore(const std::filesystem::path& dataFolder);
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;
@@ -187,6 +189,7 @@ private:
     /// On a connection that no other thread uses meanwhile: reads of many workers go on side by side.
     template <typename Read>
     auto read(Read read) {
+        throwIfDamaged();
         std::unique_ptr<Database> reader = takeReader();
         struct Giver {
             AccountStore& store;
@@ -197,6 +200,10 @@ private:
     }
     std::unique_ptr<Database> takeReader();
     void giveBack(std::unique_ptr<Database> reader);
+    /// The checker's thread.
+    void checkWholly();
+    std::optional<std::string> damageFound();
+    void throwIfDamaged();
 
     std::filesystem::path file;
     Database writer; ///< The writing thread's alone.
@@ -215,6 +222,12 @@ private:
     bool isCopyWanted = false, isCopying = false, copierStopping = false;
     int copiedUpTo = 0; ///< The log's length when the copier was last asked; the writer's alone.
     std::thread copying;
+
+    std::mutex checkMutex;
+    Database* checker = nullptr; ///< while it looks
+    bool checkerStopping = false;
+    std::optional<std::string> damage;
+    std::thread checking;
 };
 
 } // namespace blorvy::accounts

@@ -137,10 +137,13 @@ Database::Database(const fs::path& file, const char* schema) : connection(nullpt
     if (*start != kHeader)
         throw DamagedDatabase(fmt::format("{} is not an account database; {}", file.string(), kRestore));
 
+    // Committed work left in the log means that the last program to write did not end as it should.
+    std::error_code error;
+    const bool endedUncleanly = fs::file_size(file.string() + "-wal", error) > 0 && !error;
     open(file);
 
     // Before anything is written: a damaged file is only ever read.
-    requireSound(file);
+    requireSound(file, endedUncleanly);
     runScript("PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL; PRAGMA foreign_keys = ON;");
     Transaction transaction(*this);
     runScript(schema);
@@ -184,11 +187,30 @@ Statement Database::prepare(const char* sql) {
     return Statement(connection.get(), another, nullptr);
 }
 
-void Database::requireSound(const fs::path& file) {
+void Database::requireSound(const fs::path& file, bool wholly) {
+    // A file cut short holds fewer pages than its header says.
+    std::optional<std::int64_t> pageCount, pageSize;
+    for (auto row = query("PRAGMA page_count"); row.next();) pageCount = row.integer(0);
+    for (auto row = query("PRAGMA page_size"); row.next();) pageSize = row.integer(0);
+    std::error_code error;
+    const auto size = static_cast<std::int64_t>(fs::file_size(file, error));
+    if (!error && pageCount && pageSize && *pageCount * *pageSize > size && !wholly)
+        throw DamagedDatabase(fmt::format("{} is damaged (cut short); {}", file.string(), kRestore));
     std::vector<std::string> problems;
-    for (auto row = query("PRAGMA quick_check"); row.next();)
-        if (const std::string line = row.text(0); line != "ok" && problems.size() < kMostProblemsTold)
-            problems.push_back(line);
+    const auto check = [&](const char* sql) {
+        for (auto row = query(sql); row.next();)
+            if (const std::string line = row.text(0); line != "ok" && problems.size() < kMostProblemsTold)
+                problems.push_back(line);
+    };
+    if (wholly) {
+        check("PRAGMA quick_check");
+    } else {
+        // What every start reads first, which stays small however many profiles, events and recordings there are.
+        check("PRAGMA quick_check(sqlite_schema)");
+        for (const char* table : {"accounts", "classes", "learners"})
+            if (query("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?", table).next())
+                check(fmt::format("PRAGMA quick_check({})", table).c_str());
+    }
     if (!problems.empty())
         throw DamagedDatabase(
             fmt::format("{} is damaged ({}); {}", file.string(), fmt::join(problems, "; "), kRestore));
@@ -196,6 +218,20 @@ void Database::requireSound(const fs::path& file) {
                         "WHERE type = 'table'");
     if (tables.next() && tables.integer(0) > 0 && tables.integer(1) == 0)
         throw std::runtime_error(fmt::format("{} holds another program's tables, not accounts", file.string()));
+}
+
+std::optional<std::string> Database::damage() {
+    std::vector<std::string> problems;
+    for (auto row = query("PRAGMA quick_check"); row.next();)
+        if (const std::string line = row.text(0); line != "ok" && problems.size() < kMostProblemsTold)
+            problems.push_back(line);
+    if (problems.empty()) return std::nullopt;
+    return fmt::format("{} is damaged ({}); {}", sqlite3_db_filename(connection.get(), "main"),
+                       fmt::join(problems, "; "), kRestore);
+}
+
+void Database::interrupt() {
+    sqlite3_interrupt(connection.get());
 }
 
 void Database::requireSoundTable(std::string_view table) {

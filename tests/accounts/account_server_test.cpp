@@ -602,19 +602,41 @@ TEST(AccountDatabase, RefusesAForeignOrGarbledFileAndLeavesIt) {
     std::string garbled = intact;
     const std::size_t middle = intact.size() / 4096 / 2 * 4096;
     for (std::size_t at = middle; at < middle + 4096; ++at) garbled[at] = static_cast<char>(at * 7);
-    // Empty files and files cut short are tried with the others that the game keeps (DamagedAccounts).
-    const std::pair<const char*, std::string> cases[] = {
-        {"foreign", "name,email\nPat,pat@example.org\n"},
-        {"garbled page", garbled},
+    // Empty files and files cut short are tried with the others that the game keeps (DamagedAccounts). A page that a
+    // start does not read is found by the check of the whole file that follows it; after an unclean end, when the log
+    // still holds work, the whole file is checked before it opens.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool endedUncleanly = false, opensFirst = false;
     };
-    for (const auto& [name, bytes] : cases) {
+    const Case cases[] = {
+        {"foreign", "name,email\nPat,pat@example.org\n"},
+        {"garbled page", garbled, false, true},
+        {"garbled page after an unclean end", garbled, true},
+    };
+    for (const auto& [name, bytes, endedUncleanly, opensFirst] : cases) {
         const test::TemporaryFolder folder;
         const auto file = folder.path() / "accounts.db";
         std::ofstream(file, std::ios::binary) << bytes;
+        if (endedUncleanly) std::ofstream(file.string() + "-wal", std::ios::binary) << std::string(64, 'w');
         try {
             AccountStore store(folder.path());
-            ADD_FAILURE() << name << " was opened";
+            EXPECT_TRUE(opensFirst) << name << " was opened";
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            bool refused = false;
+            while (!refused && std::chrono::steady_clock::now() < until) {
+                try {
+                    store.accounts();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                } catch (const DamagedDatabase& damage) {
+                    refused = true;
+                    EXPECT_THAT(damage.what(), HasSubstr("accounts.db")) << name;
+                }
+            }
+            EXPECT_TRUE(refused) << name << " was never found damaged";
         } catch (const std::runtime_error& error) {
+            EXPECT_FALSE(opensFirst) << name << ": " << error.what();
             EXPECT_THAT(error.what(), HasSubstr("accounts.db")) << name;
         }
         EXPECT_TRUE(bytesOf(file) == bytes) << name << " was changed";
