@@ -59,8 +59,8 @@ class Server:
         self.process.terminate()
         self.process.wait(timeout=30)
 
-    def connect(self, source="127.0.0.1", handshake=True):
-        raw = socket.create_connection(("127.0.0.1", self.port), timeout=15, source_address=(source, 0))
+    def connect(self, source="127.0.0.1", handshake=True, patience=15):
+        raw = socket.create_connection(("127.0.0.1", self.port), timeout=patience, source_address=(source, 0))
         if not self.tls or not handshake:
             return raw
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_CLIENT)
@@ -68,20 +68,20 @@ class Server:
         context.verify_mode = ssl.CERT_NONE
         return context.wrap_socket(raw)
 
-    def post(self, path, document, source="127.0.0.1"):
+    def post(self, path, document, source="127.0.0.1", patience=15):
         body = ("json=" + json.dumps(document)).encode()
         head = (
             f"POST {path} HTTP/1.1\r\nHost: 127.0.0.1:{self.port}\r\n"
             f"Qzchecksum: {zlib.crc32(body) ^ 0xFFFFFFFF}\r\n"
             f"Content-Type: application/x-www-form-urlencoded\r\nContent-Length: {len(body)}\r\n\r\n"
         )
-        with self.connect(source) as connection:
+        with self.connect(source, patience=patience) as connection:
             connection.sendall(head.encode() + body)
             reply = read_all(connection)
         return json.loads(reply.split(b"\r\n\r\n", 1)[1])
 
-    def sign_in(self, password=PASSWORD, email=EMAIL, source="127.0.0.1"):
-        return self.post("/api/registration/login", {"email": email, "password": digest(password)}, source)
+    def sign_in(self, password=PASSWORD, email=EMAIL, source="127.0.0.1", patience=15):
+        return self.post("/api/registration/login", {"email": email, "password": digest(password)}, source, patience)
 
     def megabytes(self, field):
         for line in Path(f"/proc/{self.process.pid}/status").read_text().splitlines():
@@ -229,9 +229,21 @@ def wrong_guesses(server, source, stop, patience):
             pass
 
 
-def guessing_crowd(server, addresses=CROWD_ADDRESSES, seconds=CROWD_SECONDS, tries=3):
+def timed_sign_in(server, patience):
+    """The seconds that the parent's sign-in took, or what came of it instead."""
+    asked = time.monotonic()
+    try:
+        status = server.sign_in(patience=patience)["status"]
+    except OSError:
+        return f"no answer within {patience:.0f} s"
+    except (IndexError, ValueError):
+        return f"closed unanswered after {time.monotonic() - asked:.1f} s"
+    return time.monotonic() - asked if status == 0 else f"status {status}"
+
+
+def guessing_crowd(server, addresses=CROWD_ADDRESSES, seconds=CROWD_SECONDS, tries=3, patience=15):
     """The parent's sign-in while wrong passwords come from many addresses, and just after they stop. Returns the
-    seconds that each sign-in took, or the status of one that was refused."""
+    seconds that each sign-in took, or what came of one that was not let in."""
     stop = threading.Event()
     sources = [f"127.0.{2 + i // 250}.{1 + i % 250}" for i in range(addresses)]
     threads = [threading.Thread(target=wrong_guesses, args=(server, source, stop, 1.0), daemon=True)
@@ -241,15 +253,11 @@ def guessing_crowd(server, addresses=CROWD_ADDRESSES, seconds=CROWD_SECONDS, tri
     took = []
     for _ in range(tries):
         time.sleep(seconds / tries)
-        asked = time.monotonic()
-        status = server.sign_in()["status"]
-        took.append(time.monotonic() - asked if status == 0 else f"status {status}")
+        took.append(timed_sign_in(server, patience))
     stop.set()
     for thread in threads:
         thread.join()
-    asked = time.monotonic()
-    status = server.sign_in()["status"]
-    took.append(time.monotonic() - asked if status == 0 else f"status {status}")
+    took.append(timed_sign_in(server, patience))
     return took
 
 

@@ -1,0 +1,205 @@
+#!/usr/bin/env python3
+"""Measures what a crowd costs the account server, for one or more builds side by side, over loopback.
+
+    tests/sturdiness/figures.py BEFORE_BUILD AFTER_BUILD
+
+For each build: the parent's sign-in while wrong passwords come from 249 addresses and just after they stop, the
+sign-ins a second that the server answers when many clients sign in at once, a save of 320 KB sent at 50 KB/s while
+2,500 idle connections from 25 addresses crowd the server past its bound, and the game's first picture with an
+accounts.db of 800 MB that the last run closed cleanly (its pages in the system's cache, as just written). The first
+picture needs a display: run it under xvfb-run. Each figure has the machine's load
+(/proc/loadavg) beside it, since a busy machine slows every figure.
+"""
+
+import argparse
+import json
+import os
+import resource
+import shutil
+import socket
+import sqlite3
+import statistics
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "accounts"))
+import crowd_test  # noqa: E402
+
+SIGN_IN_CLIENTS, SIGN_IN_SECONDS = 64, 10.0
+FLOOD_ADDRESSES, FLOOD_EACH, SAVE_BYTES, SAVE_RATE = 25, 100, 320 << 10, 50 << 10
+LARGE_MEGABYTES, PICTURE_PATIENCE = 800, 60
+
+
+def load():
+    return Path("/proc/loadavg").read_text().split()[0]
+
+
+def sign_ins_a_second(server, clients=SIGN_IN_CLIENTS, seconds=SIGN_IN_SECONDS):
+    """Right passwords from many addresses at once, each signing in again as soon as it is answered."""
+    stop, counts = threading.Event(), [0] * clients
+
+    def sign_in(index):
+        source = f"127.0.{3 + index // 250}.{1 + index % 250}"
+        while not stop.is_set():
+            try:
+                if server.sign_in(source=source)["status"] == 0 and not stop.is_set():
+                    counts[index] += 1
+            except (OSError, ValueError, IndexError):
+                pass
+
+    threads = [threading.Thread(target=sign_in, args=(i,), daemon=True) for i in range(clients)]
+    for thread in threads:
+        thread.start()
+    time.sleep(seconds)
+    stop.set()
+    for thread in threads:
+        thread.join()
+    return sum(counts) / seconds
+
+
+def slow_save_in_a_flood(server):
+    """A signed-in save of SAVE_BYTES at SAVE_RATE while idle connections keep coming; what came back, and when."""
+    token = server.sign_in()["token"]
+    body = ("json=" + json.dumps({"avatarId": 1, "token": token, "avatarData": "0" * SAVE_BYTES})).encode()
+    head = (f"POST /api/registration/set-avatar-data HTTP/1.1\r\nHost: 127.0.0.1:{server.port}\r\n"
+            f"Cookie: sessions={token}\r\nContent-Length: {len(body)}\r\n\r\n").encode()
+    stop, idle = threading.Event(), []
+
+    def flood(address):
+        while not stop.is_set() and len(idle) < FLOOD_ADDRESSES * FLOOD_EACH:
+            try:
+                idle.append(socket.create_connection(("127.0.0.1", server.port), timeout=5,
+                                                     source_address=(address, 0)))
+            except OSError:
+                time.sleep(0.05)
+
+    save = socket.create_connection(("127.0.0.1", server.port), timeout=30)
+    save.sendall(head)
+    flooders = [threading.Thread(target=flood, args=(f"127.0.9.{1 + i}",), daemon=True) for i in range(FLOOD_ADDRESSES)]
+    for flooder in flooders:
+        flooder.start()
+    started, reply = time.monotonic(), b""
+    try:
+        piece = SAVE_RATE // 10
+        for at in range(0, len(body), piece):
+            save.sendall(body[at:at + piece])
+            time.sleep(max(0.0, started + (at + piece) / SAVE_RATE - time.monotonic()))
+        reply = crowd_test.read_all(save)
+    except OSError as error:
+        reply = f"cut: {error}".encode()
+    took = time.monotonic() - started
+    stop.set()
+    for flooder in flooders:
+        flooder.join()
+    for connection in idle:
+        connection.close()
+    save.close()
+    first = reply.split(b"\r\n", 1)[0].decode(errors="replace") or "no answer"
+    return first, took, len(idle)
+
+
+def large_accounts(folder, program):
+    """A data folder whose accounts.db holds LARGE_MEGABYTES of recordings, as a recording classroom's after a year."""
+    data = folder / "large"
+    subprocess.run([program, "--data", str(data), "add-account", crowd_test.EMAIL], input=crowd_test.PASSWORD,
+                   text=True, check=True)
+    subprocess.run([program, "--data", str(data), "add-learner", crowd_test.EMAIL, "Sam"], check=True)
+    with sqlite3.connect(data / "accounts.db") as database:
+        megabyte = bytes(range(256)) * 4096
+        database.executemany("INSERT INTO recordings VALUES (1, ?, ?)",
+                             ((f"lesson{i}_q1", megabyte) for i in range(LARGE_MEGABYTES)))
+    return data
+
+
+def first_picture(build, large, folder):
+    """Seconds from the game's start to its first picture, in a copy of the large data folder."""
+    data = folder / "picture"
+    shutil.rmtree(data, ignore_errors=True)
+    shutil.copytree(large, data)
+    log = folder / "picture.log"
+    with open(log, "wb") as output:
+        game = subprocess.Popen([Path(build) / "blorvy", "--data", str(data)], stdout=output, stderr=output,
+                                env={**os.environ, "BLORVY_VERBOSE": "1"})
+    started = time.monotonic()
+    try:
+        while time.monotonic() - started < PICTURE_PATIENCE:
+            if b"The first picture is on the screen." in log.read_bytes():
+                return f"{time.monotonic() - started:.2f} s"
+            if game.poll() is not None:
+                return f"none: the game ended ({log.read_text(errors='replace')[-300:]})"
+            time.sleep(0.02)
+        return f"none within {PICTURE_PATIENCE} s"
+    finally:
+        game.kill()
+        game.wait()
+
+
+def stop(server):
+    """Also a server that would first make every check that waits."""
+    server.process.kill()
+    server.process.wait()
+
+
+def measure(build):
+    program = Path(build) / "blorvy-server"
+    with tempfile.TemporaryDirectory() as folder:
+        data = Path(folder) / "data"
+        for command in (["add-account", crowd_test.EMAIL], ["add-learner", crowd_test.EMAIL, "Sam"]):
+            subprocess.run([program, "--data", str(data), *command], input=crowd_test.PASSWORD, text=True, check=True)
+        server = crowd_test.Server(program, data)
+        try:
+            before = load()
+            took = crowd_test.guessing_crowd(server, patience=60)
+            during = [seconds for seconds in took[:-1] if isinstance(seconds, float)]
+            shown = ", ".join(seconds if isinstance(seconds, str) else f"{seconds:.2f} s" for seconds in took)
+            print(f"{build}: the parent's sign-in while {crowd_test.CROWD_ADDRESSES} addresses send wrong passwords: "
+                  f"{shown} (the last just after they stopped; median during "
+                  f"{statistics.median(during) if during else float('nan'):.2f} s); load {before} then {load()}",
+                  flush=True)
+        finally:
+            stop(server)
+        server = crowd_test.Server(program, data)
+        try:
+            before = load()
+            first, took, opened = slow_save_in_a_flood(server)
+            print(f"{build}: a save of {SAVE_BYTES >> 10} KB at {SAVE_RATE >> 10} KB/s while {opened} idle connections "
+                  f"from {FLOOD_ADDRESSES} addresses came: {first} after {took:.1f} s; load {before} then {load()}",
+                  flush=True)
+        finally:
+            stop(server)
+        # A server of its own, with no lock-out or demand left by the crowd.
+        server = crowd_test.Server(program, data)
+        try:
+            before = load()
+            rate = sign_ins_a_second(server)
+            print(f"{build}: sign-ins a second, {SIGN_IN_CLIENTS} clients at once for {SIGN_IN_SECONDS:.0f} s: "
+                  f"{rate:.1f}; load {before} then {load()}", flush=True)
+        finally:
+            stop(server)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("builds", nargs="+", help="build folders, each with blorvy-server")
+    options = parser.parse_args()
+    hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))  # for the idle connections
+    print(f"{len(os.sched_getaffinity(0))} cores", flush=True)
+    with tempfile.TemporaryDirectory() as folder:
+        folder = Path(folder)
+        large = large_accounts(folder, Path(options.builds[-1]) / "blorvy-server")
+        for build in options.builds:
+            before = load()
+            shown = first_picture(build, large, folder)
+            print(f"{build}: the game's first picture with an accounts.db of {LARGE_MEGABYTES} MB: {shown}; "
+                  f"load {before} then {load()}", flush=True)
+        for build in options.builds:
+            measure(build)
+
+
+if __name__ == "__main__":
+    main()
