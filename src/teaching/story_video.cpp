@@ -33,6 +33,10 @@ void playMP4::PlayMovie(const std::string& name) {
 }
 
 void playMP4::update() {
+    if (state != lastState) {
+        lastState = state;
+        log::info("state = {}", state == State::Play ? "play" : state == State::AfterPlay ? "afterplay" : "");
+    }
     if (state == State::Play) return playFullScreen();
     if (state != State::AfterPlay) return;
     RewardRoomFlags::bookIsPlaying = false;

@@ -28,6 +28,7 @@ private:
     void chargeRewardTime();
 
     State state = State::Idle;
+    State lastState = State::Idle; ///< as last logged
     std::string fileName;
     long long before = 0;
 };

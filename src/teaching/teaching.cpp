@@ -22,6 +22,8 @@
 #include "teaching/web/bridge.h"
 #include "teaching/web/page_driver.h"
 
+#include <utility>
+
 namespace blorvy {
 namespace {
 
@@ -47,6 +49,27 @@ struct Order {
 
     bool hasNextId() const { return movieIndex < movieList.size(); }
 } gOrder;
+
+/// The state as the log names it.
+const char* stateName(State state) {
+    switch (state) {
+    case State::Idle: return "";
+    case State::StartMovie: return "startmovie";
+    case State::PreStart: return "PreStart";
+    case State::Start: return "Start";
+    case State::Play: return "Play";
+    case State::StartStory: return "StartStory";
+    case State::PlayStory: return "PlayStory";
+    }
+    return "?";
+}
+
+/// Logs each new state of the player once, when a step finds it changed.
+void logChangeOfState() {
+    static State lastState = State::Idle;
+    if (std::exchange(lastState, gOrder.state) != gOrder.state)
+        log::info("Teaching state = {}", stateName(gOrder.state));
+}
 
 constexpr int kMostSettlingSteps = 360;
 
@@ -187,6 +210,7 @@ void Teaching::setUpBucket() {
 }
 
 void Teaching::update() {
+    logChangeOfState();
     IsBucket ? stepBucket() : stepList();
     followMarkers();
 }

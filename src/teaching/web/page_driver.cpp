@@ -22,6 +22,16 @@ std::string storyArgument(const std::string& id) {
     return rest;
 }
 
+const char* stateName(GameSelector::State state) {
+    switch (state) {
+    case GameSelector::State::loading: return "loading";
+    case GameSelector::State::ready: return "ready";
+    case GameSelector::State::running: return "running";
+    case GameSelector::State::completed: return "completed";
+    }
+    return "?";
+}
+
 } // namespace
 
 WebView& createPageView(std::string nodeName, int guiDepth) {
@@ -109,12 +119,14 @@ void GameSelector::begin(std::string call) {
 }
 
 void GameSelector::StartTeaching(Text lessonName, bool teaching, int bookpart) {
+    log::info("StartTeaching {} teaching {} state {}", lessonName, teaching, stateName(state));
     begin(teaching ? fmt::format("startTeaching({}, {});", scriptString(lessonName),
                                  scriptString(HtmlCommunication::language))
                    : fmt::format("appStartVideo({}, \"{}\");", scriptString(storyArgument(lessonName)), bookpart));
 }
 
 void GameSelector::StartWorkbook(int lesson, Text abc, Text wbprogress, Text l2seq) {
+    log::info("StartWorkbook {} abc {} wbprogress {}", lesson, abc, wbprogress);
     begin(fmt::format("startWorkBook({0}, {1}, {2}, \"{0}\", {3}{4});", lesson, scriptString(abc),
                       scriptString(wbprogress), scriptString(l2seq),
                       HtmlCommunication::language == "es" ? ", \"es\"" : ""));

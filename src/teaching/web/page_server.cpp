@@ -130,7 +130,12 @@ struct SimpleHTTPServerComponent::Listener final : engine::OutsideWork {
     wire::HttpResponse Process(const wire::HttpRequest& request) {
         const wire::HttpResponse response{.status = 404, .contentType = ""};
         if (!isOwnHost(request.header("host").value_or(""))) return {.status = 403, .contentType = ""};
-        if (request.path.ends_with(".mp3") || (request.method != "GET" && request.method != "HEAD")) return response;
+        if (request.method != "GET" && request.method != "HEAD") return response;
+        if (request.path.ends_with(".mp3")) {
+            // Page sounds go through the bridge, never over here.
+            complain("!!!! we dont load mp3: " + request.target);
+            return response;
+        }
         try {
             const auto file = getRealFileName(request.path);
             struct stat facts {};
@@ -191,6 +196,9 @@ void SimpleHTTPServerComponent::SimpleHTTPServer(const fs::path& root, int port)
 }
 
 void SimpleHTTPServerComponent::Stop() {
+    if (!mListener) return;
+    log::info("!!!!SimpleHTTPServer Stop: {}", Port());
+    mListener->pump();
     mListener.reset();
 }
 
