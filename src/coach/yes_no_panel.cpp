@@ -1,12 +1,13 @@
 #include "coach/yes_no_panel.h"
 
-#include "coach/coach.h"
 #include "coach/sound_manager.h"
 #include "engine/clock.h"
 #include "flow/lifetime.h"
 #include "foundation/basics.h"
 #include "foundation/locale.h"
 #include "foundation/ui.h"
+
+#include <utility>
 
 namespace blorvy {
 namespace {
@@ -25,11 +26,10 @@ void sayWhenShown(std::string_view question, const std::string& clip) {
     const long step = Time::stepCount();
     if (gAsking.question != question || step > gAsking.lastStep + kStepsAway) gAsking = {std::string(question)};
     gAsking.lastStep = step;
-    // While the game is paused what was being said waits, and the question goes first.
-    const bool isSaying = Coach::isBusy() || SoundManager::IsPlaying();
-    if (gAsking.said || (isSaying && !Common::IsPaused())) return;
-    SoundManager::Play(clip);
-    gAsking.said = true;
+    if (std::exchange(gAsking.said, true)) return;
+    // The queue waits for the coach's sentence and for what was queued before; while the game is paused it waits
+    // too, as does what was being said, so the question goes first.
+    Common::IsPaused() ? void(SoundManager::Play(clip)) : SoundManager::Add(clip);
 }
 
 } // namespace

@@ -158,6 +158,8 @@ void QuestManager::score(const QuestManagerGameTarget& choice, bool right, bool 
     }
     voiceStop();
     voiceSay(echoOf(choice, right));
+    // A hint asks again, and so is dropped as a question is when the time runs out.
+    if (!right) voiceSay(std::string("@flag:") + FLAG_QuestionBegins);
     voiceSayList(right ? GameFlowInst->getCorrectAnswer(*Puzzle) : GameFlowInst->getWrongAnswer(*Puzzle));
 
     if (!WarmupMode) {

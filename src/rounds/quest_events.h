@@ -29,7 +29,8 @@ struct QuestEvents {
     static constexpr Name FLAG_startPresentNewTarget = "startPresentNewTarget";
     static constexpr Name FLAG_newTargetPresented = "newTargetPresented";
     static constexpr Name FLAG_StopWarmup = "FLAG_StopWarmup";
-    /// Stands before what asks for a target, which is dropped when the time runs out before it is said.
+    /// Stands before what asks for a target, or a hint that asks again, which is dropped when the time runs out
+    /// before it is said.
     static constexpr Name FLAG_QuestionBegins = "questionBegins";
 };
 

@@ -104,16 +104,25 @@ TEST_F(Rounds, NothingScoresOnceTheSetIsClosed) {
     EXPECT_EQ(QuestManager::getPhonemeListIndex(), 0);
 }
 
-TEST_F(Rounds, NoQuestionStartsOnceTheTimeIsUp) {
-    start(3, Curriculum::ePhoneme);
-    game->events.clear();
+/// The praise and the next question, or the hint that asks again, wait in the queue when the clock runs out.
+void expectNothingAskedAfterTheTime(Game& game, bool right) {
+    game.events.clear();
     int index = 0;
-    while (index < 2 && !game->pack.isRight(index)) ++index;
-    // The praise, and the next question behind it, wait in the queue when the clock runs out.
-    game->pack.choose(index);
+    while (index < 2 && game.pack.isRight(index) != right) ++index;
+    game.pack.choose(index);
     QuestManager::closeGame(true);
     engine::stepFor(1);
-    EXPECT_THAT(game->events, ElementsAre("ROUND_OVER", QuestEvents::FLAG_GameEndSpeakOver));
+    EXPECT_THAT(game.events, ElementsAre("ROUND_OVER", QuestEvents::FLAG_GameEndSpeakOver));
+}
+
+TEST_F(Rounds, NoQuestionStartsOnceTheTimeIsUp) {
+    start(3, Curriculum::ePhoneme);
+    expectNothingAskedAfterTheTime(*game, true);
+}
+
+TEST_F(Rounds, NoHintAsksAgainOnceTheTimeIsUp) {
+    start(3, Curriculum::ePhoneme);
+    expectNothingAskedAfterTheTime(*game, false);
 }
 
 TEST_F(Rounds, ThreeRightAnswersInARowMasterASound) {
