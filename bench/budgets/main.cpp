@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -157,16 +158,40 @@ double processorOnStillSignIn() {
     return 100 * (*end - *start) / 10;
 }
 
-/// Keeps this process, and every thread that it starts from now on, to the first `wanted` of the cores it may use, and
-/// has the software renderer start as many threads. Says how many it kept, which are fewer on a smaller computer.
+/// The busy time of each core so far, in clock ticks, from /proc/stat, by the core's number.
+std::map<int, double> busyTicksOfCores() {
+    std::map<int, double> busy;
+    for (const std::string& line : text::lines(files::read("/proc/stat").value_or(""))) {
+        if (!line.starts_with("cpu") || line.size() < 4 || !std::isdigit(static_cast<unsigned char>(line[3]))) continue;
+        const auto fields = text::split(line, ' ');
+        double ticks = 0;
+        for (size_t i = 1; i < fields.size() && i <= 8; ++i)
+            if (i != 4 && i != 5) ticks += std::atof(fields[i].c_str()); // not the idle and waiting times
+        busy[std::atoi(line.c_str() + 3)] = ticks;
+    }
+    return busy;
+}
+
+/// Keeps this process, and every thread that it starts from now on, to `wanted` of the cores it may use, those that
+/// others kept least busy over the last half second, and has the software renderer start as many threads. Says how
+/// many it kept, which are fewer on a smaller computer.
 int keepToCores(int wanted) {
     cpu_set_t allowed, kept;
     CPU_ZERO(&kept);
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
         throw std::runtime_error("Cannot tell which cores to use.");
+    const auto before = busyTicksOfCores();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto after = busyTicksOfCores();
+    std::vector<std::pair<double, int>> cores; // how busy, which
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(core, &allowed))
+            cores.emplace_back(after.contains(core) && before.contains(core) ? after.at(core) - before.at(core) : 0,
+                               core);
+    std::ranges::stable_sort(cores, {}, &std::pair<double, int>::first);
     int count = 0;
-    for (int core = 0; core < CPU_SETSIZE && count < wanted; ++core)
-        if (CPU_ISSET(core, &allowed)) CPU_SET(core, &kept), ++count;
+    for (const auto& [busy, core] : cores)
+        if (count < wanted) CPU_SET(core, &kept), ++count;
     if (sched_setaffinity(0, sizeof kept, &kept) != 0) throw std::runtime_error("Cannot keep to a few cores.");
     setenv("LP_NUM_THREADS", std::to_string(count).c_str(), 1);
     return count;
