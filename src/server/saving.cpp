@@ -189,6 +189,7 @@ bool ReadBlob(const std::string& blob) {
 }
 
 void InitNewPlayer() {
+    log::info("InitNewPlayer()");
     const PuxData learner = selectedLearner();
     beginLearner(learner);
     PlayerData::tfData = {{"version", kNewProfileVersion},

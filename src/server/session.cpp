@@ -32,11 +32,14 @@ constexpr int PAUSE_DELAY = 300, LOGOUT_DELAY = 600, MAX_INACTIVE_TIME = 60, kLo
 
 /// Gives the network a moment to settle after a start or a return from the background.
 void RefreshProxySettings() {
+    log::info("RefreshProxySettings()");
     session.gateOpensAt = Time::real() + kGateSeconds;
 }
 
 void CheckSyncSettings() {
-    if (DevicePrefs::getInt("syncOfflineData") != 1) return;
+    const int sync = DevicePrefs::getInt("syncOfflineData");
+    log::info("**** syncOfflineData = {}", sync);
+    if (sync != 1) return;
     server::DeleteOfflineData();
     DevicePrefs::setInt("syncOfflineData", 0);
 }
@@ -56,7 +59,10 @@ void CheckAFK(std::int64_t now) {
     if (!Duvazuz::loginOK || !session.checkAFKEnabled) return;
     if (session.AFKStartTime == -1 || input::anyActivity()) session.AFKStartTime = now;
     const std::int64_t idle = now - session.AFKStartTime;
-    if (idle >= PAUSE_DELAY && !Common::IsPaused()) Common::togglePause();
+    if (idle >= PAUSE_DELAY && !Common::IsPaused()) {
+        log::info("AFK -> PAUSE");
+        Common::togglePause();
+    }
     if (idle >= LOGOUT_DELAY) {
         session.AFKStartTime = -1;
         Duvazuz::SendNormalLogOut(true);
@@ -97,6 +103,7 @@ void Duvazuz::create() {
     The = scene::spawn<Duvazuz>();
     The->node().keepAcrossScenes();
     LocaleSettings::REGION = text::upper(NCC::NativeCodeConnection::GetVariant());
+    log::info("REGION = {}", LocaleSettings::REGION);
     server::migrateUnencryptedOfflineData();
     CheckSyncSettings();
     Endpoints::InitServerURLs();
@@ -178,11 +185,18 @@ void Duvazuz::onApplicationPause(bool paused) {
 
     // Only a platform that sets this preference has the time in the background limited.
     const int platformPause = DevicePrefs::getInt("ApplicationPause", -1);
-    if (paused && platformPause == 1) mGoneInactiveTime = now;
+    log::info("OnApplicationPause({}) ApplicationPause = {}", paused, platformPause);
+    if (paused && platformPause == 1) {
+        log::info("Saving asset here...");
+        mGoneInactiveTime = now;
+    }
     if (!paused && platformPause == 0) {
         CheckSyncSettings();
         const std::int64_t gone = std::exchange(mGoneInactiveTime, -1);
-        if (gone > 0 && now - gone > MAX_INACTIVE_TIME && !signOnWaits) SendNormalLogOut(true);
+        if (gone > 0 && now - gone > MAX_INACTIVE_TIME && !signOnWaits) {
+            log::info("SendNormalLogOut()");
+            SendNormalLogOut(true);
+        }
     }
 
     if (paused && loginOK) {
@@ -201,7 +215,10 @@ void Duvazuz::onApplicationQuit() {
 }
 
 void Duvazuz::onMessage(const Message& message) {
-    if (message.name == "didReceiveMemoryWarningDelegate") assets::dropUnused();
+    if (message.name == "didReceiveMemoryWarningDelegate") {
+        log::warning("*********************** didReceiveMemoryWarningDelegate() ****************************");
+        assets::dropUnused();
+    }
     if (message.name == "OnConnectionLost") {
         log::warning("Connection lost. Loading login screen.");
         SaveAssetNow();

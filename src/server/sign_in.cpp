@@ -83,10 +83,15 @@ bool signInFromOfflineCopy() {
     const auto login = readSavedLogin();
     const auto saved = readBlobFile(kSavedBlobFile);
     if (!login || !saved) return false;
+    log::info("Loading login data {}", kLoginFile);
     const bool samePassword =
         hasCredentials() && login->email == Duvazuz::email && login->digest == wire::md5Hex(session.passw);
     const bool schoolLearner = !login->schoolPass.empty() && LoginState::State == Screen::CleverOfflineLogin;
-    if (!(samePassword || schoolLearner) || !acceptStoredSignIn(login->reply)) return false;
+    if (!(samePassword || schoolLearner)) {
+        log::info("{} has no login data for this sign-in", kLoginFile);
+        return false;
+    }
+    if (!acceptStoredSignIn(login->reply)) return false;
     session.puxID = saved->learner;
     LoginState::OnPuxSelect();
     return true;

@@ -53,8 +53,11 @@ TEST_F(Session, OfflineOnlyTheLastLearnerPlaysAndTheWorkGoesUpLater) {
     restartGame();
     EXPECT_TRUE(see("You can login and use the last pux."));
     run->shot("offline");
+    std::optional<test::LogCapture> logged(std::in_place);
     submit("wrong");
     EXPECT_TRUE(see("Login failed!"));
+    EXPECT_THAT(logged->infos, Contains("savedlogine.txt has no login data for this sign-in"));
+    logged.reset();
     submit();
     tap("Tom");
     EXPECT_TRUE(child().picture("ui/card_wrong"));
@@ -324,6 +327,7 @@ TEST_F(Session, ALogoutReachesASlowServerAndShowsTheLearnersDespiteAnEarlierHicc
 TEST_F(Session, OnlyMoreThanAMinuteInTheBackgroundSignsOut) {
     beginPlaying();
     for (const auto& [seconds, staysSignedIn] : {std::pair(55, true), std::pair(65, false)}) {
+        const test::LogCapture logged;
         DevicePrefs::setInt("ApplicationPause", 1);
         engine::setApplicationPaused(true);
         run->watch(seconds);
@@ -331,6 +335,8 @@ TEST_F(Session, OnlyMoreThanAMinuteInTheBackgroundSignsOut) {
         engine::setApplicationPaused(false);
         run->watch(12);
         EXPECT_EQ(Duvazuz::loginOK, staysSignedIn) << seconds;
+        EXPECT_EQ(std::ranges::count(logged.infos, "SendNormalLogOut()"), staysSignedIn ? 0 : 1) << seconds;
+        EXPECT_THAT(logged.infos, Contains("Saving asset here...")) << seconds;
     }
 }
 
@@ -384,10 +390,12 @@ TEST_F(Session, LessonsAdvanceUntilTheLastEndsPlay) {
 TEST_F(Session, IdlenessPausesAndThenSignsOut) {
     beginPlaying();
     child().tap({320, 480});
+    const test::LogCapture logged;
     run->watch(295);
     EXPECT_FALSE(Common::IsPaused());
     run->watch(10);
     EXPECT_TRUE(Common::IsPaused());
+    EXPECT_EQ(std::ranges::count(logged.infos, "AFK -> PAUSE"), 1);
     PuxMain::SaveLessonMode(5, Curriculum::eSentenceBuilding); // or the run would call it a stall
     run->watch(290);
     EXPECT_TRUE(Duvazuz::loginOK);
