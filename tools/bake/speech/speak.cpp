@@ -1,5 +1,6 @@
 #include "bake/speech/speech.h"
 #include "bake/speech/voices.h"
+#include "bake/speech/vowels.h"
 #include "bake/text.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@ constexpr double kSpliceGap = 0.16;
 
 struct Voice {
     EnglishVoice english;
+    VowelSpace vowels;
     const char* foreignVariant;
     double pitch;
     double sentenceStretch;
@@ -26,11 +28,11 @@ struct Voice {
 
 const Voice& voiceOf(Speaker speaker) {
     static const Voice kVoices[] = {
-        {fliteVoice, "", 1, 1.08, 1.3},           // coach
-        {festivalVoice, "+f3", 1, 1.1, 1.25},     // bot
-        {festivalVoice, "+f3", 1.22, 1.05, 1.15}, // pux
-        {fliteVoice, "", 1.42, 1, 1.15},          // friend
-        {fliteVoice, "", 1.25, 1.05, 1.2},        // dog
+        {fliteVoice, VowelSpace::Low, "", 1, 1.08, 1.3},            // coach
+        {festivalVoice, VowelSpace::High, "+f3", 1, 1.1, 1.25},     // bot
+        {festivalVoice, VowelSpace::High, "+f3", 1.22, 1.05, 1.15}, // pux
+        {fliteVoice, VowelSpace::Low, "", 1.42, 1, 1.15},           // friend
+        {fliteVoice, VowelSpace::Low, "", 1.25, 1.05, 1.2},         // dog
     };
     return kVoices[int(speaker)];
 }
@@ -43,7 +45,8 @@ public:
         const bool isOnlySounds = std::all_of(tokens.begin(), tokens.end(),
                                               [](const Token& token) { return token.type != Token::Type::Word; });
         if (isOnlySounds) mSpoken.audio.rate = kLetterSoundRate;
-        const double usual = tokens.size() == 1 ? mVoice.wordStretch : mVoice.sentenceStretch;
+        mIsLone = tokens.size() == 1;
+        const double usual = mIsLone ? mVoice.wordStretch : mVoice.sentenceStretch;
         // Raising the pitch shortens the sound, so the synthesiser speaks that much slower.
         mStretch = (speech.stretch > 0 ? speech.stretch : usual) * mVoice.pitch / haste;
         mSoundStretch = mStretch / usual;
@@ -70,7 +73,9 @@ private:
     Utterance synthesise(const std::vector<Token>& run) const {
         if (run[0].type == Token::Type::Sound)
             return {letterSound(mVoice.english, run[0].phones, mSoundStretch, kLoudness)};
-        if (isEnglish(run[0])) return mVoice.english(run, mStretch);
+        if (isEnglish(run[0]))
+            return mIsLone ? sayWithClearVowels(mVoice.english, mVoice.vowels, run, mStretch)
+                           : mVoice.english(run, mStretch);
         std::string text;
         for (const Token& token : run) text += token.shown() + ' ';
         const std::string language = mSpeech.language == Language::Spanish ? "es-419" : "ko";
@@ -88,6 +93,8 @@ private:
         double cut = 0;
         if (run[0].type == Token::Type::Word) {
             clarifyConsonants(said);
+            // A word that a child reads alone must have its own vowel.
+            if (mIsLone && isEnglish(run[0])) clarifyVowels(said, mVoice.vowels);
             // The synthesisers' own pauses are not quite silent.
             if (said.segments.size() > 2) {
                 cut = std::max(0.0, said.segments.front().end - 0.04);
@@ -127,6 +134,7 @@ private:
     double mStretch = 1;
     double mSoundStretch = 1;
     bool mAfterPause = true;
+    bool mIsLone = false;
     Spoken mSpoken{{kSpeechRate}};
 };
 
@@ -137,7 +145,7 @@ std::string speechRecipe(const Speech& speech) {
     const bool hasSound = speech.text.find('/') != std::string::npos;
     const bool isLone = readMarkup(speech.text).size() == 1;
     const bool isEnglish = speech.language == Language::English || speech.text.find_first_of("{[") != std::string::npos;
-    return fmt::format("speech {}.{} {} {} {} {} {} {}", isEnglish ? (isLone ? 7 : 4) : (isLone ? 3 : 1),
+    return fmt::format("speech {}.{} {} {} {} {} {} {}", isEnglish ? (isLone ? 9 : 4) : (isLone ? 3 : 1),
                        hasSound ? 17 : 0, int(speech.speaker), int(speech.language), speech.stretch, speech.least,
                        speech.most, speech.text);
 }

@@ -1,0 +1,140 @@
+// The short vowels of the words that a child learns to read, as a recogniser hears them: each word against the same
+// frame with each other short vowel.
+#include "bake/speech/speech.h"
+
+#include <gmock/gmock.h>
+#include <pocketsphinx.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+namespace blorvy::bake {
+namespace {
+
+constexpr const char* kModel = "/usr/share/pocketsphinx/model/en-us/en-us";
+constexpr const char* kShortVowels[] = {"ae", "eh", "ih", "aa", "ah"};
+
+/// A consonant, a short vowel and a consonant, as the course's words of lessons 3-17 are.
+struct Frame {
+    const char* word;
+    const char* first;
+    const char* vowel;
+    const char* last;
+};
+
+/// Sixteen words of each vowel, fixed so that a figure can be compared with the last.
+constexpr Frame kWords[] = {
+    {"cat", "k", "ae", "t"}, {"hat", "hh", "ae", "t"}, {"bag", "b", "ae", "g"},  {"map", "m", "ae", "p"},
+    {"van", "v", "ae", "n"}, {"jam", "jh", "ae", "m"}, {"sad", "s", "ae", "d"},  {"pan", "p", "ae", "n"},
+    {"fan", "f", "ae", "n"}, {"bat", "b", "ae", "t"},  {"cap", "k", "ae", "p"},  {"rat", "r", "ae", "t"},
+    {"tag", "t", "ae", "g"}, {"lap", "l", "ae", "p"},  {"nap", "n", "ae", "p"},  {"dad", "d", "ae", "d"},
+    {"bed", "b", "eh", "d"}, {"pen", "p", "eh", "n"},  {"hen", "hh", "eh", "n"}, {"net", "n", "eh", "t"},
+    {"leg", "l", "eh", "g"}, {"wet", "w", "eh", "t"},  {"web", "w", "eh", "b"},  {"jet", "jh", "eh", "t"},
+    {"beg", "b", "eh", "g"}, {"men", "m", "eh", "n"},  {"ten", "t", "eh", "n"},  {"red", "r", "eh", "d"},
+    {"peg", "p", "eh", "g"}, {"set", "s", "eh", "t"},  {"vet", "v", "eh", "t"},  {"den", "d", "eh", "n"},
+    {"pig", "p", "ih", "g"}, {"sit", "s", "ih", "t"},  {"bin", "b", "ih", "n"},  {"lid", "l", "ih", "d"},
+    {"zip", "z", "ih", "p"}, {"pin", "p", "ih", "n"},  {"kid", "k", "ih", "d"},  {"wig", "w", "ih", "g"},
+    {"fin", "f", "ih", "n"}, {"hit", "hh", "ih", "t"}, {"dig", "d", "ih", "g"},  {"rib", "r", "ih", "b"},
+    {"tin", "t", "ih", "n"}, {"big", "b", "ih", "g"},  {"lip", "l", "ih", "p"},  {"mill", "m", "ih", "l"},
+    {"dog", "d", "aa", "g"}, {"hot", "hh", "aa", "t"}, {"pot", "p", "aa", "t"},  {"mop", "m", "aa", "p"},
+    {"log", "l", "aa", "g"}, {"cot", "k", "aa", "t"},  {"hop", "hh", "aa", "p"}, {"top", "t", "aa", "p"},
+    {"cod", "k", "aa", "d"}, {"fog", "f", "aa", "g"},  {"job", "jh", "aa", "b"}, {"lot", "l", "aa", "t"},
+    {"nod", "n", "aa", "d"}, {"rob", "r", "aa", "b"},  {"pop", "p", "aa", "p"},  {"got", "g", "aa", "t"},
+    {"sun", "s", "ah", "n"}, {"cup", "k", "ah", "p"},  {"bus", "b", "ah", "s"},  {"hut", "hh", "ah", "t"},
+    {"mug", "m", "ah", "g"}, {"rug", "r", "ah", "g"},  {"bug", "b", "ah", "g"},  {"tub", "t", "ah", "b"},
+    {"bun", "b", "ah", "n"}, {"cut", "k", "ah", "t"},  {"hug", "hh", "ah", "g"}, {"nut", "n", "ah", "t"},
+    {"pup", "p", "ah", "p"}, {"rub", "r", "ah", "b"},  {"sum", "s", "ah", "m"},  {"tug", "t", "ah", "g"},
+};
+
+std::string upper(std::string text) {
+    for (char& c : text) c = char(std::toupper(c));
+    return text;
+}
+
+/// A decoder that chooses between the words it is given, which are spelled by their phones.
+class Recogniser {
+public:
+    Recogniser() : mDictionary(std::filesystem::temp_directory_path() / "blorvy_vowels.dict") {
+        std::ofstream dictionary(mDictionary);
+        for (const Frame& frame : kWords)
+            for (const char* vowel : kShortVowels)
+                dictionary << nameOf(frame, vowel) << ' ' << upper(fmt(frame, vowel)) << '\n';
+        dictionary.close();
+        cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", kModel, "-dict", mDictionary.c_str(), "-logfn",
+                                       "/dev/null", "-samprate", "16000", nullptr);
+        mDecoder = config ? ps_init(config) : nullptr;
+        if (config) cmd_ln_free_r(config);
+    }
+    ~Recogniser() {
+        if (mDecoder) ps_free(mDecoder);
+        std::filesystem::remove(mDictionary);
+    }
+
+    bool ready() const { return mDecoder != nullptr; }
+
+    /// The vowel of the frame that the recogniser takes the sound for.
+    std::string heard(const Frame& frame, const Audio& sound) {
+        std::string grammar = "#JSGF V1.0;\ngrammar choice;\npublic <word> = ";
+        for (const char* vowel : kShortVowels)
+            grammar += nameOf(frame, vowel) + (vowel == kShortVowels[4] ? ";" : " | ");
+        const std::string search = std::string("frame_") + frame.word;
+        ps_set_jsgf_string(mDecoder, search.c_str(), grammar.c_str());
+        ps_set_search(mDecoder, search.c_str());
+        std::vector<int16_t> samples;
+        for (float sample : sound.resampled(16000).samples)
+            samples.push_back(int16_t(std::clamp(sample, -1.f, 1.f) * 32767));
+        ps_start_utt(mDecoder);
+        ps_process_raw(mDecoder, samples.data(), samples.size(), FALSE, TRUE);
+        ps_end_utt(mDecoder);
+        int32 score = 0;
+        const char* hypothesis = ps_get_hyp(mDecoder, &score);
+        const std::string said = hypothesis ? hypothesis : "";
+        for (const char* vowel : kShortVowels)
+            if (said == nameOf(frame, vowel)) return vowel;
+        return "nothing";
+    }
+
+private:
+    static std::string fmt(const Frame& frame, const char* vowel) {
+        return std::string(frame.first) + ' ' + vowel + ' ' + frame.last;
+    }
+    static std::string nameOf(const Frame& frame, const char* vowel) {
+        return std::string(frame.first) + '_' + vowel + '_' + frame.last;
+    }
+
+    std::filesystem::path mDictionary;
+    ps_decoder_t* mDecoder = nullptr;
+};
+
+TEST(Vowels, TheShortVowelsOfBothVoicesAreHeardApart) {
+    Recogniser recogniser;
+    ASSERT_TRUE(recogniser.ready()) << "install pocketsphinx-en-us";
+    // The coach teaches the vowels; the second voice says the words of some games.
+    const std::pair<Speaker, double> voices[] = {{Speaker::Coach, 0.75}, {Speaker::Bot, 0.65}};
+    for (const auto& [speaker, least] : voices) {
+        std::map<std::string, std::map<std::string, int>> confusions;
+        int right = 0;
+        for (const Frame& frame : kWords) {
+            const std::string text =
+                std::string(frame.word) + "{" + frame.first + ' ' + frame.vowel + "1 " + frame.last + "}";
+            const std::string heard = recogniser.heard(frame, speak({text, speaker}).audio);
+            right += heard == frame.vowel;
+            ++confusions[frame.vowel][heard];
+        }
+        const double score = double(right) / std::size(kWords);
+        std::string table;
+        for (const auto& [vowel, heard] : confusions) {
+            table += "\n  " + vowel + ":";
+            for (const auto& [as, count] : heard) table += " " + as + " " + std::to_string(count);
+        }
+        std::printf("Short vowels heard right in the %s's words: %d of %zu (%.0f %%)%s\n",
+                    speaker == Speaker::Coach ? "coach" : "second voice", right, std::size(kWords), 100 * score,
+                    table.c_str());
+        EXPECT_GE(score, least) << (speaker == Speaker::Coach ? "coach" : "second voice");
+    }
+}
+
+} // namespace
+} // namespace blorvy::bake
