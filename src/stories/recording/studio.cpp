@@ -190,13 +190,22 @@ void RecordingMain::microphoneFailed() {
 void RecordingMain::keepTake() {
     Coach::The->Stop();
     const std::string name = fmt::format("{}_lesson{}_q{}", PlayerData::GetPuxID(), PuxMain::GetLesson(), currentPage);
-    if (!Duvazuz::storeRecording(name, recorder->take()->toWav())) {
+    const bool stored = Duvazuz::storeRecording(name, recorder->take()->toWav());
+    if (!stored && !mCannotStore) {
+        // Once more; should that fail as well, the disk is full or refuses, and the child goes on without storing.
+        mCannotStore = true;
         initNextPage();
         return coachSay("rec_not_saved", "sfx/");
     }
-    Duvazuz::UploadFile(name);
-    Prefs::SetString("lcrec", recording::progressText(currentPage + 1, mLineCount));
-    Duvazuz::SaveAsset();
+    if (stored) {
+        mCannotStore = false;
+        Duvazuz::UploadFile(name);
+        // A line that was not stored is the one to read at the next visit.
+        Prefs::SetString("lcrec", recording::progressText(currentPage + 1, mLineCount));
+        Duvazuz::SaveAsset();
+    } else {
+        Common::LogWarning("The recording could not be stored; the child goes on without it.");
+    }
     sayOneOf("ds_yes_", 4, "_coach");
     if (!isLastLine()) {
         ++currentPage;

@@ -99,6 +99,8 @@ private:
     std::unique_ptr<MicRecorder> recorder;
     bool mIsNameTake = false, mIsPlayingBack = false;
     int mMicrophoneFailures = 0; ///< in a row
+    /// A take could not be stored: should the next fail as well, the child goes on without storing.
+    bool mCannotStore = false;
     float peakPower = 0;
     bool showBoard = true;
 

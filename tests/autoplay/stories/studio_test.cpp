@@ -102,7 +102,7 @@ TEST(Studio, ClosingTheCheckStopsItsTakeAndALongTakeStopsByItself) {
     EXPECT_TRUE(run.child().button("yes"));
 }
 
-TEST(Studio, ATakeThatCannotBeStoredIsAskedForAgain) {
+TEST(Studio, ATakeThatCannotBeStoredIsAskedForAgainOnceAndThenTheChildGoesOn) {
     autoplay::Run run({.scene = "Recording_fgc"});
     skipToTheFirstLine(run);
     std::filesystem::remove_all(files::dataFolder() / "recording");
@@ -112,6 +112,15 @@ TEST(Studio, ATakeThatCannotBeStoredIsAskedForAgain) {
     EXPECT_EQ(Prefs::GetString("lcrec"), "0.0");
     EXPECT_THAT(run.clips(), Contains("sfx/rec_not_saved"));
     EXPECT_TRUE(run.child().button("word Sid"));
+    // As on a full disk: every line that follows is read once, and the studio ends as it would.
+    for (int line = 0; line < 3; ++line) {
+        readALine(run);
+        tapWhenShown(run, "yes");
+    }
+    EXPECT_EQ(std::ranges::count(run.clips(), std::string("sfx/rec_not_saved")), 1);
+    EXPECT_EQ(Prefs::GetString("lcrec"), "0.0");
+    EXPECT_TRUE(run.play());
+    EXPECT_TRUE(Curriculum::The->IsModeLearned("lessoncheck"));
 }
 
 TEST(Studio, WithoutAMicrophoneTheChildIsToldAndGoesOn) {
