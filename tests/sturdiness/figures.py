@@ -191,12 +191,18 @@ def main():
     print(f"{len(os.sched_getaffinity(0))} cores", flush=True)
     with tempfile.TemporaryDirectory() as folder:
         folder = Path(folder)
+        small = folder / "small"
+        small_server = [Path(options.builds[-1]) / "blorvy-server", "--data", str(small)]
+        subprocess.run([*small_server, "add-account", crowd_test.EMAIL], input=crowd_test.PASSWORD, text=True,
+                       check=True)
+        subprocess.run([*small_server, "add-learner", crowd_test.EMAIL, "Sam"], check=True)
         large = large_accounts(folder, Path(options.builds[-1]) / "blorvy-server")
         for build in options.builds:
-            before = load()
-            shown = first_picture(build, large, folder)
-            print(f"{build}: the game's first picture with an accounts.db of {LARGE_MEGABYTES} MB: {shown}; "
-                  f"load {before} then {load()}", flush=True)
+            for name, data in (("a new", small), (f"an {LARGE_MEGABYTES} MB", large)):
+                before = load()
+                shown = first_picture(build, data, folder)
+                print(f"{build}: the game's first picture with {name} accounts.db: {shown}; load {before} then "
+                      f"{load()}", flush=True)
         for build in options.builds:
             measure(build)
 
