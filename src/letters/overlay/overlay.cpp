@@ -5,6 +5,7 @@
 #include "coach/sound_manager.h"
 #include "curriculum/curriculum.h"
 #include "engine/gui.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "flow/lifetime.h"
@@ -48,7 +49,9 @@ bool IA::CanPumpLetter(Text mode, Text letter) {
     if (letter.empty() || (!bySound && mode != "capital" && mode != "lowercase")) return false;
     const std::string name =
         bySound ? nameOf(text::lower(letter), Curriculum::GetPhonemeDisplayName) : text::lower(letter);
-    return AB::Find<Texture>("gfx/phonemes/" + name + (mode == "capital" ? "_big" : "")) != nullptr;
+    const bool found = AB::Find<Texture>("gfx/phonemes/" + name + (mode == "capital" ? "_big" : "")) != nullptr;
+    if (!found) log::info("CanPumpLetter({}) = false", name);
+    return found;
 }
 
 Rect IA::area() {
@@ -63,6 +66,7 @@ void IA::onCreate() {
 
 void IA::onDestroy() {
     if (mIAMode != State::AfterOver) QuestManagerFlags::mManagerEventPlay = false;
+    if (mWorking) log::info("mWorking is TRUE... setting it FALSE");
     mWorking = false;
     endFunc = nullptr;
     hideSkipButton();
@@ -70,6 +74,8 @@ void IA::onDestroy() {
 }
 
 void IA::StartWithLetters(Text aLetters, Text aMode, int paintPumpMode, bool enableSkip) {
+    log::info("StartWithLetter(aLetters: {}, aMode: {}, paintPumpMode: {}, enableSkip: {})", aLetters, aMode,
+              paintPumpMode, enableSkip ? "True" : "False");
     if (!musicVolume) musicVolume = MusicPlayer::GetMusicVolume();
     MusicPlayer::SetMusicVolume(*musicVolume / 2);
     PaintPumpMode = paintPumpMode;
@@ -194,6 +200,7 @@ void IA::finishPumping() {
 }
 
 void IA::Over() {
+    log::info("Over()");
     mIAMode = State::AfterOver;
     mEnding = true;
     QuestManagerFlags::mManagerEventPlay = false;
@@ -207,6 +214,7 @@ void IA::Over() {
 
 void IA::GreenButtonClicked() {
     if (mIAMode == State::AfterOver) return;
+    log::info("green button pushed");
     hideSkipButton();
     if (Coach::The) Coach::The->Stop();
     mIAMode = State::Over;

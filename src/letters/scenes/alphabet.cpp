@@ -10,6 +10,7 @@
 #include "engine/camera.h"
 #include "engine/clock.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "flow/settings.h"
@@ -216,6 +217,7 @@ void letterMan::startInteractive() {
 
 void letterMan::GoNextLetter() {
     if (IA::IsWorking()) return;
+    log::info("GoNextLetter() {} painted", mLetters[mActLetter]);
     Curriculum::The->SetPainted(mLetters[mActLetter]);
     Curriculum::The->SaveCurriculumData();
     if (++mActLetter < mLetters.size())
@@ -245,7 +247,11 @@ void letterMan::leave() {
     // together once none is left to paint: only the room gives a painted letter the trophy that completes it.
     Curriculum& curriculum = *Curriculum::The;
     const bool trophiesWait = !curriculum.GetPainted().empty() && curriculum.GetRewarded().empty();
-    if (!curriculum.IsModeLearned() && rewardCount <= 2 && !trophiesWait) return Common::ChangeScene("ActivityBoard");
+    if (!curriculum.IsModeLearned() && rewardCount <= 2 && !trophiesWait) {
+        log::info("AlphabetBot ends. lesson not yet learned, go to activity board...");
+        return Common::ChangeScene("ActivityBoard");
+    }
+    log::info("AlphabetBot ends. load rewardroom");
     RewardRoomFlags::isLessoncheck = false;
     Common::ChangeScene("Rewardroom");
 }

@@ -1,9 +1,20 @@
 #include "letters/scenes/letter_shapes.h"
 
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "letters/strokes/letter_info.h"
 
 namespace blorvy {
+namespace {
+
+size_t vertexCount(const MeshPtr& mesh) {
+    size_t count = 0;
+    if (mesh)
+        for (const auto& part : mesh->parts()) count += part.vertices.size();
+    return count;
+}
+
+} // namespace
 
 void FullLetter::Create(const std::string& aLetter, bool aLower) {
     const std::string folder = aLower ? "letters/" : "uppercase/";
@@ -25,6 +36,8 @@ MorphLetter::MorphLetter(const std::string& aLetter, Vec3 aPos, bool aCapital, f
     Node& full = scene::instantiate(path + (aCapital ? "_END" : "_end"));
     if (const Node* shape = full.find("mesh")) mEnd = shape->mesh;
     full.destroyNow();
+    // The two shapes must match vertex for vertex; the log shows a pair that does not.
+    log::info("ML:{} : {}", vertexCount(mBegin), vertexCount(mEnd));
 }
 
 MorphLetter::~MorphLetter() {
