@@ -2,6 +2,7 @@
 
 #include "engine/camera.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "foundation/basics.h"
@@ -96,6 +97,7 @@ void QuizDemoPlayer::applySetting(const std::vector<std::string>& fields, QDWord
         currenthighlightcolor = field(2, "0");
         next.voiceName = field(3, "");
     } else if (key == "fonth") {
+        if (!text::toInt(field(1, ""))) log::error("The quiz line's font height \"{}\" is no number", field(1, ""));
         fontheight = std::max(number, 12);
         SPACE = fontheight / 8 + 2;
     } else if (key == "rowheight") {

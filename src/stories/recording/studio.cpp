@@ -9,6 +9,7 @@
 #include "curriculum/curriculum.h"
 #include "curriculum/story_folders.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "foundation/assets.h"
@@ -24,11 +25,36 @@
 
 #include <fmt/core.h>
 
+#include <utility>
+
 namespace blorvy {
 namespace {
 
 constexpr int kOrdinaryLines = 3;
 constexpr float kRecordPromptAfter = 10, kSavePromptAfter = 11;
+
+const char* stateName(RecordingMain::State state) {
+    using State = RecordingMain::State;
+    switch (state) {
+    case State::Opening: return "opening";
+    case State::ClickRecord: return "click_record";
+    case State::SayYourName: return "say_your_name";
+    case State::Listen: return "listen";
+    case State::DidYouHear: return "did_you_hear";
+    case State::Demonstration: return "demonstration";
+    case State::WaitForRec: return "waitforrec";
+    case State::Recording: return "recording";
+    case State::Playback: return "playback";
+    case State::WantToSave: return "wanttosave";
+    case State::WeCouldNot: return "we_could_not";
+    case State::Interrupted: return "interrupted";
+    case State::NoMicrophone: return "no_microphone";
+    case State::Finished: return "finished";
+    case State::Leaving: return "leaving";
+    case State::Left: return "left";
+    }
+    return "?";
+}
 
 } // namespace
 
@@ -87,6 +113,7 @@ bool RecordingMain::isShutup() const {
 }
 
 void RecordingMain::update() {
+    if (std::exchange(lastState, state) != state) log::info("Recording studio state = {}", stateName(state));
     if (Common::IsPaused()) return interrupt();
     if (std::exchange(afterPause, false) && state < State::NoMicrophone) open();
     mStateTime += Time::delta();

@@ -28,7 +28,6 @@ public:
     void onMessage(const Message& message) override;
     void onDestroy() override;
 
-private:
     enum class State {
         Opening,     ///< the coach explains the meter
         ClickRecord, ///< the check waits for its start button
@@ -49,6 +48,7 @@ private:
     };
     enum class Control { None, Record, Stop, Yes, No };
 
+private:
     // The lines (studio.cpp)
     void enter(State next);
     void coachSay(const std::string& clip, const std::string& folder = "sfx/coach/");
@@ -94,6 +94,7 @@ private:
     Handle<Node> player, mMicrophones[2];
 
     State state = State::Opening;
+    State lastState = State::Opening; ///< as last logged
     float mStateTime = 0, mSilence = 0;
     bool afterPause = false, introplay = true;
     std::unique_ptr<MicRecorder> recorder;

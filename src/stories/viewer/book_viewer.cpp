@@ -2,6 +2,7 @@
 
 #include "curriculum/curriculum.h"
 #include "curriculum/tables.h"
+#include "engine/log.h"
 #include "engine/text.h"
 #include "flow/lifetime.h"
 #include "foundation/basics.h"
@@ -98,8 +99,12 @@ void BookV::splitIntoLetters() {
             token.mPhonemeWordNdx = index;
             if (lessonNumber < 3)
                 token.mPhonemeSfx = text::lower(token.mWord);
-            else
-                token.mRealWord = DataSet::Words.contains(token.mWord) ? token.mWord : text::lower(token.mWord);
+            else if (DataSet::Words.contains(token.mWord))
+                token.mRealWord = token.mWord;
+            else {
+                log::info("missing word : {}", token.mWord);
+                token.mRealWord = text::lower(token.mWord);
+            }
         }
         const std::string& key = token.mRealWord;
         // A sight word such as "a" or "the" is read whole: its letters do not say their sounds in it.
