@@ -22,6 +22,7 @@
 #include <optional>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace blorvy {
@@ -63,8 +64,11 @@ struct Captions {
     /// When the newest captioned clip ends, and whether the clips since a question are the answers that it offers.
     float lastClipEnds = -1;
     bool listing = false;
-    /// A clip without a caption followed the open sentence.
+    /// A clip without a caption, or a letter or word that a line led up to, followed the open sentence.
     bool afterUncaptioned = false;
+    /// The clips whose English captions go on with a sentence begun before them ("together."), whatever the language
+    /// shown: a sentence that waited for a letter or word goes on after it only with one of these.
+    std::unordered_set<std::string> goingOn;
     std::vector<Kept> keptClear;
     /// Where the last look found text and buttons behind the captions, and which of them stood still.
     std::vector<Rect> shownBefore, still;
@@ -81,8 +85,11 @@ const ResetAtEndOf kSceneReset{Lifetime::Scene, [] {
                                }};
 const ResetAtEndOf kLearnerReset{Lifetime::Learner, Subtitle::HideSubtitles};
 
+/// The file name, but a letter's sound and its name share one ("c_a"): a sound keeps its folder.
 std::string keyOf(std::string_view path) {
-    return text::lower(path.substr(path.rfind('/') + 1));
+    const std::string lower = text::lower(path);
+    const std::string name = lower.substr(lower.rfind('/') + 1);
+    return text::contains(lower, "lettersounds/") ? "lettersounds/" + name : name;
 }
 
 void readLine(const std::string& line) {
@@ -94,6 +101,16 @@ void readLine(const std::string& line) {
     for (const char* noise : {".wav", ".mp3", "Content: "}) cleaned = text::replace(cleaned, noise, "");
     const auto fields = text::split(cleaned, '^');
     if (fields.size() == 2 || fields.size() == 3) gCaptions.subtitles[keyOf(fields[0])] = text::trim(fields[1]);
+}
+
+/// "together." goes on with the sentence before it; "Can you pop it?" starts another.
+void readGoingOn() {
+    gCaptions.goingOn.clear();
+    for (const std::string& line : text::lines(assets::findText("voContent").value_or(""))) {
+        const auto fields = text::split(line, '^');
+        if (fields.size() >= 2 && !fields[1].empty() && std::islower(static_cast<unsigned char>(fields[1][0])))
+            gCaptions.goingOn.insert(keyOf(fields[0]));
+    }
 }
 
 void DoReload() {
@@ -109,6 +126,7 @@ void DoReload() {
     gCaptions.loadedLang = language;
     const auto file = assets::findText(language == "kr" ? "voContentKR" : "voContent");
     for (const std::string& line : text::lines(file.value_or(""))) readLine(line);
+    readGoingOn();
 }
 
 bool isLetterOrWord(const std::string& sound) {
@@ -117,6 +135,13 @@ bool isLetterOrWord(const std::string& sound) {
                              "coachwords/cwords_", "quovwords/mwords_"})
         if (text::contains(path, mark)) return true;
     return false;
+}
+
+/// A word said in the learner's own language gives the meaning of the English word captioned before it, whose file
+/// name it shares.
+bool isMeaningOfWord(const std::string& sound) {
+    const std::string path = text::lower(sound);
+    return (path.starts_with("sfx_kr/") || text::contains(path, "sfx_es/")) && isLetterOrWord(path);
 }
 
 /// How many lines the captions would fill if they ran on.
@@ -277,7 +302,9 @@ void Subtitle::SetText(const std::string& sound, float seconds) {
     if (inGame && isLetterOrWord(sound)) return void(gCaptions.sentenceOpenUntil = -1);
     // A learner's stored choice needs no visit to the options to take effect.
     DoReload();
-    const std::string caption = LocaleSettings::showSoundFiles ? text::lower(sound) : Translate(sound);
+    const std::string caption = LocaleSettings::showSoundFiles ? text::lower(sound)
+                                : isMeaningOfWord(sound)       ? ""
+                                                               : Translate(sound);
     // A word said without a caption may stand inside the sentence under way ("Letters by your pux."), or between it
     // and the next ("Those letters make the sound /th/. We need ..."): what follows tells which.
     if (caption.empty()) {
@@ -291,12 +318,14 @@ void Subtitle::SetText(const std::string& sound, float seconds) {
     auto& lines = gCaptions.displayedLines;
     // The answers offered straight after a question are each a line of their own.
     if (!followsOn(gCaptions.lastClipEnds)) gCaptions.listing = false;
-    const bool startsAnother = std::exchange(gCaptions.afterUncaptioned, false) && caption.size() > 2 &&
-                               std::isupper(static_cast<unsigned char>(caption[2]));
+    const bool startsAnother =
+        std::exchange(gCaptions.afterUncaptioned, false) && !gCaptions.goingOn.contains(keyOf(sound));
     const bool goesOn = !LocaleSettings::showSoundFiles && !lines.empty() && gCaptions.sentenceOpenUntil >= 0 &&
                         followsOn(gCaptions.sentenceOpenUntil) && !gCaptions.listing && !startsAnother;
     if (goesOn) {
         lines.front() += " " + caption.substr(2);
+        // "That is the letter" waited for this letter, and the sentence is whole unless the next clip goes on with it.
+        gCaptions.afterUncaptioned = !text::contains(caption.substr(2), " ");
     } else {
         if (lines.size() > MAXLINES) lines.clear();
         lines.push_front(caption);

@@ -91,6 +91,44 @@ TEST_F(Captions, OneSentenceOfSeveralClipsIsOneLineWithOneDash) {
     EXPECT_EQ(captions(), "- Where did the hat land?\n- on a bed\n- in the pond\n- Look at the clock. You have two");
 }
 
+TEST_F(Captions, GoOnWithTheLetterOrWordThatALineLeadsUpToInEitherLanguage) {
+    const std::string english = "sfx/_instruction_03^Beautiful! That is the letter\nsfx/coach/letternames/c_a^a\n"
+                                "sfx/coach/lettersounds/c_a^/ae/\nsfx/coach/let's_make_the^Let's say the sound\n"
+                                "sfx/coach/sound_together^together.\nsfx/coach/can_you_pop^Can you pop it?\n"
+                                "find^Find the word for\nsfx/coach/coachwords/cwords_cone^cone\n";
+    showCaptions(english);
+    showCaptions("sfx/_instruction_03^멋져요! 이 글자는\nsfx/coach/letternames/c_a^a\nsfx/coach/lettersounds/c_a^/ae/\n"
+                 "sfx/coach/let's_make_the^이 소리를\nsfx/coach/sound_together^함께 내 봐요.\n"
+                 "sfx/coach/can_you_pop^터뜨릴 수 있나요?\nfind^이 낱말을 찾아요:\n"
+                 "sfx/coach/coachwords/cwords_cone^cone\n",
+                 "vocontentkr");
+    const auto play = [](const std::vector<const char*>& clips) {
+        Subtitle::HideSubtitles();
+        for (const char* clip : clips) {
+            Subtitle::SetText(clip, 0.5f);
+            engine::stepFor(0.5f);
+        }
+        return captions();
+    };
+    const std::pair<const char*, std::array<const char*, 3>> cases[] = {
+        {"en",
+         {"- Beautiful! That is the letter a\n- Can you pop it?", "- Let's say the sound /ae/ together.",
+          "- Find the word for cone"}},
+        {"kr",
+         {"- 멋져요! 이 글자는 a\n- 터뜨릴 수 있나요?", "- 이 소리를 /ae/ 함께 내 봐요.", "- 이 낱말을 찾아요: cone"}},
+    };
+    for (const auto& [language, expected] : cases) {
+        LocaleSettings::SUBTITLE_LANGUAGE = language;
+        EXPECT_EQ(play({"sfx/_instruction_03", "sfx/coach/letternames/c_a", "sfx/coach/can_you_pop"}), expected[0]);
+        EXPECT_EQ(play({"sfx/coach/let's_make_the", "sfx/coach/lettersounds/c_a", "sfx/coach/sound_together"}),
+                  expected[1]);
+        // The word's meaning in the learner's language shares the English word's file name, and not its caption.
+        EXPECT_EQ(play({"find", "sfx/coach/coachwords/cwords_cone", "sfx_kr/coach/coachwords/cwords_cone"}),
+                  expected[2]);
+    }
+    LocaleSettings::SUBTITLE_LANGUAGE = "en";
+}
+
 TEST_F(Captions, KeepClearOfWhatTheSceneMustShow) {
     showCaptions("long^Touch the pux with your name, and then touch the green button to start.\n");
     Subtitle::SetText("long", 4);

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <regex>
+#include <set>
 
 namespace blorvy::bake {
 
@@ -16,6 +17,7 @@ public:
 
     explicit Captions(Bake& bake) {
         bake.atEnd([this, &bake] {
+            addWords();
             bake.write(Kind::Text, "voContent", listing(english, '^'));
             bake.write(Kind::Text, "voContentKR", listing(korean, '^'));
             bake.write(Kind::Text, "transcript", listing(transcript, '\t'));
@@ -25,8 +27,28 @@ public:
     ByPath english;
     ByPath korean;
     ByPath transcript;
+    /// Letters, sounds and words said alone, with their captions in both languages.
+    ByPath words;
 
 private:
+    /// The game finds a caption by the clip's file name, and a letter's sound by its folder as well, as its name has
+    /// the same file name.
+    static std::string keyOf(const std::string& path) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        return path.find("lettersounds/") != std::string::npos ? "lettersounds/" + name : name;
+    }
+
+    /// A word takes no caption that a line of the script has under the same file name.
+    void addWords() {
+        std::set<std::string> taken;
+        for (const auto& [path, text] : english) taken.insert(keyOf(path));
+        for (const auto& [path, text] : words) {
+            if (taken.contains(keyOf(path))) continue;
+            english.emplace(path, text);
+            korean.emplace(path, text);
+        }
+    }
+
     static std::string listing(const ByPath& texts, char separator) {
         std::string lines;
         for (const auto& [path, text] : texts)
@@ -117,6 +139,13 @@ void addTranscript(Bake& bake, std::string_view path, std::string_view words) {
 }
 
 Ticket addSpeech(Bake& bake, std::vector<std::string> paths, const Speech& speech, const Where& where) {
+    // A letter, a sound or a word said alone is captioned as the transcript gives it, so that the caption of a line
+    // that leads up to it goes on with it.
+    const std::string words = transcriptOf(speech.text);
+    if (!words.empty() && words.find(' ') == std::string::npos)
+        for (const std::string& path : paths)
+            if (languageOfFolder(lower(path)) == Language::English)
+                bake.shared<Captions>().words.emplace(lower(path), words);
     return addClip(bake, std::move(paths), speech, speech.text, where);
 }
 
