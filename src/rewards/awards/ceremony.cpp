@@ -112,7 +112,8 @@ void Award_triggers::addDogAward(int start, size_t index) {
          {.frame = start + 49, .effect = chew()},
          {.frame = start + 57, .who = "dog", .act = "smallbark", .call = bark},
          {.frame = start + 71, .who = kBone, .effect = chew(), .to = "bone_half", .seconds = 0.15f},
-         {.frame = start + 75, .who = "dog", .act = "smallbark", .call = bark},
+         // The word is said once: at the second bite the dog only barks.
+         {.frame = start + 75, .who = "dog", .effect = kLines + "Dog_Bark_04", .act = "smallbark"},
          {.frame = start + 83, .who = kBone, .effect = chew(), .to = "bone_gone", .seconds = 0.2f}});
 }
 

@@ -164,9 +164,9 @@ TEST(Award, ThreeWordsAreAwardedToPuxAndDogAndFlyIntoTheBook) {
     Names said;
     for (const Heard& clip : run.child().heard())
         if (!clip.words.empty()) said.push_back(clip.name());
+    // The dog says each word once, and barks at its second bite.
     EXPECT_THAT(said, ElementsAre("award_won_words", "mwords_pan", "mwords_tap", "mwords_ant", "thanks_coach",
-                                  "award_cookies_words", "cwords_pan", "cwords_pan", "cwords_tap", "cwords_tap",
-                                  "cwords_ant", "cwords_ant"));
+                                  "award_cookies_words", "cwords_pan", "cwords_tap", "cwords_ant"));
     EXPECT_EQ(Prefs::GetInt("RewRoomEnabled"), 1);
 
     ASSERT_TRUE(run.watchUntil([] { return scene::name() == "Rewardroom"; }));
