@@ -28,13 +28,27 @@ constexpr const char* kSetAsideNotice =
 
 const ResetAtEndOf kReset{Lifetime::Learner, [] { LessonModeDisplay::assesslevel.clear(); }};
 
+/// In the learner's language.
 std::string whereTheLearnerIs() {
     const std::string& level = LessonModeDisplay::assesslevel;
-    if (PoolFlags::IsEoY) return level.empty() ? "ASSESSMENT" : "Level " + level + "- ASSESSMENT";
+    const std::string assessment = Locale::Get("Assessment");
+    if (PoolFlags::IsEoY) return level.empty() ? assessment : Locale::Get("Level") + " " + level + "- " + assessment;
     const int lesson = PuxMain::GetLesson();
-    if (lesson == 0 && scene::name() == "assessment") return "ASSESSMENT";
-    if (lesson == 0 && scene::name() == "movie_select_dog") return "DOG SELECTION";
-    return "Lesson " + std::to_string(lesson) + " - " + PuxMain::GetModeDisplayName();
+    if (lesson == 0 && scene::name() == "assessment") return assessment;
+    if (lesson == 0 && scene::name() == "movie_select_dog") return Locale::Get("Dog selection");
+    return Locale::Get("Lesson") + " " + std::to_string(lesson) + " - " + Locale::Get(PuxMain::GetModeDisplayName());
+}
+
+/// Capitals of the letters that the course's languages write, accented ones as well.
+std::string capitals(std::string_view text) {
+    std::string result = blorvy::text::upper(text);
+    // The small letters from U+00E0 to U+00FE but U+00F7 are 0xC3 0xA0-0xBE; their capitals are 0x20 lower.
+    for (size_t i = 0; i + 1 < result.size(); ++i) {
+        const auto next = static_cast<unsigned char>(result[i + 1]);
+        if (static_cast<unsigned char>(result[i]) == 0xC3 && next >= 0xA0 && next <= 0xBE && next != 0xB7)
+            result[i + 1] = static_cast<char>(next - 0x20);
+    }
+    return result;
 }
 
 bool showsLesson() {
@@ -58,7 +72,7 @@ void LessonModeDisplay::update() {
     if (delay < 1 && !text.empty() && mVisit == scene::visit()) return;
     delay = 0;
     mVisit = scene::visit();
-    text = blorvy::text::upper(whereTheLearnerIs());
+    text = capitals(whereTheLearnerIs());
 }
 
 void LessonModeDisplay::onGui() {

@@ -68,6 +68,17 @@ TEST(PauseMenu, EscapeFreezesTheGameAndLoggingOutSavesAndReturnsToTheLearners) {
     EXPECT_THAT(run.report().missing, IsEmpty());
 }
 
+TEST(LessonDisplay, TellsASpanishLearnerWhereItIsInSpanish) {
+    autoplay::Run run({.untilLesson = 2, .language = "es"});
+    const std::pair<const char*, const char*> places[] = {{"movie_select_dog", "ELIGE TU PERRO"},
+                                                          {"assessment", "EVALUACIÓN"},
+                                                          {"ActivityBoard", "LECCIÓN 1 - LETRAS MAYÚSCULAS"}};
+    for (const auto& [scene, label] : places) {
+        ASSERT_TRUE(run.playUntilScene(scene, 600)) << scene;
+        EXPECT_TRUE(run.watchUntil([&] { return run.child().text(label).has_value(); }, 3)) << label;
+    }
+}
+
 TEST(OptionsWindow, SubtitlesAndVolumeOutlastARestart) {
     autoplay::Run run({.lesson = 3, .untilLesson = 4});
     ASSERT_NO_FATAL_FAILURE(openBareGame(run));
