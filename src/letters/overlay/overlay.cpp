@@ -58,6 +58,11 @@ Rect IA::area() {
     return Rect::around(kScreen.center(), Vec2(mScaleW, mScaleH) * 640.f);
 }
 
+Rect IA::paintedLetter() {
+    const IA* overlay = The.get();
+    return overlay && overlay->mPainter && !overlay->mPump ? overlay->mPainter->letterArea() : Rect{};
+}
+
 void IA::onCreate() {
     The = this;
     guiDepth = kGuiDepth;

@@ -37,6 +37,8 @@ public:
     static bool CanPumpLetter(Text mode, Text letter);
     /// The square on the screen that stands for the stroke tables' square.
     static Rect area();
+    /// Where the letter being painted stands, with room for the brush; empty while none is.
+    static Rect paintedLetter();
 
     IA();
     ~IA() override;

@@ -1,6 +1,7 @@
 #include "letters/overlay/painter.h"
 
 #include "coach/coach.h"
+#include "coach/subtitle.h"
 #include "engine/clock.h"
 #include "engine/gui.h"
 #include "engine/input.h"
@@ -93,8 +94,20 @@ void Painter::DrawCircle(Vec2 point, float size, Color color) const {
     gui::picture(Rect::around(point, Vec2(size)), AB::Load<Texture>("Interactive/CirclePic"), color);
 }
 
+Rect Painter::letterArea() const {
+    Vec2 low(kScreenWidth, kScreenHeight), high(0);
+    for (const letterInfo::Stroke& stroke : mStrokes)
+        for (const Vec2 point : stroke) {
+            low = glm::min(low, point);
+            high = glm::max(high, point);
+        }
+    if (mStrokes.empty()) return {};
+    return Rect{low.x, low.y, high.x - low.x, high.y - low.y}.inset(-kBrushSize / 2);
+}
+
 void Painter::draw() const {
     if (mStrokes.empty()) return;
+    Subtitle::keepClear(letterArea());
     const Rect area = IA::area();
     gui::picture({area.x, area.y, area.width, area.height * 0.95f}, AB::Load<Texture>("Interactive/bg_cover"));
 

@@ -17,7 +17,10 @@ public:
     /// Once a step while the game runs.
     void PaintLetter();
     bool isFinished() const { return mFinished; }
+    /// Draws it, and keeps the captions clear of it.
     void draw() const;
+    /// Around its strokes, with room for the brush.
+    Rect letterArea() const;
 
 private:
     bool paintsByItself();

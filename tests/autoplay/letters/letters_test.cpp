@@ -1,8 +1,10 @@
 #include "autoplay/frame/run.h"
 #include "buckets/bucket_data.h"
 #include "coach/music_player.h"
+#include "coach/subtitle.h"
 #include "curriculum/curriculum.h"
 #include "engine/scene.h"
+#include "engine/text.h"
 #include "flow/flags.h"
 #include "letters/overlay/overlay.h"
 #include "profile/pux_main.h"
@@ -43,6 +45,27 @@ TEST(Letters, ThreeRewardedCapitalsArePaintedPumpedAndSungAndLeadToTheRewardRoom
 
 // A game quit between two letters leaves the rest to a later visit. Only the reward room gives a painted letter its
 // trophy, and the group's later steps do not bring it back, so without the room the letters could never be done.
+// A Korean learner has captions: they name the letter that the coach names, and keep clear of the letter being traced,
+// also below the four lines with which a game begins.
+TEST(Letters, TheCaptionsNameThePaintedLetterAndKeepClearOfIt) {
+    autoplay::Run run({.lesson = 1, .scene = "MotionReading", .language = "ko"});
+    ASSERT_TRUE(run.enterScene());
+    int covered = 0, shown = 0;
+    run.afterStep = [&](double) {
+        const Rect letter = IA::paintedLetter(), captions = Subtitle::area();
+        if (letter.width <= 0 || captions.width <= 0) return;
+        ++shown;
+        covered += captions.overlaps(letter);
+    };
+    ASSERT_TRUE(run.playUntil([&] { return run.child().lastHeard("_instruction_03"); }));
+    ASSERT_TRUE(run.watchUntil([&] { return text::contains(Subtitle::GetLines(), "이 글자는 "); }, 3));
+    run.watch(1.5f);
+    EXPECT_GT(shown, 0);
+    EXPECT_EQ(covered, 0);
+    // "Beautiful! That is the letter j", and the next sentence on a line of its own.
+    EXPECT_THAT(Subtitle::GetLines(), testing::ContainsRegex("이 글자는 [a-z]($|\n)"));
+}
+
 TEST(Letters, LettersPaintedOverTwoVisitsStillGoToTheRewardRoomTogether) {
     autoplay::Run run({.lesson = 1, .scene = "draw_letter", .prepare = [] {
                            Curriculum::Start();
