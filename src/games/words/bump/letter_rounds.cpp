@@ -7,6 +7,8 @@
 #include "foundation/common.h"
 #include "games/words/bump/rounds.h"
 
+#include <utility>
+
 namespace blorvy::bump {
 namespace {
 
@@ -86,6 +88,7 @@ private:
         ball().mState = Ball::BubbleFading;
         board().SetText(mLetter, 1, 1, 1);
         mReading = gapIsWidened() ? 1 : 0;
+        mReadAny = false;
         mState = State::Complete;
     }
 
@@ -140,11 +143,13 @@ private:
         if (mReading == 2) {
             SuccessEffect(ball().position.x, ball().position.y);
             credit(mLetter);
-            sayItem(mLetter, Voice::Second);
+            // The landing has just named it: "a b c", not "a a b c", where no letter comes before it.
+            if (std::exchange(mReadAny, true)) sayItem(mLetter, Voice::Second);
             field.ballBob.start();
         } else if (Playfield::Marker& marker = field.markers[mReading - (mReading > 2)]; !marker.letter.empty()) {
             marker.bob.start();
             sayItem(marker.letter, Voice::Second);
+            mReadAny = true;
         }
         if (++mReading > (gapIsWidened() ? 3 : 4)) mState = State::RoundEnd;
     }
@@ -158,6 +163,7 @@ private:
 
     std::string mLetter;
     int mReading = 0;
+    bool mReadAny = false; ///< a letter of the row was read out before the ball's
 };
 
 } // namespace
