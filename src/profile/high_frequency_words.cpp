@@ -63,7 +63,8 @@ bool restoreTargets() {
 Words chooseTargets(const DataSet& lesson) {
     Words targets;
     for (const auto& word : Curriculum::GetWordsInThisHalf(lesson.mIsReinforcementLesson ? 3 : Curriculum::bookHalf))
-        if (!holds(lesson.WordsHFW, word) && DataSet::HFWlessons.contains(word) && holds(P::HFWNonMastered, word))
+        if (!holds(lesson.WordsHFW, word) && DataSet::HFWlessons.contains(word) && holds(P::HFWNonMastered, word) &&
+            !holds(targets, word)) // a word on several pages is one target
             targets.push_back(word);
 
     const Words& byFrequency = DataSet::highFrequencyWords;

@@ -115,6 +115,15 @@ TEST_F(Session, PractisesHighFrequencyWordsByDanceThenBlimp) {
     EXPECT_EQ(PlayerData::getHFWProgress(), 1);
 }
 
+// A lesson that reads the whole book meets "a" on two of its pages, and dances it once.
+TEST_F(Session, PractisesEachHighFrequencyWordOnce) {
+    begin(18);
+    ASSERT_THAT(PlayerData::HFWTargets, Contains("a"));
+    EXPECT_EQ(std::ranges::count(PlayerData::HFWTargets, "a"), 1);
+    ASSERT_TRUE(PlayerData::getHFWtask());
+    EXPECT_EQ(std::ranges::count(PlayerData::getHFWtask()->danceWords, "a"), 1);
+}
+
 TEST_F(Session, KeepsTheWordPracticeOfTheSecondBookHalf) {
     read(profile(15, 7, 6, R"([hfwtargets "15_2%5Eis%5E26%5Ea%5E0"])"));
     PlayerData::SetDataOnLogin();
