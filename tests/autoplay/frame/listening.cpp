@@ -131,6 +131,22 @@ bool isBlend(const std::string& words) {
     return count >= 2;
 }
 
+/// A word, a letter or a sound said alone, rather than a line, a title, a song, music or an effect.
+bool isSaidAlone(const auto& fragment) {
+    // "Yay!" is a cheer.
+    return !fragment.words.empty() && fragment.words.find(' ') == std::string::npos &&
+           std::string_view(".,!?").find(fragment.words.back()) == std::string_view::npos &&
+           !fragment.words.starts_with("(sung)") && !text::contains(fragment.path, "music/") &&
+           !text::contains(fragment.path, "/fx/");
+}
+
+/// What a caption is found by: the file name, and the folder of a letter's sound, which shares it with the name.
+std::string captionKeyOf(std::string_view path) {
+    const std::string lower = text::lower(path);
+    const std::string name = lower.substr(lower.rfind('/') + 1);
+    return text::contains(lower, "lettersounds/") ? "lettersounds/" + name : name;
+}
+
 /// The sentence's words before the fragment, from the last full stop on, in lower case.
 std::string openingBefore(const std::string& text) {
     const size_t stop = text.find_last_of(".!?");
@@ -139,8 +155,18 @@ std::string openingBefore(const std::string& text) {
 
 } // namespace
 
-Listening::Listening(std::set<std::pair<std::string, std::string>> opposites, std::set<std::string> parts)
-    : mOpposites(std::move(opposites)), mParts(std::move(parts)) {}
+Listening::Listening(std::set<std::pair<std::string, std::string>> opposites, std::set<std::string> parts,
+                     std::set<std::string> captioned)
+    : mOpposites(std::move(opposites)), mParts(std::move(parts)), mCaptioned(std::move(captioned)) {}
+
+std::set<std::string> Listening::bakedCaptions() {
+    std::set<std::string> captioned;
+    for (const char* file : {"voContent", "voContentKR"})
+        for (const std::string& line : text::lines(assets::findText(file).value_or("")))
+            if (const size_t mark = line.find('^'); mark != line.npos)
+                captioned.insert(captionKeyOf(line.substr(0, mark)));
+    return captioned;
+}
 
 std::set<std::string> Listening::bakedParts() {
     static constexpr std::string_view kPartFamilies[] = {"first_syllables", "first_syllables_sgc", "second_syllables",
@@ -219,7 +245,7 @@ void Listening::add(const Heard& clip, double lastTouch) {
     if (!mSentence.empty() && goesOn(clip) &&
         std::string_view(".!?").find(mSentence.back().words.back()) != std::string_view::npos)
         note("a sentence cut in two", textOf(mSentence) + " [then] " + clip.words);
-    mSentence.push_back({clip.path, clip.words, clip.start, clip.end});
+    mSentence.push_back({clip.path, clip.words, clip.start, clip.end, lastTouch});
     mLastEnd = clip.end;
 }
 
@@ -247,6 +273,8 @@ void Listening::close() {
     const bool touched = mTouchedDuring || mLastTouch > last.start - kTouchReach;
     if (isLine(last) && endsInLead(last.words) && !touched) note("a sentence left unfinished", textOf(mSentence));
     checkSentence(mSentence);
+    checkSaidTwice(mSentence);
+    checkCaptions(mSentence);
     mSentence.clear();
     mTouchedDuring = false;
 }
@@ -356,9 +384,44 @@ void Listening::closeDialog() {
     mDialog.reset();
 }
 
+void Listening::checkSaidTwice(const std::vector<Fragment>& sentence) {
+    // A list of words with one of them said twice: "cone cone nose nose". A word said slowly and then at its speed
+    // is said once, and one said again while the child plays, as a ball bounces or lands on it, is an answer to the
+    // child. A sound is practised over and over, and a book's words are read as its sentences run: "Mom lifts Dot.
+    // Dot pats the dog."
+    const auto isWord = [](const Fragment& fragment) {
+        return isSaidAlone(fragment) && !fragment.words.starts_with('/') && !fragment.path.starts_with("viru/") &&
+               !fragment.path.ends_with("_long");
+    };
+    for (size_t first = 0, end = 0; first < sentence.size(); first = std::max(end, first + 1)) {
+        std::set<std::string> words;
+        for (end = first; end < sentence.size() && isWord(sentence[end]); ++end)
+            words.insert(text::lower(sentence[end].words));
+        // A ball that names its word at each bounce says no list.
+        if (end - first < 3 || words.size() < 2) continue;
+        for (size_t i = first + 1; i < end; ++i)
+            if (text::lower(sentence[i - 1].words) == text::lower(sentence[i].words) &&
+                sentence[i].lastTouch < sentence[first].start - kTouchReach)
+                return note("a word said twice in a row", textOf(sentence));
+    }
+}
+
+void Listening::checkCaptions(const std::vector<Fragment>& sentence) {
+    // "- Find the letter", and no letter: the letter that the line leads up to has no caption of its own. A word in
+    // the home language gives the meaning of the word captioned before it.
+    if (mCaptioned.empty()) return;
+    for (size_t i = 1; i < sentence.size(); ++i) {
+        const Fragment &lead = sentence[i - 1], &word = sentence[i];
+        if (isLine(lead) && endsInLead(lead.words) && isSaidAlone(word) && !isHomeLanguageClip(word.path) &&
+            mCaptioned.contains(captionKeyOf(lead.path)) && !mCaptioned.contains(captionKeyOf(word.path)))
+            note("a caption that leaves out what its clip says", textOf(sentence) + " [" + word.path + "]");
+    }
+}
+
 void Listening::checkRepeats(const std::string& path, const std::string& line, double at) {
-    // What the games say for every item won, painted, pumped or shaken, for every wrong answer or item given up, and
-    // at the end of every game, by clip in any language; and the lines of the teaching pages that each word repeats.
+    // What the games say for every item won, painted, pumped or shaken, for every wrong answer or item given up,
+    // and at the end of every game, by clip in any language; and the lines of the teaching pages that each word
+    // repeats.
     static const std::set<std::string, std::less<>> kSaidForEachItem = {"won_a_coin",
                                                                         "can_you_pop",
                                                                         "can_you_pop2",

@@ -11,13 +11,16 @@ namespace blorvy::autoplay {
 /// Listens as a teacher would, and notes every sentence that a teacher would correct: one cut short or run into the
 /// next, a false pairing of opposites, a part of a word called a sound, a prompt that asks for a word in the
 /// home language, a line said over and over, a welcome back to one who never left, a line in another language than
-/// the learner's, a prompt after the time is up, a question on the screen that is never said, and a blend called a
-/// sound.
+/// the learner's, a prompt after the time is up, a question on the screen that is never said, a blend called a
+/// sound, a word said twice in a row in a list, and a caption that leaves out the letter, word or title that its
+/// sentence goes on to.
 class Listening {
 public:
     /// `opposites` holds each true pair of opposites, both ways round; `parts` the syllables, roots, beginnings and
-    /// endings that are more than one sound.
-    Listening(std::set<std::pair<std::string, std::string>> opposites, std::set<std::string> parts);
+    /// endings that are more than one sound; `captioned` the file names of the clips that have a caption, in lower
+    /// case (none: captions are not listened for).
+    Listening(std::set<std::pair<std::string, std::string>> opposites, std::set<std::string> parts,
+              std::set<std::string> captioned = {});
 
     /// `lastTouch` is when the child last touched the screen or pressed a key: what a child cuts short is not a fault,
     /// also when its touch ends the scene, as a skip does.
@@ -45,11 +48,14 @@ public:
     static std::set<std::pair<std::string, std::string>> bakedOpposites();
     /// The parts of words that the baked word families list.
     static std::set<std::string> bakedParts();
+    /// The clips that the baked captions of either language name.
+    static std::set<std::string> bakedCaptions();
 
 private:
     struct Fragment {
         std::string path, words;
         double start = 0, end = 0;
+        double lastTouch = -1e9; ///< when it began
     };
 
     void close();
@@ -60,11 +66,13 @@ private:
     void checkAfterTimeUp(const Heard& clip, double lastTouch);
     void checkBlend(const std::vector<Fragment>& sentence, size_t i, const std::string& whole);
     void closeDialog();
+    void checkSaidTwice(const std::vector<Fragment>& sentence);
+    void checkCaptions(const std::vector<Fragment>& sentence);
     void note(const std::string& kind, const std::string& what);
     std::string textOf(const std::vector<Fragment>& fragments) const;
 
     std::set<std::pair<std::string, std::string>> mOpposites;
-    std::set<std::string> mParts;
+    std::set<std::string> mParts, mCaptioned;
     std::vector<Fragment> mSentence;
     double mLastEnd = -1, mLastTouch = -1e9;
     bool mTouchedDuring = false, mWelcomedBack = false;

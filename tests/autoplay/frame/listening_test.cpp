@@ -14,11 +14,17 @@ struct Said {
     std::string words;
     double start, length;
     std::string path = "sfx/coach/line";
+    bool captioned = true;
 };
 
 /// `skipAt` is a touch after the last clip began, which ends the scene.
 std::vector<std::string> faultsHeard(const std::vector<Said>& clips, double lastTouch = -1e9, double skipAt = -1e9) {
-    Listening listening({{"hot", "cold"}, {"cold", "hot"}}, {"fid", "gle", "less", "camp"});
+    std::set<std::string> captioned;
+    for (const Said& clip : clips)
+        if (clip.captioned)
+            captioned.insert((clip.path.find("lettersounds/") != std::string::npos ? "lettersounds/" : "") +
+                             clip.path.substr(clip.path.rfind('/') + 1));
+    Listening listening({{"hot", "cold"}, {"cold", "hot"}}, {"fid", "gle", "less", "camp"}, captioned);
     listening.beginScene("Snowboard (lesson 5, rhyme)");
     for (const Said& clip : clips)
         listening.add({clip.path, clip.words, clip.start, clip.start + clip.length}, lastTouch);
@@ -67,6 +73,21 @@ TEST(Listening, NotesWhatATeacherWouldCorrect) {
         {{{"¡Aquí estamos otra vez en la piscina!", 0, 2, "sfx_es/coach/line"},
           {"¡Aquí estamos otra vez en la piscina!", 900, 2, "sfx_es/coach/line"}},
          "a welcome back said again in one sitting"},
+        {{{"cone", 0, 0.5, "sfx/coach/coachwords/cwords_cone"},
+          {"cone", 0.6, 0.5, "sfx/coach/coachwords/cwords_cone"},
+          {"nose", 1.2, 0.5, "sfx/coach/coachwords/cwords_nose"}},
+         "a word said twice in a row"},
+        {{{"All of these words end with", 0, 1.5},
+          {"ugged", 1.6, 0.5, "sfx/coach/lettersounds/c_ugged"},
+          {"hugged", 2.2, 0.5, "sfx/coach/coachwords/cwords_hugged"},
+          {"abrazó", 2.8, 0.5, "sfx_es/coach/coachwords/cwords_hugged"},
+          {"lugged", 3.4, 0.5, "sfx/coach/coachwords/cwords_lugged"},
+          {"lugged", 4, 0.5, "sfx/coach/coachwords/cwords_lugged"}},
+         "a word said twice in a row"},
+        {{{"Find the letter", 0, 1}, {"b", 1.1, 0.4, "sfx/coach/letternames/m_b", false}},
+         "a caption that leaves out what its clip says"},
+        {{{"Beautiful! That is the letter", 0, 2}, {"a", 2.1, 0.4, "sfx/c_a", false}, {"Can you pop it?", 2.6, 1}},
+         "a caption that leaves out what its clip says"},
     };
     for (const auto& [clips, kind] : cases)
         EXPECT_THAT(faultsHeard(clips), ElementsAre(HasSubstr("Snowboard: " + kind))) << kind;
@@ -236,6 +257,22 @@ TEST(Listening, LetsWholeAndTrueSentencesPass) {
         {{"I will say a word, and you find its parts, one at a time.", 0, 3},
          {"Now find the ending that says", 10, 1.5},
          {"ing", 11.6, 0.4, "sfx/coach/lettersounds/m_ing"}},
+        // Said slowly, then at its speed; a word in the home language after its caption, which has none of its own.
+        {{"/k/ /ow/ /n/", 0, 1.5},
+         {"cone", 1.6, 0.8, "sfx/coach/quovwords/mwords_cone_long"},
+         {"cone", 2.5, 0.5, "sfx/coach/quovwords/mwords_cone"}},
+        {{"Find the word for", 0, 1},
+         {"cone", 1.1, 0.5, "sfx/coach/coachwords/cwords_cone"},
+         {"원뿔", 1.7, 0.5, "sfx_kr/coach/coachwords/cwords_cone", false}},
+        // The ball names its word as it bounces, straight after the prompt; the story reads its sentences on.
+        {{"Find the word", 0, 1},
+         {"farm", 1.1, 0.5, "sfx/coach/quovwords/mwords_farm"},
+         {"farm", 1.7, 0.5, "sfx/coach/coachwords/cwords_farm"},
+         {"farm", 2.3, 0.5, "sfx/coach/coachwords/cwords_farm"}},
+        {{"Mom", 0, 0.4, "viru/tot/words/mom"},
+         {"lifts", 0.5, 0.4, "viru/tot/words/lifts"},
+         {"Dot", 1, 0.4, "viru/tot/words/dot"},
+         {"Dot", 1.5, 0.4, "viru/tot/words/dot"}},
     };
     for (const auto& clips : cases) EXPECT_THAT(faultsHeard(clips), IsEmpty()) << clips.front().words;
 }
@@ -278,6 +315,15 @@ TEST(Listening, NotesALineSaidEightTimesInTwoMinutes) {
     EXPECT_THAT(faultsHeard(now_and_then, kJustTouched), IsEmpty());
     // A reminder to a child who does nothing is the child's doing.
     EXPECT_THAT(faultsHeard(often), IsEmpty());
+}
+
+TEST(Listening, LetsTheChildHearAgainWhatItTouched) {
+    // The letter that the child touched is said back to it.
+    EXPECT_THAT(faultsHeard({{"Find the letter", 0, 1},
+                             {"b", 1.1, 0.4, "sfx/coach/letternames/c_b"},
+                             {"b", 1.8, 0.4, "sfx/coach/letternames/m_b"}},
+                            1.6),
+                IsEmpty());
 }
 
 } // namespace

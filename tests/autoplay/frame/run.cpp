@@ -177,7 +177,7 @@ public:
     const Options options;
     Child child;
     Report report;
-    Listening listening{Listening::bakedOpposites(), Listening::bakedParts()};
+    Listening listening{Listening::bakedOpposites(), Listening::bakedParts(), Listening::bakedCaptions()};
     std::vector<std::string> clips;
     std::optional<test::TemporaryFolder> mFreshData;
     std::optional<accounts::AccountStore> store;
