@@ -4,7 +4,9 @@
 #include "coach/hud.h"
 #include "curriculum/curriculum.h"
 #include "engine/gui.h"
+#include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/text.h"
 #include "foundation/basics.h"
 #include "games/words/vocab_overlay/activity.h"
 #include "profile/prefs.h"
@@ -26,6 +28,7 @@ vocab::Activity* VocabMode::begin() {
 
 bool VocabMode::StartWarmup(const Words& words) {
     if (vocab::Activity* activity = begin()) {
+        log::info("StatWarmup() {}", text::join(words, " "));
         activity->warmup = true;
         activity->play(vocab::Activity::Mode::Warmup, words);
     }
@@ -33,7 +36,10 @@ bool VocabMode::StartWarmup(const Words& words) {
 }
 
 bool VocabMode::StartWordPop(const Words& words) {
-    if (vocab::Activity* activity = begin()) activity->play(vocab::Activity::Mode::WordPop, words);
+    if (vocab::Activity* activity = begin()) {
+        log::info("StatWordpop() {}", text::join(words, " "));
+        activity->play(vocab::Activity::Mode::WordPop, words);
+    }
     return isPlaying;
 }
 

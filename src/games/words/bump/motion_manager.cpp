@@ -5,6 +5,7 @@
 #include "coach/subtitle.h"
 #include "curriculum/curriculum_holder.h"
 #include "engine/gui.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "flow/settings.h"
@@ -57,6 +58,26 @@ void loadTargets() {
     curriculum.Mode = PuxMain::GetActualLessonModeString(PuxMain::GetLesson());
     curriculum.SetCurrentDataSet();
     curriculum.CheckFreePlay();
+}
+
+const char* roundStateName(bump::Rounds::State state) {
+    using State = bump::Rounds::State;
+    switch (state) {
+    case State::Next: return "next";
+    case State::Announce: return "announce";
+    case State::Launch: return "launch";
+    case State::Blimps: return "blimps";
+    case State::Falling: return "falling";
+    case State::Wrong: return "wrong";
+    case State::Leaving: return "leaving";
+    case State::Landed: return "landed";
+    case State::Complete: return "complete";
+    case State::RoundEnd: return "roundend";
+    case State::Summary: return "summary";
+    case State::Finish: return "finish";
+    case State::Over: return "over";
+    }
+    return "?";
 }
 
 } // namespace
@@ -185,6 +206,7 @@ void MotionManager::playRounds() {
         mRounds->step();
         if (mRounds->mState < RoundState::Finish && mRounds->endsAtTimeout() && ScoreBoard::The->IsTimeout())
             mRounds->timeOut();
+        if (before != mRounds->mState) log::info("**** GameState {}", roundStateName(mRounds->mState));
     }
     if (mRounds->mState == RoundState::Over && !Coach::isBusy()) EndGame();
 }

@@ -6,6 +6,7 @@
 #include "curriculum/curriculum.h"
 #include "engine/assets.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "foundation/common.h"
 #include "foundation/locale.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace blorvy::vocab {
 namespace {
@@ -47,6 +49,21 @@ bool menuBalloon(Rect rect, std::string_view picture, std::string_view name) {
 
 } // namespace
 
+const char* Activity::stateName(State state) {
+    switch (state) {
+    case State::Menu: return "menu";
+    case State::Init: return "init";
+    case State::WaitForPlayer: return "waitforplayer";
+    case State::Puzzle: return "puzzle";
+    case State::ShowBookPage: return "showbookpage";
+    case State::WaitForBubble: return "waitforbubble";
+    case State::Wait: return "wait";
+    case State::Next: return "next";
+    case State::Finish: return "finish";
+    }
+    return "?";
+}
+
 void Activity::play(Mode kind, const Words& list) {
     mode = kind;
     mWordsLeft = distinct(list);
@@ -60,6 +77,7 @@ Words Activity::getStoryWordsList() const {
 }
 
 void Activity::update() {
+    if (std::exchange(last, state) != state) log::info("state = {}", stateName(state));
     mPage.update();
     if (Common::IsPaused()) return;
     mMachine.update();

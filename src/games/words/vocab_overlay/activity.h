@@ -24,6 +24,7 @@ public:
 
 private:
     enum class State { Menu, Init, WaitForPlayer, Puzzle, ShowBookPage, WaitForBubble, Wait, Next, Finish };
+    static const char* stateName(State state);
 
     void SayHowToPlay();
     void startRound();
@@ -38,6 +39,7 @@ private:
     Words getStoryWordsList() const;
 
     State state = State::Menu;
+    State last = State::Menu; ///< as last logged
     Mode mode = Mode::Warmup;
     Words mWordsLeft;
     std::vector<Baloon> baloonList; ///< three for each word, in the order of their faces
