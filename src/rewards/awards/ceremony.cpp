@@ -3,6 +3,7 @@
 #include "curriculum/curriculum.h"
 #include "engine/animation.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "flow/flags.h"
@@ -186,8 +187,12 @@ void Award_triggers::MovieOver2() {
     if (!std::exchange(ActivityBoardFlags::mRewRoomEnabled, true)) Prefs::SetInt("RewRoomEnabled", 1);
 
     Curriculum& curriculum = *Curriculum::The;
+    log::info("The award ceremony marks {} items rewarded", mWonFull.size());
     curriculum.SetRewarded();
-    if (hasLetters(mWonMode) && Curriculum::NeedToPaintLetters()) return Common::ChangeScene("movie_trans_paint");
+    if (hasLetters(mWonMode) && Curriculum::NeedToPaintLetters()) {
+        log::info("The ceremony goes on to painting the {} letters", mWonFull.size());
+        return Common::ChangeScene("movie_trans_paint");
+    }
     if (!curriculum.IsModeLearned() || curriculum.Mode == "rhyme") return curriculum.Transition();
     RewardRoomFlags::isLessoncheck = false;
     Common::ChangeScene("Rewardroom");

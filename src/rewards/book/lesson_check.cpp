@@ -105,7 +105,11 @@ void RRBook::judge(const std::string& tapped) {
 
 void RRBook::finishCheck() {
     Prefs::SetString("lcrec", "0.0");
-    if (mayRecord() && MicRecorder::HasMicrophone()) return Common::ChangeScene("Recording_fgc");
+    if (mayRecord() && MicRecorder::HasMicrophone()) {
+        log::info("The lesson check of lesson {} is done; the child reads the story aloud next", PuxMain::GetLesson());
+        return Common::ChangeScene("Recording_fgc");
+    }
+    log::info("The lesson check of lesson {} is done and recorded", PuxMain::GetLesson());
     Curriculum::The->Increase("", "lessoncheck");
     Remediation::AskForList();
     enter(State_WaitForList, kListPatience);

@@ -5,6 +5,7 @@
 #include "engine/animation.h"
 #include "engine/clock.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "flow/flags.h"
@@ -163,6 +164,10 @@ void RRBook::CloseBook() {
 }
 
 void RRBook::enter(State state, float seconds) {
+    static constexpr const char* kNames[] = {
+        "", "WaitforStart",  "ToTable", "ReadTitle", "OpenBook", "ReadPage",    "StartPlay", "Play",
+        "", "StartNextPage", "Pageing", "CloseBook", "ToOrigin", "WaitForList", "ListDone"};
+    if (state != mState) log::info("The reward book goes to {} on page {}", kNames[state], mActPage);
     mState = state;
     mCnt = seconds;
     mTitleCnt = 0;

@@ -9,7 +9,9 @@
 #include "curriculum/curriculum_holder.h"
 #include "engine/animation.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/text.h"
 #include "flow/settings.h"
 #include "foundation/basics.h"
 #include "foundation/movers.h"
@@ -69,6 +71,10 @@ void rewardroom::start() {
 
     mDVDSensor = scene::find("DVDSensor");
     removeDVD = !isDvdEarned();
+    if (removeDVD)
+        log::info("The story's DVD and the trophy are hidden: not earned yet");
+    else
+        log::info("The story's DVD is earned");
     for (const char* prize : {"DVDSensor", "trophy"})
         if (Node* found = scene::find(prize)) found->setActive(!removeDVD);
 
@@ -78,6 +84,7 @@ void rewardroom::start() {
         goOn(DogShow::Reading);
     }
     const std::vector<std::string> inBackPack = EarnedShow::inBackPack();
+    if (!inBackPack.empty()) log::info("The backpack holds {}", text::join(inBackPack, ", "));
     mBook->turnpageVisible = inBackPack.empty();
     if (!inBackPack.empty()) {
         playMovieEnabled = false;
