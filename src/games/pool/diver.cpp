@@ -4,6 +4,7 @@
 #include "engine/camera.h"
 #include "engine/clock.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "foundation/answer_mark.h"
@@ -45,6 +46,10 @@ bool Diver::isFrozen() const {
 }
 
 void Diver::update() {
+    if (prevstate != State.current()) {
+        prevstate = std::string(State.current());
+        log::info("PoolPux State:{}", prevstate);
+    }
     if (isFrozen()) return;
     if (input::pressed() && takesTaps()) takeTap();
     if (auto* label = node().get<PuxName>()) label->visible = mHips->position().y > 0 && !label->ownerName.empty();

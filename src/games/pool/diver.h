@@ -58,6 +58,7 @@ protected:
 
     Handle<PoolSet> mSet;
     Handle<Animation> mAnimation;
+    std::string prevstate; ///< as last logged
 
 private:
     void takeTap();

@@ -5,9 +5,12 @@
 #include "curriculum/curriculum.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/node.h"
 #include "engine/random.h"
 #include "foundation/geometry.h"
+
+#include <utility>
 
 namespace blorvy {
 namespace {
@@ -22,6 +25,17 @@ constexpr float kTiltDegrees = 3.5f, kBobHeight = 0.035f;
 constexpr float kCapitalSize = 0.5f, kOtherSize = 0.75f;
 
 } // namespace
+
+const char* FloatingLetter::stateName(State state) {
+    switch (state) {
+    case State::SwimUp: return "swimup";
+    case State::Floating: return "floating";
+    case State::FadeOut: return "fadeout";
+    case State::FlyingUp: return "flyingup";
+    case State::FlyingUpEnd: return "flyingupend";
+    }
+    return "?";
+}
 
 void FloatingLetter::onCreate() {
     node().tag = "letter";
@@ -82,6 +96,7 @@ void FloatingLetter::onMessage(const Message& message) {
 }
 
 void FloatingLetter::update() {
+    if (std::exchange(prevstate, mState) != mState) log::info("Floatingletter State:{}", stateName(mState));
     // Its print, that is: the foam around it may be covered.
     if (Node* print = node().find("print"); print && isAfloat() && !mHidden) Subtitle::keepClear(*print);
     switch (mState) {

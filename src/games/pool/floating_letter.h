@@ -42,6 +42,7 @@ public:
 
 private:
     enum class State { SwimUp, Floating, FadeOut, FlyingUp, FlyingUpEnd };
+    static const char* stateName(State state);
 
     void begin(State state);
     void rise();
@@ -53,6 +54,7 @@ private:
     void setAlpha(float alpha);
 
     State mState = State::SwimUp;
+    std::optional<State> prevstate; ///< as last logged
     float StartTime = 0, FreqX = 1, FreqY = 1;
     Vec3 mHome{0}, mStartPosition{0};
     Vec3 BaseScale{1};

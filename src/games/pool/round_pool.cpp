@@ -8,7 +8,10 @@
 #include "curriculum/qz_consts.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "rounds/quest_manager.h"
+
+#include <utility>
 
 namespace blorvy {
 namespace {
@@ -60,7 +63,19 @@ void PoolNew::onDestroy() {
     Subtitle::inGame = false;
 }
 
+const char* PoolNew::stateName(State state) {
+    switch (state) {
+    case State::RoundInit: return "ROUNDINIT";
+    case State::Interactive: return "INTERACTIVE";
+    case State::InteractiveWait: return "INTERACTIVEWAIT";
+    case State::WaitForCloudEnd: return "WAITFORCLOUDEND";
+    case State::WaitForAction: return "WAITFORACTION";
+    }
+    return "?";
+}
+
 void PoolNew::UpdateGame() {
+    if (std::exchange(mPrevGameState, mGameState) != mGameState) log::info("**** GameState {}", stateName(mGameState));
     ScoreBoard::The->enabledCloud = mGameState == State::Interactive;
     switch (mGameState) {
     case State::RoundInit:
@@ -118,6 +133,7 @@ void PoolNew::interrupt(State wait) {
 }
 
 void PoolNew::OnQuestManagerEvent(const std::string& event) {
+    log::info("OnQuestManagerEvent {}", event);
     using Event = QuestEvents;
     if (event == "cloudclick" || event == "waitforactionbegin") {
         interrupt(event == "cloudclick" ? State::WaitForCloudEnd : State::WaitForAction);

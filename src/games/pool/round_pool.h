@@ -3,6 +3,8 @@
 #include "games/pool/diver.h"
 #include "games/race/round_game.h"
 
+#include <optional>
+
 namespace blorvy {
 
 class PoolNew;
@@ -52,6 +54,7 @@ private:
         WaitForCloudEnd,
         WaitForAction
     };
+    static const char* stateName(State state);
 
     void UpdateGame() override;
     void OnQuestManagerEvent(const std::string& event) override;
@@ -62,7 +65,8 @@ private:
 
     Handle<PoolPuxNew> Pux;
     State mGameState = State::RoundInit, mNextGameState = State::RoundInit;
-    float mDelayTime = 0; ///< of silence, until the coach asks again
+    std::optional<State> mPrevGameState; ///< as last logged
+    float mDelayTime = 0;                ///< of silence, until the coach asks again
 };
 
 } // namespace blorvy
