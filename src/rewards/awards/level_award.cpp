@@ -2,6 +2,7 @@
 
 #include "curriculum/dataset.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "flow/flags.h"
 #include "foundation/assets.h"
@@ -71,6 +72,10 @@ void playLevelAward() {
     const Film& film = scene::spawn<Film>(std::move(script));
 
     const int level = std::clamp(DataSet::ofLesson(PuxMain::GetLesson()).CurriculumLevel, 1, 11);
+    if (graduated)
+        log::info("The level award film gives the cup of level {}, then goes to the activity board", level);
+    else
+        log::info("The level award film gives the story's book and DVD, then goes to the reward room");
     film.actor("XXkokarda2").materials.at(0).texture = AB::Load<Texture>(fmt::format("cup_kokarda_lvl{}", level));
     film.actor("cup_lvl3").setActive(graduated);
 }

@@ -122,7 +122,13 @@ void EarnedShow::runPage() {
         }
         mSniffMan.Clear();
         mBook->SetTurnPageSpeed(4);
-        return isPastFirstHalf(mBook->GetActPage()) ? mBook->CloseBook() : mBook->GoNextPage();
+        if (isPastFirstHalf(mBook->GetActPage())) {
+            log::info("Nothing flies onto page {}, past the half of the book played: the book closes",
+                      mBook->GetActPage());
+            return mBook->CloseBook();
+        }
+        log::info("Nothing flies onto page {}: it is skipped", mBook->GetActPage());
+        return mBook->GoNextPage();
     case Phase::Flying:
         if (!mSniffMan.IsEmpty() || (mLinger -= Time::delta()) > 0) return;
         mBook->GoNextPage();

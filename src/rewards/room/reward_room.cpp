@@ -129,6 +129,9 @@ void rewardroom::update() {
 }
 
 void rewardroom::goOn(DogShow step, std::string_view dogClip) {
+    static constexpr const char* kSteps[] = {"",         "Reading",  "Closing",  "Telling", "Resting",
+                                             "Watching", "Praising", "Flipping", "Sitting", "Ending"};
+    log::info("The dog's show goes to {}", kSteps[static_cast<int>(step)]);
     mMovieMode = step;
     mMovieCnt = 0;
     if (dog && !dogClip.empty()) dog->animation().crossFade(dogClip);
