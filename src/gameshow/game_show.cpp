@@ -15,6 +15,8 @@
 #include "server/content_loader.h"
 #include "server/session.h"
 
+#include <fmt/core.h>
+
 namespace blorvy {
 namespace {
 
@@ -50,6 +52,11 @@ void GameShow::onDestroy() {
 
 void GameShow::update() {
     mWasPaused = Common::IsPaused();
+    if (state != laststate) {
+        static constexpr const char* kNames[] = {"initscene", "init", "showhost", "start", "play", "stop", "end"};
+        Common::Log(std::string("GameShow state = ") + kNames[static_cast<int>(state)]);
+        laststate = state;
+    }
     switch (state) {
     case State::InitScene:
         SetCamera(kFarShot, 0);
@@ -97,6 +104,8 @@ void GameShow::startStory() {
     }
     progress_currentkey = QuizSave::keyOf(forced, PuxMain::GetLesson(), selectedStory);
     progress = mSave.ReadProgress(progress_currentkey);
+    Common::LogWarning(fmt::format(" progress = {} page {} of story state {}", progress_currentkey, progress.page,
+                                   progress.storystate));
     const bool resumes = QuizPlayer::canResume(*story, progress);
     if (resumes) {
         cutIntroShort(1);

@@ -5,6 +5,8 @@
 #include "gameshow/quiz_player.h"
 #include "gameshow/reading_head.h"
 
+#include <optional>
+
 namespace blorvy {
 
 class SGSDisplay;
@@ -20,7 +22,8 @@ public:
     static constexpr int kContestants = 3, kChild = 1;
 
     State state = State::InitScene;
-    bool forced = false; ///< the show is a step of the course, not a reward
+    std::optional<State> laststate; ///< the last one that was logged
+    bool forced = false;            ///< the show is a step of the course, not a reward
     bool jumpenabled = true, skipVisible = false;
     Handle<Node> host;
     std::array<Handle<Node>, kContestants> puxes;

@@ -67,6 +67,11 @@ void QuizPlayer::player() {
         if (talkerpux >= 0) updatePuxes("st_10");
     }
 
+    if (state != laststate) {
+        static constexpr const char* kNames[] = {"Init", "Play", "Click", "End", "Over"};
+        Common::Log(fmt::format("QuizPlayer state = {} on page {}", kNames[static_cast<int>(state)], page));
+        laststate = state;
+    }
     switch (state) {
     case State::Init: beginPage(); break;
     case State::Play: play(); break;

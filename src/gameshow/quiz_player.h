@@ -135,8 +135,8 @@ private:
     GameShow& qmain;
     std::shared_ptr<const QuizStory> story;
     bool CLICKMODE; ///< English is new to the learner, who taps some words before each page is read
-    State state = State::Init;
-    float elapsedTime = 0; ///< stands still while the game is paused
+    State state = State::Init, laststate = State::Over; ///< the last one that was logged
+    float elapsedTime = 0;                              ///< stands still while the game is paused
 
     size_t page = 0, cmd = 0; ///< the page string, and its next segment
     Fields pagetext;
@@ -161,7 +161,7 @@ private:
 
     size_t questionCounter = 0;
     std::vector<Question> pageQuestions;
-    QState qstate = QState::None;
+    QState qstate = QState::None, lastqstate = QState::None; ///< the last one that was logged
     std::string questiontimer, exclusivesound, currentanswer;
     std::optional<Question::Answer> goodanswer;
     int goodanswers = 0, warnindex = 0, answerpux = -1, aianswerpux = -1;

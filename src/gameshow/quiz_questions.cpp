@@ -50,6 +50,13 @@ void QuizPlayer::startQuestion() {
 }
 
 QuizPlayer::Outcome QuizPlayer::processQuestion() {
+    if (qstate != lastqstate) {
+        static constexpr const char* kNames[] = {"none",         "init",         "question",   "listanswers",
+                                                 "listanswers2", "waitanswer",   "goodanswer", "goodanswer2",
+                                                 "wronganswer",  "wronganswer2", "end"};
+        Common::Log(fmt::format("The question goes to {}", kNames[static_cast<int>(qstate)]));
+        lastqstate = qstate;
+    }
     switch (qstate) {
     case QState::Init:
         answerpux = aianswerpux = -1;
