@@ -6,7 +6,8 @@
 For each build: the parent's sign-in while wrong passwords come from 249 addresses and just after they stop, the
 sign-ins a second that the server answers when many clients sign in at once, a save of 320 KB sent at 50 KB/s while
 2,500 idle connections from 25 addresses crowd the server past its bound, and the game's first picture with an
-accounts.db of 800 MB that the last run closed cleanly (its pages in the system's cache, as just written). The first
+accounts.db of 800 MB of learning events that the last run closed cleanly (its pages in the system's cache, as just
+written), beside one that is new. The first
 picture needs a display: run it under xvfb-run. Each figure has the machine's load
 (/proc/loadavg) beside it, since a busy machine slows every figure.
 """
@@ -103,15 +104,18 @@ def slow_save_in_a_flood(server):
 
 
 def large_accounts(folder, program):
-    """A data folder whose accounts.db holds LARGE_MEGABYTES of recordings, as a recording classroom's after a year."""
+    """A data folder whose accounts.db holds about LARGE_MEGABYTES of learning events, of 2 KB each."""
     data = folder / "large"
     subprocess.run([program, "--data", str(data), "add-account", crowd_test.EMAIL], input=crowd_test.PASSWORD,
                    text=True, check=True)
     subprocess.run([program, "--data", str(data), "add-learner", crowd_test.EMAIL, "Sam"], check=True)
-    with sqlite3.connect(data / "accounts.db") as database:
-        megabyte = bytes(range(256)) * 4096
-        database.executemany("INSERT INTO recordings VALUES (1, ?, ?)",
-                             ((f"lesson{i}_q1", megabyte) for i in range(LARGE_MEGABYTES)))
+    database = sqlite3.connect(data / "accounts.db")
+    details = '{"a":"' + "x" * 1900 + '"}'
+    database.executemany("INSERT INTO events (learner, timestamp, type, details, fingerprint) "
+                         "VALUES (1, ?, 'PUX_INFO', ?, ?)",
+                         ((i, details, f"{i:016x}") for i in range(LARGE_MEGABYTES * 500)))
+    database.commit()
+    database.close()
     return data
 
 
@@ -120,6 +124,8 @@ def first_picture(build, large, folder):
     data = folder / "picture"
     shutil.rmtree(data, ignore_errors=True)
     shutil.copytree(large, data)
+    os.sync()  # so that the copy's writing does not slow the start
+    time.sleep(1)
     log = folder / "picture.log"
     with open(log, "wb") as output:
         game = subprocess.Popen([Path(build) / "blorvy", "--data", str(data)], stdout=output, stderr=output,
