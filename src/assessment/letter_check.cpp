@@ -3,6 +3,7 @@
 #include "coach/coach.h"
 #include "curriculum/curriculum.h"
 #include "curriculum/tables.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/text.h"
 #include "foundation/basics.h"
@@ -112,6 +113,8 @@ void LetterCheck::answered(bool right) {
 }
 
 void LetterCheck::finish() {
+    log::info("The letter check of lesson {} is completed with {} right and {} wrong", mLesson, RightAnswers,
+              WrongAnswers);
     Curriculum::SetL1L2Progress(lessonCheckProgress);
     Curriculum::SetLessonCheckDone();
     Duvazuz::SaveAssetNow();

@@ -4,6 +4,7 @@
 #include "coach/coach.h"
 #include "coach/score_board.h"
 #include "curriculum/curriculum.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "foundation/basics.h"
 #include "profile/player_data.h"
@@ -106,7 +107,13 @@ void SectionFlow::ask() {
 
 void SectionFlow::answered(bool right) {
     mTest.SetSectionState(right);
-    switch (mTest.GetSectionState()) {
+    const Result result = mTest.GetSectionState();
+    if (result != Result::NextQuestion) {
+        const StatisticObject counts = mTest.GetCurrentDataSet().getStatistic();
+        log::info("The test section {} ends with {} right and {} wrong of {}{}", mTest.GetCurrentDataSet().name,
+                  counts.good, counts.wrong, counts.all, result == Result::NextSection ? "" : "; the test is over");
+    }
+    switch (result) {
     case Result::NextQuestion: return State.goTo("waitingforcoach");
     case Result::NextSection: State.goTo("divinglevel"); return mTest.SetNextDataset();
     case Result::Stopped:
@@ -144,6 +151,7 @@ void SectionFlow::takeHandOff() {
     course().Lesson = mTest.returnlessonlevel();
     mode() = getModeFromLessonlevel(course().Lesson);
     PuxMain::SaveLessonMode(course().Lesson, mode());
+    log::info("The test places the learner in lesson {}, mode {}", course().Lesson, mode());
 }
 
 void SectionFlow::endPlacement() {
@@ -178,6 +186,7 @@ void SectionFlow::openNewLesson() {
 }
 
 void SectionFlow::signOutGraduate() {
+    log::info("Level 70, quitting: the learner has passed the last lesson and is signed out");
     State.reset("none");
     LoginFlags::cameFromAssessment = true;
     Duvazuz::ChangeLessonLearned();
