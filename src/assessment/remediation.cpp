@@ -2,6 +2,7 @@
 
 #include "curriculum/dataset.h"
 #include "curriculum/tables.h"
+#include "engine/log.h"
 #include "engine/text.h"
 #include "foundation/basics.h"
 #include "profile/json_record.h"
@@ -27,6 +28,7 @@ TableRow rowOf(const std::string& phoneme) {
 } // namespace
 
 void Remediation::OnRemediationList(Text result) {
+    log::warning("OnRemediationList({})", result);
     listArrived = true;
     Prefs::SetString(kListKey, "");
     Json list = json_record::parse(result);
@@ -40,6 +42,7 @@ void Remediation::OnRemediationList(Text result) {
         progress[kind] = std::vector<int>(list[kind].is_array() ? list[kind].size() : 0);
     list["lesson"] = PuxMain::GetLesson();
     list["progress"] = std::move(progress);
+    log::info("The remediation list is stored: {}", list.dump());
     json_record::write(kListKey, list);
 }
 

@@ -4,6 +4,7 @@
 #include "coach/hud.h"
 #include "curriculum/curriculum_holder.h"
 #include "engine/camera.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "foundation/basics.h"
 #include "foundation/timers.h"
@@ -36,6 +37,8 @@ void remediationmain::onDestroy() {
 }
 
 void remediationmain::begin(Step step) {
+    static constexpr const char* kSteps[] = {"teaching", "morph", "wordpop", "dancestudio", "endgame"};
+    log::info("The remediation goes on with its step {}", kSteps[static_cast<int>(step)]);
     switch (step) {
     case Step::Teaching:
         mGameState = State::WaitTeaching;
@@ -63,6 +66,7 @@ void remediationmain::begin(Step step) {
 }
 
 void remediationmain::finishStep() {
+    log::info("A remediation step is over; its progress is stored");
     Remediation::UpdateProgress();
     // The vocabulary overlay clears it when it ends.
     ScoreBoard::onlyWelding = true;
