@@ -157,6 +157,7 @@ void QuestManager::score(const QuestManagerGameTarget& choice, bool right, bool 
         stepProgress(false);
     }
     voiceStop();
+    mAsking = false;
     voiceSay(echoOf(choice, right));
     // A hint asks again, and so is dropped as a question is when the time runs out.
     if (!right) voiceSay(std::string("@flag:") + FLAG_QuestionBegins);

@@ -66,6 +66,14 @@ void QuestManager::voiceStop() {
     tODoList.clear();
 }
 
+void QuestManager::dropQuestion() {
+    // No question starts once the time is up: one queued behind the last answer's praise goes whole, and of one
+    // under way only what finishes its sentence is said, never "Find the letter" without its letter.
+    const auto question = std::ranges::find(tODoList, std::string("@flag:") + FLAG_QuestionBegins);
+    if (question != tODoList.end()) return void(tODoList.erase(question, tODoList.end()));
+    if (mAsking) tODoList.erase(endOfSentence(tODoList), tODoList.end());
+}
+
 void QuestManager::gotoFlag(Text flag, bool finishingSentence) {
     const auto kept = finishingSentence ? endOfSentence(tODoList) : tODoList.begin();
     const auto marker = std::find_if(
@@ -130,6 +138,7 @@ void QuestManager::runScoringCommand(Text task, Text data) {
 }
 
 void QuestManager::reachFlag(Text flag) {
+    if (flag == FLAG_QuestionBegins) mAsking = true;
     if (flag == FLAG_GameIntroductionEnded || flag == FLAG_StopWarmup) WarmupMode = false;
     if (flag == FLAG_GameIntroductionEnded) NextBtnClick();
     if (flag == FLAG_GameEndSpeakOver) throwEvt(flag);

@@ -43,7 +43,7 @@ void QuestManager::onDestroy() {
     tODoList.clear();
     NextButtonHandler.clear();
     ActiveTargetIndex = RigthSolusionsInRow = 0;
-    mManagerEventPlay = NextButtonEnable = mClosed = false;
+    mManagerEventPlay = NextButtonEnable = mClosed = mAsking = false;
 }
 
 void QuestManager::prepareQuestManager(Text gameType, bool fristStart) {
@@ -113,11 +113,9 @@ void QuestManager::closeGame(bool timeOver) {
     timOutEvent = false;
     // Or the coach would call out the last seconds of a game that is over.
     ScoreBoard::SetTickingEnabled(false);
-    // Once the time is up no question starts: one that is queued behind the last answer's praise is dropped.
-    if (timeOver) {
-        const auto question = std::ranges::find(tODoList, std::string("@flag:") + FLAG_QuestionBegins);
-        tODoList.erase(question, tODoList.end());
-    }
+    if (timeOver) dropQuestion();
+    // Nor is the last question asked again by the repeat button.
+    if (Coach* coach = Coach::The.get()) coach->ClearRecordingBuffer();
     throwEvt(ROUND_OVER);
     voiceSayList(GameFlowInst->getGameEnd(!timeOver));
     voiceSay(std::string("@flag:") + FLAG_GameEndSpeakOver);

@@ -107,6 +107,8 @@ private:
     static void runScoringCommand(Text task, Text data);
     static void reachFlag(Text flag);
     static bool showBubble(Text item);
+    /// Once the time is up: drops the question or hint that is queued, or the rest of the one under way.
+    static void dropQuestion();
 
     static inline int ActiveTargetIndex = 0;
     static inline std::vector<RoundItem> PhonemeList; ///< the items of the active target
@@ -117,6 +119,8 @@ private:
     static inline std::string NextButtonHandler;
     static inline bool timOutEvent = false; ///< the clock may end the set
     static inline bool mClosed = false;
+    /// A question or a hint has begun to be said, and no answer has come since.
+    static inline bool mAsking = false;
 };
 
 /// Connects the calls that the coach and the score board make to the round engine.
