@@ -7,6 +7,7 @@
 #include "curriculum/curriculum.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "flow/lifetime.h"
 #include "flow/settings.h"
@@ -164,6 +165,7 @@ void activityboard::choose(const hub::Activity& activity) {
     using Room = RewardRoomFlags;
     using Studio = DanceStudioFlags;
     Common::PlaySFX("click");
+    log::info("The board's {} is chosen; it opens {}", activity.name, activity.scene);
     mLevelToGo = activity.scene;
     switch (activity.entry) {
     case Plain: break;

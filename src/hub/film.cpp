@@ -12,6 +12,7 @@
 #include "engine/camera.h"
 #include "engine/clock.h"
 #include "engine/font.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "flow/lifetime.h"
@@ -222,6 +223,7 @@ void Film::stopCues() {
 
 void Film::MovieOver() {
     if (std::exchange(mIsOver, true)) return;
+    log::info("The film of {} is over; {} is next", scene::name(), mScript.next);
     stopCues();
     Coach::The->Stop();
     if (mScript.atEnd) mScript.atEnd();

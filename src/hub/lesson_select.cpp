@@ -5,6 +5,7 @@
 #include "engine/clock.h"
 #include "engine/gui.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "flow/flags.h"
 #include "foundation/assets.h"
@@ -167,6 +168,7 @@ void lessonselect::DrawModeSelection(int lesson, float top) {
 
 void lessonselect::StartLesson(int lesson) {
     Prefs::SetString("assessalleoy", "");
+    log::info("Lesson {} is started from the lesson list", lesson);
     hub::beginLesson(lesson);
     AB::SetAssetBundle(lesson);
     LoaderSceneFlags::mTargetScene = mComleted[lesson] ? "ActivityBoard" : "movie_lesson_intro";

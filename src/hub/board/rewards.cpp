@@ -3,6 +3,7 @@
 #include "coach/reward_clock.h"
 #include "coach/sound_manager.h"
 #include "curriculum/curriculum.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "flow/settings.h"
 #include "foundation/basics.h"
@@ -21,6 +22,7 @@ void activityboard::AddRewardTime() {
     if (PuxMain::GetDemoMode() || PlayerData::isAllDone()) return;
     rewardTimeHintSaid = rewardTimeElapsed = false;
     rewardTime = PuxMain::GetLesson() > 2 ? -REWARD_TIME_BONUS_2 : -REWARD_TIME_BONUS_1;
+    log::info("AddRewardTime(): {} s of reward time wait for the reward board", -rewardTime);
 }
 
 void activityboard::startRewardClock() {
@@ -46,6 +48,7 @@ void activityboard::UpdateRewardTime(float elapsed) {
     else if (scene::name() == "ActivityBoard")
         finishStory();
     rewardTimeElapsed = true;
+    log::info("The reward time is up");
     if (mIsSayRewardTimeUp) SoundManager::Add("sfx/coach/reward_time_up");
 }
 
@@ -81,6 +84,7 @@ void activityboard::CheckSuperHeroTime(bool cheat) {
         heromode && heromode->lesson == lesson && heromode->mode == mode && Curriculum::bookHalf == heromode->half + 1;
     if (!(cheat || isTime || isPlace)) return;
 
+    log::info("Hero time in lesson {} mode {}: {}", lesson, mode, status);
     if (status == RescueProgress::MODE_FREEPLAY) RescueProgress::freePlay = true;
     Prefs::SetString("heromode", status);
     Common::ChangeScene(status == RescueProgress::MODE_RESCUE ? "AnimalRescue" : "SelectCostume");
