@@ -11,6 +11,7 @@
 #include "engine/camera.h"
 #include "engine/clock.h"
 #include "engine/font.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "foundation/common.h"
 #include "foundation/movers.h"
@@ -18,6 +19,8 @@
 #include "rounds/quest_manager.h"
 
 #include <algorithm>
+
+#include <utility>
 
 namespace blorvy {
 namespace {
@@ -57,6 +60,10 @@ void foursquare::onCreate() {
 }
 
 void foursquare::UpdateGame() {
+    if (std::exchange(mPrevGameState, mGameState) != mGameState) {
+        static constexpr const char* kNames[] = {"ROUNDINIT", "INTERACTIVE", "WAITFORCLOUDEND"};
+        log::info("**** GameState {}", kNames[static_cast<int>(mGameState)]);
+    }
     // The words lie on the near court, where the captions would cover them.
     if (mHoppers[0].court) Subtitle::keepClear(*mHoppers[0].court);
     switch (mGameState) {

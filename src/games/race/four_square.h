@@ -3,6 +3,7 @@
 #include "games/race/round_game.h"
 
 #include <array>
+#include <optional>
 
 namespace blorvy {
 
@@ -36,6 +37,7 @@ private:
     void showPresented();
 
     State mGameState = State::RoundInit, mNextGameState = State::RoundInit;
+    std::optional<State> mPrevGameState; ///< the one logged last
     std::array<Hopper, 2> mHoppers;
     Handle<Node> coach;
     std::vector<int> mGameTargetsPos; ///< the square of each answer, while they are shown

@@ -4,9 +4,12 @@
 #include "coach/score_board.h"
 #include "coach/sound_manager.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "games/race/rival.h"
 #include "profile/pux_main.h"
 #include "rounds/quest_manager.h"
+
+#include <utility>
 
 namespace blorvy {
 namespace {
@@ -77,6 +80,12 @@ void RaceGame::UpdateGame() {
 }
 
 void RaceGame::runState() {
+    if (std::exchange(mPrevGameState, mGameState) != mGameState) {
+        static constexpr const char* kNames[] = {"ROUNDINIT",      "INTERACTIVE",     "DELAYROUNDEND",
+                                                 "WAITROUNDEND",   "WAITINTERACTIVE", "WAITFORCLOUDEND",
+                                                 "WAITFORHELPEND", "WAITGAMEEND",     "WAITHAPPY"};
+        log::info("**** GameState {}", kNames[static_cast<int>(mGameState)]);
+    }
     switch (mGameState) {
     case State::RoundInit: return beginChoosing();
     case State::Interactive: return choose();

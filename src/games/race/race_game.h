@@ -6,6 +6,8 @@
 #include "games/race/round_game.h"
 #include "games/race/rules.h"
 
+#include <optional>
+
 namespace blorvy {
 
 /// A traveler with a lane mover and a mount on it.
@@ -102,6 +104,7 @@ private:
     std::vector<Handle<bubbleletternew>> mBubbleLetter;
 
     State mGameState = State::RoundInit, mNextGameState = State::RoundInit;
+    std::optional<State> mPrevGameState; ///< the one logged last
     float mDelayTime = 0, mSaveSpeed = 0;
     bool mGameOver = false;
     bool mIsOffering = false;       ///< the answers are up, and no ramp has judged them yet

@@ -2,11 +2,14 @@
 
 #include "curriculum/qz_consts.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "foundation/common.h"
 #include "games/race/classic/rival_dog.h"
 #include "rounds/quest_manager.h"
 
 #include <algorithm>
+
+#include <utility>
 
 namespace blorvy {
 namespace {
@@ -55,6 +58,12 @@ int dogrun::GetPlayerDistanceFrom(Vec3 position) const {
 }
 
 void dogrun::UpdateGame() {
+    if (std::exchange(mPrevGameState, mGameState) != mGameState) {
+        static constexpr const char* kNames[] = {"ROUNDINIT",       "INTERACTIVE",     "WAITINTERACTIVEPRE",
+                                                 "WAITINTERACTIVE", "WAITFORCLOUDEND", "WAITFORHELPEND",
+                                                 "WAITGAMEEND"};
+        log::info("******************* GameState {}", kNames[static_cast<int>(mGameState)]);
+    }
     UpdateCollosion();
     steerByTilt();
     runState();

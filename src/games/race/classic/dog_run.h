@@ -63,9 +63,10 @@ private:
 
     Handle<dogruncamera> mCamera;
     State mGameState = State::RoundInit, mNextGameState = State::RoundInit;
-    int mPath = 0;                  ///< the chosen lane
-    std::optional<int> mPrevPath;   ///< the lane of this round's last mishap
-    bool mIsTargetSelected = false; ///< by a tap, which is final
+    std::optional<State> mPrevGameState; ///< the one logged last
+    int mPath = 0;                       ///< the chosen lane
+    std::optional<int> mPrevPath;        ///< the lane of this round's last mishap
+    bool mIsTargetSelected = false;      ///< by a tap, which is final
     bool mSpeedUp = false;
     bool mIsHinting = false;
     float mDelayTime = 0, xForce = 0;
