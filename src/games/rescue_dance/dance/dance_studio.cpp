@@ -11,6 +11,7 @@
 #include "engine/animation.h"
 #include "engine/clock.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "foundation/assets.h"
@@ -18,6 +19,8 @@
 #include "foundation/common.h"
 #include "foundation/timers.h"
 #include "profile/player_data.h"
+
+#include <utility>
 
 namespace blorvy {
 namespace {
@@ -111,6 +114,11 @@ void DanceStudio::update() {
 }
 
 void DanceStudio::advanceState() {
+    if (std::exchange(prevstate, state) != state) {
+        static constexpr const char* kNames[] = {"idle",       "nextsong", "bubble",   "bubblewait",
+                                                 "startdisco", "dance",    "quitting", "over"};
+        log::info("The dance studio goes to {}", kNames[static_cast<int>(state)]);
+    }
     switch (state) {
     case State::NextSong:
         SkipButton::visible = false;

@@ -6,6 +6,8 @@
 #include "games/rescue_dance/dance/lyric_board.h"
 #include "games/rescue_dance/dance/playlist.h"
 
+#include <optional>
+
 namespace blorvy {
 
 /// The disco in which the dog sings and the pux dances; it sits on the main camera. What the visit is for follows from
@@ -65,6 +67,7 @@ private:
 
     Use mUse = Use::Free;
     State state = State::Idle;
+    std::optional<State> prevstate; ///< the state logged last
     dance::Playlist mPlaylist;
     dance::LyricBoard mLyrics;
     bool musicIsPlaying = false, showMenu = false;

@@ -8,6 +8,7 @@
 #include "engine/animation.h"
 #include "engine/clock.h"
 #include "engine/gui.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "foundation/assets.h"
@@ -22,6 +23,8 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+
+#include <utility>
 
 namespace blorvy {
 namespace {
@@ -67,6 +70,11 @@ void SelectCostume::update() {
 }
 
 void SelectCostume::runState() {
+    if (std::exchange(last, state) != state) {
+        static constexpr const char* kNames[] = {"init", "delay",  "choose", "chosen", "asktowear",
+                                                 "ask",  "sayyes", "sayno",  "end",    "none"};
+        log::info("The costume award goes to {}", kNames[static_cast<int>(state)]);
+    }
     switch (state) {
     case State::Init: return introduce();
     case State::Delay:

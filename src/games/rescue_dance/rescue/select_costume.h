@@ -3,6 +3,7 @@
 #include "engine/node.h"
 
 #include <array>
+#include <optional>
 
 namespace blorvy {
 
@@ -46,6 +47,7 @@ private:
     void drawIcon(int index);
 
     State state = State::Init;
+    std::optional<State> last; ///< the state logged last
     bool mFreePlay = false, mAwarded = false, showClothes = false;
     int selected = -1;
     std::vector<int> costumeIDs;
