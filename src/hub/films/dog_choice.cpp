@@ -6,6 +6,7 @@
 #include "engine/camera.h"
 #include "engine/clock.h"
 #include "engine/input.h"
+#include "engine/log.h"
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "flow/flags.h"
@@ -102,6 +103,7 @@ private:
 
     void choose(int colour) {
         mPhase = Phase::Chosen;
+        log::info("Selected dog: {}", colour);
         Prefs::SetInt("dogColor", colour);
         say("", "Bug1633_DogBark_01");
         say("pux", "Bug1633_Pux_01");
