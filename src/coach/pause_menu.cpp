@@ -4,6 +4,7 @@
 #include "coach/sound_manager.h"
 #include "coach/yes_no_panel.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "flow/flags.h"
 #include "flow/lifetime.h"
@@ -191,7 +192,10 @@ void drawPauseBoard() {
         SoundManager::StopLike("Cwords_pause");
         Common::togglePause();
     }
-    if (mayQuit() && Menu::QuitButton()) LoaderSceneFlags::exited = true;
+    if (mayQuit() && Menu::QuitButton()) {
+        LoaderSceneFlags::exited = true;
+        log::info("quit button pushed");
+    }
     if (mayLogOut() && Menu::LogoutButton()) {
         Menu::askLogout = true;
         ActivityBoardFlags::countRewardTime = false;
@@ -222,6 +226,7 @@ void PauseMenu::PauseButton() {
     if (std::exchange(askLogout, false)) ActivityBoardFlags::countRewardTime = true;
 
     if (offersPause() && pictureButton(pauseButtonRect(), "gfx/pause_button", "pause")) {
+        log::info("Pause button pushed!");
         pushed = false;
         Common::togglePause();
         SoundManager::Play("sfx/coach/coachwords/Cwords_pause");

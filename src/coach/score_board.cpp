@@ -9,6 +9,7 @@
 #include "flow/lifetime.h"
 #include "foundation/assets.h"
 #include "foundation/basics.h"
+#include "foundation/common.h"
 #include "foundation/timers.h"
 
 namespace blorvy {
@@ -48,6 +49,8 @@ void ScoreBoard::onCreate() {
 }
 
 void ScoreBoard::start() {
+    // Each game asks anew for its phoneme pictures, and a missing one is reported again.
+    Common::ClearPhonemeTextures();
     board::Layout& layout = mParts->layout;
     layout.wordWedgeMode = hasFourTargets();
     layout.scale = ScoreBoardScale;

@@ -22,6 +22,13 @@ constexpr int kNoLesson = -1, kQuizInPlaceOfLesson = 100;
 constexpr int kDefaultItems[] = {314, 143, 107, 359, 301, 296, 349, 171, 130, 187, 330, 353, 351, 356};
 
 Step step = Step::None;
+
+/// Moves the loader to its next step; each change shows in the log.
+void go(Step next) {
+    static constexpr const char* kNames[] = {"none",      "lesson",          "quiz story", "clothes icons",
+                                             "item list", "collect clothes", "clothes",    "error"};
+    if (std::exchange(step, next) != next) log::info("Loading state = {}", kNames[static_cast<int>(next)]);
+}
 int pendingLesson = kNoLesson;
 bool loadFriendClothes = false;
 std::vector<std::string> clothesToLoad;
@@ -91,31 +98,31 @@ void SetAssetBundle(int lesson) {
 
 void StartLoading() {
     loadFriendClothes = false;
-    step = Step::Lesson;
+    go(Step::Lesson);
 }
 
 void StartLoadingBundle() {
-    step = Step::Lesson;
+    go(Step::Lesson);
 }
 
 void StartLoadingSGSBundle() {
     if (heldStory != GameShowFlags::selectedStory) UnloadSGSBundle();
     pendingLesson = kQuizInPlaceOfLesson;
-    step = Step::QuizStory;
+    go(Step::QuizStory);
 }
 
 void StartLoadingClothesIcons() {
-    step = Step::ClothesIcons;
+    go(Step::ClothesIcons);
 }
 
 void Refresh() {
     switch (step) {
-    case Step::Lesson: step = loadLesson(); break;
-    case Step::QuizStory: step = loadQuizStory(); break;
-    case Step::ClothesIcons: step = loadIcons(); break;
-    case Step::ItemList: step = loadItemList(); break;
-    case Step::CollectClothes: step = collectClothes(); break;
-    case Step::Clothes: step = loadNextGarment(); break;
+    case Step::Lesson: go(loadLesson()); break;
+    case Step::QuizStory: go(loadQuizStory()); break;
+    case Step::ClothesIcons: go(loadIcons()); break;
+    case Step::ItemList: go(loadItemList()); break;
+    case Step::CollectClothes: go(collectClothes()); break;
+    case Step::Clothes: go(loadNextGarment()); break;
     case Step::None:
     case Step::Error: break;
     }
@@ -187,7 +194,7 @@ void UnloadAllClothes() {
 }
 
 void Start() {
-    step = Step::None;
+    go(Step::None);
     pendingLesson = kNoLesson;
     Unload();
 }
@@ -201,7 +208,7 @@ void UnloadAll() {
 
 void OfflineExit() {
     pendingLesson = kNoLesson;
-    step = Step::Error;
+    go(Step::Error);
 }
 
 void LoadBootFile() {

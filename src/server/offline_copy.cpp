@@ -158,6 +158,7 @@ void offlineDataSync() {
     body["avatarOutfit"] = latest.outfit;
     body["isAvatarDataChanged"] = unsent ? 1 : 0;
 
+    log::info("Sending EVENT_POST_OFFLINE_DATA...");
     session.puxID = reference->learner;
     session.offlineDataSyncing = true;
     Duvazuz::isOnline = Common::InternetAvailable();
@@ -168,6 +169,7 @@ void offlineDataSync() {
 }
 
 void endOfflineSync() {
+    if (session.offlineDataSyncing) log::info("offlineDataSyncing cleared");
     session.offlineDataSyncing = session.reLoginInProgress = false;
     if (LoginState::message == Locale::Get(kSyncMessage)) LoginState::message.clear();
 }

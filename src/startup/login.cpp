@@ -4,6 +4,7 @@
 #include "coach/sound_manager.h"
 #include "coach/yes_no_panel.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "engine/preferences.h"
 #include "flow/calls.h"
 #include "flow/settings.h"
@@ -23,6 +24,14 @@
 
 namespace blorvy {
 namespace {
+
+/// The start screen's state as its log names it.
+const char* stateName(LoginState::Screen state) {
+    static constexpr const char* kNames[] = {
+        "init",        "init2",       "sync",         "startscreen", "cleverloginwait", "cleverofflinelogin",
+        "eulamessage", "classselect", "classselect2", "puxselect"};
+    return kNames[static_cast<int>(state)];
+}
 
 using server::session;
 
@@ -85,7 +94,10 @@ void Login::update() {
 void Login::onGui() {
     LocalizeGUI();
     ui::meadow();
-    if (std::exchange(lastState, State) != State) focus(Field::None);
+    if (std::exchange(lastState, State) != State) {
+        log::info("State = {}", stateName(State));
+        focus(Field::None);
+    }
     askDelete = askDelete && session.offlineDataSyncing;
 
     gui::setEnabled(!lessonNotSupported && !noChildren && !askDelete);
@@ -220,9 +232,12 @@ void Login::showAgreement() {
     gui::label({0, offset, room.width, height}, text, style);
     gui::endGroup();
 
-    if (ui::textButton({60, 830, 240, 88}, Locale::Get("Reject"), {.tone = ui::Tone::Again, .name = "reject"}))
+    if (ui::textButton({60, 830, 240, 88}, Locale::Get("Reject"), {.tone = ui::Tone::Again, .name = "reject"})) {
+        log::info("Reject!");
         restart();
+    }
     if (ui::textButton({340, 830, 240, 88}, Locale::Get("Accept"), {.name = "accept"})) {
+        log::info("Accept!");
         eulaAccepted = true;
         OnPuxSelect();
     }

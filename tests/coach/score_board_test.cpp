@@ -1,8 +1,10 @@
 #include "coach/board/clock_face.h"
 #include "coach/hooks.h"
 #include "coach/letter_table.h"
+#include "foundation/common.h"
 #include "hud_fixture.h"
 #include "profile/pux_main.h"
+#include "support/log_capture.h"
 
 namespace blorvy::test {
 namespace {
@@ -117,6 +119,22 @@ TEST_F(Board, SpansItsShareOfTheScreenAtThePicturesShape) {
         EXPECT_EQ(another.ScoreBoardRect(), expected) << share;
         another.node().destroyNow();
     }
+}
+
+TEST_F(Board, AStartingBoardReportsAMissingPhonemePictureAgain) {
+    const LogCapture logged;
+    const auto reports = [&] {
+        return std::ranges::count_if(logged.infos, [](const std::string& line) {
+            return line.ends_with("missing texture : gfx/phonemes/../lost");
+        });
+    };
+    for (int ask = 0; ask < 2; ++ask) EXPECT_FALSE(Common::GetPhonemeTexture("../lost"));
+    EXPECT_EQ(reports(), 1);
+    auto& another = scene::spawn<ScoreBoard>();
+    engine::step();
+    EXPECT_FALSE(Common::GetPhonemeTexture("../lost"));
+    EXPECT_EQ(reports(), 2);
+    another.node().destroyNow();
 }
 
 TEST_F(Board, TheCloudWeldsTheWordWhileTheClockStandsStill) {

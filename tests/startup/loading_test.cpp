@@ -3,6 +3,7 @@
 #include "server/content_loader.h"
 #include "startup/first_run.h"
 #include "startup/loader_scene.h"
+#include "support/log_capture.h"
 #include "support/small_course.h"
 
 namespace blorvy {
@@ -51,10 +52,18 @@ TEST_F(Loader, OpensEveryTargetWithTheBundlesThatItNeeds) {
         AB::UnloadAll();
         AB::SetAssetBundle(12);
         Prefs::SetString("curanimscene", "movie_award");
+        const test::LogCapture logged;
         Common::ChangeScene(target);
         engine::stepFor(0.5f);
         EXPECT_EQ(scene::name(), target);
         EXPECT_THAT(AB::heldBundles(), ElementsAreArray(bundles)) << target;
+        const std::string first = target == "GameShow"  ? "quiz story"
+                                  : target == "PuxHome" ? "clothes icons"
+                                                        : "lesson";
+        EXPECT_THAT(logged.infos,
+                    testing::IsSupersetOf({"Loading state = " + first, std::string("Loading state = item list"),
+                                           std::string("Loading state = none")}))
+            << target;
         EXPECT_EQ(Prefs::GetString("curanimscene"), "");
     }
     EXPECT_GT(AB::itemIDList.size(), 14);

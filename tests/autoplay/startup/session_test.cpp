@@ -67,12 +67,15 @@ TEST_F(Session, OfflineOnlyTheLastLearnerPlaysAndTheWorkGoesUpLater) {
     EXPECT_TRUE(see("DISCONNECTED"));
     earnCoin();
 
+    logged.emplace();
     restartGame();
     TappedLine& line = tapLine();
     EXPECT_TRUE(see("Synchronizing with server."));
     run->watch(1.5f);
     run->shot("upload");
     ASSERT_TRUE(signIn());
+    EXPECT_THAT(logged->infos, IsSupersetOf({"Sending EVENT_POST_OFFLINE_DATA...", "offlineDataSyncing cleared"}));
+    logged.reset();
     const auto uploads = line.sentTo("upload-offline-data");
     ASSERT_EQ(uploads.size(), 1);
     EXPECT_THAT(uploads[0].request.body, EndsWith(R"("isAvatarDataChanged":1})"));

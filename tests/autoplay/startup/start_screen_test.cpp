@@ -11,6 +11,7 @@
 #include "profile/pux_main.h"
 #include "startup/login.h"
 #include "support/folders.h"
+#include "support/log_capture.h"
 #include "wire/crc32.h"
 #include "wire/encoding.h"
 
@@ -233,7 +234,10 @@ TEST_F(SignIn, ASchoolSignOnWithAnAgreementKeepsItsPassSecret) {
     ASSERT_TRUE(see("Be kind to your pux."));
     run->shot("agreement");
     EXPECT_THAT(line.sentTo("/login").at(0).request.body, HasSubstr(R"("cleverlogin":"pass-4711")"));
+    std::optional<test::LogCapture> logged(std::in_place);
     tap("accept");
+    EXPECT_THAT(logged->infos, IsSupersetOf({"Accept!", "State = puxselect"}));
+    logged.reset();
     tap("start");
     ASSERT_TRUE(run->watchUntil([] { return Duvazuz::loginOK; }));
     EXPECT_EQ(line.sentTo("accept-eula").at(0).request.body, R"(json={"avatarId":"41","accepted":"1"})");
