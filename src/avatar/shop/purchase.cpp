@@ -1,6 +1,7 @@
 #include "avatar/shop/purchase.h"
 
 #include "coach/coach.h"
+#include "engine/log.h"
 #include "foundation/assets.h"
 #include "foundation/common.h"
 #include "foundation/locale.h"
@@ -8,6 +9,8 @@
 #include "server/content_loader.h"
 
 #include <fmt/format.h>
+
+#include <utility>
 
 namespace blorvy::shop {
 namespace {
@@ -26,6 +29,9 @@ Purchase::Purchase(Cloth cloth)
 }
 
 void Purchase::UpdateItemPurchase() {
+    static constexpr const char* kNames[] = {"sayprice", "areyousure", "load", "buy", "takeon", "error", "done"};
+    if (std::exchange(last, purchaseState) != purchaseState)
+        log::info("**** Purchase state: {}", kNames[static_cast<int>(purchaseState)]);
     switch (purchaseState) {
     case State::SayPrice: return sayPrice();
     case State::AreYouSure: return ask();

@@ -2,6 +2,8 @@
 
 #include "avatar/shop/wardrobe.h"
 
+#include <optional>
+
 namespace blorvy::shop {
 
 /// What follows a tap on an item that is not worn: the question and the purchase, or only the putting on.
@@ -26,6 +28,7 @@ private:
     Cloth mCloth;
     bool buyAfterDownload;
     State purchaseState;
+    std::optional<State> last; ///< the state last logged
     std::string errorMessage;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/gui.h"
 #include "foundation/assets.h"
 #include "profile/player_data.h"
+#include "support/log_capture.h"
 
 namespace blorvy::autoplay {
 namespace {
@@ -13,6 +14,7 @@ namespace {
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::IsSupersetOf;
 using testing::UnorderedElementsAre;
 
 constexpr int kShirt = 100, kShorts = 101, kCap = 143, kChickenSet = 3004;
@@ -74,8 +76,12 @@ TEST(Shop, ABoughtHatIsWornWithTheDefaultOutfitAlsoAfterSigningInAgain) {
     EXPECT_EQ(PuxMain::mCoinNum, 12);
     EXPECT_FALSE(PlayerData::HasItem(kCap));
 
+    std::optional<test::LogCapture> logged(std::in_place);
     tap(run, "item:143");
     tap(run, "yes");
+    EXPECT_THAT(logged->infos, IsSupersetOf({"**** Purchase state: sayprice", "**** Purchase state: areyousure",
+                                             "**** Purchase state: load", "**** Purchase state: buy"}));
+    logged.reset();
     EXPECT_EQ(PuxMain::mCoinNum, 7);
     EXPECT_TRUE(Avatar::mPux->find("hat01_fej"));
     EXPECT_THAT(spendings(run), ElementsAre(AllOf(HasSubstr("\"ITEM_143\""), HasSubstr("\"coins\":5"))));
