@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
+#include <array>
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -34,6 +36,12 @@ constexpr const char* kRestore =
         message.find("malformed") != std::string_view::npos)
         throw DamagedDatabase(fmt::format("{} is damaged ({})", where, sqlite3_errmsg(connection)));
     throw std::runtime_error(fmt::format("{}: {}", where, sqlite3_errmsg(connection)));
+}
+
+/// Whether the folder lies on a file system mounted read-only, where nothing can change the file while it is open.
+bool isReadOnlyFolder(const fs::path& folder) {
+    struct statvfs status {};
+    return statvfs(folder.empty() ? "." : folder.c_str(), &status) == 0 && (status.f_flag & ST_RDONLY) != 0;
 }
 
 /// Up to the length of the header; nothing when there is no such file.
@@ -124,6 +132,11 @@ void Statement::check(int status) const {
 
 Database::Database(const fs::path& file, const char* schema) : connection(nullptr, sqlite3_close) {
     auto start = startOf(file);
+    const bool readOnly = isReadOnlyFolder(file.parent_path());
+    if (!start && readOnly)
+        throw std::runtime_error(fmt::format("{} cannot be written (its folder is read-only), so there are no accounts "
+                                             "and no progress can be saved; choose a folder that can be written",
+                                             file.parent_path().string()));
     if (!start) {
         // Committed work that lies only in the log would be lost under a new file.
         std::error_code error;
@@ -140,6 +153,13 @@ Database::Database(const fs::path& file, const char* schema) : connection(nullpt
     // Committed work left in the log means that the last program to write did not end as it should.
     std::error_code error;
     const bool endedUncleanly = fs::file_size(file.string() + "-wal", error) > 0 && !error;
+    if (readOnly) {
+        // Only read: what asks to write is refused by SQLite with "attempt to write a readonly database".
+        open(file);
+        requireSound(file, endedUncleanly);
+        runScript("PRAGMA foreign_keys = ON;");
+        return;
+    }
     open(file);
 
     // Before anything is written: a damaged file is only ever read.
@@ -160,6 +180,7 @@ Database::KeptStatements::~KeptStatements() {
 }
 
 void Database::open(const fs::path& file) {
+    if (isReadOnlyFolder(file.parent_path())) return openReadOnly(file);
     sqlite3* opened = nullptr;
     const int status = sqlite3_open_v2(file.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
     connection.reset(opened);
@@ -167,6 +188,19 @@ void Database::open(const fs::path& file) {
     // The log files that SQLite makes next take over these permissions.
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
     sqlite3_busy_timeout(opened, kBusyWaitMilliseconds);
+}
+
+void Database::openReadOnly(const fs::path& file) {
+    // Immutable, since a read-only file system lets no one write it and keeps SQLite from making its shared log.
+    std::string uri = "file:";
+    for (const char letter : fs::absolute(file).string())
+        uri +=
+            letter == '%' || letter == '?' || letter == '#' ? fmt::format("%{:02X}", letter) : std::string(1, letter);
+    sqlite3* opened = nullptr;
+    const int status =
+        sqlite3_open_v2((uri + "?immutable=1").c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    connection.reset(opened);
+    if (status != SQLITE_OK) throw std::runtime_error(fmt::format("{}: {}", file.string(), sqlite3_errstr(status)));
 }
 
 Statement Database::prepare(const char* sql) {

@@ -134,6 +134,7 @@ private:
     int changedRows() const;
     void requireSound(const std::filesystem::path& file, bool wholly);
     void open(const std::filesystem::path& file);
+    void openReadOnly(const std::filesystem::path& file);
     Statement prepare(const char* sql);
 
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> connection;

@@ -15,7 +15,10 @@
 #include <fmt/core.h>
 
 #include <cctype>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace blorvy {
@@ -63,8 +66,25 @@ std::string damagedContent(const std::filesystem::path& file) {
                            : "Reinstall the package blorvy.");
 }
 
+/// "" when the folder can be made and written, else what the system said.
+std::string unwritable(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path probe = folder / fmt::format(".writable-{}", std::random_device()());
+    std::FILE* file = error ? nullptr : std::fopen(probe.c_str(), "wx");
+    if (!file) return error ? error.message() : std::strerror(errno);
+    std::fclose(file);
+    std::filesystem::remove(probe, error);
+    return "";
+}
+
 void play(const Arguments& arguments) {
     if (!arguments.data.empty()) files::setDataFolder(arguments.data);
+    if (const std::string problem = unwritable(files::dataFolder()); !problem.empty())
+        throw std::runtime_error(fmt::format("The folder {} cannot be written ({}), so the child's progress could not "
+                                             "be saved. Nothing was changed. Make the folder writable, or choose "
+                                             "another one with --data.",
+                                             files::dataFolder().string(), problem));
     if (!std::filesystem::exists(files::contentFolder() / "boot.txt"))
         throw std::runtime_error(missingContent(files::contentFolder()));
     if (const auto table = Curriculum::unusableTable())

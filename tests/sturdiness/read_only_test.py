@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""A data folder on a read-only file system: what only reads works, and the game refuses in words, changing nothing.
+
+The folder is bind-mounted read-only in a mount namespace of this test's own, so that it needs no privileges of the
+machine; where the system allows no such namespace, the test is skipped.
+"""
+
+import hashlib
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+from pathlib import Path
+
+SKIPPED = 77
+EMAIL, PASSWORD = "parent@example.org", "three little puxes"
+
+
+def run(*command, **options):
+    return subprocess.run(command, capture_output=True, text=True, timeout=60, **options)
+
+
+def main():
+    build = Path(sys.argv[1])
+    server, game = build / "blorvy-server", build / "blorvy"
+    if os.environ.get("BLORVY_READ_ONLY_TEST") != "inside":
+        if not shutil.which("unshare") or run("unshare", "-rm", "true").returncode != 0:
+            print("no mount namespace can be made here")
+            return SKIPPED
+        env = dict(os.environ, BLORVY_READ_ONLY_TEST="inside")
+        return subprocess.run(["unshare", "-rm", sys.executable, *sys.argv], env=env).returncode
+
+    with tempfile.TemporaryDirectory() as work:
+        written, mounted = Path(work, "written"), Path(work, "mounted")
+        mounted.mkdir()
+        assert run(server, "--data", written, "add-account", EMAIL, input=PASSWORD + "\n").returncode == 0
+        assert run(server, "--data", written, "add-learner", EMAIL, "Sam").returncode == 0
+        before = {path.name: hashlib.sha256(path.read_bytes()).hexdigest() for path in written.iterdir()}
+        assert run("mount", "--bind", "-o", "ro", written, mounted).returncode == 0
+        try:
+            failures = check(server, game, mounted)
+            after = {path.name: hashlib.sha256(path.read_bytes()).hexdigest() for path in mounted.iterdir()}
+            if after != before:
+                failures.append(f"the folder changed: {before} to {after}")
+        finally:
+            run("umount", mounted)
+        for failure in failures:
+            print("FAILED", failure)
+        return 1 if failures else 0
+
+
+def check(server, game, mounted):
+    failures = []
+    listed = run(server, "--data", mounted, "list")
+    if listed.returncode != 0 or EMAIL not in listed.stdout or "Sam" not in listed.stdout:
+        failures.append(f"list: {listed.returncode} {listed.stdout!r} {listed.stderr!r}")
+    for command in ([server, "--data", mounted, "--help"], [server, "--data", mounted, "--version"],
+                    [game, "--data", mounted, "--version"], [game, "--data", mounted, "--help"]):
+        answered = run(*command)
+        if answered.returncode != 0:
+            failures.append(f"{command[-1]}: {answered.returncode} {answered.stderr!r}")
+    added = run(server, "--data", mounted, "add-account", "other@example.org", input=PASSWORD + "\n")
+    if added.returncode == 0 or "readonly" not in added.stderr:
+        failures.append(f"add-account: {added.returncode} {added.stderr!r}")
+    # Refused before any window opens: a family that cannot save is told so, not left to play for nothing.
+    played = run(game, "--data", mounted, env=dict(os.environ, DISPLAY="", WAYLAND_DISPLAY=""))
+    if played.returncode == 0 or "cannot be written" not in played.stderr or "progress" not in played.stderr:
+        failures.append(f"game: {played.returncode} {played.stderr!r}")
+    fresh = run(server, "--data", mounted / "none", "list")
+    if fresh.returncode == 0 or "Read-only" not in fresh.stderr:
+        failures.append(f"list of a folder that cannot be made: {fresh.returncode} {fresh.stderr!r}")
+    return failures
+
+
+if __name__ == "__main__":
+    sys.exit(main())
