@@ -21,9 +21,12 @@ def run(*command, **options):
     return subprocess.run(command, capture_output=True, text=True, timeout=60, **options)
 
 
+SOURCE = Path(__file__).resolve().parents[2]
+BUILD = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path("build")
+
+
 def main():
-    build = Path(sys.argv[1])
-    server, game = build / "blorvy-server", build / "blorvy"
+    server, game = BUILD / "blorvy-server", BUILD / "blorvy"
     if os.environ.get("BLORVY_READ_ONLY_TEST") != "inside":
         if not shutil.which("unshare") or run("unshare", "-rm", "true").returncode != 0:
             print("no mount namespace can be made here")
@@ -70,6 +73,32 @@ def check(server, game, mounted):
     fresh = run(server, "--data", mounted / "none", "list")
     if fresh.returncode == 0 or "Read-only" not in fresh.stderr:
         failures.append(f"list of a folder that cannot be made: {fresh.returncode} {fresh.stderr!r}")
+    failures += check_launcher(mounted)
+    return failures
+
+
+def check_launcher(mounted):
+    """The menu's launcher says so in a dialog, with accounts in the folder and without."""
+    failures = []
+    with tempfile.TemporaryDirectory() as work:
+        folder = Path(work)
+        launcher = folder / "blorvy-start"
+        shutil.copy(SOURCE / "packaging/blorvy-start", launcher)
+        for name in ("blorvy", "blorvy-server"):
+            (folder / name).symlink_to(BUILD / name)
+        (folder / "dialogs").mkdir()
+        zenity = folder / "dialogs/zenity"
+        zenity.write_text('#!/bin/sh\nprintf "%s\\n" "$*" >>"$0.log"\n')
+        zenity.chmod(0o755)
+        environment = dict(os.environ, PATH=f"{zenity.parent}:{os.environ['PATH']}", XDG_CONFIG_HOME=str(folder),
+                           XDG_CONFIG_DIRS=str(folder))
+        for data in (mounted, mounted / "none"):
+            Path(f"{zenity}.log").unlink(missing_ok=True)
+            started = run(launcher, "--data", data, env=environment)
+            said = Path(f"{zenity}.log").read_text() if Path(f"{zenity}.log").exists() else ""
+            told = ("cannot write" in said or "cannot be written" in said) and "progress" in said
+            if started.returncode == 0 or "--error" not in said or not told or "cannot read its accounts" in said:
+                failures.append(f"launcher on {data}: {started.returncode} {said!r} {started.stderr!r}")
     return failures
 
 
