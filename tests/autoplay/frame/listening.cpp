@@ -407,13 +407,15 @@ void Listening::checkSaidTwice(const std::vector<Fragment>& sentence) {
 }
 
 void Listening::checkCaptions(const std::vector<Fragment>& sentence) {
-    // "- Find the letter", and no letter: the letter that the line leads up to has no caption of its own. A word in
-    // the home language gives the meaning of the word captioned before it.
+    // "- Find the letter", and no letter: the letter, word or title that the line leads up to has no caption of its
+    // own. A word in the home language gives the meaning of the word captioned before it.
     if (mCaptioned.empty()) return;
     for (size_t i = 1; i < sentence.size(); ++i) {
         const Fragment &lead = sentence[i - 1], &word = sentence[i];
-        if (isLine(lead) && endsInLead(lead.words) && isSaidAlone(word) && !isHomeLanguageClip(word.path) &&
-            mCaptioned.contains(captionKeyOf(lead.path)) && !mCaptioned.contains(captionKeyOf(word.path)))
+        if (isLine(lead) && endsInLead(lead.words) && !isLine(word) && !word.words.starts_with("(sung)") &&
+            !text::contains(word.path, "music/") && !text::contains(word.path, "/fx/") &&
+            !isHomeLanguageClip(word.path) && mCaptioned.contains(captionKeyOf(lead.path)) &&
+            !mCaptioned.contains(captionKeyOf(word.path)))
             note("a caption that leaves out what its clip says", textOf(sentence) + " [" + word.path + "]");
     }
 }

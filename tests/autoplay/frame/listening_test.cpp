@@ -88,6 +88,8 @@ TEST(Listening, NotesWhatATeacherWouldCorrect) {
          "a caption that leaves out what its clip says"},
         {{{"Beautiful! That is the letter", 0, 2}, {"a", 2.1, 0.4, "sfx/c_a", false}, {"Can you pop it?", 2.6, 1}},
          "a caption that leaves out what its clip says"},
+        {{{"Your next book is called", 0, 2}, {"A Mat for Sam", 2.1, 1.5, "viru/rhc/words/sb_mat", false}},
+         "a caption that leaves out what its clip says"},
     };
     for (const auto& [clips, kind] : cases)
         EXPECT_THAT(faultsHeard(clips), ElementsAre(HasSubstr("Snowboard: " + kind))) << kind;

@@ -152,6 +152,8 @@ private:
                 {.english = " Tap the word.", .spanish = " Toca la palabra.", .korean = " 그 낱말을 눌러 보세요."});
         }
         record({folder + lesson.titleClip}, {.text = spokenText(lesson.title), .stretch = kReadingPace}, lesson.where);
+        // "Your next book is called" goes on with it in the captions.
+        addCaption(mBake, folder + lesson.titleClip, shownText(lesson.title));
         if (!sentences.empty()) writeTimeCodes(lesson, std::move(sentences));
     }
 

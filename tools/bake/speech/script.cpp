@@ -134,6 +134,10 @@ std::string localisedPath(std::string_view path, Language language) {
     return languageOfFolder(spanish) == Language::Spanish ? spanish : "";
 }
 
+void addCaption(Bake& bake, std::string_view path, std::string_view text) {
+    if (!text.empty()) bake.shared<Captions>().words.emplace(lower(path), text);
+}
+
 void addTranscript(Bake& bake, std::string_view path, std::string_view words) {
     bake.shared<Captions>().transcript.emplace(lower(path), words);
 }
@@ -142,10 +146,9 @@ Ticket addSpeech(Bake& bake, std::vector<std::string> paths, const Speech& speec
     // A letter, a sound or a word said alone is captioned as the transcript gives it, so that the caption of a line
     // that leads up to it goes on with it.
     const std::string words = transcriptOf(speech.text);
-    if (!words.empty() && words.find(' ') == std::string::npos)
+    if (words.find(' ') == std::string::npos)
         for (const std::string& path : paths)
-            if (languageOfFolder(lower(path)) == Language::English)
-                bake.shared<Captions>().words.emplace(lower(path), words);
+            if (languageOfFolder(lower(path)) == Language::English) addCaption(bake, path, words);
     return addClip(bake, std::move(paths), speech, speech.text, where);
 }
 

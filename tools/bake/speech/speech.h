@@ -39,7 +39,8 @@ struct Timing {
     std::vector<WordTime> words;
 };
 
-/// Bakes one clip under exactly these paths, and lists its words in "transcript". It gets no subtitle.
+/// Bakes one clip under exactly these paths, and lists its words in "transcript". Only a letter, a sound or a word
+/// said alone gets a subtitle, its words, and that in both languages.
 Ticket addSpeech(Bake& bake, std::vector<std::string> paths, const Speech& speech, const Where& where = {});
 
 /// What a row of a script holds.
@@ -55,6 +56,9 @@ Ticket addLine(Bake& bake, const ScriptLine& line, const Where& where = {});
 
 /// For a `Bake::later` call.
 Timing timingOf(const Bake& bake, const Ticket& clip);
+
+/// Gives a clip such as a book's title a subtitle in both languages, unless a line of a script has its file name.
+void addCaption(Bake& bake, std::string_view path, std::string_view text);
 
 /// Lists the words of a clip that is made in another way, such as a song, in "transcript".
 void addTranscript(Bake& bake, std::string_view path, std::string_view words);
