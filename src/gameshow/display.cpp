@@ -187,8 +187,8 @@ void SGSDisplay::showTile(QuizPlayer& player, AnswerBoard& tile, Rect rect) {
                  AB::Load<Texture>(tile.animating ? fmt::format("gfx/sgs/tile_good_{}", frame) : "gfx/sgs/tile"));
     gui::pictureFitted(shown.inset(kTileMargin).moved(0, -3), tile.texture);
     if (!takesTaps || !gui::button(rect, "answer " + tile.answer->text)) return;
-    // A wrong tile goes away, so its cross stands where it was; a right one keeps its picture in view.
-    answers::showMark(tile.isGood() ? Vec2(rect.right() - 30, rect.y + 30) : rect.center(), tile.isGood());
+    // In the corner, so that the tile's picture stays in view under it, the wrong one's too.
+    answers::showMark(Vec2(rect.right() - 30, rect.y + 30), tile.isGood());
     player.onMouseClick(tile, GameShow::kChild);
 }
 

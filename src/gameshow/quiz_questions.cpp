@@ -182,7 +182,9 @@ void QuizPlayer::onMouseClick(AnswerBoard& board, int contestant) {
         stopSounds();
         if (board.isTile() && board.answer) playSound(board.answer->sfx, Sound::Answer);
     }
-    board.visible = board.isGood() && !counts;
+    // A wrong tile stays in view under its cross until the question ends; a wrong part of the picture goes.
+    board.visible = (board.isGood() || board.isTile()) && !counts;
+    board.enabled = board.enabled && board.visible && board.isGood();
     if (!board.isGood()) {
         qstate = QState::WrongAnswer;
         return;
@@ -219,7 +221,12 @@ void QuizPlayer::celebrate() {
 void QuizPlayer::console() {
     qmain.animateContestants("idle");
     stopTimer();
-    hideBoards();
+    // The tile that was chosen stays under its cross.
+    for (AnswerBoard& board : answerTables) {
+        board.visible =
+            board.visible && board.isTile() && !board.isGood() && board.answer && board.answer->text == currentanswer;
+        board.enabled = false;
+    }
     if (currentQuestion->type == Kind::Count) Coach::The->Stop();
     say(talkNoone, "Studio_SFX_Answer_Wrong");
     gotContent(false);

@@ -4,6 +4,7 @@
 #include "curriculum/curriculum.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "foundation/answer_mark.h"
 #include "gameshow/game_show.h"
 #include "profile/player_data.h"
 #include "profile/prefs.h"
@@ -204,6 +205,26 @@ TEST(GameShow, OnlyATapOnTheFaceOfARunningShowAnswers) {
     run.watch(0.5f);
     EXPECT_EQ(show().GetPoints(1), 1);
     EXPECT_FALSE(SoundManager::IsPlaying(question)) << "the answer cuts the question short";
+}
+
+TEST(GameShow, AWrongTileStaysInViewUnderItsCross) {
+    autoplay::Run run(lessonFive("F_5_3:20:24:0:0:0"));
+    Child& child = run.child();
+    ASSERT_TRUE(
+        run.playUntil([&] { return hasStarted() && isAnswerAwaited(child) && !child.buttons("answer ").empty(); }));
+    child.leaveScene();
+    const std::vector<gui::ButtonItem> tiles = child.buttons("answer ");
+    const Vec2 wrong = answerTaps(child, false).front();
+    const auto tile = std::ranges::find_if(tiles, [&](const gui::ButtonItem& one) { return one.rect.contains(wrong); });
+    ASSERT_NE(tile, tiles.end());
+    const Rect chosen = tile->rect;
+    child.tap(chosen.center());
+    ASSERT_TRUE(run.watchUntil([] { return answers::marksShown(false) > 0; }, 2));
+    run.watch(0.5f);
+    const auto shown = child.picture("gfx/sgs/tile");
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->overlaps(chosen));
+    EXPECT_FALSE(child.button("answer ")) << "no tile takes a second answer";
 }
 
 TEST(GameShow, ASpanishLearnerHearsTheStoryInEnglishAndTheQuestionsInSpanish) {
