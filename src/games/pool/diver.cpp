@@ -210,8 +210,16 @@ void Diver::startJump() {
     Splashed = false;
 
     const bool right = isChoiceRight();
-    // At the ring's shoulder, where the choice stays in view.
-    if (PoolTargetObject) answers::showMarkOver(PoolTargetObject->node().position(), right, {66, -60});
+    // Beside the printed choice, which stays in view: a long word reaches past the ring's shoulder.
+    if (FloatingLetter* chosen = PoolTargetObject.get()) {
+        std::vector<const Node*> others;
+        for (FloatingLetter* board : mSet->FloatingLetters())
+            if (board != chosen) others.push_back(board->node().find("print"));
+        if (const Node* print = chosen->node().find("print"))
+            answers::showMarkBeside(*print, others, right);
+        else
+            answers::showMarkOver(chosen->node().position(), right, {66, -60});
+    }
     if (right) {
         JumpAnim = kDives[Random::range(BounceHeightFracActual > 0 ? 1 : 0, static_cast<int>(std::size(kDives)))];
         play(JumpAnim);

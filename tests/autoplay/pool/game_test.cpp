@@ -1,6 +1,7 @@
 #include "autoplay/pool/pool_fixture.h"
 #include "engine/text.h"
 #include "flow/settings.h"
+#include "foundation/answer_mark.h"
 #include "games/pool/pool.h"
 #include "profile/answer_count.h"
 
@@ -83,6 +84,38 @@ TEST_F(PoolGame, PlayGoesOnAfterAPauseInAHintAndAfterAWeldingThatNeverStarts) {
     answer(false, 4);
     ScoreBoard::The->SkipWelding(); // without a text the board refuses
     answer(true);
+}
+
+/// The rectangle around what the node shows, as the child sees it.
+Rect seenAs(const Child& child, const Node& node) {
+    const Bounds bounds = node.bounds();
+    Vec2 low(1e9f), high(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec2 seen =
+            child.placeOf(Vec3{corner & 1 ? bounds.max.x : bounds.min.x, corner & 2 ? bounds.max.y : bounds.min.y,
+                               corner & 4 ? bounds.max.z : bounds.min.z});
+        low = glm::min(low, seen);
+        high = glm::max(high, seen);
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+// The cross stands beside the word that was chosen, not over it or another.
+TEST_F(PoolGame, TheMarkLeavesTheChosenWordInView) {
+    enter({.lesson = 30, .mode = Curriculum::eWordRecognition});
+    ASSERT_TRUE(reachQuestion());
+    const auto boards = PoolPlayer::boards();
+    PoolPlayer::answer(child(), false);
+    ASSERT_TRUE(run->watchUntil([] { return answers::marksShown(false) > 0; }, 5));
+    run->watch(0.3f);
+    run->shot("mark");
+    const auto mark = child().picture("icon_no");
+    ASSERT_TRUE(mark);
+    for (const PoolPlayer::Board& board : boards) {
+        const Node* print = board.node ? board.node->find("print") : nullptr;
+        ASSERT_TRUE(print) << board.shown;
+        EXPECT_FALSE(mark->overlaps(seenAs(child(), *print))) << board.shown;
+    }
 }
 
 TEST_F(PoolGame, TheCloudHelpsAndTheQuestionIsAskedAgain) {
