@@ -288,7 +288,9 @@ bool Login::clicked(bool pressed) {
 
 void Login::sayOnce(bool& said, const std::string& clip) {
     if (std::exchange(said, true)) return;
-    SoundManager::StopAll();
+    // The queue holds only the screen's own opening lines: one that is under way is said to its end, and this one
+    // follows it. Anything else stops.
+    if (!SoundManager::IsPlaying()) SoundManager::StopAll();
     SoundManager::Add(clip);
 }
 

@@ -39,6 +39,8 @@ public:
 private:
     void chooseLearner(Child& child) {
         const std::string firstName = Run::learnerName.substr(0, Run::learnerName.find(' '));
+        // The child listens to the screen's lines, which say whom to touch.
+        if (!mPicked && child.silence() < 0.3f) return child.wait(0.2f);
         if (mPicked) {
             child.snapshot("learners");
             child.tapButton("start");

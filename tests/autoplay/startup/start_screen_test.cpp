@@ -139,6 +139,16 @@ TEST_F(SignIn, ATeacherPicksAClassAndScrollsToALearnerWhoseLanguageTheScreenTake
     EXPECT_EQ(PuxMain::GetPuxName(), "Zoe");
 }
 
+// A grown-up who signs in while the welcome is said hears it out before the learners' screen speaks.
+TEST_F(SignIn, TheScreenLetsItsOwnOpeningLinesEnd) {
+    begin();
+    submit();
+    ASSERT_TRUE(run->watchUntil([&] { return child().lastHeard("puxselection_intro"); }, 30));
+    const Heard *welcome = child().lastHeard("login_intro"), *choose = child().lastHeard("puxselection_intro");
+    ASSERT_TRUE(welcome);
+    EXPECT_GT(choose->start, welcome->end - 0.05);
+}
+
 TEST_F(SignIn, BeforeSignInTheScreenSpeaksAsItDidToTheLastLearner) {
     begin({.language = "es"});
     ASSERT_TRUE(signIn());
