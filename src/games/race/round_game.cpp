@@ -3,6 +3,7 @@
 #include "coach/hud.h"
 #include "coach/music_player.h"
 #include "coach/sound_manager.h"
+#include "coach/subtitle.h"
 #include "curriculum/curriculum_holder.h"
 #include "engine/camera.h"
 #include "engine/gui.h"
@@ -32,6 +33,8 @@ Node& RoundGame::createCamera() {
 void RoundGame::setUp(const char* module, const char* gameType, const char* music, Node* coachFigure) {
     mGameType = gameType;
     PuxMain::EntersModule(module);
+    // The captions do not spell out the letters and words to be found; the scene's end clears it.
+    Subtitle::inGame = true;
     VocabMode::IsRewardBoard = false;
     MusicPlayer::PlayMusicTheme(music);
     mPause = addGameHud({.coachFigure = coachFigure}).pause;

@@ -1,5 +1,6 @@
 #include "autoplay/race/round_scenario.h"
 #include "avatar/avatar.h"
+#include "coach/subtitle.h"
 #include "engine/animation.h"
 #include "engine/camera.h"
 #include "engine/clock.h"
@@ -100,6 +101,7 @@ class EveryRace : public Race, public testing::WithParamInterface<Stumble> {};
 
 TEST_P(EveryRace, AWrongLaneIsTriedAgainOnAnEndlessTrack) {
     open({.lesson = 13, .mode = 6, .scene = GetParam().scene});
+    EXPECT_TRUE(Subtitle::inGame) << "the captions would spell out the answers";
     float longestStep = 0, shortestRoad = 1e9f;
     Vec3 eye = Camera::main()->node().position();
     run->afterStep = [&](double) {
