@@ -395,6 +395,11 @@ void Listening::checkSaidTwice(const std::vector<Fragment>& sentence) {
     };
     for (size_t first = 0, end = 0; first < sentence.size(); first = std::max(end, first + 1)) {
         std::set<std::string> words;
+        // The word that a prompt leads up to is its answer, not an item of a list: "Find the word grapes", and the
+        // ball that names it as it bounces.
+        if (first > 0 && isWord(sentence[first]) && isLine(sentence[first - 1]) &&
+            endsInLead(sentence[first - 1].words))
+            ++first;
         for (end = first; end < sentence.size() && isWord(sentence[end]); ++end)
             words.insert(text::lower(sentence[end].words));
         // A ball that names its word at each bounce says no list.
@@ -412,10 +417,9 @@ void Listening::checkCaptions(const std::vector<Fragment>& sentence) {
     if (mCaptioned.empty()) return;
     for (size_t i = 1; i < sentence.size(); ++i) {
         const Fragment &lead = sentence[i - 1], &word = sentence[i];
-        if (isLine(lead) && endsInLead(lead.words) && !isLine(word) && !word.words.starts_with("(sung)") &&
-            !text::contains(word.path, "music/") && !text::contains(word.path, "/fx/") &&
-            !isHomeLanguageClip(word.path) && mCaptioned.contains(captionKeyOf(lead.path)) &&
-            !mCaptioned.contains(captionKeyOf(word.path)))
+        const bool title = text::lower(lead.words).ends_with(" called") && !isLine(word);
+        if (isLine(lead) && endsInLead(lead.words) && (isSaidAlone(word) || title) && !isHomeLanguageClip(word.path) &&
+            mCaptioned.contains(captionKeyOf(lead.path)) && !mCaptioned.contains(captionKeyOf(word.path)))
             note("a caption that leaves out what its clip says", textOf(sentence) + " [" + word.path + "]");
     }
 }

@@ -271,6 +271,12 @@ TEST(Listening, LetsWholeAndTrueSentencesPass) {
          {"farm", 1.1, 0.5, "sfx/coach/quovwords/mwords_farm"},
          {"farm", 1.7, 0.5, "sfx/coach/coachwords/cwords_farm"},
          {"farm", 2.3, 0.5, "sfx/coach/coachwords/cwords_farm"}},
+        {{"Find the word", 0, 1},
+         {"grapes", 1.1, 0.5, "sfx/coach/quovwords/mwords_grapes"},
+         {"grapes", 1.7, 0.5, "sfx/coach/coachwords/cwords_grapes"},
+         {"lake", 2.3, 0.5, "sfx/coach/coachwords/cwords_lake"}},
+        // A sound that a page asks for is spelt by its phones, and has no caption.
+        {{"Tap the one that says", 0, 1.5}, {"{y uw1}", 1.6, 0.5, "soundfix/words/_fafc1c", false}},
         {{"Mom", 0, 0.4, "viru/tot/words/mom"},
          {"lifts", 0.5, 0.4, "viru/tot/words/lifts"},
          {"Dot", 1, 0.4, "viru/tot/words/dot"},
