@@ -245,7 +245,7 @@ void Listening::add(const Heard& clip, double lastTouch) {
     if (!mSentence.empty() && goesOn(clip) &&
         std::string_view(".!?").find(mSentence.back().words.back()) != std::string_view::npos)
         note("a sentence cut in two", textOf(mSentence) + " [then] " + clip.words);
-    mSentence.push_back({clip.path, clip.words, clip.start, clip.end, lastTouch});
+    mSentence.push_back({clip.path, clip.words, clip.start, clip.end, lastTouch, mLanguage});
     mLastEnd = clip.end;
 }
 
@@ -328,12 +328,14 @@ void Listening::checkSentence(const std::vector<Fragment>& sentence) {
 }
 
 void Listening::checkLanguage(const Fragment& fragment, const std::string& whole) {
-    if (mLanguage.empty() || !isLine(fragment)) return;
+    // A line said before sign-in is in the language of the last learner, which the screen cannot know yet.
+    const std::string& language = fragment.language;
+    if (language.empty() || !isLine(fragment)) return;
     const std::string heard = languageOf(fragment.words);
     // A Korean learner hears English speech, with subtitles in Korean.
-    if (heard.empty() || heard == mLanguage || (mLanguage == "ko" && heard == "en")) return;
+    if (heard.empty() || heard == language || (language == "ko" && heard == "en")) return;
     note("a line in another language than the learner's",
-         fmt::format("{} [{}, to a learner of {}]", whole, heard, mLanguage));
+         fmt::format("{} [{}, to a learner of {}]", whole, heard, language));
 }
 
 void Listening::checkAfterTimeUp(const Heard& clip, double lastTouch) {

@@ -56,6 +56,7 @@ private:
         std::string path, words;
         double start = 0, end = 0;
         double lastTouch = -1e9; ///< when it began
+        std::string language;    ///< the learner's when it began, "" before sign-in
     };
 
     void close();

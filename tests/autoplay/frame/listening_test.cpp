@@ -299,6 +299,18 @@ TEST(Listening, LeavesToTheChildWhatItCutShortOrAnswered) {
         ElementsAre(HasSubstr("an opening that runs into the next sentence")));
 }
 
+// The first start knows nobody, and welcomes in English; the learner who signs in meanwhile is Spanish.
+TEST(Listening, JudgesTheLanguageOfALineByTheLearnerWhenItWasSaid) {
+    Listening listening({}, {});
+    listening.beginScene("StartScreen");
+    listening.add({"sfx/login_intro", "Welcome to Blorvy Puxes! Ask a grown-up to help you log in.", 0, 4}, -1e9);
+    listening.setLanguage("es");
+    listening.add({"sfx_es/puxselection_intro", "Toca el pux que lleva tu nombre. Luego toca el botón verde.", 4.1, 8},
+                  -1e9);
+    listening.finish();
+    EXPECT_THAT(listening.faults(), IsEmpty());
+}
+
 TEST(Listening, WelcomesBackOnceForEachStartOfTheGame) {
     Listening listening({}, {});
     listening.beginScene("assessment (lesson 1, capital)");
