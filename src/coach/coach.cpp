@@ -116,6 +116,10 @@ void Coach::moveMouth(bool talking) {
 void Coach::takeEvent() {
     if (mSource.isPlaying()) return;
     if (!mRemark.empty() && !mMidSentence) {
+        // What was queued for the round goes unsaid, as if said, so that a wait for it ends; what is to be done stays.
+        if (std::exchange(mRemarkEndsRound, false))
+            ProcessedCount +=
+                static_cast<int>(std::erase_if(MediaBuffer, [](const MediaEvent& event) { return !event.action; }));
         playClip(std::exchange(mRemark, ""));
         mSayingRemark = true;
         return;

@@ -55,8 +55,14 @@ public:
     static void SayStaticNumber(int num);
     /// Says a remark that does not belong to the speech queued, such as "Time is up!", as soon as the sentence under
     /// way is whole: never between "The first sound in ant is" and its sound. It goes before what is queued after,
-    /// and a stop lets it finish.
-    void SayAtSentenceEnd(Name say);
+    /// and a stop lets it finish. One that `endsRound`, as "Time is up!" does, takes with it the clips queued before
+    /// it, which belong to the round that is over: no question starts after it.
+    void SayAtSentenceEnd(Name say, bool endsRound = false);
+    /// The remark that waits for the end of a sentence is no longer true, as "Time is up!" once a new game has begun.
+    void DropRemark() {
+        mRemark.clear();
+        mRemarkEndsRound = false;
+    }
     /// One of `PraiseList`, not the last one again.
     void Praise();
     void InitPraiseList();
@@ -178,7 +184,7 @@ private:
     float CurrentVolume = 1, CurrentAudioClipLength = 0;
     std::string currentSfx;
     std::string mRemark; ///< the path of the one that `SayAtSentenceEnd` holds back
-    bool mMidSentence = false, mSayingRemark = false;
+    bool mMidSentence = false, mSayingRemark = false, mRemarkEndsRound = false;
     float mQuietSeconds = 0;
     int BufferedCount = 0, ProcessedCount = 0, BufferMarker = 0;
     std::optional<float> mDelayLeft, mFadeLeft;

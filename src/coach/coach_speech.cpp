@@ -36,9 +36,10 @@ void Coach::Say(Name say, Name path, bool needToTranslate, bool dotalk) {
     Time::dueIn(0);
 }
 
-void Coach::SayAtSentenceEnd(Name say) {
+void Coach::SayAtSentenceEnd(Name say, bool endsRound) {
     beginTalking();
     mRemark = Locale::GetSfxPath(kCoachFolder) + say;
+    mRemarkEndsRound = endsRound;
 }
 
 void Coach::beginTalking() {

@@ -34,7 +34,7 @@ void callOutTime(int secondsLeft) {
         coach->SayAtSentenceEnd("times_up_" + std::to_string(secondsLeft));
     const bool wordBegun = board::currentMode() == "wordbuilding" && ScoreBoard::textIndex != 0;
     // Said between sentences, never inside one.
-    if (secondsLeft == 0) coach->SayAtSentenceEnd(wordBegun ? "times_up_bonus" : "times_up");
+    if (secondsLeft == 0) coach->SayAtSentenceEnd(wordBegun ? "times_up_bonus" : "times_up", !wordBegun);
 }
 
 } // namespace
@@ -70,7 +70,8 @@ void ScoreBoard::update() {
     // "Time is up!" waits for the clock's zero, as the games do, or a child would answer on and be asked again.
     const int wholeBefore = static_cast<int>(before), wholeNow = static_cast<int>(CountdownTimer);
     if (wholeNow != wholeBefore && wholeNow != 0) callOutTime(wholeNow);
-    if (before > 0 && CountdownTimer <= 0) callOutTime(0);
+    // A clock that was reset runs down on, but a game that is over or begun anew has no time to be up.
+    if (before > 0 && CountdownTimer <= 0 && CountdownInProgress) callOutTime(0);
 }
 
 bool ScoreBoard::mayTick() const {
@@ -92,6 +93,8 @@ void ScoreBoard::Countdown(float timer) {
 void ScoreBoard::ResetCountdown() {
     enabledCloud = true;
     CountdownInProgress = false;
+    // The game is over or begins anew: its "Time is up!", if it still waits for a sentence to end, goes unsaid.
+    if (Coach* coach = Coach::The.get()) coach->DropRemark();
 }
 
 void ScoreBoard::SetTickingEnabled(bool enabled) {

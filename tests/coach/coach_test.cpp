@@ -83,6 +83,23 @@ TEST_F(CoachTest, ARemarkWaitsThroughAWordForTheRestOfItsSentence) {
     EXPECT_THAT(played, ElementsAre("lead", "ant", "is", "pause", "ae", "remark"));
 }
 
+TEST_F(CoachTest, ARemarkThatEndsTheRoundTakesTheQueuedQuestionWithIt) {
+    showCaptions("sfx/coach/praise^Good thinking!\nsfx/coach/lead^Find the letter\nsfx/coach/remark^Time is up!\n");
+    LocaleSettings::showSubtitles = false;
+    addCoachClips("praise lead d remark");
+    coach->Say("praise");
+    engine::step();
+    // The next question is queued behind the praise when the time runs out.
+    coach->Say("lead");
+    coach->Say("d");
+    coach->AddCallback(*game, [&] { played.push_back("callback"); });
+    coach->Mark();
+    coach->SayAtSentenceEnd("remark", true);
+    letCoachFinish();
+    EXPECT_THAT(played, ElementsAre("praise", "remark", "callback"));
+    EXPECT_TRUE(coach->IsMarkPassed());
+}
+
 TEST_F(CoachTest, AStopFinishesTheSentenceUnderWayWithAllItsPieces) {
     showCaptions("sfx/coach/lead^The first sound in\nsfx/coach/is^is\nsfx/coach/next^Find it.\n");
     const auto isSpoken = [](const std::string& entry) { return !entry.starts_with('@') && entry != "pause"; };

@@ -243,9 +243,15 @@ TEST_F(Board, TheCoachCallsOutTheLastSecondsEvenAfterAReset) {
     curriculum.Mode = "wordbuilding";
     board->SetTextIndex(1);
     board->Countdown(2);
-    board->ResetCountdown();
     engine::stepFor(3);
     EXPECT_EQ(played.back(), "times_up_bonus");
+
+    // Once reset, the clock no longer says that the time is up, which a new game would belie.
+    played.clear();
+    board->Countdown(6);
+    board->ResetCountdown();
+    engine::stepFor(7);
+    EXPECT_THAT(played, ElementsAre("times_up_5"));
     EXPECT_FALSE(board->IsTimeout());
 }
 
