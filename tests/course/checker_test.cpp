@@ -34,6 +34,21 @@ protected:
         return bake.errors();
     }
 
+    /// Plants each fault in turn, a text of a file of the course replaced by another, and expects the checker to name
+    /// its place and what is wrong; the file is put back after each.
+    template <class Faults>
+    void expectEachComplainedOf(const Faults& faults) const {
+        for (const auto& fault : faults) {
+            SCOPED_TRACE(fault.to);
+            const auto file = content() / "course" / fault.file;
+            const std::string source = readFile(file);
+            ASSERT_NE(source.find(fault.from), std::string::npos);
+            writeFile(file, replaceAll(source, fault.from, fault.to));
+            EXPECT_THAT(complaints(), Contains(AllOf(HasSubstr(fault.place), HasSubstr(fault.complaint))));
+            writeFile(file, source);
+        }
+    }
+
     test::TemporaryFolder mFolder;
 };
 
@@ -89,15 +104,7 @@ TEST_F(CourseSources, RefuseWordsBeforeTheyAreTaught) {
         {"lessons/03-panvid.txt", "sight: for a\n", "sight: for\n", "03-panvid.txt:11:", "\"A\" is neither"},
         {"sounds.tsv", "zz\tzz\tdouble\tz\n", "zz\tzz\tdouble\tz\t4\n",
          "sounds.tsv:36:", "\"zz\" is read from lesson 4, but lesson 19 teaches it"}};
-    for (const auto& fault : faults) {
-        SCOPED_TRACE(fault.to);
-        const auto file = content() / "course" / fault.file;
-        const std::string source = readFile(file);
-        ASSERT_NE(source.find(fault.from), std::string::npos);
-        writeFile(file, replaceAll(source, fault.from, fault.to));
-        EXPECT_THAT(complaints(), Contains(AllOf(HasSubstr(fault.place), HasSubstr(fault.complaint))));
-        writeFile(file, source);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectEachComplainedOf(faults));
 }
 
 // A line that names an action needs a picture that draws it, or a written reason why it cannot.
@@ -117,15 +124,7 @@ TEST_F(CourseSources, RefusePicturesThatDoNotDrawTheirAction) {
                    "05-dip.txt:11:", "expected \"unshown: VERB because REASON\""},
                   {"undrawn-books.txt", "# The books", "5\n# The books", "undrawn-books.txt",
                    "lesson 5 draws every action now: take it off the list"}};
-    for (const auto& fault : faults) {
-        SCOPED_TRACE(fault.to);
-        const auto file = content() / "course" / fault.file;
-        const std::string source = readFile(file);
-        ASSERT_NE(source.find(fault.from), std::string::npos);
-        writeFile(file, replaceAll(source, fault.from, fault.to));
-        EXPECT_THAT(complaints(), Contains(AllOf(HasSubstr(fault.place), HasSubstr(fault.complaint))));
-        writeFile(file, source);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectEachComplainedOf(faults));
 
     // A written reason lets an action go undrawn, and so does the list of books that are still to be re-scripted;
     // the boy Pat is not patting.
@@ -162,15 +161,7 @@ TEST_F(CourseSources, RefuseCardsOfAnotherMeaning) {
          "43-bang.txt:7:", "the card of \"ring\" means \"jewel ring\""},
         {"homographs.tsv", "-\t9 11 12 60", "-\t9 11 12 13 60",
          "homographs.tsv:5:", "the story of lesson 13 does not use \"top\""}};
-    for (const auto& fault : faults) {
-        SCOPED_TRACE(fault.to);
-        const auto file = content() / "course" / fault.file;
-        const std::string source = readFile(file);
-        ASSERT_NE(source.find(fault.from), std::string::npos);
-        writeFile(file, replaceAll(source, fault.from, fault.to));
-        EXPECT_THAT(complaints(), Contains(AllOf(HasSubstr(fault.place), HasSubstr(fault.complaint))));
-        writeFile(file, source);
-    }
+    ASSERT_NO_FATAL_FAILURE(expectEachComplainedOf(faults));
 }
 
 // "Dog is well" and "the ink had run": the cards show a water well and a running boy, so the games leave them out.
