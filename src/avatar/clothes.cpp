@@ -178,6 +178,7 @@ void Avatar::UpdatePux(const std::string& clothName, Node& cloth, Node& targetPu
         if (isTopHat) part = Find("tophat_2", cloth);
         if (!part) continue;
         if (ownPux) gPuxParts.emplace_back(part);
+        if (!part->mesh) Common::Log("*** renderer not found! " + part->name);
         Node* mountPoint = findFirst({point, "boy1" + point, "girl1" + point}, targetPux);
         if (!mountPoint) Common::Log(fmt::format("mount point not found! : {}", k));
         mount(*part, mountPoint, isTopHat);

@@ -117,6 +117,15 @@ TEST_F(AvatarTest, TheItemWornFirstKeepsItsAreaEvenWithoutAModel) {
     EXPECT_EQ(pux.require("redhat_fej").localScale, Vec3(1));
 }
 
+TEST_F(AvatarTest, AGarmentPartWithNothingToDrawIsMountedAndLogged) {
+    models::Model model;
+    model.child("redhat_fej", {5, 5, 5});
+    save("redhat/redhat", model);
+    Node& pux = puxWearing({RedHat});
+    EXPECT_THAT(on(pux, "mount0"), ElementsAre("redhat_fej"));
+    EXPECT_THAT(mLog.infos, testing::Contains(testing::HasSubstr("*** renderer not found! redhat_fej")));
+}
+
 TEST_F(AvatarTest, ChangingHatsTakesOnlyTheOldHatOffAndIsRemembered) {
     PlayerData::AddItem(BlueHat);
     Node& pux = puxWearing({Shirt, RedHat});
