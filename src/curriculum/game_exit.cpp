@@ -19,13 +19,17 @@ namespace {
 using C = Curriculum;
 
 bool isAwardDue() {
-    return C::The && C::The->Mode != "vocabularyexam" && !PoolFlags::IsLessonCheck && !C::The->GetEarned().empty();
+    if (!C::The || C::The->Mode == "vocabularyexam" || PoolFlags::IsLessonCheck) return false;
+    const bool earned = !C::The->GetEarned().empty();
+    Common::LogWarning(earned ? "earned > 0 => starting award movie" : "earned = 0 => award movie skipped");
+    return earned;
 }
 
 /// Three scenes replace the lesson's content with their own.
 void returnToLessonContent(int lesson) {
     const std::string& here = scene::name();
     if (here == "GameShow") GameExitHooks::UnloadSGSBundle();
+    if (here == "DanceStudio") Common::LogWarning("Exit from DanceStudio");
     if (here == "PuxHome") GameExitHooks::UnloadClothesIcons();
     if (here == "GameShow" || here == "PuxHome" || here == "DanceStudio")
         GameExitHooks::SetAssetBundle(lesson);
@@ -46,8 +50,10 @@ void leaveGame(bool tellCamera) {
     const bool modeLearned = C::The && C::The->IsModeLearned(PuxMain::GetMode(mode));
     // A scene entered before a lesson is loaded has no curriculum yet; that is not a failure of play, so a warning.
     if (!C::The) Common::LogWarning("No Curriculum, modelearned = false");
-    Common::LogWarning(fmt::format("level = {} lessonlearned = {} modelearned = {} lesson = {} mode = {}",
-                                   scene::name(), lessonLearned, modeLearned, lesson, mode));
+    Common::LogWarning(fmt::format(
+        "level = {} lessonlearned = {} modelearned = {} lesson = {} mode = {} BookPrinted = {}", scene::name(),
+        lessonLearned, modeLearned, lesson, mode, Prefs::GetInt(fmt::format("BookPrinted.{}", lesson))));
+    if (C::The) Common::LogWarning(fmt::format("mode = {} Curriculum.The.Mode = {}", mode, C::The->Mode));
     returnToLessonContent(lesson);
 
     if (lessonLearned) {
@@ -57,6 +63,7 @@ void leaveGame(bool tellCamera) {
         if (mode == C::eCapital || mode == C::eLowerCase) C::The->Mode = PuxMain::GetMode(mode);
         C::The->Transition();
     } else {
+        Common::LogWarning(" QUIT, load ActivityBoard");
         // Not `ChangeScene`: a waiting school sign-on does not divert this way out.
         LoaderSceneFlags::mTargetScene = "ActivityBoard";
         scene::load("LoaderScene");

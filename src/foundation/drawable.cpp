@@ -4,8 +4,11 @@
 #include "engine/input.h"
 #include "engine/text.h"
 #include "flow/lifetime.h"
+#include "foundation/basics.h"
 
 #include <algorithm>
+
+#include <fmt/core.h>
 
 namespace blorvy {
 namespace {
@@ -130,6 +133,12 @@ template <DrawableRegistry registry>
 float BasicDrawable<registry>::Write(Rect where, const std::string& line, float textScale, int alignment,
                                      Color textColor) {
     if (line.empty()) return 0;
+    if (textScale == 0) {
+        // Nothing can be seen of it: the caller's scale is at fault.
+        Common::Log(fmt::format(" scale = {}\n{}", textScale, line));
+        Common::Log(fmt::format("{} = ({}, {}, {}, {})", kIsSubtitle ? "rect" : "arect", where.x, where.y, where.width,
+                                where.height));
+    }
     TextStyle scaled = style();
     const Vec2 size = font::measure(line, scaled);
     textWidth = size.x;

@@ -6,6 +6,8 @@
 #include "engine/scene.h"
 #include "foundation/basics.h"
 
+#include <fmt/core.h>
+
 namespace blorvy {
 namespace {
 
@@ -15,10 +17,12 @@ float progress(float elapsed, float length) {
 
 } // namespace
 
-MoveCharacter::Marker::Marker(const std::string& name) : node(scene::find(name)) {}
+MoveCharacter::Marker::Marker(const std::string& markerName) : node(scene::find(markerName)), name(markerName) {}
 
 void MoveCharacter::Move(Marker from, Marker to, float seconds, const std::string& clip) {
-    if (!from.node || !to.node) return;
+    const std::string move = fmt::format("Move({},{},{},{})", from.name, to.name, seconds, clip);
+    if (!from.node || !to.node) return Common::LogWarning(move + ": no marker " + (from.node ? to.name : from.name));
+    Common::Log(move);
     mBasePosition = from.node->position();
     mBaseRotation = from.node->rotation();
     mTargetPosition = to.node->position();

@@ -12,12 +12,13 @@ class MoveCharacter final : public Component {
 public:
     /// A marker: a node, or the name of an active one.
     struct Marker {
-        Marker(Node* marker) : node(marker) {}
-        Marker(Node& marker) : node(&marker) {}
+        Marker(Node* marker) : node(marker), name(marker ? marker->name : "") {}
+        Marker(Node& marker) : node(&marker), name(marker.name) {}
         Marker(const std::string& name);
         Marker(const char* name) : Marker(std::string(name)) {}
 
         Node* node;
+        std::string name;
     };
 
     /// Moves and turns the node's parent, facing the way it goes. `MovePux` sets it for good.

@@ -87,6 +87,9 @@ void followTeacherTo(int lesson) {
     if (C::levelOf(lesson) <= 3) Prefs::SetString("initassessed", "");
     // The teacher has placed the learner: a new one goes straight to the lesson, not to the placement test.
     Prefs::SetInt("introstate", std::max(Prefs::GetInt("introstate"), QZ_Consts::INTROSTATE_HOME));
+    Common::LogWarning(fmt::format("******************* changelesson = {} targetPageNum = {}  targetPage = {} "
+                                   "Curriculum.bookHalf = {}",
+                                   lesson, Prefs::GetInt("targetPageNum"), Prefs::GetInt("targetPage"), C::bookHalf));
     PlayerData::ValidateLessonMode(true);
 }
 

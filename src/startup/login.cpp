@@ -53,6 +53,7 @@ void showWaiting(const std::string& text) {
 } // namespace
 
 void Login::start() {
+    Common::gStartWait = false;
     offset = 0;
     waitingTime = -1;
     UrlSchemeRead();

@@ -189,6 +189,7 @@ TEST_F(Motion, QueuedMovesPlayInOrderAndSkipMissingMarkers) {
     mover.Move(b, "a", 0, "");
     engine::step();
     EXPECT_EQ(figure.position(), Vec3(0));
+    EXPECT_THAT(log.infos, testing::Contains(testing::EndsWith("Move(a,nowhere,9,): no marker nowhere")));
 }
 
 TEST_F(Motion, TheCameraGlidesFromWhereItLastRested) {

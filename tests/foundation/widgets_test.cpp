@@ -77,6 +77,14 @@ TEST_F(Widgets, EachTapOnAWordIsReportedOnce) {
     EXPECT_EQ(probe->heard, (Texts{"OnTextTapped the", "OnLinkTapped strike1"}));
 }
 
+TEST_F(Widgets, AWordDrawnAtNoSizeIsReportedWithItsPlace) {
+    Drawable::Add("unseen", {{10, 20, 30, 40}, "cat", 0, 0, kWhite, false});
+    probe->draw = Drawable::OnDraw;
+    engine::step();
+    EXPECT_THAT(log.infos, testing::Contains(testing::EndsWith(" scale = 0\ncat")));
+    EXPECT_THAT(log.infos, testing::Contains(testing::EndsWith("arect = (10, 20, 30, 40)")));
+}
+
 TEST_F(Widgets, AQuestionTakesTheTouchesFromWhatLiesBehindIt) {
     int behind = 0;
     std::vector<bool> answers;
