@@ -153,6 +153,7 @@ std::optional<std::string> BucketData::getSpecialWrongAnswer(const std::string& 
 }
 
 void PuxMain::EndGame() {
+    Common::LogWarning("EndGame()");
     BucketData::checkBucketMode();
     if (BucketData::getLevel() != -1) {
         const bool isPlanned = BucketData::transitionTo && BucketData::transitionTo->bucketmode;
