@@ -4,6 +4,7 @@
 #include "curriculum/curriculum.h"
 #include "engine/assets.h"
 #include "engine/clock.h"
+#include "engine/log.h"
 #include "flow/settings.h"
 #include "foundation/assets.h"
 #include "foundation/buttons.h"
@@ -15,6 +16,12 @@ namespace blorvy::hub {
 namespace {
 
 constexpr float kFadeSeconds = 0.2f;
+
+/// The part of the show that a state belongs to; each item fades in and out within "the show".
+std::string_view partOf(int state) {
+    constexpr std::string_view kParts[] = {"film", "show", "show", "show", "show", "closing line", "teaching pages"};
+    return kParts[state];
+}
 
 /// In the television's own plane, that wide, with the picture's proportions.
 void hang(Node& screen, const TexturePtr& picture, float width, float height) {
@@ -43,6 +50,8 @@ void TvShow::onLastFrame() {
 }
 
 void TvShow::enter(State state) {
+    if (const std::string_view part = partOf(static_cast<int>(state)); part != partOf(static_cast<int>(mMode)))
+        log::info("The television show goes on to its {}", part);
     mMode = state;
     mFadeTimer = 0;
 }
