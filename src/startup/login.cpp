@@ -252,12 +252,13 @@ void Login::showDialog() {
         const std::string said = cameFromAssessment ? "sfx/course_finished_levelup" : "sfx/course_finished";
         if (clicked(tell(praise + notice, said))) dismissUnsupportedLesson();
     } else if (noChildren) {
-        if (clicked(ui::notice(Locale::Get("There is no childaccount")))) noChildren = false;
+        if (clicked(tell(Locale::Get("There is no childaccount"), "sfx/no_child_account"))) noChildren = false;
     } else if (askDelete) {
-        const auto discard = ui::question(Locale::Get("Are you sure?") + "\n" +
-                                          Locale::Get("What was played without a connection will be lost."));
-        askDelete = !discard.has_value();
-        if (discard == true) {
+        const YesNo discard = askYesNo(Locale::Get("Are you sure?") + "\n" +
+                                           Locale::Get("What was played without a connection will be lost."),
+                                       "sfx/discard_offline_play");
+        askDelete = discard == YesNo::Undecided;
+        if (discard == YesNo::Yes) {
             server::DeleteOfflineData();
             leaveAccount();
         }

@@ -328,7 +328,6 @@ void Listening::checkSentence(const std::vector<Fragment>& sentence) {
 }
 
 void Listening::checkLanguage(const Fragment& fragment, const std::string& whole) {
-    // A line said before sign-in is in the language of the last learner, which the screen cannot know yet.
     const std::string& language = fragment.language;
     if (language.empty() || !isLine(fragment)) return;
     const std::string heard = languageOf(fragment.words);

@@ -37,9 +37,10 @@ public:
         mDialog.reset();
         mFirstSoundAsked.clear();
     }
-    /// The learner's language, "en", "es" or "ko", once one has signed in; "" while nobody has.
+    /// The language that a line is to be in, "en", "es" or "ko": the learner's once one has signed in, and the one that
+    /// the screens speak while nobody has; "" where it cannot be told.
     void setLanguage(std::string language) { mLanguage = std::move(language); }
-    /// A question that the child is to answer stands on the screen, with these words; "" once it is gone.
+    /// A question to answer stands on the screen, with these words; "" once it is gone.
     void showDialog(const std::string& words, double at);
 
     /// One line for each kind of fault in each scene, with the first sentence in which it was heard.

@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "flow/flags.h"
+#include "flow/settings.h"
 #include "foundation/basics.h"
 #include "profile/pux_main.h"
 #include "server/content_loader.h"
@@ -272,11 +273,14 @@ private:
         if (engine::isQuitRequested()) report.stalls.push_back("the game quit in " + scene::name());
     }
 
-    /// Once a learner has signed in, what is said is said to that learner, and a question on the screen is for the
-    /// child.
+    /// Once a learner has signed in, what is said is said to that learner; before and after, in the language that the
+    /// screens speak, which is the last learner's. A question on the screen is said, to a child or to the grown-up
+    /// who signs in.
     void listenToQuestions() {
-        listening.setLanguage(Duvazuz::loginOK ? (options.language.empty() ? "en" : options.language) : "");
-        listening.showDialog(Duvazuz::loginOK ? questionOnScreen(child.screen()) : "", Time::real());
+        const std::string& shown = LocaleSettings::LANGUAGE;
+        const std::string signedOut = shown == "kr" ? "ko" : shown == "es" ? "es" : "en";
+        listening.setLanguage(Duvazuz::loginOK ? (options.language.empty() ? "en" : options.language) : signedOut);
+        listening.showDialog(questionOnScreen(child.screen()), Time::real());
     }
 
     void noticeScene() {

@@ -62,6 +62,8 @@ TEST_F(PoolTest, AChildWhoKnowsEverythingIsCongratulatedAndSignedOut) {
     EXPECT_TRUE(run->watchUntil([&] { return timesHeard("course_finished_levelup") == 1; }, 20))
         << "the notice is said to a child who cannot read it";
     EXPECT_THAT(run->report().scenes, testing::Not(testing::Contains("movie_lesson_intro")));
+    // Said once the learner has signed out, the notice is still listened to.
+    EXPECT_THAT(run->report().heard, testing::IsEmpty());
 }
 
 TEST_F(PoolTest, AFailedLevelTestLeadsToItsBuckets) {

@@ -103,6 +103,22 @@ TEST_F(Session, OfflineWorkOutlastsRefusedUploadsAndASiblingsTurn) {
     EXPECT_EQ(coinEvents(), 1);
 }
 
+TEST_F(Session, AnUploadThatIsCancelledAsksAloudWhetherToThrowThePlayAway) {
+    beginPlaying();
+    earnCoinOffline();
+    tapLine().holdBack = "upload-offline-data";
+    ASSERT_TRUE(see("Synchronizing with server."));
+    tap("cancel");
+    ASSERT_TRUE(see("Are you sure?\nWhat was played without a connection will be lost."));
+    EXPECT_TRUE(run->watchUntil([&] { return std::ranges::count(run->clips(), "sfx/discard_offline_play") > 0; }, 20))
+        << "the question is said as well as shown";
+    tap("yes");
+    EXPECT_FALSE(server::offlineDataExists());
+    ASSERT_TRUE(signIn());
+    EXPECT_THAT(storedProfile(), HasSubstr("[coin 1600]"));
+    EXPECT_THAT(run->report().heard, Not(Contains(HasSubstr("never said"))));
+}
+
 TEST_F(Session, AStaleDevicesOfflineWorkDoesNotReplaceNewerWorkFromAnother) {
     beginPlaying();
     earnCoinOffline();

@@ -29,6 +29,11 @@ public:
         const std::string path = request.url.substr(request.url.find('/', std::string("https://").size()));
         if (cut != http::Failure::None)
             return std::make_shared<http::Transfer>(http::Transfer{.done = true, .error = "cut", .failure = cut});
+        if (!holdBack.empty() && path.find(holdBack) != std::string::npos) {
+            auto held = std::make_shared<http::Transfer>();
+            sent.push_back({path, request, "", held});
+            return held;
+        }
         auto transfer = std::make_shared<http::Transfer>(http::Transfer{.done = true, .status = 200});
         if (const auto forged = forge ? forge(path) : std::nullopt) {
             transfer->body = *forged;
@@ -57,6 +62,8 @@ public:
     accounts::AccountService service;
     std::vector<Sent> sent;
     std::function<std::optional<std::string>(const std::string& path)> forge;
+    /// Requests to such a path are never answered.
+    std::string holdBack;
     /// Every request fails so, the probe too, until it is None again.
     http::Failure cut = http::Failure::None;
 };

@@ -226,8 +226,11 @@ TEST_F(SignIn, AnAccountWithoutChildrenIsToldSo) {
     submit(kPassword, "alone@example.org");
     ASSERT_TRUE(see("There is no childaccount"));
     run->shot("no-children");
+    EXPECT_TRUE(run->watchUntil([&] { return std::ranges::count(run->clips(), "sfx/no_child_account") > 0; }, 20))
+        << "the notice is said as well as shown";
     tap("ok");
     EXPECT_TRUE(signIn());
+    EXPECT_THAT(run->report().heard, Not(Contains(HasSubstr("never said"))));
 }
 
 TEST_F(SignIn, ASchoolSignOnWithAnAgreementKeepsItsPassSecret) {
