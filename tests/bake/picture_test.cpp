@@ -29,6 +29,14 @@ constexpr const char* kThings = R"(= brick 40x20
 <circle cx="15" cy="15" r="15" fill="#ffff00"/>
 = skate 30x12 feet
 <rect width="30" height="12" fill="#0000ff"/>
+= beast 60x40 turns head=8
+<rect y="10" width="60" height="20" fill="#996633"/><rect width="16" height="16" fill="#996633"/><rect x="4" y="30" width="8" height="10" fill="#663300"/><rect x="48" y="30" width="8" height="10" fill="#663300"/><circle cx="6" cy="6" r="2.5" fill="#111111"/>
+= bot 40x80 arms=40 shoulders=14
+<rect x="6" width="28" height="80" fill="#8888ff"/><g class="arms" stroke="#333399" stroke-width="5"><path d="M6 40L2 60M34 40l4 20"/></g>
+= coat 30x30 body
+<rect width="30" height="30" fill="#00ff00"/>
+= cap 20x10
+<rect width="20" height="10" fill="#ff00ff"/>
 )";
 
 TEST_F(BakeTest, DrawsPicturesAtTwiceTheirSize) {
@@ -195,6 +203,85 @@ TEST_F(ComposerTest, DrawsWhatOneDoesToAnother) {
     }
     for (const char* line : {"room: girl dig with brick", "room: girl climb on table", "room: girl hiding in table"})
         EXPECT_NO_THROW(place(line)) << line;
+    {
+        // Each of a crowd that hides peeps out, not only its back rank.
+        const auto boxes = place("room: table, brick x6 hiding behind table");
+        const Box table = boxes.find("table")->second;
+        ASSERT_EQ(boxes.count("brick"), 6);
+        for (auto [at, end] = boxes.equal_range("brick"); at != end; ++at) EXPECT_LT(at->second.y, table.y);
+    }
+    {
+        const auto [bowing, standing] = two("room: girl bow #bowing, girl #standing", "bowing", "standing");
+        EXPECT_LT(bowing.height, standing.height * 0.95) << "bent at the hips";
+        EXPECT_GT(bowing.width, standing.width);
+        for (const char* line : {"room: girl spin", "room: beast spin", "room: beast bow"})
+            EXPECT_NO_THROW(place(line)) << line;
+    }
+}
+
+// An animal wears, holds and lifts things where its own body is, and shuts its eyes to sleep.
+TEST_F(ComposerTest, FitsWhatAnAnimalDoesToItsBody) {
+    // Where along the beast a box's middle lies, from its front end (0) to its tail (1); it faces either way.
+    const auto along = [](const Box& beast, const Box& box) {
+        const double share = (box.x + box.width / 2 - beast.x) / beast.width;
+        return share;
+    };
+    const auto pair = [&](std::string_view line, const char* other) {
+        const auto boxes = place(line);
+        EXPECT_EQ(boxes.count("beast") + boxes.count("bot"), 1) << line;
+        const auto animal = boxes.find("beast") != boxes.end() ? boxes.find("beast") : boxes.find("bot");
+        EXPECT_EQ(boxes.count(other), 1) << line;
+        return std::pair{animal->second, boxes.find(other)->second};
+    };
+    {
+        const auto [beast, cap] = pair("room: beast wearing cap", "cap");
+        EXPECT_LT(cap.width, beast.width * 0.4) << "as small as its head";
+        EXPECT_LT(foot(cap), beast.y + beast.height * 0.3) << "on the head, not on the back";
+        const double at = along(beast, cap);
+        EXPECT_TRUE(at < 0.3 || at > 0.7) << at;
+    }
+    {
+        const auto [beast, coat] = pair("room: beast wearing coat", "coat");
+        EXPECT_GT(coat.y, beast.y + beast.height * 0.1) << "on the body, not the head";
+        EXPECT_LT(foot(coat), foot(beast));
+    }
+    {
+        const auto boxes = place("room: beast wearing skate");
+        const Box beast = boxes.find("beast")->second;
+        ASSERT_EQ(boxes.count("skate"), 2);
+        for (auto [at, end] = boxes.equal_range("skate"); at != end; ++at) {
+            const double share = along(beast, at->second);
+            EXPECT_LT(std::min(std::abs(share - 8 / 60.0), std::abs(share - 52 / 60.0)), 0.06) << "on a leg";
+        }
+    }
+    {
+        // In its mouth, at the front end of its head.
+        const auto [beast, brick] = pair("room: beast with brick", "brick");
+        EXPECT_LT(brick.y + brick.height / 2, beast.y + beast.height * 0.35);
+        EXPECT_TRUE(brick.x < beast.x + beast.width * 0.12 || brick.x + brick.width > beast.x + beast.width * 0.88);
+    }
+    {
+        // In both hands: in front of its chest, and overhead, with arms that reach it in place of those that hang.
+        const auto [held, brick] = pair("room: bot with brick", "brick");
+        EXPECT_GT(brick.x + brick.width / 2, held.x);
+        EXPECT_LT(brick.x + brick.width / 2, held.x + held.width);
+        EXPECT_LT(brick.y, held.y + held.height * 0.6);
+        const auto [lifter, lifted] = pair("room: bot lifting brick", "brick");
+        EXPECT_LT(foot(lifted), lifter.y + 2);
+        for (const char* line : {"room: bot with brick", "room: bot lifting brick"}) {
+            const std::string elements = compose(mBake, line, {400, 300}).elements;
+            EXPECT_EQ(elements.find("M6 40L2 60"), std::string::npos) << line;
+            EXPECT_NE(elements.find(R"(stroke="#333399")"), std::string::npos) << line;
+        }
+    }
+    {
+        // Asleep, its eyes are shut: a lid of its own colour with the line of the closed eye.
+        const std::string awake = compose(mBake, "room: beast", {400, 300}).elements;
+        const std::string asleep = compose(mBake, "room: beast sleep", {400, 300}).elements;
+        EXPECT_EQ(awake.find(R"(stroke="#1c1c1c")"), std::string::npos);
+        EXPECT_NE(asleep.find(R"(fill="#996633"/><path)"), std::string::npos);
+        EXPECT_NE(asleep.find(R"(stroke="#1c1c1c")"), std::string::npos);
+    }
 }
 
 TEST_F(ComposerTest, RefusesWhatItCannotDraw) {

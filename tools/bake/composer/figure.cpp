@@ -2,6 +2,7 @@
 
 #include "bake/composer/colour.h"
 #include "bake/composer/people.h"
+#include "bake/text.h"
 
 #include <cmath>
 #include <fmt/format.h>
@@ -11,9 +12,43 @@ namespace blorvy::bake {
 
 namespace {
 
-Figure drawThing(Library& library, const Item& item) {
+constexpr std::string_view kArms = R"(<g class="arms")";
+
+/// The value of an attribute in the tag that begins at `at`.
+std::string attribute(const std::string& elements, size_t at, const std::string& name) {
+    const size_t end = elements.find('>', at), found = elements.find(" " + name + "=\"", at);
+    if (found == std::string::npos || found > end) return "";
+    const size_t from = found + name.size() + 3;
+    return elements.substr(from, elements.find('"', from) - from);
+}
+
+/// Lids over the eyes, each with the line of a closed eye.
+std::string closedEyes(const Drawing& drawing) {
+    std::string lids;
+    for (const Eye& eye : drawing.eyes) {
+        const double x = eye.middle.x, y = eye.middle.y, width = std::max(eye.width, eye.height * 0.8);
+        lids += fmt::format(R"(<ellipse cx="{:.2f}" cy="{:.2f}" rx="{:.2f}" ry="{:.2f}" fill="{}"/>)"
+                            R"(<path d="M{:.2f} {:.2f}q{:.2f} {:.2f} {:.2f} 0" fill="none" stroke="#1c1c1c" )"
+                            R"(stroke-width="{:.2f}" stroke-linecap="round"/>)",
+                            x, y, width * 1.45, eye.height * 1.35, eye.lid, x - width * 1.25, y, width * 1.25,
+                            eye.height * 0.8, width * 2.5, std::max(eye.height * 0.45, 0.4));
+    }
+    return lids;
+}
+
+Figure drawThing(Library& library, const Item& item, const Stance& stance) {
     const bool isText = item.name[0] == '"';
-    const Drawing drawing = isText ? library.lettering(item.name.substr(1), item.colour) : library.thing(item.name);
+    Drawing drawing = isText ? library.lettering(item.name.substr(1), item.colour) : library.thing(item.name);
+    // Asleep, its eyes are shut.
+    if (item.pose == "sleep") (drawing.front.empty() ? drawing.back : drawing.front) += closedEyes(drawing);
+    // Its arms go where they reach, so those that hang down are put away.
+    std::string armColour = drawing.colour, armWidth;
+    for (std::string* elements : {&drawing.back, &drawing.front})
+        if (const size_t at = elements->find(kArms); at != std::string::npos) {
+            armColour = attribute(*elements, at, "stroke");
+            armWidth = attribute(*elements, at, "stroke-width");
+            if (stance.reach) elements->erase(at, elements->find("</g>", at) + 4 - at);
+        }
     const Box& bounds = drawing.bounds;
     const Traits& traits = drawing.traits;
     const double scale = drawing.scale;
@@ -28,13 +63,32 @@ Figure drawThing(Library& library, const Item& item) {
 
     Figure figure{placed(drawing.back), placed(drawing.front)};
     const double width = bounds.width * scale, tall = bounds.height * scale;
-    const bool sideways = traits.has("turns") && !traits.has("head");
+    const bool sideways = traits.has("turns");
     figure.box = {-width / 2, -tall, width, tall};
     figure.head = sideways ? Point{-width / 4, height(drawing.topAtHead)} : Point{0, height(drawing.topAtMiddle)};
-    if (traits.has("head")) figure.head.x = (traits.get("head", 0) - foot.x) * scale;
+    if (traits.has("head")) {
+        // The top edge where the head is, between two of the points measured along it.
+        const double at = traits.get("head", 0), share = std::clamp((at - bounds.x) / bounds.width * 8, 0.0, 7.999);
+        const int left = int(share);
+        figure.head = {(at - foot.x) * scale,
+                       drawing.tops.empty() ? height(drawing.topAtMiddle)
+                                            : height(drawing.tops[left] +
+                                                     (drawing.tops[left + 1] - drawing.tops[left]) * (share - left))};
+    }
     figure.headWidth = width * (sideways ? 0.42 : 0.55);
     figure.hand = figure.backHand = {-width * 0.5, -tall * 0.42};
     figure.feet = {{width * 0.22, -2}, {-width * 0.25, -2}};
+    // Its own feet, where it stands on more than one.
+    if (drawing.feet.size() >= 2) {
+        figure.feet.clear();
+        for (double x : drawing.feet) figure.feet.push_back({(x - foot.x) * scale, -2});
+    }
+    if (traits.has("arms")) {
+        const double half = traits.get("shoulders", bounds.width / 4) * scale, y = height(traits.get("arms", 0));
+        figure.shoulders = {{figure.head.x + half, y}, {figure.head.x - half, y}};
+        figure.armColour = !item.colour.empty() && armColour == drawing.colour ? item.colour : armColour;
+        figure.armWidth = armWidth.empty() ? width * 0.12 : toNumber(armWidth) * scale;
+    }
     figure.top = {(traits.get("x", foot.x) - foot.x) * scale,
                   height(traits.get("top", traits.get("seat", traits.get("bed", drawing.topAtMiddle))))};
     if (traits.has("rim")) figure.rim = height(traits.get("rim", 0));
@@ -51,6 +105,7 @@ void reshape(Figure& figure, const std::string& transform, const std::function<P
         if (!elements->empty()) *elements = fmt::format(R"(<g transform="{}">{}</g>)", transform, *elements);
     for (Point* point : {&figure.head, &figure.hand, &figure.backHand, &figure.top}) *point = map(*point);
     for (Point& foot : figure.feet) foot = map(foot);
+    for (Point& shoulder : figure.shoulders) shoulder = map(shoulder);
 }
 
 /// Turns it clockwise about its middle, and raises it.
@@ -70,8 +125,14 @@ void tilt(Figure& figure, double degrees, double lift) {
     box = {middle.x - width / 2, middle.y - height / 2 - lift, width, height};
 }
 
-void poseThing(Figure& figure, const Item& item) {
+void poseThing(Figure& figure, const Item& item, const Stance& stance) {
     const double tall = figure.box.height;
+    // Bent forward from the front end, head low.
+    if (item.pose == "bow") tilt(figure, 30 * figure.facing, 0);
+    if (item.pose == "spin") tilt(figure, -14 * figure.facing, tall * 0.1);
+    if (stance.action == "hug" && figure.traits.has("turns")) tilt(figure, -26 * figure.facing, tall * 0.2);
+    // A rider sits on what it rides, as on a seat.
+    if (stance.seated && item.pose.empty() && figure.traits.has("turns")) tilt(figure, -12 * figure.facing, 0);
     if (item.pose == "jump" || item.pose == "cheer") tilt(figure, -18 * figure.facing, tall * 0.4);
     if (item.pose == "run" || item.pose == "kick") tilt(figure, -6 * figure.facing, tall * 0.08);
     if (item.pose == "fall") tilt(figure, 50 * figure.facing, tall * 0.15);
@@ -112,6 +173,8 @@ void addSigns(Library& library, Figure& figure, const Item& item) {
         addSign(library, figure, "jump", {middle.x, box.y + box.height + small * 0.3}, small, right);
     if (item.pose == "eat")
         addSign(library, figure, "eat", {figure.hand.x, figure.hand.y + small * 0.9}, small * 0.7, right);
+    // Whirls round it, about the middle.
+    if (item.pose == "spin") addSign(library, figure, "spin", middle, extent * 1.15, right);
     if (item.pose == "tap")
         addSign(library, figure, "tap", {figure.hand.x + figure.facing * small * 0.5, figure.hand.y}, small * 0.8,
                 !right);
@@ -146,6 +209,7 @@ void rescale(Figure& figure, double scale, bool mirrored) {
     box = {mirrored ? (box.x + box.width) * across : box.x * scale, box.y * scale, box.width * scale,
            box.height * scale};
     figure.headWidth *= scale;
+    figure.armWidth *= scale;
     figure.room *= scale;
     if (figure.rim) *figure.rim *= scale;
     if (figure.floor) *figure.floor *= scale;
@@ -158,10 +222,10 @@ Figure drawFigure(Library& library, const Item& item, Stance stance) {
     const bool mirrored = (!stance.inBed && stance.facing != 1) != item.is("flip");
     for (std::optional<Point>* reach : {&stance.reach, &stance.reachBack})
         if (*reach) **reach = {(*reach)->x * (mirrored ? -1 : 1) / item.scale, (*reach)->y / item.scale};
-    Figure figure = person ? drawPerson(item, stance) : drawThing(library, item);
+    Figure figure = person ? drawPerson(item, stance) : drawThing(library, item, stance);
     const bool turns = person ? !stance.inBed : figure.traits.has("turns");
     rescale(figure, item.scale, (turns && stance.facing != figure.facing) != item.is("flip"));
-    if (!person) poseThing(figure, item);
+    if (!person) poseThing(figure, item, stance);
     // An animal eats what it holds at its mouth.
     if (!person && item.pose == "eat")
         figure.hand = {figure.head.x + figure.facing * figure.headWidth * 0.45,
@@ -173,6 +237,19 @@ Figure drawFigure(Library& library, const Item& item, Stance stance) {
     }
     addSigns(library, figure, item);
     return figure;
+}
+
+std::string armsTo(const Figure& figure, Point backHand, Point hand) {
+    if (figure.shoulders.size() != 2) return "";
+    // Each hand on its own side, so that the arms do not cross.
+    if ((backHand.x - hand.x) * (figure.shoulders[0].x - figure.shoulders[1].x) < 0) std::swap(backHand, hand);
+    std::string arms;
+    for (const auto& [from, to] : {std::pair{figure.shoulders[0], backHand}, {figure.shoulders[1], hand}})
+        arms += fmt::format(R"(<path d="M{:.1f} {:.1f}L{:.1f} {:.1f}" stroke="{}" stroke-width="{:.1f}" )"
+                            R"(stroke-linecap="round"/><circle cx="{:.1f}" cy="{:.1f}" r="{:.1f}" fill="{}"/>)",
+                            from.x, from.y, to.x, to.y, figure.armColour, figure.armWidth, to.x, to.y,
+                            figure.armWidth * 0.7, shaded(figure.armColour, -0.12));
+    return arms;
 }
 
 } // namespace blorvy::bake

@@ -16,7 +16,11 @@ struct Figure {
     double headWidth = 0;
     Point hand;
     Point backHand;
-    std::vector<Point> feet;     ///< the far foot first
+    std::vector<Point> feet; ///< the far foot first
+    /// Where the arms of a thing that has them begin, the far one first, with their colour and thickness.
+    std::vector<Point> shoulders;
+    std::string armColour;
+    double armWidth = 0;
     Point top;                   ///< where something on it rests
     std::optional<double> rim;   ///< what is in it is hidden below this height
     std::optional<double> floor; ///< what is in it stands whole at this height
@@ -34,7 +38,8 @@ struct Stance {
     bool hatted = false;
     /// A relation to another thing ("hug", "lift", "pull"...): it chooses how the legs stand and the body leans.
     std::string action;
-    /// Where the hands reach to, in the figure's own units from its foot, as it faces.
+    /// Where the hands reach to, in the figure's own units from its foot, as it faces. A thing with arms puts its
+    /// own away, for arms that reach to where they touch.
     std::optional<Point> reach;
     std::optional<Point> reachBack;
     bool armOver = false; ///< the front arm is drawn as the grip, over what the figure holds or hugs
@@ -45,5 +50,8 @@ Box united(const Box& a, const Box& b);
 void rescale(Figure& figure, double scale, bool mirrored);
 
 Figure drawFigure(Library& library, const Item& item, Stance stance);
+
+/// The arms of a thing that has them, from its shoulders to its two hands, each ending in a paw.
+std::string armsTo(const Figure& figure, Point backHand, Point hand);
 
 } // namespace blorvy::bake

@@ -11,6 +11,8 @@ namespace blorvy::bake {
 namespace {
 
 constexpr double kGap = 6;
+constexpr Relation kActing[] = {Relation::Lifting, Relation::Carrying, Relation::Hugging,
+                                Relation::Patting, Relation::Pulling,  Relation::Pushing};
 
 double middleOf(const Box& box) {
     return box.x + box.width / 2;
@@ -68,6 +70,12 @@ std::string dirt(double x, double size, int facing) {
                        R"(cy="{8:.1f}" r="{9:.1f}"/><circle cx="{10:.1f}" cy="{11:.1f}" r="{6:.1f}"/></g>)",
                        x - size, size, size * 0.9, 2 * size, x + facing * size * 0.3, -size * 1.3, size * 0.16,
                        x + facing * size * 0.8, -size * 1.7, size * 0.12, x - facing * size * 0.2, -size * 1.9);
+}
+
+/// Where two hands hold a box at a height, the far hand first.
+std::pair<Point, Point> sidesOf(const Box& box, double y, int facing) {
+    const Point left{box.x + box.width * 0.08, y}, right{box.x + box.width * 0.92, y};
+    return facing > 0 ? std::pair{left, right} : std::pair{right, left};
 }
 
 /// A rope that sags a little between two points.
@@ -150,7 +158,9 @@ Arranger::Built Arranger::buildCopies(int index, Stance stance) {
 
     // More than four stand in rows, each a little higher and set off, so that every one can be counted.
     const Box one = first.group.bounds();
-    const int rows = copies <= 4 ? 1 : copies <= 10 ? 2 : 3, perRow = (copies + rows - 1) / rows;
+    // A crowd that hides stands in one row, so that each one peeps out.
+    const int rows = copies <= 4 || mItems[index].is("hiding") ? 1 : copies <= 10 ? 2 : 3;
+    const int perRow = (copies + rows - 1) / rows;
     Group all;
     for (int copy = copies - 1; copy >= 0; --copy) {
         const int line = copy / perRow, inLine = std::min(perRow, copies - line * perRow);
@@ -182,6 +192,8 @@ Arranger::Built Arranger::build(int index, Stance stance) {
     Item item = mItems[index];
     stance.holding = !attached(index, Relation::Held).empty();
     stance.hatted = !attached(index, Relation::Worn).empty();
+    // A thing with arms holds with them.
+    if (stance.holding && !isPerson(item.name)) stance.reach = Point{};
     Figure figure = drawFigure(mLibrary, item, stance);
 
     const Traits traits = figure.traits;
@@ -254,7 +266,9 @@ Arranger::Built Arranger::build(int index, Stance stance) {
                                               : middleOf(box) + facing * box.width * 0.5;
         built.group.pieces.push_back({-1, "", dirt(at, size, facing), {at - size, -size * 2, size * 2, size * 2}});
     }
-    built.group.pieces.push_back({-1, "", built.figure.signs, built.figure.reach});
+    bool actedOn = false;
+    for (const Relation relation : kActing) actedOn = actedOn || !attached(index, relation).empty();
+    if (!actedOn) built.group.pieces.push_back({-1, "", built.figure.signs, built.figure.reach});
 
     if (!under.pieces.empty()) {
         // Furniture and trees have room beneath them; anything else is lifted over what is under it.
@@ -289,8 +303,8 @@ Arranger::Built Arranger::build(int index, Stance stance) {
 void Arranger::addActors(int index, int facing, Built& built) {
     const Figure& base = built.figure;
     bool acted = false;
-    for (const Relation relation : {Relation::Lifting, Relation::Carrying, Relation::Hugging, Relation::Patting,
-                                    Relation::Pulling, Relation::Pushing})
+    int atHead = 0; ///< the side of its head on which one pats or hugs it
+    for (const Relation relation : kActing)
         for (int actor : attached(index, relation)) {
             const Item& item = mItems[actor];
             const Box box = base.box;
@@ -306,9 +320,35 @@ void Arranger::addActors(int index, int facing, Built& built) {
                                     : relation == Relation::Pulling  ? "pull"
                                                                      : "push"};
             if (holds && !person) {
-                // An animal carries on its back, and lifts over its head.
                 Built carrier = build(actor, {facing});
                 const Box own = built.group.bounds();
+                if (!carrier.figure.shoulders.empty()) {
+                    // A thing with arms lifts over its head, or carries in front of its chest, in both hands.
+                    carrier = build(actor, {.facing = facing, .reach = Point{}});
+                    const Figure& holder = carrier.figure;
+                    const double middle = (holder.shoulders[0].x + holder.shoulders[1].x) / 2;
+                    const Point by{middle - middleOf(own),
+                                   relation == Relation::Lifting
+                                       ? holder.box.y - holder.armWidth - (own.y + own.height)
+                                       : holder.shoulders[1].y + own.height * 0.7 - (own.y + own.height)};
+                    built.group.move(by.x, by.y);
+                    built.shift = {built.shift.x + by.x, built.shift.y + by.y};
+                    const Box held = built.group.bounds();
+                    const double y =
+                        relation == Relation::Lifting ? held.y + held.height * 0.8 : held.y + held.height * 0.5;
+                    const auto [back, front] = sidesOf(held, y, facing);
+                    carrier.group.append(std::move(built.group));
+                    // Arms raised overhead go up behind the head.
+                    const PlacedPiece arms{-1, "", armsTo(holder, back, front), held};
+                    if (relation == Relation::Lifting)
+                        carrier.group.pieces.insert(carrier.group.pieces.begin(), arms);
+                    else
+                        carrier.group.pieces.push_back(arms);
+                    built.group = std::move(carrier.group);
+                    acted = true;
+                    continue;
+                }
+                // An animal carries on its back, and lifts over its head.
                 // It lifts on top of its head.
                 const double gap = 2;
                 const Point top = relation == Relation::Lifting ? carrier.figure.head : carrier.figure.top;
@@ -357,12 +397,14 @@ void Arranger::addActors(int index, int facing, Built& built) {
                              : relation == Relation::Patting && base.head.x != middleOf(box)
                                  ? (base.head.x > middleOf(box) ? 1 : -1)
                                  : facing;
+            if (relation == Relation::Patting || relation == Relation::Hugging) atHead = side;
             stance.facing = relation == Relation::Pushing ? facing : -side;
             const double edge = side > 0 ? box.x + box.width : box.x;
             double x = 0;
             Point target{edge - side * box.width * 0.08, box.y + box.height * 0.45}, tied;
             if (relation == Relation::Hugging) {
-                x = edge + side * width * 0.12;
+                // An animal rears up and leans its front on the other.
+                x = edge + side * width * (person ? 0.12 : 0.05);
                 target = {middleOf(box) - side * box.width * 0.15, box.y + std::min(box.height * 0.4, tall * 0.45)};
             } else if (relation == Relation::Patting) {
                 x = base.head.x + side * std::max(tall * 0.3, width * 0.5);
@@ -425,7 +467,9 @@ void Arranger::addActors(int index, int facing, Built& built) {
                                  R"(stroke="#6b6488" stroke-width="2" stroke-linecap="round"/>)",
                                  hand.x - 6, hand.y - 9, hand.x - 4, hand.y - 14),
                      {hand.x - 6, hand.y - 16, 12, 10}});
-            if (relation == Relation::Hugging) {
+            if (relation == Relation::Hugging && !person) {
+                built.group.append(std::move(other.group));
+            } else if (relation == Relation::Hugging) {
                 // The hugger stands behind, its arm over the one it hugs.
                 Group all = std::move(other.group);
                 all.append(std::move(built.group));
@@ -436,9 +480,17 @@ void Arranger::addActors(int index, int facing, Built& built) {
             }
             acted = true;
         }
-    // Its own signs, such as sleep over its head, stay in sight of those who stand by it.
-    if (acted && !base.signs.empty())
-        built.group.pieces.push_back({-1, "", transformed(base.signs, built.shift.x, built.shift.y, 1), base.reach});
+    // Its own signs, such as sleep over its head, stay in sight of those who stand by it, and clear of the one who
+    // pats or hugs it there, so that they are not taken for that one's.
+    if (acted && !base.signs.empty()) {
+        const Box& own = base.box;
+        const bool nearActor = atHead != 0 && (base.reach.x + base.reach.width / 2 - middleOf(own)) * atHead >= 0;
+        const double away = nearActor ? -atHead * std::max(base.headWidth * 1.2, own.width * 0.4) : 0;
+        built.group.pieces.push_back(
+            {-1, "",
+             transformed(base.signs, built.shift.x + away, built.shift.y - (nearActor ? base.headWidth * 0.3 : 0), 1),
+             base.reach});
+    }
 }
 
 void Arranger::addBelongings(int index, Built& built) {
@@ -473,8 +525,27 @@ void Arranger::addBelongings(int index, Built& built) {
             }
             continue;
         }
+        if (traits.has("body")) {
+            // Over the body: a person's chest, or an animal's back and sides.
+            const bool person = isPerson(mItems[index].name);
+            const Box& body = owner.box;
+            Group coat = build(worn, {owner.facing}).group;
+            coat.move(0, 0,
+                      (person ? owner.headWidth * 1.2 : body.width * (owner.traits.has("turns") ? 0.42 : 0.55)) *
+                          mItems[worn].scale / coat.bounds().width);
+            const Box own = coat.bounds();
+            const Point at = person ? Point{owner.head.x, owner.head.y + owner.headWidth * 1.25 + own.height / 2}
+                             : owner.traits.has("turns")
+                                 ? Point{middleOf(body) - owner.facing * body.width * 0.08, body.y + body.height * 0.45}
+                                 : Point{middleOf(body), body.y + body.height * 0.62};
+            coat.move(at.x - middleOf(own), at.y - (own.y + own.height / 2));
+            built.group.append(std::move(coat));
+            continue;
+        }
         Group hat = build(worn, {owner.facing}).group;
-        hat.move(0, 0, owner.headWidth * 1.08 * mItems[worn].scale / hat.bounds().width);
+        // A side-on animal's head is smaller than the width that it is given.
+        const double head = owner.headWidth * (isPerson(mItems[index].name) || !owner.traits.has("turns") ? 1.08 : 0.8);
+        hat.move(0, 0, head * mItems[worn].scale / hat.bounds().width);
         hat.move(owner.head.x, top + owner.headWidth * 0.27);
         top = hat.bounds().y;
         built.group.append(std::move(hat));
@@ -491,9 +562,37 @@ void Arranger::addBelongings(int index, Built& built) {
         shrinkTo(held, most * 1.25, most);
         const Box box = held.bounds();
         // What is eaten is held up to the mouth by its middle; anything else hangs from the hand.
-        const Point mouth = isPerson(mItems[index].name) ? Point{owner.head.x + owner.facing * owner.headWidth * 0.5,
-                                                                 owner.head.y + owner.headWidth * 0.82}
-                                                         : owner.hand;
+        const bool person = isPerson(mItems[index].name);
+        const Point mouth =
+            person ? Point{owner.head.x + owner.facing * owner.headWidth * 0.5, owner.head.y + owner.headWidth * 0.82}
+                   : owner.hand;
+        const bool paws = !person && !owner.shoulders.empty() && !traits.has("string") && !traits.has("tool");
+        // An animal without hands holds it in its mouth, by its near end.
+        const bool bitten = !person && !paws && !eaten && owner.traits.has("turns") && !traits.has("string");
+        if (paws) {
+            // In both paws, in front of the chest.
+            const double middle = (owner.shoulders[0].x + owner.shoulders[1].x) / 2;
+            shrinkTo(held, std::max(owner.box.width * 0.9, 30.0), most);
+            const Box small = held.bounds();
+            held.move(middle + owner.facing * owner.headWidth * 0.15 - middleOf(small),
+                      owner.shoulders[1].y + small.height * 0.55 - (small.y + small.height));
+            const Box placed = held.bounds();
+            const auto [back, front] = sidesOf(placed, placed.y + placed.height * 0.5, owner.facing);
+            built.group.append(std::move(held));
+            built.group.pieces.push_back({-1, "", armsTo(owner, back, front), placed});
+            return;
+        }
+        if (bitten) {
+            const Point jaws{owner.head.x + owner.facing * owner.headWidth * 0.45,
+                             owner.head.y + std::min(owner.headWidth * 0.75, owner.box.height * 0.3)};
+            shrinkTo(held, std::max(owner.box.width * 0.45, 16.0), std::max(owner.box.height * 0.4, 16.0));
+            const Box small = held.bounds();
+            held.move(jaws.x + owner.facing * small.width * 0.35 - middleOf(small),
+                      jaws.y + small.height * 0.5 - (small.y + small.height));
+            if (const double below = held.bounds().y + held.bounds().height; below > 0) held.move(0, -below);
+            built.group.append(std::move(held));
+            return;
+        }
         if (eaten)
             held.move(mouth.x + owner.facing * std::min(box.width * 0.2, 12.0) - middleOf(box),
                       mouth.y + box.height * 0.5 - (box.y + box.height));

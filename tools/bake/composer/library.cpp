@@ -11,16 +11,17 @@ namespace blorvy::bake {
 
 namespace {
 
-const std::set<std::string> kThingTraits = {"size", "turns", "sky", "swims", "flat", "top",
-                                            "seat", "bed",   "rim", "floor", "pane", "string",
-                                            "tool", "room",  "x",   "head",  "feet", "hands"};
+const std::set<std::string> kThingTraits = {"size", "turns", "sky",   "swims", "flat",   "top",  "seat",
+                                            "bed",  "rim",   "floor", "pane",  "string", "tool", "room",
+                                            "x",    "head",  "feet",  "hands", "body",   "arms", "shoulders"};
 const std::set<std::string> kBackdropTraits = {"outdoor", "ground", "far", "water", "afloat", "deep"};
 
 constexpr double kUsualSize = 42;
 /// Our own drawing of this name, or the set's picture, may hide the other: this prefix always means the set's.
 constexpr std::string_view kSetPrefix = "set/";
 
-/// Bounds, the top edge at a quarter and at half of the width (all in pixels), and the commonest colour.
+/// Bounds, the top edge at a quarter and at half of the width (all in pixels), the commonest colour, the top edge at
+/// nine points across, where it stands on the ground, and its eyes.
 std::string measureRaster(const Raster& raster) {
     const auto pixel = [&](int x, int y) { return &raster.pixels[(size_t(y) * raster.width + x) * 4]; };
     int left = raster.width, right = -1, top = raster.height, bottom = -1;
@@ -41,8 +42,85 @@ std::string measureRaster(const Raster& raster) {
     };
     const auto commonest =
         std::max_element(areas.begin(), areas.end(), [](auto a, auto b) { return a.second < b.second; });
-    return fmt::format("{} {} {} {} {} {} #{:06x}", left, top, right + 1, bottom + 1, topAt(0.25), topAt(0.5),
-                       commonest->first);
+    std::string facts = fmt::format("{} {} {} {} {} {} #{:06x}", left, top, right + 1, bottom + 1, topAt(0.25),
+                                    topAt(0.5), commonest->first);
+    for (int i = 0; i <= 8; ++i) facts += fmt::format(" {}", topAt(i / 8.0));
+
+    // The feet: the runs of columns that reach down to the ground.
+    const int band = std::max(2, (bottom - top) / 16);
+    std::vector<std::pair<int, int>> runs;
+    for (int x = left; x <= right; ++x) {
+        bool down = false;
+        for (int y = bottom - band; y <= bottom && !down; ++y) down = pixel(x, y)[3] >= 40;
+        if (!down) continue;
+        if (!runs.empty() && runs.back().second >= x - 2)
+            runs.back().second = x;
+        else
+            runs.emplace_back(x, x);
+    }
+    facts += fmt::format(" {}", runs.size());
+    for (const auto& [from, to] : runs) facts += fmt::format(" {}", (from + to + 1) / 2.0);
+
+    // The eyes: small, round, dark spots, the highest of them and those level with it.
+    struct Spot {
+        int left, top, right, bottom, count;
+    };
+    const auto dark = [&](int x, int y) {
+        const uint8_t* colour = pixel(x, y);
+        return colour[3] >= 200 && std::max({colour[0], colour[1], colour[2]}) < 70;
+    };
+    std::vector<char> seen(size_t(raster.width) * raster.height);
+    std::vector<Spot> spots;
+    const int largest = std::max(right - left, bottom - top) / 7;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) {
+            if (seen[size_t(y) * raster.width + x] || !dark(x, y)) continue;
+            Spot spot{x, y, x, y, 0};
+            std::vector<std::pair<int, int>> todo = {{x, y}};
+            seen[size_t(y) * raster.width + x] = 1;
+            while (!todo.empty()) {
+                const auto [px, py] = todo.back();
+                todo.pop_back();
+                ++spot.count;
+                spot = {std::min(spot.left, px), std::min(spot.top, py), std::max(spot.right, px),
+                        std::max(spot.bottom, py), spot.count};
+                for (const auto& [nx, ny] : {std::pair{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}}) {
+                    if (nx < 0 || ny < 0 || nx >= raster.width || ny >= raster.height) continue;
+                    if (seen[size_t(ny) * raster.width + nx] || !dark(nx, ny)) continue;
+                    seen[size_t(ny) * raster.width + nx] = 1;
+                    todo.emplace_back(nx, ny);
+                }
+            }
+            const int width = spot.right - spot.left + 1, height = spot.bottom - spot.top + 1;
+            if (spot.count >= 4 && width <= largest && height <= largest && height >= width * 0.85 &&
+                height <= width * 3.2 && spot.count >= width * height * 0.5)
+                spots.push_back(spot);
+        }
+    std::vector<Spot> eyes;
+    if (!spots.empty()) {
+        const Spot highest = *std::min_element(spots.begin(), spots.end(),
+                                               [](auto a, auto b) { return a.top + a.bottom < b.top + b.bottom; });
+        const int level = highest.top + highest.bottom, reach = std::max(highest.bottom - highest.top + 1, 3) * 2;
+        for (const Spot& spot : spots)
+            if (std::abs(spot.top + spot.bottom - level) <= reach && eyes.size() < 2) eyes.push_back(spot);
+    }
+    facts += fmt::format(" {}", eyes.size());
+    for (const Spot& eye : eyes) {
+        // The lid has the colour round the eye.
+        std::map<int, int> around;
+        const int gap = std::max(2, (eye.bottom - eye.top) / 3);
+        for (int x = eye.left - gap; x <= eye.right + gap; ++x)
+            for (int y : {eye.top - gap, eye.bottom + gap})
+                if (x >= 0 && y >= 0 && x < raster.width && y < raster.height && pixel(x, y)[3] >= 200 && !dark(x, y))
+                    ++around[pixel(x, y)[0] << 16 | pixel(x, y)[1] << 8 | pixel(x, y)[2]];
+        const int lid =
+            around.empty() ? commonest->first : std::max_element(around.begin(), around.end(), [](auto a, auto b) {
+                                                    return a.second < b.second;
+                                                })->first;
+        facts += fmt::format(" {} {} {} {} #{:06x}", (eye.left + eye.right + 1) / 2.0, (eye.top + eye.bottom + 1) / 2.0,
+                             (eye.right - eye.left + 1) / 2.0, (eye.bottom - eye.top + 1) / 2.0, lid);
+    }
+    return facts;
 }
 
 } // namespace
@@ -152,7 +230,7 @@ void Library::measure(Drawing& drawing, Size size) {
     const Size framed{size.width * 1.5, size.height * 1.5};
     const double pixels = 300 / std::sqrt(framed.width * framed.height);
     const std::string document = svgDocument(framed, transformed(drawing.back + drawing.front, margin.x, margin.y, 1));
-    const std::vector<std::string> facts = splitWords(mBake.remember("measure 1 " + document, [&] {
+    const std::vector<std::string> facts = splitWords(mBake.remember("measure 2 " + document, [&] {
         return measureRaster(renderSvg(document, int(framed.width * pixels + 0.5), int(framed.height * pixels + 0.5)));
     }));
     const auto x = [&](int index) { return toNumber(facts.at(index)) / pixels - margin.x; };
@@ -161,6 +239,14 @@ void Library::measure(Drawing& drawing, Size size) {
     drawing.topAtHead = y(4);
     drawing.topAtMiddle = y(5);
     drawing.colour = facts.at(6);
+    for (int i = 0; i <= 8; ++i) drawing.tops.push_back(y(7 + i));
+    size_t at = 16;
+    for (size_t feet = toNumber(facts.at(at++)); feet > 0; --feet) drawing.feet.push_back(x(at++));
+    for (size_t eyes = toNumber(facts.at(at++)); eyes > 0; --eyes, at += 5)
+        drawing.eyes.push_back({{x(at), y(at + 1)},
+                                toNumber(facts.at(at + 2)) / pixels,
+                                toNumber(facts.at(at + 3)) / pixels,
+                                facts.at(at + 4)});
 }
 
 const Backdrop& Library::backdrop(const std::string& name) {

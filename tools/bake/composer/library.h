@@ -27,6 +27,14 @@ private:
     std::map<std::string, double> mValues;
 };
 
+/// A dark spot that is drawn closed when the thing sleeps, with the colour round it.
+struct Eye {
+    Point middle;
+    double width = 0; ///< half of it
+    double height = 0;
+    std::string lid;
+};
+
 /// A thing as it was drawn, in its own coordinates. Whatever has a front end faces left.
 struct Drawing {
     std::string back;
@@ -37,6 +45,9 @@ struct Drawing {
     std::string colour; ///< the one that covers most of it
     double topAtHead = 0;
     double topAtMiddle = 0;
+    std::vector<double> tops; ///< the top edge at nine points evenly across the bounds, left to right
+    std::vector<double> feet; ///< where it reaches the ground, left to right
+    std::vector<Eye> eyes;
 };
 
 struct Backdrop {

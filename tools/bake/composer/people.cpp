@@ -111,6 +111,10 @@ const std::map<std::string, Pose> kPoses = {
     {"grab", {{98, 100}, {80, 92}, {16, 2}, {-14, -4}, 12}},
     {"climb", {{160, 172}, {140, 168}, {72, -8}, {8, 0}}},
     {"dig", {{30, 55}, {22, 45}, {16, 0}, {-16, 0}, 22}},
+    // Bent at the hips, the legs straight, a hand at the waist and the other behind the back.
+    {"bow", {{30, 100}, {-70, -40}, {40, 40}, {36, 40}, 42}},
+    // On one foot, the arms out wide.
+    {"spin", {{96, 104}, {-96, -104}, {4, 0}, {-40, 20}}},
 };
 
 /// How the legs stand and the body leans for a relation to another thing; the arms reach for it.
