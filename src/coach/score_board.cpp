@@ -237,6 +237,7 @@ bool ScoreBoard::IsWelding() const {
 }
 
 void ScoreBoard::SkipWelding() {
+    Common::Log("SkipWelding()");
     mParts->welding.reset();
     mParts->textIsWelding = false;
     mParts->text.reset();

@@ -89,7 +89,10 @@ void Pool::repeatAfterInterruption() {
 }
 
 void Pool::onMessage(const Message& message) {
-    if (message.name == "CloudClicked") State.interrupt("waitforwelding");
+    if (message.name == "CloudClicked") {
+        Common::Log("CloudClicked()");
+        State.interrupt("waitforwelding");
+    }
     if (message.name == "GreenButtonClicked") mFlow->GreenButtonClicked();
 }
 
