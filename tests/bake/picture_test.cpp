@@ -37,6 +37,8 @@ constexpr const char* kThings = R"(= brick 40x20
 <rect width="30" height="30" fill="#00ff00"/>
 = cap 20x10
 <rect width="20" height="10" fill="#ff00ff"/>
+= sack 60x60 rim=4
+<front/><rect width="60" height="60" fill="#00ff00"/>
 )";
 
 TEST_F(BakeTest, DrawsPicturesAtTwiceTheirSize) {
@@ -146,6 +148,16 @@ TEST_F(ComposerTest, HoldsThingsInTheHandAndEatsThemAtTheMouth) {
     EXPECT_LT(both.find("seated")->second.height, both.find("standing")->second.height * 0.85);
     for (const char* line : {"room: girl tap, brick", "room: boy grab, brick", "room: girl hood vest belt walk"})
         EXPECT_NO_THROW(place(line)) << line;
+}
+
+// A crowd in a thing stands in ranks, and the front one shows over its edge as well as the ones behind it.
+TEST_F(ComposerTest, ShowsEveryoneOfACrowdInAThing) {
+    for (const char* line : {"room: brick x6 in sack", "room: brick x2 in sack"}) {
+        const auto boxes = place(line);
+        const Box sack = boxes.find("sack")->second;
+        const auto [first, last] = boxes.equal_range("brick");
+        for (auto brick = first; brick != last; ++brick) EXPECT_LT(brick->second.y, sack.y - 3) << line;
+    }
 }
 
 // What one does to another is drawn where the two meet: in the arms, on the feet, behind, on top.

@@ -18,7 +18,8 @@ using testing::Not;
 class CourseSources : public testing::Test {
 protected:
     CourseSources() {
-        for (const char* part : {"course", "tables", "pictures/words", "teaching"}) {
+        for (const char* part : {"course", "tables", "pictures/words", "pictures/things", "pictures/backdrops",
+                                 "pictures/cast", "teaching"}) {
             std::filesystem::create_directories(content() / part);
             std::filesystem::copy(test::sourceFolder() / "content" / part, content() / part,
                                   std::filesystem::copy_options::recursive);
@@ -139,6 +140,39 @@ TEST_F(CourseSources, RefusePicturesThatDoNotDrawTheirAction) {
     writeFile(lesson, unsat);
     const auto list = content() / "course/undrawn-books.txt";
     writeFile(list, readFile(list) + "5\n");
+    EXPECT_THAT(complaints(), IsEmpty());
+}
+
+// A line that counts things needs a picture that draws as many, by their name, a form of it or the name of their kind.
+TEST_F(CourseSources, RefusePicturesThatMiscountTheirLine) {
+    writeFile(content() / "pictures/things/planted.svgs", "= lady-beetle 20x14\n<rect width=\"20\" height=\"14\"/>\n");
+    const char* const page = "Nan has *six* pins in a box. | Max sad, Nan happy, pin x6 in box";
+    const struct {
+        const char *file, *from, *to, *place, *complaint;
+    } faults[] = {{"lessons/19-max.txt", page, "Nan has *six* pins in a box. | yard: Nan happy, pin x3 in box",
+                   "19-max.txt:21:", "the line counts 6 pins, and the picture draws 3"},
+                  {"lessons/19-max.txt", page, "Nan has *six* pins in a box. | yard: Nan happy, box",
+                   "19-max.txt:21:", "the line counts 6 pins, and the picture draws 0"},
+                  {"lessons/19-max.txt", page, "Nan has *six* pins in a box. | yard: Nan happy, pin x2, pin x3 in box",
+                   "19-max.txt:21:", "the line counts 6 pins, and the picture draws 5"},
+                  {"lessons/20-yak.txt", "Gus x10 pulling", "Gus x9 pulling",
+                   "20-yak.txt:14:", "the line counts 10 bugs, and the picture draws 9"},
+                  {"lessons/19-max.txt", page,
+                   "Nan has *six* pins in a box. | yard: Nan happy, pin x6 in box\nunshown: box because ...",
+                   "19-max.txt:21:", "\"unshown: box\" waives an action that the line does not name"}};
+    ASSERT_NO_FATAL_FAILURE(expectEachComplainedOf(faults));
+
+    // The backdrops of the fixture that are drawn without the picture set include the yard. A written reason lets a
+    // count go undrawn; a number counts nothing past the end of its sentence or clause, nor what cannot be drawn ("six
+    // pals"); and the bugs of the line may be ladybirds by name.
+    const auto lesson = content() / "course/lessons/19-max.txt";
+    const std::string source = readFile(lesson);
+    const std::string three = replaceAll(source, page, "Nan has *six* pins in a box. | yard: Nan happy, pin x3 in box");
+    writeFile(lesson, replaceAll(three, "pin x3 in box\n", "pin x3 in box\nunshown: pins because ...\n"));
+    EXPECT_THAT(complaints(), IsEmpty());
+    writeFile(lesson, replaceAll(three, "Nan has *six* pins in a box.", "Nan has *six*. Pins in a box."));
+    EXPECT_THAT(complaints(), IsEmpty());
+    writeFile(lesson, replaceAll(three, "Nan has *six* pins in a box.", "Nan has *six* pals, pins, a box."));
     EXPECT_THAT(complaints(), IsEmpty());
 }
 

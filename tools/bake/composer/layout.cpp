@@ -38,7 +38,8 @@ double growthFor(const Figure& base, const Group& on, const Group& in, const Gro
     return std::clamp(growth, 1.0, 2.2);
 }
 
-void putInside(Group& content, const Figure& base, bool hiding) {
+/// `backRanks` is the share of the content's height that stands above its front rank, where a crowd stands in ranks.
+void putInside(Group& content, const Figure& base, bool hiding, double backRanks) {
     if (base.traits.has("bed"))
         return content.move(base.top.x,
                             base.top.y + (content.bounds().width > 80 ? content.bounds().height * 0.2 : -8));
@@ -56,9 +57,11 @@ void putInside(Group& content, const Figure& base, bool hiding) {
 
     const Box box = content.bounds();
     const double rim = base.rim.value_or(base.box.y + base.box.height * 0.25);
-    // What hides there shows no more than the top of its head.
-    const double shows = hiding ? 0.2 : box.height > 70 ? 0.36 : 0.24;
-    content.move(base.top.x, rim + box.height * shows - (box.y + box.height));
+    // What hides there shows no more than the top of its head. The front rank of a crowd peeps over the edge as one
+    // alone would, so that the ranks behind it stand higher and every one can be counted.
+    const double front = box.height * (1 - backRanks);
+    const double shows = hiding ? 0.2 : front > 70 ? 0.36 : 0.24;
+    content.move(base.top.x, rim + front * shows - (box.y + box.height));
     // Hidden by the front as far down as there is one.
     cutBelow(content, base.front.empty() ? rim : rim * 0.6);
 }
@@ -242,7 +245,14 @@ Arranger::Built Arranger::build(int index, Stance stance) {
     Group whole = std::move(behind);
     whole.pieces.push_back({thing, item.label, figure.back, box});
     const bool hidesIn = std::any_of(inside.begin(), inside.end(), [&](int i) { return mItems[i].is("hiding"); });
-    if (!in.pieces.empty()) putInside(in, figure, hidesIn);
+    double backRanks = 0;
+    if (inside.size() == 1 && mItems[inside[0]].copies > 4 && !hidesIn) {
+        // As buildCopies sets the ranks.
+        const double one = drawFigure(mLibrary, mItems[inside[0]], {facing}).box.height;
+        const int ranks = mItems[inside[0]].copies <= 10 ? 2 : 3;
+        backRanks = std::clamp((ranks - 1) * std::min(one * 0.85, 34.0) / std::max(in.bounds().height, 1.0), 0.0, 0.8);
+    }
+    if (!in.pieces.empty()) putInside(in, figure, hidesIn, backRanks);
     whole.append(std::move(in));
     whole.pieces.push_back({thing, item.label, figure.front, box});
     on.move(figure.top.x, figure.top.y + 1.5);

@@ -1,10 +1,11 @@
-// A book's picture shows what its line says: every action that a line names is drawn by its picture's script, or
-// waived on the page with "unshown: VERB because ...".
+// A book's picture shows what its line says: every action that a line names is drawn by its picture's script, and
+// as many things as it counts ("six cupcakes"), or they are waived on the page with "unshown: WORD because ...".
 
 #include "bake/course/stages.h"
 #include "bake/text.h"
 
 #include <fmt/format.h>
+#include <optional>
 
 namespace blorvy::bake::course {
 namespace {
@@ -138,6 +139,81 @@ Shown pageShows(const std::vector<Finding>& findings) {
     return worst;
 }
 
+/// The numbers that a line may count things with.
+constexpr std::pair<std::string_view, int> kNumbers[] = {{"two", 2},  {"three", 3},   {"four", 4},   {"five", 5},
+                                                         {"six", 6},  {"seven", 7},   {"eight", 8},  {"nine", 9},
+                                                         {"ten", 10}, {"eleven", 11}, {"twelve", 12}};
+
+int numberNamed(const std::string& word) {
+    for (const auto& [name, number] : kNumbers)
+        if (name == word) return number;
+    return 0;
+}
+
+/// Whether a noun of the line names a thing that the composer can draw: "pegs", "mice".
+bool drawable(Bake& bake, const std::string& noun) {
+    for (const std::string_view ending : {"", "s", "es"})
+        if (noun.ends_with(ending) && isThing(bake, noun.substr(0, noun.size() - ending.size()))) return true;
+    return (noun.ends_with("ies") && isThing(bake, noun.substr(0, noun.size() - 3) + "y")) ||
+           (noun == "mice" && isThing(bake, "mouse"));
+}
+
+/// Nouns that the stories count and the composer draws by other names, with those names.
+constexpr std::pair<std::string_view, std::string_view> kDrawnAs[] = {
+    {"seat", "chair stool bench sofa"}, {"lunch", "sandwich"}, {"bug", "lady-beetle beetle ant"}};
+
+/// Whether a thing of the picture, by its name as written or the kind of the character that it names, is what a noun
+/// of the line names: "top-hat" for "hats", "Gus" the ladybird for "bugs".
+bool isCalled(const Course& course, std::string name, const std::string& noun) {
+    if (const auto kind = course.cast.find(name); kind != course.cast.end()) name = splitWords(kind->second).at(0);
+    if (areForms(name, noun) || areForms(name.substr(name.rfind('-') + 1), noun)) return true;
+    for (const auto& [called, names] : kDrawnAs)
+        if (areForms(std::string(called), noun) && holds(splitWords(std::string(names)), name)) return true;
+    return false;
+}
+
+struct Counted {
+    std::string noun;
+    int said = 0;
+    int drawn = 0;
+};
+
+/// The things that the line counts, with how many its picture draws; none if the picture cannot be drawn.
+std::optional<std::vector<Counted>> countsOf(Bake& bake, const Course& course, const Page& page) {
+    // The words of the line, each with whether a sentence or a clause ends after it.
+    std::vector<std::pair<std::string, bool>> words;
+    for (const std::string& printed : splitWords(page.text)) {
+        const Words bare = wordsOf(printed);
+        if (!bare.empty())
+            words.emplace_back(lower(bare.front()), std::string(".,;:!?").find(printed.back()) != std::string::npos);
+    }
+    const Words between = splitWords("a an the and or of for to in on at by with from");
+    std::vector<Counted> counts;
+    std::optional<Composition> picture;
+    for (size_t at = 0; at < words.size(); ++at) {
+        const int said = numberNamed(words[at].first);
+        if (!said || words[at].second) continue;
+        if (!picture) try {
+                picture = compose(bake, page.picture, {480, 360}, course.cast);
+            } catch (const Error&) {
+                return std::nullopt; // the pictures' step names a script that cannot be drawn
+            }
+        // The noun comes after the number, past a word or two that tell of it ("ten lost pegs").
+        for (size_t next = at + 1; next < std::min(at + 4, words.size()); ++next) {
+            const std::string& noun = words[next].first;
+            if (numberNamed(noun) || holds(between, noun)) break;
+            const auto drawn = std::count_if(picture->things.begin(), picture->things.end(),
+                                             [&](const Placed& thing) { return isCalled(course, thing.name, noun); });
+            if (drawn > 0 || drawable(bake, noun)) {
+                counts.push_back({noun, said, int(drawn)});
+                break;
+            }
+            if (words[next].second) break;
+        }
+    }
+    return counts;
+}
+
 /// The books that are still to be re-scripted, from course/undrawn-books.txt.
 std::set<int> undrawnBooks(Bake& bake) {
     std::set<int> numbers;
@@ -162,14 +238,23 @@ void checkDrawnActions(Bake& bake, const Course& course) {
                                                    "\"unshown: {} because ...\" after the page)",
                                                    finding.printed, finding.action->drawings, finding.action->verb));
             }
+            const std::optional<std::vector<Counted>> counts = countsOf(bake, course, page);
+            for (const Counted& counted : counts.value_or(std::vector<Counted>{}))
+                if (counted.drawn != counted.said && !page.unshown.contains(counted.noun))
+                    bake.error(page.where, fmt::format("the line counts {} {}, and the picture draws {} (or add "
+                                                       "\"unshown: {} because ...\" after the page)",
+                                                       counted.said, counted.noun, counted.drawn, counted.noun));
             for (const auto& [verb, reason] : page.unshown) {
                 const auto findings = findingsOf(course, page);
                 const bool named = std::any_of(findings.begin(), findings.end(), [&](const Finding& finding) {
                     return finding.action->verb == verb || lower(finding.printed) == verb;
                 });
-                if (!named)
+                const bool counted =
+                    !counts || std::any_of(counts->begin(), counts->end(),
+                                           [&](const Counted& counted) { return counted.noun == verb; });
+                if (!named && !counted)
                     bake.error(page.where, fmt::format("\"unshown: {}\" waives an action that the line "
-                                                       "does not name",
+                                                       "does not name, nor a thing that it counts",
                                                        verb));
             }
         }
