@@ -123,6 +123,8 @@ TEST_F(CourseSources, RefusePicturesThatDoNotDrawTheirAction) {
                   {"lessons/05-dip.txt", "Sid and Dad sit. | pond: Sid sit happy wearing cap, Dad sit happy",
                    "Sid and Dad sit. | pond: Sid sit happy wearing cap, Dad sit happy\nunshown: sit",
                    "05-dip.txt:11:", "expected \"unshown: VERB because REASON\""},
+                  {"lessons/57-owl.txt", "clown bow laugh, crown tilt", "clown fall laugh, crown tilt",
+                   "57-owl.txt:15:", "the line says \"bows\", and the picture draws none of: bow"},
                   {"undrawn-books.txt", "# The books", "5\n# The books", "undrawn-books.txt",
                    "lesson 5 draws every action now: take it off the list"}};
     ASSERT_NO_FATAL_FAILURE(expectEachComplainedOf(faults));

@@ -26,12 +26,17 @@ std::string attribute(const std::string& elements, size_t at, const std::string&
 std::string closedEyes(const Drawing& drawing) {
     std::string lids;
     for (const Eye& eye : drawing.eyes) {
-        const double x = eye.middle.x, y = eye.middle.y, width = std::max(eye.width, eye.height * 0.8);
+        // A pupil in the white of an eye: the lid covers the white as well, in the colour of the body.
+        const bool white = eye.lid.size() == 7 && eye.lid.substr(1, 1) >= "e" && eye.lid.substr(3, 1) >= "e" &&
+                           eye.lid.substr(5, 1) >= "e";
+        const double grow = white ? 1.8 : 1;
+        const double x = eye.middle.x, y = eye.middle.y, width = std::max(eye.width, eye.height * 0.8) * grow;
+        const double height = eye.height * grow;
         lids += fmt::format(R"(<ellipse cx="{:.2f}" cy="{:.2f}" rx="{:.2f}" ry="{:.2f}" fill="{}"/>)"
                             R"(<path d="M{:.2f} {:.2f}q{:.2f} {:.2f} {:.2f} 0" fill="none" stroke="#1c1c1c" )"
                             R"(stroke-width="{:.2f}" stroke-linecap="round"/>)",
-                            x, y, width * 1.45, eye.height * 1.35, eye.lid, x - width * 1.25, y, width * 1.25,
-                            eye.height * 0.8, width * 2.5, std::max(eye.height * 0.45, 0.4));
+                            x, y, width * 1.45, height * 1.35, white ? drawing.colour : eye.lid, x - width * 1.25, y,
+                            width * 1.25, height * 0.8, width * 2.5, std::clamp(eye.height * 0.4, 0.4, 1.2));
     }
     return lids;
 }
@@ -128,7 +133,7 @@ void tilt(Figure& figure, double degrees, double lift) {
 void poseThing(Figure& figure, const Item& item, const Stance& stance) {
     const double tall = figure.box.height;
     // Bent forward from the front end, head low.
-    if (item.pose == "bow") tilt(figure, 30 * figure.facing, 0);
+    if (item.pose == "bow") tilt(figure, 36 * figure.facing, 0);
     if (item.pose == "spin") tilt(figure, -14 * figure.facing, tall * 0.1);
     if (stance.action == "hug" && figure.traits.has("turns")) tilt(figure, -26 * figure.facing, tall * 0.2);
     // A rider sits on what it rides, as on a seat.
@@ -174,7 +179,7 @@ void addSigns(Library& library, Figure& figure, const Item& item) {
     if (item.pose == "eat")
         addSign(library, figure, "eat", {figure.hand.x, figure.hand.y + small * 0.9}, small * 0.7, right);
     // Whirls round it, about the middle.
-    if (item.pose == "spin") addSign(library, figure, "spin", middle, extent * 1.15, right);
+    if (item.pose == "spin" || item.is("spin")) addSign(library, figure, "spin", middle, extent * 1.05, right);
     if (item.pose == "tap")
         addSign(library, figure, "tap", {figure.hand.x + figure.facing * small * 0.5, figure.hand.y}, small * 0.8,
                 !right);
@@ -248,7 +253,7 @@ std::string armsTo(const Figure& figure, Point backHand, Point hand) {
         arms += fmt::format(R"(<path d="M{:.1f} {:.1f}L{:.1f} {:.1f}" stroke="{}" stroke-width="{:.1f}" )"
                             R"(stroke-linecap="round"/><circle cx="{:.1f}" cy="{:.1f}" r="{:.1f}" fill="{}"/>)",
                             from.x, from.y, to.x, to.y, figure.armColour, figure.armWidth, to.x, to.y,
-                            figure.armWidth * 0.7, shaded(figure.armColour, -0.12));
+                            figure.armWidth * 0.6, shaded(figure.armColour, -0.12));
     return arms;
 }
 

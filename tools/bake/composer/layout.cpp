@@ -77,7 +77,8 @@ std::string dirt(double x, double size, int facing) {
 
 /// Where two hands hold a box at a height, the far hand first.
 std::pair<Point, Point> sidesOf(const Box& box, double y, int facing) {
-    const Point left{box.x + box.width * 0.08, y}, right{box.x + box.width * 0.92, y};
+    const Point left{box.x + std::min(box.width * 0.08, 4.0), y},
+        right{box.x + box.width - std::min(box.width * 0.08, 4.0), y};
     return facing > 0 ? std::pair{left, right} : std::pair{right, left};
 }
 
@@ -220,6 +221,9 @@ Arranger::Built Arranger::build(int index, Stance stance) {
     Group on = row(resting, {facing, traits.has("seat") || traits.has("bed") || !riders.empty(), false});
     Group in = row(inside, {facing, false, traits.has("bed")});
     Group under = row(attached(index, Relation::Under), {facing});
+    const std::vector<int> behindIt = attached(index, Relation::Behind);
+    const bool hides = std::any_of(behindIt.begin(), behindIt.end(), [&](int i) { return mItems[i].is("hiding"); });
+    Group behind = row(behindIt, {facing});
     if (const double growth = growthFor(figure, on, in, under); growth > 1) {
         item.scale *= growth;
         figure = drawFigure(mLibrary, item, stance);
@@ -227,9 +231,8 @@ Arranger::Built Arranger::build(int index, Stance stance) {
     const Box box = figure.box;
     const int thing = mNextThing++;
 
-    const std::vector<int> behindIt = attached(index, Relation::Behind);
-    const bool hides = std::any_of(behindIt.begin(), behindIt.end(), [&](int i) { return mItems[i].is("hiding"); });
-    Group behind = row(behindIt, {facing});
+    // What hides behind it is no wider than it, so that each of a crowd is hidden but for its top.
+    if (hides) shrinkTo(behind, box.width * 0.95, 999);
     // It peeps over something low, and round something tall; what hides shows only its top, or a side.
     const Box hidden = behind.bounds();
     if (hides && box.height < 90)
@@ -417,7 +420,8 @@ void Arranger::addActors(int index, int facing, Built& built) {
                 x = edge + side * width * (person ? 0.12 : 0.05);
                 target = {middleOf(box) - side * box.width * 0.15, box.y + std::min(box.height * 0.4, tall * 0.45)};
             } else if (relation == Relation::Patting) {
-                x = base.head.x + side * std::max(tall * 0.3, width * 0.5);
+                // Beside the face rather than in front of it.
+                x = base.head.x + side * std::max(tall * 0.3, width * 0.5 + base.headWidth * 0.45);
                 if (side * (x - edge) < width * 0.2) x = edge + side * width * 0.2;
                 target = {base.head.x, base.head.y + 2};
             } else if (relation == Relation::Pushing) {
@@ -584,8 +588,11 @@ void Arranger::addBelongings(int index, Built& built) {
             const double middle = (owner.shoulders[0].x + owner.shoulders[1].x) / 2;
             shrinkTo(held, std::max(owner.box.width * 0.9, 30.0), most);
             const Box small = held.bounds();
-            held.move(middle + owner.facing * owner.headWidth * 0.15 - middleOf(small),
-                      owner.shoulders[1].y + small.height * 0.55 - (small.y + small.height));
+            // What it eats it holds up to its mouth.
+            const Point at = eaten ? owner.hand
+                                   : Point{middle + owner.facing * owner.headWidth * 0.15,
+                                           owner.shoulders[1].y + small.height * 0.05};
+            held.move(at.x - middleOf(small), at.y + small.height * 0.5 - (small.y + small.height));
             const Box placed = held.bounds();
             const auto [back, front] = sidesOf(placed, placed.y + placed.height * 0.5, owner.facing);
             built.group.append(std::move(held));

@@ -92,8 +92,11 @@ std::string measureRaster(const Raster& raster) {
                 }
             }
             const int width = spot.right - spot.left + 1, height = spot.bottom - spot.top + 1;
-            if (spot.count >= 4 && width <= largest && height <= largest && height >= width * 0.85 &&
-                height <= width * 3.2 && spot.count >= width * height * 0.5)
+            // A round ring, which may be larger, is the rim of a big eye.
+            const bool ring = height <= width * 1.25 && spot.count >= width * height * 0.2 &&
+                              spot.count < width * height * 0.5 && std::max(width, height) * 2 <= largest * 7;
+            const bool filled = spot.count >= width * height * 0.5 && width <= largest && height <= largest;
+            if (spot.count >= 4 && height >= width * 0.85 && height <= width * 3.2 && (filled || ring))
                 spots.push_back(spot);
         }
     std::vector<Spot> eyes;
@@ -230,7 +233,7 @@ void Library::measure(Drawing& drawing, Size size) {
     const Size framed{size.width * 1.5, size.height * 1.5};
     const double pixels = 300 / std::sqrt(framed.width * framed.height);
     const std::string document = svgDocument(framed, transformed(drawing.back + drawing.front, margin.x, margin.y, 1));
-    const std::vector<std::string> facts = splitWords(mBake.remember("measure 2 " + document, [&] {
+    const std::vector<std::string> facts = splitWords(mBake.remember("measure 4 " + document, [&] {
         return measureRaster(renderSvg(document, int(framed.width * pixels + 0.5), int(framed.height * pixels + 0.5)));
     }));
     const auto x = [&](int index) { return toNumber(facts.at(index)) / pixels - margin.x; };

@@ -141,9 +141,10 @@ private:
         else if (!namedColour(word).empty())
             item.colour = namedColour(word);
         else if (isPose(word)) {
-            // "sit" goes with a pose of the arms: "sit eat".
-            if (!item.pose.empty() && (item.pose == "sit" || word == "sit")) item.marks.insert("sit");
-            if (word != "sit" || item.pose.empty()) item.pose = word;
+            // "sit" goes with a pose of the arms: "sit eat"; one spins as it jumps or runs: "jump spin".
+            for (const char* either : {"sit", "spin"})
+                if (!item.pose.empty() && (item.pose == either || word == either)) item.marks.insert(either);
+            if ((word != "sit" && word != "spin") || item.pose.empty()) item.pose = word;
         } else if (isMood(word))
             item.mood = word;
         else if (kMarks.contains(word))

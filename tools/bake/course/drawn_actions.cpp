@@ -78,6 +78,8 @@ const Action kActions[] = {
     {"tumble", "tumble tumbles tumbled tumbling", "fall upside"},
     {"flop", "flop flops flopped flopping", "fall sit upside"},
     {"kick", "kick kicks kicked kicking", "kick"},
+    {"bow", "bows bowed bowing", "bow"},
+    {"spin", "spin spins spun spinning", "spin"},
     {"wave", "waves waved waving", "wave"},
     {"point", "points pointed pointing", "point"},
     {"tap", "tap taps tapped tapping", "tap"},
