@@ -37,6 +37,8 @@ constexpr const char* kThings = R"(= brick 40x20
 <rect width="30" height="30" fill="#00ff00"/>
 = cap 20x10
 <rect width="20" height="10" fill="#ff00ff"/>
+= sign-scared 100x100
+<rect width="100" height="100" fill="#123456"/>
 = sack 60x60 rim=4
 <front/><rect width="60" height="60" fill="#00ff00"/>
 )";
@@ -285,6 +287,13 @@ TEST_F(ComposerTest, FitsWhatAnAnimalDoesToItsBody) {
             EXPECT_EQ(elements.find("M6 40L2 60"), std::string::npos) << line;
             EXPECT_NE(elements.find(R"(stroke="#333399")"), std::string::npos) << line;
         }
+    }
+    {
+        // Hiding, it shows its eyes over what hides it, however large the sign over its head.
+        const auto boxes = place("room: table, beast scared hiding behind table");
+        const Box beast = boxes.find("beast")->second, table = boxes.find("table")->second;
+        EXPECT_LT(beast.y, table.y - beast.height * 0.35);
+        EXPECT_GT(foot(beast), table.y);
     }
     {
         // Asleep, its eyes are shut: a lid of its own colour with the line of the closed eye.

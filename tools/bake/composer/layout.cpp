@@ -234,9 +234,16 @@ Arranger::Built Arranger::build(int index, Stance stance) {
     // What hides behind it is no wider than it, so that each of a crowd is hidden but for its top.
     if (hides) shrinkTo(behind, box.width * 0.95, 999);
     // It peeps over something low, and round something tall; what hides shows only its top, or a side.
-    const Box hidden = behind.bounds();
+    // Measured by the things alone: a sign over a hider's head is not the hider.
+    Box hidden = behind.bounds();
+    bool first = true;
+    for (const PlacedPiece& piece : behind.pieces)
+        if (piece.thing >= 0) hidden = first ? piece.box : united(hidden, piece.box), first = false;
+    // An animal shows its eyes as well, which sit lower in its head than a person's.
+    const bool animals =
+        std::none_of(behindIt.begin(), behindIt.end(), [&](int i) { return isPerson(mItems[i].name); });
     if (hides && box.height < 90)
-        behind.move(box.width * 0.08, -std::max(0.0, box.height - hidden.height * 0.7));
+        behind.move(box.width * 0.08, -std::max(0.0, box.height - hidden.height * (animals ? 0.58 : 0.7)));
     else if (hides)
         behind.move(box.x + box.width * 0.5 - (hidden.x + hidden.width * 0.3), -2);
     else if (box.height < 90)
