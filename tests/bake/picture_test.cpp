@@ -152,6 +152,15 @@ TEST_F(ComposerTest, HoldsThingsInTheHandAndEatsThemAtTheMouth) {
         EXPECT_NO_THROW(place(line)) << line;
 }
 
+// Hair that stands out past the head is inside the figure's box, so that a card does not cut it off at its edge.
+TEST_F(ComposerTest, KeepsPigtailsInsideTheFigure) {
+    const Box bob = place("room: girl bob").find("girl")->second;
+    for (const char* hair : {"pigtails", "ponytail"}) {
+        const Box tailed = place(std::string("room: girl ") + hair).find("girl")->second;
+        EXPECT_GT(tailed.width, bob.width * 1.15) << hair;
+    }
+}
+
 // A crowd in a thing stands in ranks, and the front one shows over its edge as well as the ones behind it.
 TEST_F(ComposerTest, ShowsEveryoneOfACrowdInAThing) {
     for (const char* line : {"room: brick x6 in sack", "room: brick x2 in sack"}) {

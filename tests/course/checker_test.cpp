@@ -196,7 +196,11 @@ TEST_F(CourseSources, RefuseCardsOfAnotherMeaning) {
         {"lessons/43-bang.txt", "vocabulary: king sing", "vocabulary: king ring sing",
          "43-bang.txt:7:", "the card of \"ring\" means \"jewel ring\""},
         {"homographs.tsv", "-\t9 11 12 60", "-\t9 11 12 13 60",
-         "homographs.tsv:5:", "the story of lesson 13 does not use \"top\""}};
+         "homographs.tsv:5:", "the story of lesson 13 does not use \"top\""},
+        {"translations.tsv", "over\tvolcado\t넘어진", "over\tpor encima\t너머",
+         "homographs.tsv:", "\"over\" is translated \"por encima\", \"너머\", which is none of its meanings"},
+        {"translations.tsv", "over\tvolcado\t넘어진", "over\tpor encima\t위에",
+         "65-mishaps.txt:2:", "the card of \"over\" means \"above\", which is not what the story means"}};
     ASSERT_NO_FATAL_FAILURE(expectEachComplainedOf(faults));
 }
 
@@ -210,7 +214,11 @@ TEST_F(CourseSources, ChooseForTheGamesOnlyCardsThatMeanWhatTheStoryMeans) {
 
 // Two words may have one picture when one is a form of the other, or a character and its kind.
 TEST_F(CourseSources, RefuseOnePictureForTwoMeanings) {
-    writeFile(content() / "pictures/things/planted.svgs", "= disc 40x40\n<circle cx=\"20\" cy=\"20\" r=\"20\"/>\n");
+    // A disc, the same disc with a small mark on it, and a square.
+    writeFile(content() / "pictures/things/planted.svgs",
+              "= disc 40x40\n<circle cx=\"20\" cy=\"20\" r=\"20\"/>\n"
+              "= marked-disc 40x40\n<circle cx=\"20\" cy=\"20\" r=\"20\"/><rect x=\"14\" y=\"26\" width=\"12\" "
+              "height=\"2\" fill=\"#fff\"/>\n= square 40x40\n<rect width=\"40\" height=\"40\" fill=\"#f00\"/>\n");
     const struct {
         const char *words, *cast, *pair;
         bool refused;
@@ -219,7 +227,10 @@ TEST_F(CourseSources, RefuseOnePictureForTwoMeanings) {
                  {"swim\tdisc\nswimming\tdisc\n", "", "\"swim\" and \"swimming\"", false},
                  {"ran\tdisc\nrunning\tdisc\n", "", "\"ran\" and \"running\"", false},
                  {"frog\tdisc\n", "Bob\tdisc\n", "\"frog\" and \"Bob\"", false},
-                 {"", "Bob\tdisc\nTom\tdisc\n", "\"Bob\" and \"Tom\"", true}};
+                 {"", "Bob\tdisc\nTom\tdisc\n", "\"Bob\" and \"Tom\"", true},
+                 {"face\tdisc\nsmile\tmarked-disc\n", "", "\"face\" and \"smile\"", true},
+                 {"dog\tdisc\npup\tdisc *0.6\n", "", "\"dog\" and \"pup\"", true},
+                 {"sad\tdisc\ncry\tsquare\n", "", "\"sad\" and \"cry\"", false}};
     const auto cast = content() / "course/cast.tsv";
     const std::string shipped = readFile(cast);
     for (const auto& [words, names, pair, refused] : cases) {

@@ -16,6 +16,7 @@ struct HairStyle {
     const char* back;
     const char* front;
     double height;
+    double width = 0; ///< how far it reaches to either side of the middle, where that is past the head
 };
 
 constexpr const char* kParted = R"(<path d="M-21 3C-25-16-13-24 0-24S25-16 21 3C19-5 13-8 7-14 0-8-15-7-18-3z"/>)";
@@ -40,10 +41,10 @@ const std::map<std::string, HairStyle> kHair = {
     {"pigtails",
      {R"svg(<ellipse cx="-27" cy="3" rx="7" ry="11" transform="rotate(20 -27 3)"/><ellipse cx="27" cy="3" rx="7" ry="11" transform="rotate(-20 27 3)"/>)svg"
       R"(<g fill="#ff6fae"><circle cx="-22.5" cy="-7" r="3.5"/><circle cx="22.5" cy="-7" r="3.5"/></g>)",
-      kParted, 24}},
+      kParted, 24, 35}},
     {"ponytail",
      {R"(<path d="M-15-19c-12-6-20 4-18 15 1 7 0 12-3 16 12 1 18-9 17-20z"/><circle cx="-19" cy="-16" r="3.6" fill="#ffc93c"/>)",
-      kParted, 24}},
+      kParted, 24, 34}},
     {"bun", {R"(<circle cx="-2" cy="-26" r="8.5"/>)", kParted, 35}},
     {"bald", {"", R"(<path d="M-21 3c-3-7-1-13 4-16 2 5 1 11-1 16zM21 2c2-6 1-11-3-14-1 5-1 9 1 14z"/>)", 20}},
     {"tuft", {"", R"(<path fill="none" stroke-width="2.5" d="M0-18c-4-5 0-10 4-7"/>)", 27}},
@@ -79,6 +80,9 @@ const std::map<std::string, Hat> kHats = {
     {"hood",
      {R"(<path fill-rule="evenodd" d="M-27 2c0-18 12-29 27-29S27-16 27 2c0 14-10 25-27 25S-27 16-27 2zM-17 4c0 10 7 16 17 16S17 14 17 4 10-13 0-13-17-6-17 4z" fill="#d6334a"/><path d="M-23-11q23-13 46 0" fill="none" stroke="#f06a7e" stroke-width="2" stroke-dasharray="3 3"/><circle cy="-28" r="6" fill="#fff8e7"/>)",
       36}},
+    {"nursecap",
+     {R"(<path d="M-15-16l3-13q12-5 24 0l3 13q-15-4-30 0z" fill="#fff" stroke="#d9d6e6"/><path d="M-1.8-27h3.6v3.2h3.2v3.6h-3.2v3.2h-3.6v-3.2h-3.2v-3.6h3.2z" fill="#f2453d"/>)",
+      32}},
     {"elfcap",
      {R"(<path d="M-20-9C-20-22-18-28-28-30-6-44 20-32 20-9q-20-8-40 0z" fill="{}"/><circle cx="-29" cy="-29" r="4" fill="#ffc93c"/>)",
       37}},
@@ -192,7 +196,7 @@ Head drawHead(const Appearance& appearance, const std::string& expression) {
     const auto hair = [&](const char* shapes) {
         return fmt::format(R"(<g fill="{0}" stroke="{0}" stroke-width="0">{1}</g>)", appearance.hairColour, shapes);
     };
-    Head head{hair(style.back), "", style.height};
+    Head head{hair(style.back), "", style.height, style.width};
     head.face = fmt::format(R"(<g fill="{}"><circle cx="-19.5" cy="3" r="4.2"/><circle cx="19" cy="3" r="3.6"/></g>)"
                             R"(<ellipse rx="20" ry="19.5" fill="{}"/>)",
                             shaded(appearance.skin, -0.05), appearance.skin);

@@ -24,6 +24,7 @@ struct Head {
     std::string behindBody;
     std::string face;
     double height = kHeadRadius; ///< how far it reaches above the origin, hair and hat included
+    double width = 0;            ///< how far its hair reaches to either side, where that is past the head
 };
 
 /// `expression` is a mood, "sleep" or "sing".

@@ -36,6 +36,7 @@ const std::map<std::string, KindOfPerson> kKinds = {
     {"princess", {"child", "fair long redhair robe", "pink", "tiara"}},
     {"teacher", {"adult", "dark bun blackhair dress glasses", "orange", "", 0.97}},
     {"doctor", {"adult", "tan ponytail blackhair pants stethoscope", "white", "", 0.97}},
+    {"nurse", {"adult", "fair bun brownhair dress", "teal", "nursecap", 0.97}},
     {"farmer", {"adult", "fair short redhair pants overalls", "red", "straw"}},
     {"cook", {"adult", "tan short blackhair pants apron", "red", "toque"}},
     {"police", {"adult", "deep short blackhair pants badge", "blue", "peaked"}},
@@ -191,6 +192,8 @@ public:
             elements += handAtChin ? torso() + trimmings() + atHead(head.face) + frontArm
                                    : frontArm + torso() + trimmings() + atHead(head.face);
         reach(neck, (kHeadRadius + 5) * mBuild.headScale);
+        // Pigtails and a ponytail stand out past the head.
+        for (const int side : {-1, 1}) reach({neck.x + side * head.width * mBuild.headScale, neck.y}, 2);
         reach({0, neck.y - head.height * mBuild.headScale + 4}, 4);
         reach({0, -3}, mBuild.limb);
 

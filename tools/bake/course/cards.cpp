@@ -2,6 +2,8 @@
 // use, and no two words that mean different things look the same.
 
 #include "bake/course/stages.h"
+#include "bake/pictures/raster.h"
+#include "bake/pictures/svg.h"
 #include "bake/text.h"
 
 #include <fmt/format.h>
@@ -55,13 +57,65 @@ bool mayShareAPicture(const Course& course, const std::string& one, const std::s
 struct Card {
     std::string word;
     Where where;
+    std::string drawing;
 };
 
+constexpr int kThumbnail = 32; ///< the side of the small copies that cards are compared by, in pixels
+/// How close two small copies are when one drawing is the other with a line or two changed: the mean difference of a
+/// colour channel where either has ink, out of 255. A plain face and a smiling one, or a dog and the same dog drawn
+/// smaller for a pup, are closer than this; a frowning face and a smiling one are 6 apart, and two boys who differ in
+/// the colour of their hair 7 or more.
+constexpr double kAlike = 5;
+
+/// Small copies of the drawings over white, three bytes to a pixel, drawn in a worker and remembered.
+std::vector<std::string> thumbnailsOf(Bake& bake, const std::vector<Card>& cards) {
+    std::string recipe = fmt::format("card thumbnails {}", kThumbnail);
+    std::vector<std::string> documents;
+    for (const Card& card : cards) {
+        documents.push_back(svgDocument(kWordPicture, card.drawing));
+        recipe += " " + digest(documents.back());
+    }
+    constexpr size_t kBytes = size_t(kThumbnail) * kThumbnail * 3;
+    const std::string all = bake.remember(recipe, [&] {
+        std::string bytes;
+        for (const std::string& document : documents) {
+            const Raster raster = renderSvg(document, kThumbnail, kThumbnail);
+            for (size_t at = 0; at < raster.pixels.size(); at += 4) {
+                const int alpha = raster.pixels[at + 3];
+                for (int channel = 0; channel < 3; ++channel)
+                    bytes += char((raster.pixels[at + channel] * alpha + 255 * (255 - alpha) + 127) / 255);
+            }
+        }
+        return bytes;
+    });
+    if (all.size() != kBytes * cards.size()) throw Error("the small copies of the cards came out wrong");
+    std::vector<std::string> thumbnails;
+    for (size_t at = 0; at < all.size(); at += kBytes) thumbnails.push_back(all.substr(at, kBytes));
+    return thumbnails;
+}
+
+/// How far apart two small copies are where either has ink: the mean difference of a colour channel, out of 255, so
+/// that the white round a small thing does not make it look like another small thing.
+double difference(const std::string& one, const std::string& other) {
+    constexpr int kInk = 231;
+    double sum = 0;
+    size_t inked = 0;
+    for (size_t at = 0; at < one.size(); at += 3) {
+        const auto channel = [](const std::string& pixels, size_t at) { return int(uint8_t(pixels[at])); };
+        const bool ink = std::min({channel(one, at), channel(one, at + 1), channel(one, at + 2)}) < kInk ||
+                         std::min({channel(other, at), channel(other, at + 1), channel(other, at + 2)}) < kInk;
+        if (!ink) continue;
+        ++inked;
+        for (size_t c = at; c < at + 3; ++c) sum += std::abs(channel(one, c) - channel(other, c));
+    }
+    return inked ? sum / double(inked * 3) : 0;
+}
+
 void checkSharedPictures(Bake& bake, const Course& course) {
-    std::map<std::string, std::vector<Card>> byDrawing;
+    std::vector<Card> cards;
     const auto draw = [&](const std::string& word, const std::string& line, const Where& where, const Cast& cast) {
         try {
-            byDrawing[compose(bake, line, kWordPicture, cast).elements].push_back({word, where});
+            cards.push_back({word, where, compose(bake, line, kWordPicture, cast).elements});
         } catch (const Error&) {
             // The step that draws the picture reports a line that cannot be drawn.
         }
@@ -76,15 +130,17 @@ void checkSharedPictures(Bake& bake, const Course& course) {
         if (course.isName(word) && !course.wordSources.contains(lower(word)) && !hasWordPicture(bake, lower(word)))
             draw(word, word.substr(0, word.find('\'')), where, course.cast);
 
-    for (const auto& [drawing, cards] : byDrawing)
-        for (auto card = cards.begin(); card != cards.end(); ++card) {
-            const auto other = std::find_if(cards.begin(), card, [&](const Card& earlier) {
-                return !mayShareAPicture(course, earlier.word, card->word);
-            });
-            if (other != card)
-                bake.error(card->where, fmt::format("\"{}\" and \"{}\" mean different things but look the same: give "
-                                                    "each its own picture, or print one",
-                                                    other->word, card->word));
+    const std::vector<std::string> thumbnails = thumbnailsOf(bake, cards);
+    for (size_t card = 0; card < cards.size(); ++card)
+        for (size_t earlier = 0; earlier < card; ++earlier) {
+            if (mayShareAPicture(course, cards[earlier].word, cards[card].word)) continue;
+            if (cards[earlier].drawing != cards[card].drawing &&
+                difference(thumbnails[earlier], thumbnails[card]) >= kAlike)
+                continue;
+            bake.error(cards[card].where, fmt::format("\"{}\" and \"{}\" mean different things but look the same: "
+                                                      "give each its own picture, or print one",
+                                                      cards[earlier].word, cards[card].word));
+            break;
         }
 }
 
@@ -118,7 +174,8 @@ void checkMeanings(Bake& bake, const Course& course) {
     }
 
     for (const Lesson& lesson : course.lessons)
-        for (const auto& [key, words] : {std::pair{"vocabulary", &lesson.vocabulary}, std::pair{"read", &lesson.read}})
+        for (const auto& [key, words] : {std::pair{"vocabulary", &lesson.vocabulary}, std::pair{"read", &lesson.read},
+                                         std::pair{"sight", &lesson.sight}})
             for (const std::string& word : *words)
                 if (!course.cardFitsStory(word, lesson)) {
                     const Meaning* shown = course.cardMeaning(word);
