@@ -37,6 +37,8 @@ constexpr const char* kThings = R"(= brick 40x20
 <rect width="30" height="30" fill="#00ff00"/>
 = cap 20x10
 <rect width="20" height="10" fill="#ff00ff"/>
+= crate 60x50 rim=5
+<rect width="60" height="50" fill="#aa7733"/>
 = sign-scared 100x100
 <rect width="100" height="100" fill="#123456"/>
 = sack 60x60 rim=4
@@ -226,6 +228,11 @@ TEST_F(ComposerTest, DrawsWhatOneDoesToAnother) {
     }
     for (const char* line : {"room: girl dig with brick", "room: girl climb on table", "room: girl hiding in table"})
         EXPECT_NO_THROW(place(line)) << line;
+    {
+        // What hides in a thing shows its top alone over the rim, where what is only in it shows the most of itself.
+        const double in = place("room: brick in crate").find("brick")->second.height;
+        EXPECT_LT(place("room: brick hiding in crate").find("brick")->second.height, in * 0.7);
+    }
     {
         // Each of a crowd that hides peeps out, not only its back rank.
         const auto boxes = place("room: table, brick x6 hiding behind table");

@@ -60,8 +60,12 @@ void putInside(Group& content, const Figure& base, bool hiding, double backRanks
     // What hides there shows no more than the top of its head. The front rank of a crowd peeps over the edge as one
     // alone would, so that the ranks behind it stand higher and every one can be counted.
     const double front = box.height * (1 - backRanks);
-    const double shows = hiding ? 0.2 : front > 70 ? 0.36 : 0.24;
-    content.move(base.top.x, rim + front * shows - (box.y + box.height));
+    // How much sinks below the rim. Where no front covers it, or in a hole, one that hides sinks deeper, showing its
+    // top alone.
+    const double sunk = hiding       ? (base.front.empty() || base.traits.has("flat") ? 0.62 : 0.2)
+                        : front > 70 ? 0.36
+                                     : 0.24;
+    content.move(base.top.x, rim + front * sunk - (box.y + box.height));
     // Hidden by the front as far down as there is one.
     cutBelow(content, base.front.empty() ? rim : rim * 0.6);
 }
