@@ -44,6 +44,8 @@ if(NAME STREQUAL "blorvy")
     set(files "${dataFolder}${preferences}${content}")
     set(variables "${dataVariables}.TP\n.B BLORVY_CONTENT\nAnother folder of content, such as one baked by a \
 build.\n.TP\n.B BLORVY_VERBOSE\nWhen set, everything that the game does is told on standard error.\n.TP\n\
+.B BLORVY_NO_ERROR_WINDOW\nWhen set, why the game could not start is told on standard error only. Otherwise, \
+started with no terminal, as from a desktop, it is also shown in a window.\n.TP\n\
 .B DISPLAY\n.TQ\n.B WAYLAND_DISPLAY\nThe display to open.\n")
 elseif(NAME STREQUAL "blorvy-start")
     set(files "${dataFolder}${preferences}${classServer}")

@@ -34,7 +34,7 @@ constexpr const char* kRestore =
     const std::string_view message = sqlite3_errmsg(connection);
     if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_FORMAT ||
         message.find("malformed") != std::string_view::npos)
-        throw DamagedDatabase(fmt::format("{} is damaged ({})", where, sqlite3_errmsg(connection)));
+        throw DamagedDatabase(fmt::format("{} is damaged ({}); {}", where, sqlite3_errmsg(connection), kRestore));
     throw std::runtime_error(fmt::format("{}: {}", where, sqlite3_errmsg(connection)));
 }
 
@@ -42,6 +42,20 @@ constexpr const char* kRestore =
 bool isReadOnlyFolder(const fs::path& folder) {
     struct statvfs status {};
     return statvfs(folder.empty() ? "." : folder.c_str(), &status) == 0 && (status.f_flag & ST_RDONLY) != 0;
+}
+
+/// A problem that an integrity check found, on one line: it heads some with a line that names the database.
+std::string oneLine(const std::string& problem) {
+    std::string line;
+    for (std::size_t start = 0; start < problem.size();) {
+        std::size_t end = problem.find('\n', start);
+        if (end == std::string::npos) end = problem.size();
+        const std::string_view part = std::string_view(problem).substr(start, end - start);
+        if (!part.empty() && !(part.starts_with("*** in database ") && part.ends_with(" ***")))
+            line += (line.empty() ? "" : " ") + std::string(part);
+        start = end + 1;
+    }
+    return line;
 }
 
 /// Up to the length of the header; nothing when there is no such file.
@@ -234,7 +248,7 @@ void Database::requireSound(const fs::path& file, bool wholly) {
     const auto check = [&](const char* sql) {
         for (auto row = query(sql); row.next();)
             if (const std::string line = row.text(0); line != "ok" && problems.size() < kMostProblemsTold)
-                problems.push_back(line);
+                problems.push_back(oneLine(line));
     };
     if (wholly) {
         check("PRAGMA quick_check");
@@ -258,7 +272,7 @@ std::optional<std::string> Database::damage() {
     std::vector<std::string> problems;
     for (auto row = query("PRAGMA quick_check"); row.next();)
         if (const std::string line = row.text(0); line != "ok" && problems.size() < kMostProblemsTold)
-            problems.push_back(line);
+            problems.push_back(oneLine(line));
     if (problems.empty()) return std::nullopt;
     return fmt::format("{} is damaged ({}); {}", sqlite3_db_filename(connection.get(), "main"),
                        fmt::join(problems, "; "), kRestore);
@@ -273,7 +287,7 @@ void Database::requireSoundTable(std::string_view table) {
     for (auto row = query(check.c_str()); row.next();)
         if (const std::string line = row.text(0); line != "ok")
             throw DamagedDatabase(
-                fmt::format("{} is damaged ({})", sqlite3_db_filename(connection.get(), "main"), line));
+                fmt::format("{} is damaged ({})", sqlite3_db_filename(connection.get(), "main"), oneLine(line)));
 }
 
 void Database::runScript(const char* sql) {

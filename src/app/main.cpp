@@ -21,6 +21,8 @@
 #include <cstring>
 #include <random>
 
+#include <unistd.h>
+
 namespace blorvy {
 namespace {
 
@@ -48,22 +50,63 @@ bool looksLikeAddress(const std::string& argument) {
            argument.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-") == colon;
 }
 
-std::string missingContent(const std::filesystem::path& folder) {
-    if (std::filesystem::exists(files::programFolder() / "CMakeCache.txt"))
-        return fmt::format("There is no baked content in {}. Bake it with ./play, or with: cmake --build {} --target "
-                           "content",
-                           folder.string(), files::programFolder().string());
-    return fmt::format("The game's pictures and voices are missing from {}. Reinstall the package blorvy.",
-                       folder.string());
+/// Why the game did not start, in a parent's words, in English and in Spanish.
+struct Refusal : std::runtime_error {
+    Refusal(const std::string& english, std::string spanish)
+        : std::runtime_error(english), spanish(std::move(spanish)) {}
+    std::string spanish;
+};
+
+bool isBuildFolder() {
+    return std::filesystem::exists(files::programFolder() / "CMakeCache.txt");
 }
 
-std::string damagedContent(const std::filesystem::path& file) {
-    return fmt::format("The content file {} is missing, damaged or empty, and the lessons cannot be played without it. "
-                       "{}",
-                       file.string(),
-                       std::filesystem::exists(files::programFolder() / "CMakeCache.txt")
-                           ? "Run ./play, which bakes the content again."
-                           : "Reinstall the package blorvy.");
+Refusal missingContent(const std::filesystem::path& folder) {
+    if (isBuildFolder())
+        return {fmt::format("There is no baked content in {}. Bake it with ./play, or with: cmake --build {} --target "
+                            "content",
+                            folder.string(), files::programFolder().string()),
+                fmt::format("No hay contenido preparado en {}. Prepárelo con ./play, o con: cmake --build {} --target "
+                            "content",
+                            folder.string(), files::programFolder().string())};
+    return {fmt::format("The game's pictures and voices are missing from {}. Reinstall the package blorvy.",
+                        folder.string()),
+            fmt::format("Faltan las imágenes y las voces del juego en {}. Vuelva a instalar el paquete blorvy.",
+                        folder.string())};
+}
+
+Refusal damagedContent(const std::filesystem::path& file) {
+    return {
+        fmt::format("The content file {} is missing, damaged or empty, and the lessons cannot be played without "
+                    "it. {}",
+                    file.string(),
+                    isBuildFolder() ? "Run ./play, which bakes the content again." : "Reinstall the package blorvy."),
+        fmt::format("El archivo de contenido {} falta, está dañado o vacío, y sin él no se pueden jugar las "
+                    "lecciones. {}",
+                    file.string(),
+                    isBuildFolder() ? "Ejecute ./play, que vuelve a preparar el contenido."
+                                    : "Vuelva a instalar el paquete blorvy.")};
+}
+
+/// What SQLite found, from "FILE is damaged (WHAT)" and the advice after it.
+std::string damageFound(std::string_view told) {
+    const std::string_view mark = " is damaged (";
+    const std::size_t start = told.find(mark), end = told.rfind(')');
+    if (start == std::string_view::npos || end == std::string_view::npos || end < start + mark.size())
+        return std::string(told);
+    return std::string(told.substr(start + mark.size(), end - start - mark.size()));
+}
+
+Refusal damagedAccounts(const std::filesystem::path& file, const std::string& told) {
+    const std::string folder = file.parent_path().string(), found = damageFound(told);
+    return {fmt::format("The accounts and progress in {} are damaged, so the game did not start. Nothing was changed. "
+                        "Put back a copy of that file that you kept, or move it out of {} to start again with no "
+                        "account ({}).",
+                        file.string(), folder, found),
+            fmt::format("Las cuentas y el progreso de {} están dañados, así que el juego no empezó. No se cambió nada. "
+                        "Ponga en su lugar una copia de ese archivo que haya guardado, o sáquelo de {} para empezar de "
+                        "nuevo sin cuentas ({}).",
+                        file.string(), folder, found)};
 }
 
 /// "" when the folder can be made and written, else what the system said.
@@ -80,19 +123,24 @@ std::string unwritable(const std::filesystem::path& folder) {
 
 void play(const Arguments& arguments) {
     if (!arguments.data.empty()) files::setDataFolder(arguments.data);
+    const std::string folder = files::dataFolder().string();
     if (const std::string problem = unwritable(files::dataFolder()); !problem.empty())
-        throw std::runtime_error(fmt::format("The folder {} cannot be written ({}), so the child's progress could not "
-                                             "be saved. Nothing was changed. Make the folder writable, or choose "
-                                             "another one with --data.",
-                                             files::dataFolder().string(), problem));
-    if (!std::filesystem::exists(files::contentFolder() / "boot.txt"))
-        throw std::runtime_error(missingContent(files::contentFolder()));
-    if (const auto table = Curriculum::unusableTable())
-        throw std::runtime_error(damagedContent(files::contentFolder() / *table));
+        throw Refusal(fmt::format("The folder {} cannot be written ({}), so the child's progress could not be saved. "
+                                  "Nothing was changed. Make the folder writable, or choose another one with --data.",
+                                  folder, problem),
+                      fmt::format("No se puede escribir en la carpeta {} ({}), así que el progreso del niño no se "
+                                  "podría guardar. No se cambió nada. Permita escribir en la carpeta, o elija otra con "
+                                  "--data.",
+                                  folder, problem));
+    if (!std::filesystem::exists(files::contentFolder() / "boot.txt")) throw missingContent(files::contentFolder());
+    if (const auto table = Curriculum::unusableTable()) throw damagedContent(files::contentFolder() / *table);
     if (!arguments.signOn.empty() && !startup::receiveSchoolSignOn(arguments.signOn))
-        throw std::runtime_error(fmt::format("The link {} is not one that Blorvy Puxes knows: it opens only the "
-                                             "sign-on links of a school.",
-                                             arguments.signOn));
+        throw Refusal(fmt::format("The link {} is not one that Blorvy Puxes knows: it opens only the sign-on links of "
+                                  "a school.",
+                                  arguments.signOn),
+                      fmt::format("Blorvy Puxes no conoce el enlace {}: solo abre los enlaces con los que una escuela "
+                                  "inicia la sesión.",
+                                  arguments.signOn));
     Display display(Display::Kind::Window);
     Random::seed(std::random_device()());
     microphone::setDevice(microphone::systemDevice());
@@ -100,10 +148,38 @@ void play(const Arguments& arguments) {
     std::string url = arguments.server.empty() ? DevicePrefs::getString("serverurl") : arguments.server;
     std::optional<accounts::AccountStore> store;
     std::optional<accounts::AccountServer> server;
-    if (url.empty() || text::lower(url) == "autodetect") url = server.emplace(store.emplace(files::dataFolder())).url();
+    if (url.empty() || text::lower(url) == "autodetect") {
+        try {
+            url = server.emplace(store.emplace(files::dataFolder())).url();
+        } catch (const accounts::DamagedDatabase& damage) {
+            throw damagedAccounts(files::dataFolder() / "accounts.db", damage.what());
+        }
+    }
 
     const Game game(url);
     display.run();
+}
+
+/// Whether nobody reads the terminal, as when the game was started from a desktop's icon or its file manager, and
+/// a display is there to show a window on. A launcher that shows the game's refusals itself, and a test that reads
+/// them, set BLORVY_NO_ERROR_WINDOW.
+bool nobodyReadsTheTerminal() {
+    const auto isSet = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
+    return !isSet("BLORVY_NO_ERROR_WINDOW") && !isatty(STDIN_FILENO) && (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"));
+}
+
+/// Shows why the game ended in a window as well: in Spanish where the last learner to play learns in Spanish, else in
+/// English, which the Korean interface shows for its texts too.
+void showInAWindow(const std::exception& failure) {
+    if (!nobodyReadsTheTerminal()) return;
+    const bool inSpanish = DevicePrefs::getString(LocaleSettings::LAST_LANGUAGE_KEY) == "es";
+    const auto* refusal = dynamic_cast<const Refusal*>(&failure);
+    std::string message = refusal && inSpanish ? refusal->spanish : failure.what();
+    if (!refusal) message = (inSpanish ? "Blorvy Puxes no pudo empezar: " : "Blorvy Puxes could not start: ") + message;
+    showMessage("Blorvy Puxes", message, inSpanish ? "Cerrar" : "Close");
 }
 
 } // namespace
@@ -129,6 +205,7 @@ int main(int argc, char** argv) {
         blorvy::play(arguments);
     } catch (const std::exception& failure) {
         fmt::print(stderr, "blorvy: {}\n", failure.what());
+        blorvy::showInAWindow(failure);
         return 1;
     }
 }

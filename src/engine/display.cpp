@@ -425,4 +425,27 @@ void Display::run() {
     }
 }
 
+bool showMessage(const std::string& title, const std::string& message, const std::string& button) {
+    // The window breaks no line by itself.
+    constexpr std::size_t kWidest = 64;
+    std::string broken;
+    std::size_t lineStart = 0;
+    for (const std::string& word : text::split(message, ' ')) {
+        if (broken.size() > lineStart && broken.size() - lineStart + 1 + word.size() > kWidest) {
+            broken += '\n';
+            lineStart = broken.size();
+        } else if (broken.size() > lineStart) {
+            broken += ' ';
+        }
+        broken += word;
+        if (const std::size_t end = broken.rfind('\n'); end != std::string::npos && end >= lineStart)
+            lineStart = end + 1;
+    }
+    const SDL_MessageBoxButtonData close{
+        SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, button.c_str()};
+    const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, nullptr, title.c_str(), broken.c_str(), 1, &close, nullptr};
+    int pressed = -1;
+    return SDL_ShowMessageBox(&box, &pressed) == 0;
+}
+
 } // namespace blorvy

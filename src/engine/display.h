@@ -62,4 +62,8 @@ private:
     std::unique_ptr<Parts> mParts;
 };
 
+/// Shows a message in a window of its own, its lines broken to fit, with one button that closes it (as Return and
+/// Escape do), and returns once it is closed. Says whether it could be shown, which it cannot without a display.
+bool showMessage(const std::string& title, const std::string& message, const std::string& button);
+
 } // namespace blorvy

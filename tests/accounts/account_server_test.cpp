@@ -85,6 +85,7 @@ extern "C" int sqlite3_exec(sqlite3* connection, const char* sql, int (*callback
 namespace blorvy::accounts {
 namespace {
 
+using testing::AllOf;
 using testing::HasSubstr;
 using testing::Not;
 using wire::Json;
@@ -602,6 +603,9 @@ TEST(AccountDatabase, RefusesAForeignOrGarbledFileAndLeavesIt) {
     std::string garbled = intact;
     const std::size_t middle = intact.size() / 4096 / 2 * 4096;
     for (std::size_t at = middle; at < middle + 4096; ++at) garbled[at] = static_cast<char>(at * 7);
+    // A page that a start reads, whose header makes no sense.
+    std::string early = intact;
+    for (std::size_t at = 2 * 4096; at < 2 * 4096 + 64; ++at) early[at] = static_cast<char>(at * 13);
     // Empty files and files cut short are tried with the others that the game keeps (DamagedAccounts). A page that a
     // start does not read is found by the check of the whole file that follows it; after an unclean end, when the log
     // still holds work, the whole file is checked before it opens.
@@ -614,6 +618,7 @@ TEST(AccountDatabase, RefusesAForeignOrGarbledFileAndLeavesIt) {
         {"foreign", "name,email\nPat,pat@example.org\n"},
         {"garbled page", garbled, false, true},
         {"garbled page after an unclean end", garbled, true},
+        {"a garbled page that a start reads", early},
     };
     for (const auto& [name, bytes, endedUncleanly, opensFirst] : cases) {
         const test::TemporaryFolder folder;
@@ -631,13 +636,13 @@ TEST(AccountDatabase, RefusesAForeignOrGarbledFileAndLeavesIt) {
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 } catch (const DamagedDatabase& damage) {
                     refused = true;
-                    EXPECT_THAT(damage.what(), HasSubstr("accounts.db")) << name;
+                    EXPECT_THAT(damage.what(), AllOf(HasSubstr("accounts.db"), Not(HasSubstr("\n")))) << name;
                 }
             }
             EXPECT_TRUE(refused) << name << " was never found damaged";
         } catch (const std::runtime_error& error) {
             EXPECT_FALSE(opensFirst) << name << ": " << error.what();
-            EXPECT_THAT(error.what(), HasSubstr("accounts.db")) << name;
+            EXPECT_THAT(error.what(), AllOf(HasSubstr("accounts.db"), Not(HasSubstr("\n")))) << name;
         }
         EXPECT_TRUE(bytesOf(file) == bytes) << name << " was changed";
     }

@@ -1,0 +1,204 @@
+#!/usr/bin/env python3
+"""Started with nobody at a terminal, as from a desktop's icon, a game that refuses to start says why in a window too.
+
+Each refusal is shown in a window with a button that closes it, in the language of the last learner, and the game
+ends with an error once it is closed; at a terminal, with BLORVY_NO_ERROR_WINDOW set, or through the menu's launcher,
+which shows the refusal itself, it ends at once. A display of the test's own is started; where there is no Xvfb or
+xdotool, the test is skipped. BLORVY_SHOTS=DIR keeps a picture of each window, where ImageMagick's import is there.
+"""
+
+import hashlib
+import os
+import pty
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+SKIPPED = 77
+SOURCE = Path(__file__).resolve().parents[2]
+BUILD = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path("build")
+EMAIL, PASSWORD = "parent@example.org", "three little puxes"
+
+
+def run(*command, **options):
+    return subprocess.run(command, capture_output=True, text=True, timeout=60, **options)
+
+
+def start_display():
+    read, write = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write)
+    with os.fdopen(read) as told:
+        number = told.readline().strip()
+    return xvfb, f":{number}"
+
+
+def windows(display):
+    """The windows shown, but for the screen's own."""
+    found = run("xdotool", "search", "--onlyvisible", "--class", ".*", env=dict(os.environ, DISPLAY=display))
+    root = run("xdotool", "search", "--maxdepth", "0", "--class", ".*", env=dict(os.environ, DISPLAY=display))
+    return [window for window in found.stdout.split() if window not in root.stdout.split()]
+
+
+def content_with_a_flipped_byte(work):
+    """The baked content, but for one byte of the lessons' table."""
+    content = BUILD / "content"
+    if os.environ.get("BLORVY_CONTENT"):
+        content = Path(os.environ["BLORVY_CONTENT"])
+    damaged = work / "content"
+    damaged.mkdir()
+    for entry in content.iterdir():
+        if entry.name != "dataset.txt":
+            (damaged / entry.name).symlink_to(entry)
+    table = bytearray((content / "dataset.txt").read_bytes())
+    table[len(table) // 2] ^= 0x20
+    (damaged / "dataset.txt").write_bytes(table)
+    return damaged
+
+
+def prepare(work):
+    """Folders and settings, each refused at the start for a reason of its own."""
+    unmade = work / "a file" / "data"
+    unmade.parent.write_text("a file where the folder would be")
+    spanish = work / "spanish"
+    assert run(BUILD / "blorvy-server", "--data", spanish, "add-account", EMAIL, input=PASSWORD + "\n").returncode == 0
+    assert run(BUILD / "blorvy-server", "--data", spanish, "add-learner", EMAIL, "Luz").returncode == 0
+    (spanish / "preferences.json").write_text('{"lastLanguage": "es"}')
+    accounts = spanish / "accounts.db"
+    if Path(f"{accounts}-wal").exists():
+        raise AssertionError("the server left its log")
+    damaged = bytearray(accounts.read_bytes())
+    damaged[4096:8192] = bytes(range(256)) * 16
+    accounts.write_bytes(damaged)
+    fresh = work / "fresh"
+    # What the refusal says, and whether it is all that the game says: reading damaged content logs what it found.
+    return [
+        ("a folder that cannot be made", ["--data", unmade], {}, "cannot be written", True),
+        ("damaged accounts, a Spanish learner", ["--data", spanish], {}, "accounts and progress", True),
+        ("damaged content", ["--data", fresh], {"BLORVY_CONTENT": str(content_with_a_flipped_byte(work))},
+         "dataset.txt", False),
+    ]
+
+
+def check_shown(display, arguments, environment, said, alone, shots, name):
+    """The refusal waits in a window until it is closed, and is told on standard error too."""
+    failures = []
+    game = subprocess.Popen([BUILD / "blorvy", *arguments], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE, text=True, env=environment)
+    try:
+        until = time.monotonic() + 30
+        while not windows(display) and game.poll() is None and time.monotonic() < until:
+            time.sleep(0.2)
+        shown = windows(display)
+        if not shown or game.poll() is not None:
+            failures.append(f"{name}: no window (ended with {game.poll()})")
+            return failures, game
+        time.sleep(0.5)
+        if game.poll() is not None:
+            failures.append(f"{name}: the game ended while its window showed")
+        if shots and shutil.which("import"):
+            Path(shots).mkdir(parents=True, exist_ok=True)
+            run("import", "-window", "root", Path(shots, name.replace(" ", "-") + ".png"),
+                env=dict(os.environ, DISPLAY=display))
+        run("xdotool", "windowfocus", "--sync", shown[-1], "key", "Return", env=dict(os.environ, DISPLAY=display))
+        game.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        failures.append(f"{name}: Return did not close the window")
+    finally:
+        if game.poll() is None:
+            game.kill()
+            game.wait()
+    told = game.stderr.read()
+    lines = told.strip().splitlines() or [""]
+    refused = lines[-1].startswith("blorvy: ") and said in lines[-1]
+    if game.returncode != 1 or (alone and len(lines) != 1) or not refused:
+        failures.append(f"{name}: ended with {game.returncode}, said {told!r}")
+    return failures, game
+
+
+def main():
+    if not all(shutil.which(program) for program in ("Xvfb", "xdotool")):
+        print("no Xvfb or xdotool")
+        return SKIPPED
+    failures = []
+    xvfb, display = start_display()
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            work = Path(folder)
+            cases = prepare(work)
+            accounts = work / "spanish" / "accounts.db"
+            before = hashlib.sha256(accounts.read_bytes()).hexdigest()
+            base = {key: value for key, value in os.environ.items()
+                    if key not in ("BLORVY_NO_ERROR_WINDOW", "WAYLAND_DISPLAY")}
+            base["DISPLAY"] = display
+            for name, arguments, extra, said, alone in cases:
+                found, _ = check_shown(display, arguments, {**base, **extra}, said, alone,
+                                       os.environ.get("BLORVY_SHOTS"), name)
+                failures += found
+            if hashlib.sha256(accounts.read_bytes()).hexdigest() != before:
+                failures.append("the damaged accounts.db was changed")
+            failures += check_not_shown(display, base, cases[0][1])
+            failures += check_launcher(display, base, work)
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+    for failure in failures:
+        print("FAILED", failure)
+    return 1 if failures else 0
+
+
+def ends_at_once(display, command, environment, stdin, name):
+    started = time.monotonic()
+    try:
+        ended = subprocess.run(command, stdin=stdin, capture_output=True, text=True, env=environment, timeout=20)
+    except subprocess.TimeoutExpired:
+        return [f"{name}: still waiting after 20 s, with {len(windows(display))} windows"]
+    if ended.returncode == 0 or time.monotonic() - started > 10 or windows(display):
+        return [f"{name}: ended with {ended.returncode} after {time.monotonic() - started:.1f} s, {ended.stderr!r}"]
+    return []
+
+
+def check_not_shown(display, base, arguments):
+    """Where somebody reads the terminal, or another shows the refusal, no window waits."""
+    game = [BUILD / "blorvy", *arguments]
+    failures = ends_at_once(display, game, {**base, "BLORVY_NO_ERROR_WINDOW": "1"}, subprocess.DEVNULL,
+                            "with BLORVY_NO_ERROR_WINDOW")
+    terminal, other = pty.openpty()
+    try:
+        failures += ends_at_once(display, game, base, other, "at a terminal")
+    finally:
+        os.close(terminal)
+        os.close(other)
+    return failures
+
+
+def check_launcher(display, base, work):
+    """The menu's launcher shows the game's refusal in a dialog of its own, and the game none."""
+    folder = work / "launcher"
+    (folder / "dialogs").mkdir(parents=True)
+    launcher = folder / "blorvy-start"
+    shutil.copy(SOURCE / "packaging/blorvy-start", launcher)
+    for name in ("blorvy", "blorvy-server"):
+        (folder / name).symlink_to(BUILD / name)
+    zenity = folder / "dialogs/zenity"
+    zenity.write_text('#!/bin/sh\nprintf "%s\\n" "$*" >>"$0.log"\n')
+    zenity.chmod(0o755)
+    data = work / "family"
+    assert run(BUILD / "blorvy-server", "--data", data, "add-account", EMAIL, input=PASSWORD + "\n").returncode == 0
+    assert run(BUILD / "blorvy-server", "--data", data, "add-learner", EMAIL, "Sam").returncode == 0
+    environment = {**base, "PATH": f"{zenity.parent}:{base['PATH']}", "XDG_CONFIG_HOME": str(folder),
+                   "XDG_CONFIG_DIRS": str(folder)}
+    failures = ends_at_once(display, [launcher, "--data", data, "unknown:link"], environment, subprocess.DEVNULL,
+                            "through the launcher")
+    said = Path(f"{zenity}.log").read_text() if Path(f"{zenity}.log").exists() else ""
+    if "--error" not in said or "unknown:link" not in said:
+        failures.append(f"the launcher's dialog: {said!r}")
+    return failures
+
+
+if __name__ == "__main__":
+    sys.exit(main())
