@@ -305,6 +305,14 @@ TEST_F(ComposerTest, FitsWhatAnAnimalDoesToItsBody) {
         }
     }
     {
+        // A rider sits back on what it rides, where one that stands on it keeps level.
+        const auto aspect = [&](std::string_view line) {
+            const Box box = place(line).find("beast")->second;
+            return box.height / box.width;
+        };
+        EXPECT_GT(aspect("room: beast riding table"), aspect("room: beast on table") * 1.02) << "tilted back";
+    }
+    {
         // Hiding, it shows its eyes over what hides it, however large the sign over its head.
         const auto boxes = place("room: table, beast scared hiding behind table");
         const Box beast = boxes.find("beast")->second, table = boxes.find("table")->second;
