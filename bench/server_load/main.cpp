@@ -110,15 +110,22 @@ std::string parent(int index) {
 }
 
 /// The accounts and their learners, in the server's folder before it starts.
+/// Side by side, so that the store commits many at once.
 std::vector<Learner> enrol(const std::filesystem::path& folder, int count, int signIns) {
     accounts::AccountStore store(folder);
     std::vector<Learner> learners(count);
-    for (int first = 0; first < count; first += kClassSize) {
-        store.addAccount(teacherOf(first), kPassword);
-        for (int i = first; i < std::min(first + kClassSize, count); ++i)
-            learners[i].id = store.addLearner(teacherOf(first), {.name = fmt::format("Child {}", i)});
+    {
+        std::vector<std::jthread> enrolling;
+        for (int thread = 0; thread < kEnrolling; ++thread)
+            enrolling.emplace_back([&, thread] {
+                for (int first = thread * kClassSize; first < count; first += kEnrolling * kClassSize) {
+                    store.addAccount(teacherOf(first), kPassword);
+                    for (int i = first; i < std::min(first + kClassSize, count); ++i)
+                        learners[i].id = store.addLearner(teacherOf(first), {.name = fmt::format("Child {}", i)});
+                }
+                for (int i = thread; i < signIns; i += kEnrolling) store.addAccount(parent(i), kPassword);
+            });
     }
-    for (int i = 0; i < signIns; ++i) store.addAccount(parent(i), kPassword);
     return learners;
 }
 
@@ -143,10 +150,12 @@ void signInClasses(int port, std::vector<Learner>& learners) {
 /// The account server, started as a process of its own on the folder, and ended when this goes.
 class ServerProcess {
 public:
-    ServerProcess(const std::filesystem::path& program, const std::filesystem::path& folder) {
+    /// With `cores`, a list as taskset takes it, the server runs on those alone.
+    ServerProcess(const std::filesystem::path& program, const std::filesystem::path& folder, const std::string& cores) {
         int out[2];
         if (pipe(out) != 0) throw std::runtime_error("No pipe to the server.");
         std::vector<std::string> command{program.string(), "--data", folder.string(), "serve", "--port", "0"};
+        if (!cores.empty()) command.insert(command.begin(), {"/usr/bin/taskset", "-c", cores});
         std::vector<char*> argv;
         for (std::string& word : command) argv.push_back(word.data());
         argv.push_back(nullptr);
@@ -235,12 +244,26 @@ Json someEvents(const Learner& learner, int round) {
 enum class Kind { Save, Events, Read, SignIn };
 constexpr const char* kKindNames[] = {"saves", "events", "reads", "sign-ins"};
 
+/// What a request came to. A busy server's answer asks the device to send it again later, as the game does; one
+/// that closes without a whole answer leaves the device not knowing whether its work was kept.
+enum class Outcome { Accepted, Busy, Refused, Unanswered };
+
+Outcome outcomeOf(const std::string& reply) {
+    const std::size_t body = reply.find("\r\n\r\n");
+    if (!reply.starts_with("HTTP/1.1 ") || body == std::string::npos) return Outcome::Unanswered;
+    if (reply.starts_with("HTTP/1.1 503 ")) return Outcome::Busy;
+    const Json json = Json::parse(reply.substr(body + 4), nullptr, false);
+    if (!json.is_object() && reply.starts_with("HTTP/1.1 200 ")) return Outcome::Unanswered; // cut short
+    return json.is_object() && json.value("status", -1) == 0 ? Outcome::Accepted : Outcome::Refused;
+}
+
 struct InFlight {
     Kind kind = Kind::Save;
     int learner = 0; ///< whose, or which parent signs in
     int round = 0;   ///< of a save or its events
     Clock::time_point due{};
-    std::string bytes{}; ///< The whole request, then the reply as it comes.
+    std::string bytes{}; ///< The whole request.
+    std::string reply{}; ///< As it comes, which may be before the whole request is sent.
     std::size_t sent = 0;
     bool isSent = false;
 };
@@ -253,8 +276,8 @@ public:
     Devices& operator=(const Devices&) = delete;
     ~Devices() { close(events); }
 
-    /// Told of each answer with the request, whether it was accepted, and when.
-    using Answered = std::function<void(const InFlight&, bool accepted, Clock::time_point)>;
+    /// Told of each answer with the request, what it came to, and when.
+    using Answered = std::function<void(const InFlight&, Outcome, Clock::time_point)>;
 
     /// With the session's cookie, as the game sends a request that holds its token.
     void send(InFlight request, const std::string& path, const Prepared& body, const std::string& token = "") {
@@ -276,7 +299,7 @@ public:
         if (bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
             (connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
             close(socket);
-            return answered(request, false, Clock::now());
+            return answered(request, Outcome::Unanswered, Clock::now());
         }
         epoll_event interest{.events = EPOLLOUT | EPOLLIN, .data = {.fd = socket}};
         epoll_ctl(events, EPOLL_CTL_ADD, socket, &interest);
@@ -294,15 +317,15 @@ public:
                                     std::chrono::duration_cast<std::chrono::nanoseconds>(left).count(), 999'999'999)};
             const int count = epoll_pwait2(events, ready, std::size(ready), &wait, nullptr);
             for (int i = 0; i < count; ++i) step(ready[i].data.fd, ready[i].events);
-            for (auto& [request, accepted, at] : done) told(request, accepted, at);
+            for (auto& [request, outcome, at] : done) told(request, outcome, at);
             done.clear();
         }
     }
     bool idle() const { return inFlight.empty(); }
 
 private:
-    void answered(InFlight request, bool accepted, Clock::time_point at) {
-        done.push_back({std::move(request), accepted, at});
+    void answered(InFlight request, Outcome outcome, Clock::time_point at) {
+        done.push_back({std::move(request), outcome, at});
     }
 
     void step(int socket, std::uint32_t happened) {
@@ -310,7 +333,7 @@ private:
         if (!request.isSent && (happened & EPOLLOUT)) {
             const ssize_t wrote =
                 ::send(socket, request.bytes.data() + request.sent, request.bytes.size() - request.sent, MSG_NOSIGNAL);
-            if (wrote < 0 && errno != EAGAIN) return finish(socket, false);
+            if (wrote < 0 && errno != EAGAIN) return finish(socket);
             if (wrote > 0) request.sent += static_cast<std::size_t>(wrote);
             if (request.sent == request.bytes.size()) {
                 request.isSent = true;
@@ -323,25 +346,23 @@ private:
         if (!(happened & (EPOLLIN | EPOLLHUP | EPOLLERR))) return;
         char buffer[4096];
         const ssize_t got = recv(socket, buffer, sizeof buffer, 0);
-        if (got > 0 && request.isSent) return request.bytes.append(buffer, static_cast<std::size_t>(got)), void();
+        if (got > 0) return request.reply.append(buffer, static_cast<std::size_t>(got)), void();
         if (got < 0 && errno == EAGAIN) return;
-        const std::size_t body = request.bytes.find("\r\n\r\n");
-        const Json reply =
-            body == std::string::npos ? Json() : Json::parse(request.bytes.substr(body + 4), nullptr, false);
-        finish(socket, request.isSent && reply.is_object() && reply.value("status", -1) == 0);
+        finish(socket);
     }
 
-    void finish(int socket, bool accepted) {
+    void finish(int socket) {
         const auto at = Clock::now();
         auto found = inFlight.find(socket);
         close(socket);
-        answered(std::move(found->second), accepted, at);
+        const Outcome outcome = outcomeOf(found->second.reply);
+        answered(std::move(found->second), outcome, at);
         inFlight.erase(found);
     }
 
     struct Done {
         InFlight request;
-        bool accepted;
+        Outcome outcome;
         Clock::time_point at;
     };
     int port;
@@ -363,15 +384,18 @@ struct Planned {
 int main(int argc, char** argv) {
     int count = 1000, rounds = 3;
     unsigned seed = 1;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "blorvy-server";
+    std::string cores;
     CLI::App app("Measures the account server, started as a process of its own, under the load of a school.");
     app.add_option("--learners", count)->check(CLI::PositiveNumber);
     app.add_option("--rounds", rounds, "Saves of each learner, 20 s apart on average")->check(CLI::PositiveNumber);
     app.add_option("--seed", seed, "Of the random times");
+    app.add_option("--server", program, "The account server to measure (of this build by default)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--server-cores", cores, "The cores that the server may use, as taskset lists them");
     CLI11_PARSE(app, argc, argv);
 
     try {
-        const std::filesystem::path program =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "blorvy-server";
         const test::TemporaryFolder folder;
         const int signIns = std::max(1, count / kLearnersToASignIn);
         std::vector<Learner> learners = enrol(folder.path(), count, signIns);
@@ -384,7 +408,7 @@ int main(int argc, char** argv) {
             blobs.push_back({packed, wire::sha256Hex(packed)});
         }
 
-        ServerProcess server(program, folder.path());
+        ServerProcess server(program, folder.path(), cores);
         signInClasses(server.port, learners);
         const double busyAtStart = busySeconds(), ownAtStart = ownSeconds();
         const auto clockAtStart = Clock::now();
@@ -415,13 +439,14 @@ int main(int argc, char** argv) {
         };
         std::vector<double> milliseconds;
         std::vector<std::vector<double>> byKind(std::size(kKindNames));
-        int refused = 0;
+        int outcomes[4] = {};
         Devices devices(server.port);
-        const auto told = [&](const InFlight& request, bool accepted, Clock::time_point when) {
+        const auto told = [&](const InFlight& request, Outcome outcome, Clock::time_point when) {
             const double taken = std::chrono::duration<double, std::milli>(when - request.due).count();
             milliseconds.push_back(taken);
             byKind[static_cast<size_t>(request.kind)].push_back(taken);
-            refused += !accepted;
+            ++outcomes[static_cast<int>(outcome)];
+            const bool accepted = outcome == Outcome::Accepted;
             if (request.kind != Kind::Save && request.kind != Kind::Events) return;
             Learner& learner = learners[request.learner];
             if (request.kind == Kind::Events) {
@@ -479,22 +504,31 @@ int main(int argc, char** argv) {
             return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * share))];
         };
         const double slow = percentile(milliseconds, 0.99);
+        std::vector<double> ofLearners;
+        for (const Kind kind : {Kind::Save, Kind::Events, Kind::Read})
+            ofLearners.insert(ofLearners.end(), byKind[size_t(kind)].begin(), byKind[size_t(kind)].end());
+        std::ranges::sort(ofLearners);
         std::string kinds;
         for (size_t kind = 0; kind < byKind.size(); ++kind) {
             std::ranges::sort(byKind[kind]);
             kinds += fmt::format("{}{} {}, 99th percentile {:.1f} ms", kind ? "; " : "", byKind[kind].size(),
                                  kKindNames[kind], percentile(byKind[kind], 0.99));
         }
+        kinds += fmt::format("; the learners' {}, 99th percentile {:.1f} ms", ofLearners.size(),
+                             percentile(ofLearners, 0.99));
         fmt::print("{} learners, {} requests ({}; profiles of {:.1f} to {:.1f} KB): median {:.1f} ms, 99th "
-                   "percentile {:.1f} ms (budget {}), slowest {:.1f} ms; {} refused, {} learners with lost data; the "
-                   "server process at most {:.1f} MB resident (budget {})\n",
+                   "percentile {:.1f} ms (budget {}), slowest {:.1f} ms; {} told that the server is busy, {} refused, "
+                   "{} left unanswered, {} learners with lost data; the server process at most {:.1f} MB resident "
+                   "(budget {})\n",
                    count, milliseconds.size(), kinds, double(smallest) / 1024, double(largest) / 1024,
-                   percentile(milliseconds, 0.5), slow, kBudgetMilliseconds, milliseconds.back(), refused, lost,
-                   megabytes, kBudgetMegabytes);
+                   percentile(milliseconds, 0.5), slow, kBudgetMilliseconds, milliseconds.back(),
+                   outcomes[int(Outcome::Busy)], outcomes[int(Outcome::Refused)], outcomes[int(Outcome::Unanswered)],
+                   lost, megabytes, kBudgetMegabytes);
         // A busy computer slows the server as much as its own faults do: the figures are read beside this.
         fmt::print("{}this computer has {} cores, load {:.2f} {:.2f} {:.2f}; others took {:.1f} cores while it ran\n",
                    others > 1 ? "BUSY: " : "", sysconf(_SC_NPROCESSORS_ONLN), load[0], load[1], load[2], others);
-        return refused == 0 && lost == 0 && slow <= kBudgetMilliseconds && megabytes <= kBudgetMegabytes ? 0 : 1;
+        const bool allAccepted = outcomes[int(Outcome::Accepted)] == std::ssize(milliseconds);
+        return allAccepted && lost == 0 && slow <= kBudgetMilliseconds && megabytes <= kBudgetMegabytes ? 0 : 1;
     } catch (const std::exception& failure) {
         fmt::print(stderr, "bench_server_load: {}\n", failure.what());
         return 1;

@@ -21,6 +21,9 @@ int workers() {
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 4u, 32u));
 }
 constexpr int kNotFound = 404, kTooLarge = 413, kUnavailable = 503;
+/// A request that would wait longer than this for a worker is told to come back later, so that the answers of those
+/// that are served stay quick however many devices send at once.
+constexpr std::chrono::milliseconds kPatienceForAWorker(20);
 /// Password checks that may wait at once: some seconds of work for the cores.
 constexpr std::size_t kMostWaitingChecks = 1024;
 /// How long a check counts against its client's next ones, and how many clients are remembered.
@@ -39,12 +42,6 @@ bool isLoopback(const std::string& address) {
     in_addr ip{};
     if (inet_pton(AF_INET, address.c_str(), &ip) == 1) return ntohl(ip.s_addr) >> 24 == 127;
     return address == "localhost" || address == "::1";
-}
-
-bool isHostAndPort(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return std::isalnum(c) || std::string_view(".-:[]").find(c) != std::string_view::npos;
-    });
 }
 
 /// The paths that the protocol can have: the others are not worth a look.
@@ -83,7 +80,8 @@ wire::HttpServerOptions httpOptions(const ServerOptions& options) {
             .port = options.port,
             .certificate = options.certificate,
             .key = options.key,
-            .workers = workers()};
+            .workers = workers(),
+            .queuePatience = kPatienceForAWorker};
 }
 
 } // namespace
@@ -98,7 +96,8 @@ AccountServer::AccountServer(AccountStore& store, const ServerOptions& options)
             settings, wire::HttpServer::LaterHandler([this](wire::HttpRequest request, const wire::Reply& reply) {
                 answer(std::move(request), reply);
             }),
-            [this](const wire::HttpRequest& head) { return admit(head); });
+            wire::HttpServer::LaterAdmission(
+                [this](wire::HttpRequest head, const wire::Reply& verdict) { admit(std::move(head), verdict); }));
     } catch (...) {
         {
             const std::lock_guard lock(unansweredMutex);
@@ -109,7 +108,7 @@ AccountServer::AccountServer(AccountStore& store, const ServerOptions& options)
         throw;
     }
     boundPort = http->port();
-    // Then only the client knows by which of our addresses it reached us; else the link is made with our own.
+    // Then the link is made with the address of ours that the client reached; else with the one that we listen on.
     listensEverywhere = options.address == "0.0.0.0" || options.address == "::";
     const bool isIpv6 = options.address.find(':') != std::string::npos;
     origin = fmt::format("{}://{}:{}", scheme, isIpv6 ? "[" + options.address + "]" : options.address, boundPort);
@@ -142,10 +141,14 @@ void AccountServer::checkPasswords() {
         if (!check) return;
         ++checkersBusy;
         lock.unlock();
-        answerLater(*check->request, check->reply, [this, client = check->request->client](bool signedIn) {
+        const auto checked = [this, client = check->request->client](bool signedIn) {
             const std::lock_guard signedInLock(unansweredMutex);
             if (signedIn) demands.erase(client);
-        });
+        };
+        if (check->isAdmission)
+            admitSignedIn(*check->request, check->reply, checked);
+        else
+            answerLater(*check->request, check->reply, checked);
         lock.lock();
         --checkersBusy;
         passwordChecksWaiting.notify_all();
@@ -209,18 +212,22 @@ void AccountServer::noteDemand(const std::string& client) {
     demands[client] = {count, now};
 }
 
-void AccountServer::answerBusy(const PasswordCheck& check) {
+wire::HttpResponse AccountServer::busy() {
     wire::HttpResponse busy = refusal(kUnavailable, wire::kInternalError);
     busy.headers.emplace_back("Retry-After", kRetryAfterSeconds);
-    check.reply(std::move(busy));
+    return busy;
+}
+
+void AccountServer::answerBusy(const PasswordCheck& check) {
+    check.reply(busy());
     if (--unanswered == 0) allAnswered.notify_all();
 }
 
 Request AccountServer::toRequest(const wire::HttpRequest& incoming) const {
-    const std::string_view host = incoming.header("host").value_or("");
+    // Whatever the client names as the host, an upload link leads back to the address at which it reached us.
     Request request{.path = incoming.path,
                     .userAgent = std::string(incoming.header("user-agent").value_or("")),
-                    .origin = listensEverywhere && isHostAndPort(host) ? scheme + "://" + std::string(host) : origin,
+                    .origin = listensEverywhere && !incoming.server.empty() ? scheme + "://" + incoming.server : origin,
                     .client = incoming.client,
                     .session = cookieSession(incoming.header("cookie").value_or(""))};
     if (const auto checksum = incoming.header("qzchecksum")) request.checksum = std::string(*checksum);
@@ -264,23 +271,43 @@ void AccountServer::answerLater(const Request& request, const wire::Reply& reply
 
 wire::HttpResponse AccountServer::respond(const Answer& answer) {
     if (!answer.damage.empty()) return stopFor(answer.damage);
+    if (answer.busy) return busy();
     if (!answer.reply) return refusal(kNotFound, wire::kServiceUnreachable);
     return replyWith(*answer.reply);
 }
 
-std::optional<wire::HttpResponse> AccountServer::admit(const wire::HttpRequest& head) {
-    if (damaged) return refusal(kUnavailable, wire::kInternalError);
-    if (head.method != "POST" || !isPostPath(head.path)) return wire::HttpResponse{.status = kNotFound};
-    if (!AccountService::hasPath(head.path)) return refusal(kNotFound, wire::kServiceUnreachable);
-    if (head.contentLength > kLargestBody) return refusal(kTooLarge, wire::kBadJson);
-    Request request = toRequest(head);
-    request.body = head.body;
-    try {
-        if (auto reply = service.refuseUnread(request)) return replyWith(std::move(*reply));
-        return std::nullopt;
-    } catch (const DamagedDatabase& damage) {
-        return stopFor(damage.what());
+void AccountServer::admit(wire::HttpRequest head, const wire::Reply& verdict) {
+    if (damaged) return verdict(refusal(kUnavailable, wire::kInternalError));
+    if (head.method != "POST" || !isPostPath(head.path)) return verdict({.status = kNotFound});
+    if (!AccountService::hasPath(head.path)) return verdict(refusal(kNotFound, wire::kServiceUnreachable));
+    if (head.contentLength > kLargestBody) return verdict(refusal(kTooLarge, wire::kBadJson));
+    auto request = std::make_shared<Request>(toRequest(head));
+    request->body = std::move(head.body);
+    if (AccountService::admissionChecksPassword(request->path)) {
+        const std::lock_guard lock(unansweredMutex);
+        ++unanswered;
+        return queuePasswordCheck({request, verdict, true});
     }
+    admitSignedIn(*request, verdict, [](bool) {});
+}
+
+void AccountServer::admitSignedIn(const Request& request, const wire::Reply& verdict,
+                                  const std::function<void(bool)>& checked) {
+    const bool queued = AccountService::admissionChecksPassword(request.path);
+    try {
+        if (auto reply = service.refuseUnread(request)) {
+            checked(false);
+            verdict(replyWith(std::move(*reply)));
+        } else {
+            checked(true);
+            verdict.letIn();
+        }
+    } catch (const DamagedDatabase& damage) {
+        verdict(stopFor(damage.what()));
+    }
+    if (!queued) return;
+    const std::lock_guard lock(unansweredMutex);
+    if (--unanswered == 0) allAnswered.notify_all();
 }
 
 wire::HttpResponse AccountServer::stopFor(const std::string& problem) {

@@ -59,13 +59,20 @@ private:
     void answerLater(const Request& request, const wire::Reply& reply,
                      std::function<void(bool signedIn)> checked = nullptr);
     wire::HttpResponse respond(const Answer& answer);
-    std::optional<wire::HttpResponse> admit(const wire::HttpRequest& head);
+    /// Whether a larger body is worth reading. An offline upload's sign-in at the start of its body waits for its
+    /// password check among the sign-ins.
+    void admit(wire::HttpRequest head, const wire::Reply& verdict);
+    /// On a checker's thread; tells `checked` whether it let the body in.
+    void admitSignedIn(const Request& request, const wire::Reply& verdict, const std::function<void(bool)>& checked);
     Request toRequest(const wire::HttpRequest& incoming) const;
     wire::HttpResponse stopFor(const std::string& problem);
+    /// 503, to be sent again later.
+    static wire::HttpResponse busy();
 
     struct PasswordCheck {
         std::shared_ptr<Request> request;
         wire::Reply reply;
+        bool isAdmission = false; ///< Of a large body, whose request is only its head and first bytes.
     };
     void checkPasswords();
     /// Under `unansweredMutex`.

@@ -24,6 +24,8 @@ struct Request {
 struct Answer {
     std::optional<std::string> reply{}; ///< The body of the reply; nothing for a path that the protocol does not have.
     std::string damage{};               ///< Else what was found damaged, after which no request may be answered.
+    /// Else the changes wait too long for the disk already: the request is to be sent again later, and changed nothing.
+    bool busy = false;
 };
 
 /// The account protocol, without the HTTP around it. Safe to call from many threads.
@@ -34,14 +36,18 @@ public:
     explicit AccountService(AccountStore& store) : store(store) {}
 
     /// Tells `answered` once what the request changes is on the disk: before it returns when the request changes
-    /// nothing, else later, on the store's writing thread. The calling thread does not wait for the disk.
+    /// nothing, else later, on the store's writing thread. The calling thread does not wait for the disk. A change
+    /// that would wait behind others longer than an answer should take is not made, and `answered` told so at once;
+    /// a sign-in's, whose password is checked already, is made all the same.
     void answer(const Request& request, Answered answered);
-    /// The same, waiting for the answer. Throws DamagedDatabase.
+    /// The same, waiting for the answer. Throws DamagedDatabase, and std::runtime_error when it was not made.
     std::optional<std::string> answer(const Request& request);
 
     static bool hasPath(std::string_view path);
     /// Whether answering checks a password, which is slow by design.
     static bool checksPassword(std::string_view path);
+    /// Whether `refuseUnread` checks one.
+    static bool admissionChecksPassword(std::string_view path);
     /// Whether a body too large to read before asking is worth reading, from the head and the body's first bytes
     /// (`request.body`): only when the request is signed in, by its session, its upload link or, for offline work, a
     /// sign-in at the start of the body. Nothing lets it in; otherwise the reply that ends it.

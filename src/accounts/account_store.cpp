@@ -242,6 +242,12 @@ void AccountStore::commitLater(Change change, Committed committed) {
     changesWaiting.notify_one();
 }
 
+std::chrono::steady_clock::duration AccountStore::waitOfChanges() {
+    const std::lock_guard lock(changesMutex);
+    if (changes.empty()) return {};
+    return std::chrono::steady_clock::now() - changes.front().queued;
+}
+
 void AccountStore::commit(Change change) {
     struct {
         std::exception_ptr failure{};

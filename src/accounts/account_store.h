@@ -159,11 +159,14 @@ public:
 
     /// Makes the change in the writer's next transaction, and tells `committed` once that is over. Returns at once.
     void commitLater(Change change, Committed committed);
+    /// How long the oldest change that waits for the writer's next transaction has waited; nothing when none waits.
+    std::chrono::steady_clock::duration waitOfChanges();
 
 private:
     struct Queued {
         Change change;
         Committed committed;
+        std::chrono::steady_clock::time_point queued = std::chrono::steady_clock::now();
     };
 
     /// Runs `apply` in the writer's next transaction, and returns what it returns once that is committed.

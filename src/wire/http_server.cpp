@@ -37,6 +37,9 @@ constexpr auto kSweepInterval = std::chrono::milliseconds(100);
 constexpr const char* kRetryAfterSeconds = "5";
 constexpr std::string_view kBusy = "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n"
                                    "Retry-After: 5\r\n\r\n";
+/// Sent to a client that closes its sending half while its request is answered: one that has closed the connection
+/// whole answers it with a reset, and one that only waits for the answer reads on past it, as HTTP/1.1 has it.
+constexpr std::string_view kStillThere = "HTTP/1.1 100 Continue\r\n\r\n";
 /// After a refusal, the rest of the body is read and dropped for this long, so that the client gets to read the reply.
 constexpr auto kLinger = std::chrono::seconds(5);
 /// Rounds of reading that one readable socket gets before the others have their turn, while its rest is dropped.
@@ -157,6 +160,17 @@ std::string addressOf(const sockaddr_storage& peer) {
     return text;
 }
 
+std::string localAddressOf(int socket) {
+    sockaddr_storage local{};
+    socklen_t length = sizeof local;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&local), &length) != 0) return "";
+    const std::string address = addressOf(local);
+    const bool isIpv6 = address.find(':') != std::string::npos;
+    const int port = ntohs(local.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6&>(local).sin6_port
+                                                       : reinterpret_cast<sockaddr_in&>(local).sin_port);
+    return isIpv6 ? fmt::format("[{}]:{}", address, port) : fmt::format("{}:{}", address, port);
+}
+
 int listenOn(const std::string& address, int port) {
     const std::string problem = fmt::format("cannot listen on {} port {}", address, port);
     addrinfo hints{};
@@ -256,7 +270,9 @@ struct Connection {
     std::size_t headLength = 0;
     HttpRequest request;
     bool admitted = false;
-    std::size_t largeBody = 0; ///< Of the larger bodies in all, what this connection holds.
+    bool isHttp10 = false;
+    bool halfClosed = false;  ///< The client has closed its sending half, and was asked whether it is still there.
+    std::size_t heldBody = 0; ///< Of the bodies in all, what this connection's counts.
     std::string output;
     std::size_t written = 0;
     bool bodyLeftUnread = false;
@@ -377,7 +393,11 @@ struct Reply::Outbox {
 };
 
 void Reply::operator()(HttpResponse response) const {
-    outbox->put({connection, false, std::move(response)});
+    outbox->put({connection, isAdmission, std::move(response)});
+}
+
+void Reply::letIn() const {
+    outbox->put({connection, true, std::nullopt});
 }
 
 bool Reply::isWanted() const {
@@ -389,10 +409,11 @@ struct HttpServer::Loop {
         std::uint64_t connection;
         bool isAdmission;
         HttpRequest request;
+        Clock::time_point queued;
     };
     using Result = Reply::Outbox::Result;
 
-    Loop(const HttpServerOptions& options, LaterHandler answer, Admission admit)
+    Loop(const HttpServerOptions& options, LaterHandler answer, LaterAdmission admit)
         : options(options), answer(std::move(answer)), admit(std::move(admit)),
           mostConnections(usableConnections(options.connections)) {
         tlsContext = tlsContextFor(options);
@@ -459,19 +480,16 @@ struct HttpServer::Loop {
                 jobs.pop_front();
             }
             const HttpResponse failed{.status = 500, .body = "The server failed to answer."};
-            if (job.isAdmission) {
-                Result result{job.connection, true, std::nullopt};
-                try {
-                    result.response = admit(job.request);
-                } catch (const std::exception&) {
-                    result.response = failed;
-                }
-                outbox->put(std::move(result));
+            const Reply reply(outbox, job.connection, job.isAdmission);
+            if (!reply.isWanted()) {
+                reply({}); // dropped; nobody waits for the work
                 continue;
             }
-            const Reply reply(outbox, job.connection);
             try {
-                answer(std::move(job.request), reply);
+                if (job.isAdmission)
+                    admit(std::move(job.request), reply);
+                else
+                    answer(std::move(job.request), reply);
             } catch (const std::exception&) {
                 reply(failed); // dropped if the handler answered before it failed
             }
@@ -559,8 +577,8 @@ struct HttpServer::Loop {
         }
     }
 
-    /// Ends the connection, of this client or of any, that has waited longest for its request; false when none waits.
-    /// What came is read first, since a socket closed with bytes unread is reset, and the answer with it.
+    /// Answers 503 at once, before anything of the request is read. What came is read first, since a socket closed
+    /// with bytes unread is reset, and the answer with it.
     static void tellBusy(int socket) {
         char buffer[kReadChunk];
         for (int round = 0; round < kDiscardRounds && recv(socket, buffer, sizeof buffer, MSG_DONTWAIT) > 0; ++round) {}
@@ -568,6 +586,7 @@ struct HttpServer::Loop {
         shutdown(socket, SHUT_WR);
     }
 
+    /// Ends the connection, of this client or of any, that has waited longest for its request; false when none waits.
     bool makeRoom(const std::string* client, bool onlyIdle = false) {
         Connection* oldest = nullptr;
         // A request under way is the last to go: it is most likely a client's real work on a slow line.
@@ -581,8 +600,11 @@ struct HttpServer::Loop {
                 oldest = connection.get();
         }
         if (oldest && onlyIdle && progress(*oldest) > 0) oldest = nullptr;
-        if (oldest) drop(*oldest);
-        return oldest != nullptr;
+        if (!oldest) return false;
+        // Its request may be on its way, unread as yet: it is told to come back, rather than left without an answer.
+        if (!oldest->tls) tellBusy(oldest->socket);
+        drop(*oldest);
+        return true;
     }
 
     void pauseAccepting() {
@@ -613,13 +635,23 @@ struct HttpServer::Loop {
         case Stage::Writing: return writable(connection);
         case Stage::Admitting:
         case Stage::Answering:
-            // The client has given up waiting.
-            if (happened & (EPOLLRDHUP | EPOLLHUP)) {
-                outbox->markGone(connection.id);
-                drop(connection);
-            }
+            if (happened & EPOLLHUP) return drop(connection);
+            if (happened & EPOLLRDHUP) askWhetherStillThere(connection);
             return;
         }
+    }
+
+    /// A client that has closed only its sending half still gets its answer; one that has gone is not answered, nor is
+    /// its request made when it can still be left. Over TLS, or to an HTTP/1.0 client, nothing may be sent first: the
+    /// client is taken to have gone.
+    void askWhetherStillThere(Connection& connection) {
+        std::size_t sent = 0;
+        if (connection.halfClosed || connection.tls || connection.isHttp10 ||
+            transmit(connection, kStillThere.data(), kStillThere.size(), sent) != Moved::Some ||
+            sent != kStillThere.size())
+            return drop(connection);
+        connection.halfClosed = true;
+        updateInterest(connection);
     }
 
     void readable(Connection& connection) {
@@ -663,17 +695,26 @@ struct HttpServer::Loop {
             }
             connection.headLength = end + 4;
             connection.request.client = connection.client;
+            connection.request.server = localAddressOf(connection.socket);
             if (const int problem =
                     parseHead(std::string_view(connection.input).substr(0, end + 2), connection.request);
                 problem != 0) {
                 refuse(connection, problem);
                 return false;
             }
+            connection.isHttp10 =
+                std::string_view(connection.input).substr(0, connection.input.find("\r\n")).ends_with("HTTP/1.0");
             connection.admitted = connection.request.contentLength <= options.smallBody;
-            if (connection.admitted) connection.input.reserve(connection.headLength + connection.request.contentLength);
             if (!connection.admitted && !admit) {
                 refuse(connection, 413);
                 return false;
+            }
+            if (connection.admitted) {
+                if (!hold(connection)) {
+                    busy(connection, true);
+                    return false;
+                }
+                connection.input.reserve(connection.headLength + connection.request.contentLength);
             }
             connection.stage = Stage::Body;
             connection.deadline =
@@ -704,13 +745,33 @@ struct HttpServer::Loop {
         return true;
     }
 
+    /// Counts the connection's body among those held, unless that would go beyond their bound.
+    bool hold(Connection& connection) {
+        const std::size_t cost = options.copiesOfABody * connection.request.contentLength;
+        if (heldBodies + cost > options.largeBodiesInAll) return false;
+        connection.heldBody = cost;
+        heldBodies += cost;
+        return true;
+    }
+
+    void busy(Connection& connection, bool bodyLeftUnread) {
+        reply(connection, {.status = 503, .body = reasonOf(503), .headers = {{"Retry-After", kRetryAfterSeconds}}},
+              bodyLeftUnread);
+    }
+
     void hand(Connection& connection, Stage stage, HttpRequest request) {
-        connection.stage = stage;
-        updateInterest(connection);
+        const auto now = Clock::now();
+        bool late = false;
         {
             const std::lock_guard lock(mutex);
-            jobs.push_back({connection.id, stage == Stage::Admitting, std::move(request)});
+            // Past what the workers can answer in time, the newcomer is told so at once, and those before it are
+            // answered no later for it.
+            late = !jobs.empty() && now - jobs.front().queued > options.queuePatience;
+            if (!late) jobs.push_back({connection.id, stage == Stage::Admitting, std::move(request), now});
         }
+        if (late) return busy(connection, stage == Stage::Admitting);
+        connection.stage = stage;
+        updateInterest(connection);
         jobsWaiting.notify_one();
     }
 
@@ -733,14 +794,11 @@ struct HttpServer::Loop {
                 reply(connection, result.response.value_or(HttpResponse{.status = 500}), false);
             } else if (result.response) {
                 reply(connection, *result.response, true);
-            } else if (largeBodies + connection.request.contentLength > options.largeBodiesInAll) {
-                reply(connection,
-                      {.status = 503, .body = reasonOf(503), .headers = {{"Retry-After", kRetryAfterSeconds}}}, true);
+            } else if (!hold(connection)) {
+                busy(connection, true);
             } else {
                 connection.admitted = true;
                 connection.stage = Stage::Body;
-                connection.largeBody = connection.request.contentLength;
-                largeBodies += connection.largeBody;
                 connection.input.reserve(connection.headLength + connection.request.contentLength);
                 // What came with the head may already be the whole body, and TLS may hold bytes that the socket no
                 // longer signals.
@@ -801,7 +859,7 @@ struct HttpServer::Loop {
         case Stage::Draining: wanted = EPOLLIN; break;
         case Stage::Writing: wanted = connection.blockedOnWrite ? EPOLLOUT : EPOLLIN; break;
         case Stage::Admitting:
-        case Stage::Answering: wanted = EPOLLRDHUP; break;
+        case Stage::Answering: wanted = connection.halfClosed ? EPOLLERR : EPOLLRDHUP; break; // errors come anyway
         }
         if (wanted == connection.registered) return;
         epoll_event event{};
@@ -813,7 +871,10 @@ struct HttpServer::Loop {
     }
 
     void drop(Connection& connection) {
-        largeBodies -= connection.largeBody;
+        // Its answer, when it comes, is dropped, and work that is not yet begun for it is left.
+        if (connection.stage == Stage::Admitting || connection.stage == Stage::Answering)
+            outbox->markGone(connection.id);
+        heldBodies -= connection.heldBody;
         if (connection.registered != 0) epoll_ctl(events, EPOLL_CTL_DEL, connection.socket, nullptr);
         if (const auto client = clients.find(connection.client); client != clients.end() && --client->second <= 0)
             clients.erase(client);
@@ -822,7 +883,7 @@ struct HttpServer::Loop {
 
     const HttpServerOptions options;
     const LaterHandler answer;
-    const Admission admit;
+    const LaterAdmission admit;
     const int mostConnections;
     const std::shared_ptr<Reply::Outbox> outbox = std::make_shared<Reply::Outbox>();
     SSL_CTX* tlsContext = nullptr;
@@ -832,7 +893,7 @@ struct HttpServer::Loop {
     std::unordered_map<std::uint64_t, std::unique_ptr<Connection>> connections;
     std::unordered_map<std::string, int> clients;
     std::uint64_t nextId = 1;
-    std::size_t largeBodies = 0; ///< held by the connections, as they count them
+    std::size_t heldBodies = 0; ///< held by the connections, as they count them
     bool acceptingPaused = false;
     std::thread thread;
 
@@ -850,6 +911,16 @@ HttpServer::HttpServer(const HttpServerOptions& options, Handler answer, Admissi
                  std::move(admit)) {}
 
 HttpServer::HttpServer(const HttpServerOptions& options, LaterHandler answer, Admission admit)
+    : HttpServer(options, std::move(answer),
+                 admit ? LaterAdmission([admit = std::move(admit)](const HttpRequest& head, const Reply& verdict) {
+                     if (auto refused = admit(head))
+                         verdict(std::move(*refused));
+                     else
+                         verdict.letIn();
+                 })
+                       : LaterAdmission()) {}
+
+HttpServer::HttpServer(const HttpServerOptions& options, LaterHandler answer, LaterAdmission admit)
     : loop(std::make_unique<Loop>(options, std::move(answer), std::move(admit))) {}
 
 HttpServer::~HttpServer() = default;

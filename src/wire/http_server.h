@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ struct HttpRequest {
     std::size_t contentLength = 0;
     std::string body;
     std::string client; ///< The peer's address.
+    /// Ours that the peer reached, with the port, as a URL has them ("192.0.2.7:8080", "[2001:db8::7]:8080").
+    std::string server;
 
     /// The first header of that name, given in lower case.
     std::optional<std::string_view> header(std::string_view lowerCaseName) const;
@@ -54,9 +57,15 @@ struct HttpServerOptions {
     std::size_t smallBody = 16 << 10;
     /// How much of a larger body `admit` sees.
     std::size_t admissionPrefix = 4 << 10;
-    /// The larger bodies held at once, from their admission until their connection ends, in all; one that would go
-    /// beyond is answered 503, to be sent again later.
+    /// The memory of the bodies held at once, from when their head is read (a larger one's admission) until their
+    /// connection ends, in all; one that would go beyond is answered 503, to be sent again later. Each body counts
+    /// `copiesOfABody` times its length: as it came, as its handler parses it, and as what the handler keeps of it.
     std::size_t largeBodiesInAll = 96 << 20;
+    std::size_t copiesOfABody = 3;
+    /// A request that comes while the oldest of those waiting for a worker has waited this long is answered 503 at
+    /// once, to be sent again later, rather than waiting longer still behind them. None by default: a browser that
+    /// asks for a page's files at once waits for them all.
+    Seconds queuePatience{std::numeric_limits<double>::infinity()};
     /// Open connections in all. At the bound a connection that has sent nothing makes room, the one that has waited
     /// longest; only when there is none, one whose head is under way, and then one whose body is.
     int connections = 2048;
@@ -65,20 +74,23 @@ struct HttpServerOptions {
 };
 
 /// Hands over the answer to one request, from any thread, at any time after the request came. Only the first answer
-/// counts, and an answer for a connection that has gone since is dropped.
+/// counts, and an answer for a connection that has gone since is dropped. For the admission of a larger body the
+/// answer ends the request unread, and `letIn` reads the rest of its body instead.
 class Reply {
 public:
     struct Outbox;
-    Reply(std::shared_ptr<Outbox> outbox, std::uint64_t connection)
-        : outbox(std::move(outbox)), connection(connection) {}
+    Reply(std::shared_ptr<Outbox> outbox, std::uint64_t connection, bool isAdmission = false)
+        : outbox(std::move(outbox)), connection(connection), isAdmission(isAdmission) {}
     void operator()(HttpResponse response) const;
-    /// False once the client has closed its end, so that a slow answer that nobody waits for can be left unmade.
-    /// Such a reply is still to be called, with anything, and is dropped.
+    void letIn() const;
+    /// False once the client has gone, so that a slow answer that nobody waits for can be left unmade. A client that
+    /// has only closed its sending half still waits. Such a reply is still to be called, with anything, and is dropped.
     bool isWanted() const;
 
 private:
     std::shared_ptr<Outbox> outbox; ///< Outlives the server as long as a reply still holds it.
     std::uint64_t connection;
+    bool isAdmission;
 };
 
 /// Serves HTTP/1.1, one request a connection, on a thread that owns every socket and a few workers that only answer.
@@ -95,10 +107,13 @@ public:
     /// Sees the head and the first bytes of a body larger than `smallBody`: nothing reads the rest, a reply ends the
     /// request unread. Without it such bodies are refused.
     using Admission = std::function<std::optional<HttpResponse>(const HttpRequest&)>;
+    /// The same, deciding by calling the Reply or its `letIn`, before it returns or later.
+    using LaterAdmission = std::function<void(HttpRequest, Reply verdict)>;
 
     /// Throws std::runtime_error when it cannot listen as asked.
     HttpServer(const HttpServerOptions& options, Handler answer, Admission admit = {});
     HttpServer(const HttpServerOptions& options, LaterHandler answer, Admission admit = {});
+    HttpServer(const HttpServerOptions& options, LaterHandler answer, LaterAdmission admit);
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;
     /// Waits for the answers under way; the rest are dropped.

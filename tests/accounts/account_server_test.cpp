@@ -12,6 +12,8 @@
 #include <netinet/in.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -480,6 +482,48 @@ TEST_F(AccountServerTest, AnUploadLinkWorksOnce) {
     EXPECT_EQ(store.recording(sam, "lesson3_q2"), wav);
 }
 
+TEST_F(AccountServerTest, OnEveryAddressAnUploadLinkLeadsToTheAddressThatTheClientReached) {
+    const std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"),
+                                                             EVP_PKEY_free);
+    const std::unique_ptr<X509, void (*)(X509*)> certificate(X509_new(), X509_free);
+    X509_NAME* name = X509_get_subject_name(certificate.get());
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1,
+                               0);
+    X509_set_issuer_name(certificate.get(), name);
+    X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -60);
+    X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 600);
+    X509_set_pubkey(certificate.get(), key.get());
+    X509_sign(certificate.get(), key.get(), EVP_sha256());
+    const auto certificateFile = folder.path() / "server.crt", keyFile = folder.path() / "server.key";
+    for (const auto& [file, write] :
+         {std::pair<std::filesystem::path, std::function<void(FILE*)>>{
+              certificateFile, [&](FILE* out) { PEM_write_X509(out, certificate.get()); }},
+          {keyFile, [&](FILE* out) { PEM_write_PrivateKey(out, key.get(), nullptr, nullptr, 0, nullptr, nullptr); }}}) {
+        FILE* out = std::fopen(file.c_str(), "w");
+        ASSERT_NE(out, nullptr);
+        write(out);
+        std::fclose(out);
+    }
+    AccountServer everywhere(store, {.address = "0.0.0.0", .certificate = certificateFile, .key = keyFile});
+    httplib::SSLClient client("127.0.0.1", everywhere.port());
+    client.enable_server_certificate_verification(false);
+    const std::string signIn = "json=" + Json{{"email", kEmail}, {"password", kDigest}}.dump();
+    const auto signedIn =
+        client.Post(R + "login", {{"Qzchecksum", wire::checksumHeader(signIn)}}, signIn, "text/plain");
+    ASSERT_TRUE(signedIn);
+    const std::string asked =
+        "json=" +
+        Json{{"token", Json::parse(signedIn->body).value("token", "")}, {"avatarId", sam}, {"contentId", "lesson3_q3"}}
+            .dump();
+    const auto reply = client.Post(R + "get-upload-link",
+                                   {{"Host", "attacker.example:80"}, {"Qzchecksum", wire::checksumHeader(asked)}},
+                                   asked, "text/plain");
+    ASSERT_TRUE(reply);
+    EXPECT_THAT(Json::parse(reply->body).value("link", ""),
+                testing::StartsWith(fmt::format("https://127.0.0.1:{}/upload/", everywhere.port())))
+        << reply->body;
+}
+
 TEST_F(AccountServerTest, GuessingLocksTheAccountAndNoFileHoldsTheDigest) {
     for (int guess = 0; guess < 10; ++guess) EXPECT_EQ(signIn("wrong")["status"], 4);
     EXPECT_EQ(signIn()["status"], 29);
@@ -512,7 +556,12 @@ TEST_F(AccountServerTest, SavesAreAnsweredOnlyOnceCommittedAndWaitWithoutHolding
         std::vector<std::jthread> savers;
         for (int i = 0; i < kSaves; ++i)
             savers.emplace_back([&] {
-                saved += postBytes(R + "set-avatar-data", body).starts_with(R"({"status":0,)");
+                // A save that would wait too long behind the others is told to come back, and comes back later, as
+                // the game does.
+                std::string reply;
+                while ((reply = postBytes(R + "set-avatar-data", body)).starts_with(R"({"status":1,)"))
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                saved += reply.starts_with(R"({"status":0,)");
                 ++answered;
             });
         std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -520,6 +569,14 @@ TEST_F(AccountServerTest, SavesAreAnsweredOnlyOnceCommittedAndWaitWithoutHolding
         EXPECT_EQ(post(R + "get-avatar-data", {{"avatarId", sam}, {"token", token}})["avatarData"], kOld);
         EXPECT_EQ(signIn()["status"], 0);
         EXPECT_EQ(answered, 0);
+        // One more is told at once that the server is busy.
+        httplib::Client late("127.0.0.1", server.port());
+        late.set_read_timeout(std::chrono::seconds(5));
+        const auto busy = late.Post(R + "set-avatar-data", {{"Qzchecksum", wire::checksumHeader(body)}}, body,
+                                    "application/x-www-form-urlencoded");
+        ASSERT_TRUE(busy);
+        EXPECT_EQ(busy->status, 503);
+        EXPECT_TRUE(busy->has_header("Retry-After"));
         sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     }
     sqlite3_close(other);
@@ -582,6 +639,36 @@ TEST_F(AccountServerTest, ChecksNoPasswordOfAClientThatHasGone) {
     ASSERT_TRUE(reply);
     EXPECT_EQ(Json::parse(reply->body)["status"], 4);
     EXPECT_LT(gHashes - before, kGivenUp / 2);
+}
+
+TEST_F(AccountServerTest, ALargeOfflineUploadWaitsForItsPasswordCheckAmongTheSignIns) {
+    // With one checker every password is checked on its thread, the sign-in at the start of a large body too.
+    AccountServer one(store, {.passwordCheckers = 1});
+    const Json events = Json::array({event(sam), event(sam, "PUX_GOT_CONTENT")});
+    Json body = {{"email", kEmail},
+                 {"password", kDigest},
+                 {"avatarId", sam},
+                 {"avatarData", kNew},
+                 {"savedEvents", events},
+                 {"isAvatarDataChanged", 1},
+                 {"padding", std::string(64 << 10, 'p')}};
+    const std::string text = "json=" + body.dump();
+    const auto post = [&](const std::string& bytes) {
+        const auto reply = httplib::Client("127.0.0.1", one.port())
+                               .Post(kSync, {{"Qzchecksum", wire::checksumHeader(bytes)}}, bytes, "text/plain");
+        return reply ? Json::parse(reply->body) : Json{{"status", "no reply"}};
+    };
+    {
+        const std::lock_guard lock(gCallsMutex);
+        gHashingThreads.clear();
+    }
+    EXPECT_EQ(post(text)["status"], 0);
+    EXPECT_EQ(store.blob(sam), kNew);
+    // A wrong password ends it unread, and counts as a failed sign-in.
+    body["password"] = wire::md5Hex("wrong");
+    EXPECT_EQ(post("json=" + body.dump())["status"], 4);
+    const std::lock_guard lock(gCallsMutex);
+    EXPECT_EQ(gHashingThreads.size(), 1);
 }
 
 TEST_F(AccountServerTest, LeavesLoopbackOnlyWithTlsAndSharesNoPort) {

@@ -101,10 +101,12 @@ def read_all(connection):
 
 
 def is_closed(connection):
-    """True when the server has closed the connection."""
+    """True when the server has closed the connection, after what it answered (to come back later) if anything."""
     try:
         connection.setblocking(False)
-        return connection.recv(1 << 16) == b""
+        while connection.recv(1 << 16):
+            pass
+        return True
     except BlockingIOError:
         return False
     except (ssl.SSLWantReadError, ssl.SSLWantWriteError):

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -252,7 +253,7 @@ TEST(HttpServer, AtTheBoundWithEveryConnectionBusyTellsTheNewcomerToComeBackAndC
 TEST(HttpServer, HoldsLargeBodiesOnlyUpToItsBoundInAll) {
     std::atomic<int> answered = 0;
     HttpServer server(
-        {.workers = 2, .smallBody = 1 << 10, .largeBodiesInAll = 1 << 20},
+        {.workers = 2, .smallBody = 1 << 10, .largeBodiesInAll = 3 << 20}, // a body counts three times
         [&](const HttpRequest& request) {
             ++answered;
             return HttpResponse{.body = fmt::format("got {}", request.body.size())};
@@ -271,6 +272,94 @@ TEST(HttpServer, HoldsLargeBodiesOnlyUpToItsBoundInAll) {
     EXPECT_NE(postSlowly(server.port(), 700 << 10, 700 << 10, std::chrono::milliseconds(0)).find("got 716800"),
               std::string::npos);
     EXPECT_EQ(answered, 2);
+}
+
+TEST(HttpServer, AnswersAClientThatClosedOnlyItsSendingHalfAndLeavesTheWorkOfOneThatWent) {
+    std::atomic<int> made = 0;
+    HttpServer server({.workers = 1}, HttpServer::LaterHandler([&](const HttpRequest& request, const Reply& reply) {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the client's end is in
+                          made += request.path == "/later";
+                          reply({.body = fmt::format("{} wanted {}", request.path, reply.isWanted())});
+                      }));
+    const std::string request = "GET /first HTTP/1.1\r\nHost: localhost\r\n\r\n";
+    const int halfClosed = connectTo(server.port());
+    send(halfClosed, request.data(), request.size(), MSG_NOSIGNAL);
+    shutdown(halfClosed, SHUT_WR);
+    // One that goes whole while the worker is busy is not answered, nor is its work begun.
+    const int gone = connectTo(server.port());
+    const std::string later = "GET /later HTTP/1.1\r\nHost: localhost\r\n\r\n";
+    send(gone, later.data(), later.size(), MSG_NOSIGNAL);
+    close(gone);
+    const std::string reply = readAll(halfClosed);
+    close(halfClosed);
+    EXPECT_TRUE(reply.starts_with("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n")) << reply;
+    EXPECT_NE(reply.find("/first wanted true"), std::string::npos) << reply;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(made, 0);
+}
+
+TEST(HttpServer, TellsWhoComesWhileTheQueueIsTooOldToComeBackAndAnswersThoseInIt) {
+    // One worker that takes 200 ms a request, and a request every 20 ms: once the oldest waiting has waited 100 ms
+    // the newcomers are told at once to come back, and each one that is let in is answered.
+    HttpServer server({.workers = 1, .queuePatience = std::chrono::milliseconds(100)}, [](const HttpRequest&) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        return HttpResponse{.body = "served"};
+    });
+    std::vector<int> sockets;
+    for (int i = 0; i < 20; ++i) {
+        sockets.push_back(connectTo(server.port()));
+        send(sockets.back(), "GET / HTTP/1.1\r\nHost: localhost\r\n\r\n", 36, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    int served = 0, busy = 0;
+    for (const int socket : sockets) {
+        const std::string reply = readAll(socket);
+        close(socket);
+        served += reply.find("served") != std::string::npos;
+        busy += reply.starts_with("HTTP/1.1 503 ") && reply.find("Retry-After: ") != std::string::npos;
+    }
+    EXPECT_EQ(served + busy, 20);
+    EXPECT_GT(busy, 5);
+    EXPECT_GT(served, 2);
+}
+
+TEST(HttpServer, CountsSmallBodiesTooInTheBoundOfTheirMemory) {
+    // Bodies of 1 KB, counted three times each, within 8 KB: two are held at once, and a third is told to come back.
+    std::promise<void> go;
+    const std::shared_future<void> release = go.get_future().share();
+    HttpServer server({.workers = 4, .smallBody = 4 << 10, .largeBodiesInAll = 8 << 10},
+                      [release](const HttpRequest& request) {
+                          release.wait();
+                          return HttpResponse{.body = fmt::format("got {}", request.body.size())};
+                      });
+    const std::string post =
+        "POST /up HTTP/1.1\r\nHost: localhost\r\nContent-Length: 1024\r\n\r\n" + std::string(1024, 'a');
+    std::vector<int> held;
+    for (int i = 0; i < 2; ++i) {
+        held.push_back(connectTo(server.port()));
+        send(held.back(), post.data(), post.size(), MSG_NOSIGNAL);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const int third = connectTo(server.port());
+    send(third, post.data(), post.size(), MSG_NOSIGNAL);
+    const std::string refused = readAll(third);
+    close(third);
+    EXPECT_TRUE(refused.starts_with("HTTP/1.1 503 ")) << refused;
+    go.set_value();
+    for (const int socket : held) {
+        EXPECT_NE(readAll(socket).find("got 1024"), std::string::npos);
+        close(socket);
+    }
+    // Once they are answered their memory is free again.
+    EXPECT_NE(postSlowly(server.port(), 1024, 1024, std::chrono::milliseconds(0)).find("got 1024"), std::string::npos);
+}
+
+TEST(HttpServer, TellsWhichOfItsAddressesTheClientReachedWhateverItNamesAsTheHost) {
+    HttpServer server({.address = "0.0.0.0", .workers = 1},
+                      [](const HttpRequest& request) { return HttpResponse{.body = "reached " + request.server}; });
+    const auto [reply, seconds] =
+        sendBytes(server.port(), "GET / HTTP/1.1\r\nHost: attacker.example:80\r\nConnection: close\r\n\r\n");
+    EXPECT_NE(reply.find(fmt::format("reached 127.0.0.1:{}", server.port())), std::string::npos) << reply;
 }
 
 } // namespace
