@@ -7,14 +7,16 @@ For each build: the parent's sign-in while wrong passwords come from 249 address
 sign-ins a second that the server answers when many clients sign in at once, a save of 320 KB sent at 50 KB/s while
 2,500 idle connections from 25 addresses crowd the server past its bound, and the game's first picture with an
 accounts.db of 800 MB of learning events that the last run closed cleanly (its pages in the system's cache, as just
-written), beside one that is new. The first
-picture needs a display: run it under xvfb-run. Each figure has the machine's load
-(/proc/loadavg) beside it, since a busy machine slows every figure.
+written), beside one that is new; then a school's learners saving, reading and signing in against a server on
+three cores, at a load that it should serve within 100 ms and at twice that, through the newest build's load bench.
+The first picture needs a display: run it under xvfb-run. Each figure has the machine's load (/proc/loadavg) beside
+it, since a busy machine slows every figure.
 """
 
 import argparse
 import json
 import os
+import re
 import resource
 import shutil
 import socket
@@ -33,6 +35,7 @@ import crowd_test  # noqa: E402
 SIGN_IN_CLIENTS, SIGN_IN_SECONDS = 64, 10.0
 FLOOD_ADDRESSES, FLOOD_EACH, SAVE_BYTES, SAVE_RATE = 25, 100, 320 << 10, 50 << 10
 LARGE_MEGABYTES, PICTURE_PATIENCE = 800, 60
+LEARNERS = 5000
 
 
 def load():
@@ -150,51 +153,74 @@ def stop(server):
     server.process.wait()
 
 
+def on_a_server_of_its_own(build, program, data, figure):
+    """Prints what `figure` makes of a server started for it alone, with the machine's load before and after."""
+    server = crowd_test.Server(program, data)
+    try:
+        before = load()
+        print(f"{build}: {figure(server)}; load {before} then {load()}", flush=True)
+    finally:
+        stop(server)
+
+
+def parent_during_guesses(server):
+    took = crowd_test.guessing_crowd(server, patience=60)
+    during = [seconds for seconds in took[:-1] if isinstance(seconds, float)]
+    shown = ", ".join(seconds if isinstance(seconds, str) else f"{seconds:.2f} s" for seconds in took)
+    return (f"the parent's sign-in while {crowd_test.CROWD_ADDRESSES} addresses send wrong passwords: {shown} (the "
+            f"last just after they stopped; median during "
+            f"{statistics.median(during) if during else float('nan'):.2f} s)")
+
+
+def slow_save(server):
+    first, took, opened = slow_save_in_a_flood(server)
+    return (f"a save of {SAVE_BYTES >> 10} KB at {SAVE_RATE >> 10} KB/s while {opened} idle connections from "
+            f"{FLOOD_ADDRESSES} addresses came: {first} after {took:.1f} s")
+
+
+def sign_ins(server):
+    rate = sign_ins_a_second(server)
+    return f"sign-ins a second, {SIGN_IN_CLIENTS} clients at once for {SIGN_IN_SECONDS:.0f} s: {rate:.1f}"
+
+
+def learners_served(bench, build, learners, rounds, cores):
+    """The load bench of the newest build against this build's server, on `cores` alone: the learners' 99th
+    percentile, and what was told to come back later, refused, or left without an answer."""
+    before = load()
+    run = subprocess.run([bench, "--learners", str(learners), "--rounds", str(rounds), "--server",
+                          str(Path(build) / "blorvy-server"), "--server-cores", cores],
+                         capture_output=True, text=True, check=False)
+    found = re.search(r"the learners' \d+, 99th percentile ([\d.]+) ms.*; (\d+) told that the server is busy, "
+                      r"(\d+) refused, (\d+) left unanswered, (\d+) learners with lost data", run.stdout)
+    shown = (f"p99 {found[1]} ms, {found[2]} told to come back, {found[3]} refused, {found[4]} unanswered, "
+             f"{found[5]} learners with lost data" if found else f"no figures ({(run.stdout + run.stderr)[-300:]})")
+    print(f"{build}: {learners} learners on cores {cores}, {rounds} saves each: {shown}; load {before} then "
+          f"{load()}", flush=True)
+
+
 def measure(build):
     program = Path(build) / "blorvy-server"
     with tempfile.TemporaryDirectory() as folder:
         data = Path(folder) / "data"
         for command in (["add-account", crowd_test.EMAIL], ["add-learner", crowd_test.EMAIL, "Sam"]):
             subprocess.run([program, "--data", str(data), *command], input=crowd_test.PASSWORD, text=True, check=True)
-        server = crowd_test.Server(program, data)
-        try:
-            before = load()
-            took = crowd_test.guessing_crowd(server, patience=60)
-            during = [seconds for seconds in took[:-1] if isinstance(seconds, float)]
-            shown = ", ".join(seconds if isinstance(seconds, str) else f"{seconds:.2f} s" for seconds in took)
-            print(f"{build}: the parent's sign-in while {crowd_test.CROWD_ADDRESSES} addresses send wrong passwords: "
-                  f"{shown} (the last just after they stopped; median during "
-                  f"{statistics.median(during) if during else float('nan'):.2f} s); load {before} then {load()}",
-                  flush=True)
-        finally:
-            stop(server)
-        server = crowd_test.Server(program, data)
-        try:
-            before = load()
-            first, took, opened = slow_save_in_a_flood(server)
-            print(f"{build}: a save of {SAVE_BYTES >> 10} KB at {SAVE_RATE >> 10} KB/s while {opened} idle connections "
-                  f"from {FLOOD_ADDRESSES} addresses came: {first} after {took:.1f} s; load {before} then {load()}",
-                  flush=True)
-        finally:
-            stop(server)
-        # A server of its own, with no lock-out or demand left by the crowd.
-        server = crowd_test.Server(program, data)
-        try:
-            before = load()
-            rate = sign_ins_a_second(server)
-            print(f"{build}: sign-ins a second, {SIGN_IN_CLIENTS} clients at once for {SIGN_IN_SECONDS:.0f} s: "
-                  f"{rate:.1f}; load {before} then {load()}", flush=True)
-        finally:
-            stop(server)
+        # Each on a server of its own, with no lock-out or demand left by the one before.
+        for figure in (parent_during_guesses, slow_save, sign_ins):
+            on_a_server_of_its_own(build, program, data, figure)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument("builds", nargs="+", help="build folders, each with blorvy-server")
+    parser.add_argument("builds", nargs="+", help="build folders, each with blorvy-server; the last with the bench")
+    parser.add_argument("--learners", type=int, default=LEARNERS,
+                        help="the load at which the learners are to be served within 100 ms; twice as many come after")
+    parser.add_argument("--rounds", type=int, default=2, help="saves of each learner, 20 s apart on average")
+    parser.add_argument("--server-cores", default="0-2", help="the cores of the server under load, as taskset has them")
     options = parser.parse_args()
     hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))  # for the idle connections
     print(f"{len(os.sched_getaffinity(0))} cores", flush=True)
+    games = [build for build in options.builds if (Path(build) / "blorvy").exists()]  # a server's build may have none
     with tempfile.TemporaryDirectory() as folder:
         folder = Path(folder)
         small = folder / "small"
@@ -202,8 +228,8 @@ def main():
         subprocess.run([*small_server, "add-account", crowd_test.EMAIL], input=crowd_test.PASSWORD, text=True,
                        check=True)
         subprocess.run([*small_server, "add-learner", crowd_test.EMAIL, "Sam"], check=True)
-        large = large_accounts(folder, Path(options.builds[-1]) / "blorvy-server")
-        for build in options.builds:
+        large = large_accounts(folder, Path(options.builds[-1]) / "blorvy-server") if games else None
+        for build in games:
             for name, data in (("a new", small), (f"an {LARGE_MEGABYTES} MB", large)):
                 before = load()
                 shown = first_picture(build, data, folder)
@@ -211,6 +237,10 @@ def main():
                       f"{load()}", flush=True)
         for build in options.builds:
             measure(build)
+    bench = Path(options.builds[-1]) / "bench_server_load"
+    for learners in (options.learners, 2 * options.learners):
+        for build in options.builds:
+            learners_served(bench, build, learners, options.rounds, options.server_cores)
 
 
 if __name__ == "__main__":
