@@ -315,9 +315,11 @@ Peak addScenes(Table& table, const std::vector<std::string>& scenes, const std::
                 const std::string what =
                     fmt::format("{}, {} edges, {} cores", scene, smoothed ? "smoothed" : "hard", kept);
                 const std::string facts = fmt::format(
-                    "{}{} frames, {} over a 60th of a second; {} triangles, {:.0f} MB",
+                    "{}{} frames, {} over a 60th of a second; {} triangles, the world at {:.0f}% of the pixels each "
+                    "way; {:.0f} MB",
                     kept < wanted ? "fewer cores than asked; " : "", measured["frames"].get<long>(),
-                    measured["over"].get<long>(), measured["triangles"].get<long>(), measured["memory"].get<double>());
+                    measured["over"].get<long>(), measured["triangles"].get<long>(),
+                    100 * measured["world_scale"].get<double>(), measured["memory"].get<double>());
                 table.add("frame, " + what + " (ms, 99th percentile)", measured["frame"], frameBudget(kept, smoothed),
                           facts);
                 table.add("worst frame, " + what + " (ms)", measured["worst"],

@@ -73,6 +73,7 @@ Json measureScene(const std::string& name, bool smoothed) {
     Display display(Display::Kind::Window);
     autoplay::Run run({.scene = name});
     display.holdEdges(smoothed); // in the run's own data folder, whatever the frames take
+    display.judgeWorldScale();   // as the window does after its first picture, for those edges
     display.prepareDrawing();    // as the window does while its first screens show
     std::vector<double> frames;
     double load = 0;
@@ -107,6 +108,7 @@ Json measureScene(const std::string& name, bool smoothed) {
             {"over", std::ranges::count_if(frames, [](double frame) { return frame > 1000.0 / 60; })},
             {"load", load},
             {"triangles", triangles},
+            {"world_scale", display.worldScale()},
             {"memory", megabytes("VmHWM")},
             {"proportional", proportional}};
 }

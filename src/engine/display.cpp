@@ -25,6 +25,8 @@ namespace {
 
 /// Whether this computer draws the world's edges smoothed, so that they do not change from one start to the next.
 const std::string kEdgesVerdict = "smoothededges";
+/// The share of the window's pixels each way at which this computer draws the world, in hundredths.
+const std::string kWorldScaleVerdict = "worldscale";
 
 [[noreturn]] void fail(const std::string& advice) {
     throw std::runtime_error(advice + " (" + SDL_GetError() + ")");
@@ -266,6 +268,23 @@ void Display::judgeSmoothing() {
     SDL_GL_GetDrawableSize(mParts->window.get(), &width, &height);
     mParts->renderer->judgeSmoothing(width, height);
     DevicePrefs::setInt(kEdgesVerdict, mParts->renderer->smoothsEdges);
+    keepWorldScale(mParts->renderer->worldScale);
+}
+
+void Display::judgeWorldScale() {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(mParts->window.get(), &width, &height);
+    mParts->renderer->judgeWorldScale(width, height);
+    keepWorldScale(mParts->renderer->worldScale);
+}
+
+float Display::worldScale() const {
+    return mParts->renderer->worldScale;
+}
+
+void Display::keepWorldScale(float share) {
+    mParts->renderer->useWorldScale(share);
+    DevicePrefs::setInt(kWorldScaleVerdict, roundToInt(100 * mParts->renderer->worldScale));
 }
 
 void Display::prepareDrawing() {
@@ -351,8 +370,9 @@ void Display::run() {
     constexpr int kMostStepsPerFrame = 8;
 
     std::optional<Speakers> speakers; // opened after the first picture, which it would delay
-    const bool judged = DevicePrefs::has(kEdgesVerdict);
+    const bool judged = DevicePrefs::has(kEdgesVerdict), scaleJudged = DevicePrefs::has(kWorldScaleVerdict);
     if (judged) mParts->renderer->useEdges(DevicePrefs::getInt(kEdgesVerdict) != 0);
+    if (scaleJudged) mParts->renderer->useWorldScale(DevicePrefs::getInt(kWorldScaleVerdict) / 100.f);
     // Ten times a second: a clip that starts among them otherwise than by a timer or a wait that said when it ends is
     // heard late by less than the lag that the sound device has anyway. Once the screen rests, five times a second, as
     // often as it is looked at then: nothing but music has been heard for seconds, and what starts a clip by itself on
@@ -420,7 +440,7 @@ void Display::run() {
         }
         if (!mParts->present() || speakers) continue;
         log::info("The first picture is on the screen.");
-        if (!judged) judgeSmoothing();
+        if (!judged || !scaleJudged) judgeSmoothing();
         speakers.emplace();
     }
 }

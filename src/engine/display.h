@@ -47,14 +47,24 @@ public:
     /// has shown that it keeps its pixels from one swap to the next.
     void keepPicture(bool keeps);
     /// Keeps smoothed edges only if a test set as heavy as the heaviest scenes leaves room for them in the frame
-    /// budget, as the window does after its first picture, and keeps that verdict in the device's preferences.
+    /// budget, with the world at the window's full resolution or at a share of its pixels, as the window does after
+    /// its first picture, and keeps those verdicts in the device's preferences.
     void judgeSmoothing();
+    /// With the edges as they are, keeps the largest share of the window's pixels for the world with which a test
+    /// set as heavy as the heaviest scenes leaves room in the frame budget, as a computer that keeps them would draw
+    /// them, and keeps that verdict in the device's preferences. Hard edges keep the full resolution; the GUI always
+    /// does.
+    void judgeWorldScale();
+    /// The share of the window's pixels each way at which the world is drawn.
+    float worldScale() const;
+    /// Draws the world at that share from now on, and keeps that verdict.
+    void keepWorldScale(float share);
     /// Draws the edges so from now on, and keeps that verdict.
     void keepEdges(bool smoothed);
     /// The same, and `draw` keeps them however long frames take, as to measure frames drawn so.
     void holdEdges(bool smoothed);
-    /// Steps, draws and sounds in real time until the window is closed or the game quits. The edges are as the kept
-    /// verdict has them; without one they are judged after the first picture.
+    /// Steps, draws and sounds in real time until the window is closed or the game quits. The edges and the world's
+    /// share of the pixels are as the kept verdicts have them; without them they are judged after the first picture.
     void run();
 
 private:

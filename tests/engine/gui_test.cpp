@@ -1512,49 +1512,53 @@ TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
          },
          0.1f},
     };
-    for (const bool keepsPicture : {false, true})
-        for (const bool smoothed : {false, true})
-            for (const Case& shown : cases) {
-                const std::string what =
-                    fmt::format("{}, {} edges{}", shown.what, smoothed ? "smoothed" : "hard",
-                                keepsPicture ? ", in a window that loses its pixels at each swap" : "");
-                scene::add(what, [&] {
-                    const std::vector<Node*> figures = twoFiguresUnderASky();
-                    auto& script = scene::spawn<Scripted>();
-                    script.updating = [&, figures, step = 0]() mutable {
-                        if (shown.moving) shown.moving(*figures[0], *figures[1], step++);
-                    };
-                    script.drawing = [&, step = 0]() mutable {
-                        gui::picture({0, 0, 640, 200}, background);
-                        if (shown.drawing) shown.drawing(step++);
-                    };
-                });
-                Display display(Display::Kind::OffScreen);
-                display.keepPicture(keepsPicture);
-                display.keepEdges(smoothed);
-                scene::load(what);
-                engine::step();
-                display.drawChanges();
-                float most = 0;
-                for (int step = 1; step <= 30; ++step) {
+    // A world drawn at a share of the window's pixels is scaled up, and a part redrawn reads the pixels around it.
+    for (const float worldShare : {1.f, 0.6f})
+        for (const bool keepsPicture : {false, true})
+            for (const bool smoothed : {false, true})
+                for (const Case& shown : cases) {
+                    const std::string what =
+                        fmt::format("{}, {} edges{}, the world at {}", shown.what, smoothed ? "smoothed" : "hard",
+                                    keepsPicture ? ", in a window that loses its pixels at each swap" : "", worldShare);
+                    scene::add(what, [&] {
+                        const std::vector<Node*> figures = twoFiguresUnderASky();
+                        auto& script = scene::spawn<Scripted>();
+                        script.updating = [&, figures, step = 0]() mutable {
+                            if (shown.moving) shown.moving(*figures[0], *figures[1], step++);
+                        };
+                        script.drawing = [&, step = 0]() mutable {
+                            gui::picture({0, 0, 640, 200}, background);
+                            if (shown.drawing) shown.drawing(step++);
+                        };
+                    });
+                    Display display(Display::Kind::OffScreen);
+                    display.keepPicture(keepsPicture);
+                    display.keepEdges(smoothed);
+                    display.keepWorldScale(worldShare);
+                    scene::load(what);
                     engine::step();
-                    if (!display.drawChanges()) continue;
-                    float redrawn = 0;
-                    for (const Rect& part : display.redrawn()) redrawn += part.width * part.height;
-                    most = std::max(most, redrawn / (640 * 960));
-                    if (step % 10) continue;
-                    // What lies wholly beside the changed parts is not even handed to the driver.
-                    if (shown.mostTriangles) {
-                        EXPECT_LE(display.triangleCount(), shown.mostTriangles) << what;
+                    display.drawChanges();
+                    float most = 0;
+                    for (int step = 1; step <= 30; ++step) {
+                        engine::step();
+                        if (!display.drawChanges()) continue;
+                        float redrawn = 0;
+                        for (const Rect& part : display.redrawn()) redrawn += part.width * part.height;
+                        most = std::max(most, redrawn / (640 * 960));
+                        if (step % 10) continue;
+                        // What lies wholly beside the changed parts is not even handed to the driver.
+                        if (shown.mostTriangles) {
+                            EXPECT_LE(display.triangleCount(), shown.mostTriangles) << what;
+                        }
+                        const Image partly = display.shownPicture(), whole = display.capture();
+                        ASSERT_EQ(partly.width, whole.width) << what;
+                        int wrong = 0;
+                        for (size_t i = 0; i < whole.pixels.size(); ++i)
+                            wrong += !(partly.pixels[i] == whole.pixels[i]);
+                        EXPECT_EQ(wrong, 0) << what << " at step " << step;
                     }
-                    const Image partly = display.shownPicture(), whole = display.capture();
-                    ASSERT_EQ(partly.width, whole.width) << what;
-                    int wrong = 0;
-                    for (size_t i = 0; i < whole.pixels.size(); ++i) wrong += !(partly.pixels[i] == whole.pixels[i]);
-                    EXPECT_EQ(wrong, 0) << what << " at step " << step;
+                    EXPECT_LE(most, shown.mostShare) << what;
                 }
-                EXPECT_LE(most, shown.mostShare) << what;
-            }
 }
 
 TEST_F(Gui, ThePreparationDrawsSetsThatNeedNoDriverCodeManyToAStepAndEndsAStepWithOneThatDoes) {

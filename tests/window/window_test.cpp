@@ -134,20 +134,25 @@ TEST_F(Window, ARealClickPressesAButtonAtAnySizeAndItsLineReachesTheSoundDevice)
     EXPECT_GT(loudest, 3000);
 }
 
-TEST_F(Window, TheVerdictOnSmoothedEdgesIsKeptFromOneStartToTheNext) {
+TEST_F(Window, TheVerdictsOnSmoothedEdgesAndOnTheWorldsShareOfThePixelsAreKeptFromOneStartToTheNext) {
     const auto start = [] {
         scene::spawn<test::Scripted>().after(0.5f, engine::requestQuit);
         Display display(Display::Kind::Window);
         display.run();
         engine::shutDown(); // which stores the preferences
-        return display.smoothsEdges();
+        return std::pair(display.smoothsEdges(), roundToInt(100 * display.worldScale()));
     };
-    const bool judged = start();
-    EXPECT_EQ(DevicePrefs::getInt("smoothededges", -1), judged);
-    // A stored verdict holds, whatever judging would say now.
-    DevicePrefs::setInt("smoothededges", !judged);
-    EXPECT_EQ(start(), !judged);
-    EXPECT_EQ(DevicePrefs::getInt("smoothededges", -1), !judged);
+    const auto [smoothed, share] = start();
+    EXPECT_EQ(DevicePrefs::getInt("smoothededges", -1), smoothed);
+    EXPECT_EQ(DevicePrefs::getInt("worldscale", -1), share);
+    EXPECT_TRUE(share >= 50 && share <= 100) << share;
+    // Stored verdicts hold, whatever judging would say now.
+    const int otherShare = share == 70 ? 60 : 70;
+    DevicePrefs::setInt("smoothededges", !smoothed);
+    DevicePrefs::setInt("worldscale", otherShare);
+    EXPECT_EQ(start(), std::pair(!smoothed, otherShare));
+    EXPECT_EQ(DevicePrefs::getInt("smoothededges", -1), !smoothed);
+    EXPECT_EQ(DevicePrefs::getInt("worldscale", -1), otherShare);
 }
 
 TEST_F(Window, TheBenchTimesTheFirstPictureByTheSceneThatTheWindowShowsNotByABlankFrameBeforeIt) {

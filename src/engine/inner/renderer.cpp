@@ -360,11 +360,9 @@ Mesh::Part wallOfCells(float distance, float bottom, int columns, int rows) {
 
 } // namespace
 
-void Renderer::judgeSmoothing(int width, int height) {
+double Renderer::fastestTestSet(int width, int height, float scale, int warmUps) {
     // About as much as the heaviest scenes draw: 30,000 lit triangles that fill the screen, partly twice over, in four
-    // lamps' light, before the sky. Drawn smoothed, its fastest time is about that of the slowest frames of those
-    // scenes, with their pictures and text; a tenth is left for the noise of other work.
-    constexpr double kShareOfBudget = 0.9;
+    // lamps' light, before the sky.
     const auto mesh = std::make_shared<Mesh>(std::vector{wallOfCells(6, 1, 75, 100), wallOfCells(4, 0.2f, 75, 100)});
     // In a haze, as the heaviest scenes are.
     const Environment air{.hazeStart = 2, .hazeEnd = 1000};
@@ -379,20 +377,52 @@ void Renderer::judgeSmoothing(int width, int height) {
     for (size_t part = 0; part < 2; ++part) pass.meshes.push_back({mesh, part, Mat4(1), {.color = kWhite}});
 
     const Rect viewport = letterbox(width, height);
-    smoothsEdges = true;
-    std::vector<double> times;             // noise only makes them longer
-    for (int time = 0; time < 5; ++time) { // the first two also make the driver's code and memory for it
+    const int pictureWidth = std::max(1, roundToInt(viewport.width * scale)),
+              pictureHeight = std::max(1, roundToInt(viewport.height * scale));
+    std::vector<double> times; // noise only makes them longer
+    for (int time = 0; time < warmUps + 3; ++time) {
         glFinish();
         const auto start = std::chrono::steady_clock::now();
-        drawPasses(mWorld, viewport.width, viewport.height, {&pass});
+        drawPasses(mWorld, pictureWidth, pictureHeight, {&pass});
         glFinish();
-        if (time > 1) times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (time >= warmUps)
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    const double fastest = std::ranges::min(times);
-    useEdges(fastest < kShareOfBudget / 60);
     mShown.reset(); // the world's picture holds the test set
-    log::info("A set as heavy as the heaviest took {:.1f} ms to draw with smoothed edges: edges are {}.",
-              fastest * 1000, smoothsEdges ? "smoothed" : "hard");
+    return std::ranges::min(times);
+}
+
+void Renderer::judgeSmoothing(int width, int height) {
+    smoothsEdges = true;
+    useEdges(judgeWorldScale(width, height));
+    if (!smoothsEdges) useWorldScale(1);
+    log::info("Edges are {}, and the world is drawn at {:.0f}% of the window's pixels each way.",
+              smoothsEdges ? "smoothed" : "hard", 100 * worldScale);
+}
+
+bool Renderer::judgeWorldScale(int width, int height) {
+    // Drawn smoothed, the test set's fastest time is about that of the slowest frames of the heaviest scenes, with
+    // their pictures and text; a tenth is left for the noise of other work. A smaller share costs less by the pixels
+    // it leaves out; what each triangle costs stays.
+    constexpr double kShareOfBudget = 0.9;
+    constexpr float kShares[] = {1, 0.85f, 0.75f, 0.65f, 0.55f, kLeastWorldScale};
+    if (!smoothsEdges) {
+        useWorldScale(1);
+        return true;
+    }
+    for (const float share : kShares) {
+        // The first also makes the driver's code for it; each later one only the memory of another size.
+        const double fastest = fastestTestSet(width, height, share, share == kShares[0] ? 2 : 1);
+        log::info("A set as heavy as the heaviest took {:.1f} ms to draw with smoothed edges at {:.0f}% of the "
+                  "window's pixels each way.",
+                  fastest * 1000, 100 * share);
+        if (fastest < kShareOfBudget / 60) {
+            useWorldScale(share);
+            return true;
+        }
+    }
+    useWorldScale(kLeastWorldScale);
+    return false;
 }
 
 void Renderer::keepPicture(bool keeps) {
@@ -602,6 +632,11 @@ void Renderer::useEdges(bool smoothed) {
     mWorld.endDrawing();
 }
 
+void Renderer::useWorldScale(float scale) {
+    worldScale = std::clamp(scale, kLeastWorldScale, 1.f);
+    mShown.reset();
+}
+
 void Renderer::noteFrameTime(double seconds) {
     if (!smoothsEdges || !mSmoothed || mLoaded || mSmoothing.allows(seconds)) return;
     useEdges(false);
@@ -669,15 +704,22 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
     surface.beginDrawing(width, height, smoothsEdges && !isFlatTarget, !isFlatTarget);
     if (&surface == &mWorld && mPart) {
         // Only what the window shows anew. The world's picture is upside down, as every picture, and lies over the
-        // letterbox.
+        // letterbox; where it has fewer pixels than the window, with one more each way, which its scaling up reads.
+        const Vec2 scale = Vec2(width, height) / mViewport.size();
+        const float margin = scale.x < 1 || scale.y < 1 ? 1 : 0;
+        const float x = mPart->x - mViewport.x, y = mViewport.y + mViewport.height - mPart->bottom();
+        const float left = std::max(0.f, std::floor(x * scale.x) - margin),
+                    right = std::min(float(width), std::ceil((x + mPart->width) * scale.x) + margin),
+                    bottom = std::max(0.f, std::floor(y * scale.y) - margin),
+                    top = std::min(float(height), std::ceil((y + mPart->height) * scale.y) + margin);
+        const Rect inPicture = mPart->width > 0 && mPart->height > 0 && left < right && bottom < top
+                                   ? Rect(left, bottom, right - left, top - bottom)
+                                   : Rect();
         glEnable(GL_SCISSOR_TEST);
-        glScissor(mPart->x - mViewport.x, mViewport.y + mViewport.height - mPart->bottom(), mPart->width,
-                  mPart->height);
+        glScissor(inPicture.x, inPicture.y, inPicture.width, inPicture.height);
         // A frame that shows nothing still has the driver make what copies the world's picture out of its smoothing.
-        if (mPart->width <= 0) glScissor(0, 0, 1, 1);
-        limitMeshesTo(
-            Rect(mPart->x - mViewport.x, mViewport.y + mViewport.height - mPart->bottom(), mPart->width, mPart->height),
-            Rect(0, 0, width, height));
+        if (inPicture.width <= 0) glScissor(0, 0, 1, 1);
+        limitMeshesTo(inPicture, Rect(0, 0, width, height));
     }
     if (passes.front()->clear == Camera::Clear::DepthOnly) {
         glClearColor(0, 0, 0, 0);
@@ -961,7 +1003,8 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
         mCovering.clear();
         return beginScreen();
     }
-    drawPasses(mWorld, mViewport.width, mViewport.height, passes);
+    drawPasses(mWorld, std::max(1, roundToInt(mViewport.width * worldScale)),
+               std::max(1, roundToInt(mViewport.height * worldScale)), passes);
     mCovering.clear();
     beginScreen();
     setEnabled(GL_BLEND, !opaque);

@@ -83,8 +83,19 @@ public:
     bool smoothsEdges = true;
     void useEdges(bool smoothed);
     /// Draws a test set as heavy as the heaviest scenes, and keeps smoothed edges only if they leave room in the frame
-    /// budget.
+    /// budget, at the window's full resolution or at a share of its pixels for the world.
     void judgeSmoothing(int width, int height);
+    /// Smoothed edges cost a software renderer each pixel of the world several times over. Where they would not leave
+    /// room in the frame budget at the window's full resolution, the world is drawn smoothed at this share of the
+    /// window's pixels each way and scaled up behind the GUI, which keeps all of its own. Hard edges are drawn at the
+    /// full resolution, straight into the window: drawn into a picture of fewer pixels, their frames came no sooner.
+    float worldScale = 1;
+    void useWorldScale(float scale);
+    /// With smoothed edges, draws the test set of `judgeSmoothing` and keeps the largest share of the window's pixels
+    /// for the world, down to `kLeastWorldScale`, with which it leaves room in the frame budget, and says whether one
+    /// does; the least share where none does. With hard edges, the full resolution.
+    bool judgeWorldScale(int width, int height);
+    static constexpr float kLeastWorldScale = 0.5f;
     /// How long the last frame took, with its steps. Smoothed edges are given up once they keep frames over the
     /// budget; a frame that read something new to draw says nothing of that.
     void noteFrameTime(double seconds);
@@ -214,6 +225,9 @@ private:
     /// With `parts` of the logical screen, only they are drawn anew; with `hidden`, that is what its pictures hide.
     void draw(Shown shown, std::optional<std::vector<Rect>> parts = std::nullopt,
               std::optional<Hidden> hidden = std::nullopt);
+    /// The fastest of three drawings of the test set of `judgeSmoothing` into the world's picture, at `scale` of the
+    /// window's pixels each way, in seconds, after `warmUps` that are not timed.
+    double fastestTestSet(int width, int height, float scale, int warmUps);
     void drawPendingPass(Texture& target);
     void drawPendingPasses(const std::vector<const RenderPass*>& passes);
     void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes);
