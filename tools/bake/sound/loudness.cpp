@@ -1,5 +1,7 @@
 #include "bake/sound/loudness.h"
 
+#include "bake/sound/biquad.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,21 +10,6 @@ namespace blorvy::bake {
 namespace {
 
 constexpr double kSilence = -70;
-
-/// A biquad, in direct form 1.
-struct Biquad {
-    double b0, b1, b2, a1, a2;
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-
-    double operator()(double x) {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
 
 /// The ear's weighting: a shelf that lifts what lies above about 1.7 kHz by 4 dB, and a high pass at 38 Hz, at any
 /// sample rate.

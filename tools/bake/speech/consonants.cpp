@@ -1,3 +1,4 @@
+#include "bake/sound/biquad.h"
 #include "bake/speech/frames.h"
 #include "bake/speech/hiss.h"
 #include "bake/speech/voices.h"
@@ -10,33 +11,6 @@
 namespace blorvy::bake {
 
 namespace {
-
-/// A two-pole low-pass or high-pass filter (the audio cookbook's, at a q of 1/sqrt 2).
-class PassFilter {
-public:
-    enum class Kind { Low, High };
-
-    PassFilter(Kind kind, double rate, double corner) {
-        const double w = 2 * M_PI * corner / rate, alpha = std::sin(w) / (2 * M_SQRT1_2), a0 = 1 + alpha;
-        const double c = std::cos(w);
-        mB1 = (kind == Kind::Low ? 1 - c : -(1 + c)) / a0;
-        mB0 = mB2 = (kind == Kind::Low ? 1 - c : 1 + c) / 2 / a0;
-        mA1 = -2 * c / a0;
-        mA2 = (1 - alpha) / a0;
-    }
-
-    float operator()(float x) {
-        const double y = mB0 * x + mB1 * mX1 + mB2 * mX2 - mA1 * mY1 - mA2 * mY2;
-        mX2 = mX1;
-        mX1 = x;
-        mY2 = mY1;
-        mY1 = y;
-        return float(y);
-    }
-
-private:
-    double mB0, mB1, mB2, mA1, mA2, mX1 = 0, mX2 = 0, mY1 = 0, mY2 = 0;
-};
 
 /// How a fricative is set apart in a word: the voice's own hiss is kept above `above` and below `below` (0: no
 /// limit), and raised to at least `level` against the loudest stretch of the word.
@@ -131,11 +105,9 @@ void reshapeHiss(Audio& audio, const Segment& segment, const WordHiss& hiss, flo
     for (size_t i = from; i < to; ++i) own[i - from] = audio.samples[i] - low[i - from];
     for (int pass = 0; pass < 2; ++pass) {
         if (hiss.above > 0)
-            std::transform(own.begin(), own.end(), own.begin(),
-                           PassFilter(PassFilter::Kind::High, audio.rate, hiss.above));
+            std::transform(own.begin(), own.end(), own.begin(), Biquad::highPass(audio.rate, hiss.above));
         if (hiss.below > 0)
-            std::transform(own.begin(), own.end(), own.begin(),
-                           PassFilter(PassFilter::Kind::Low, audio.rate, hiss.below));
+            std::transform(own.begin(), own.end(), own.begin(), Biquad::lowPass(audio.rate, hiss.below));
     }
     double energy = 0;
     for (float sample : own) energy += sample * sample;
