@@ -34,8 +34,15 @@ public:
             checkReinforcement();
         else
             checkHalves();
-        for (const std::string& word : mLesson.build) checkBuilt(word);
-        for (const RhymeGroup& group : mLesson.rhymes) checkRhymes(group);
+        // The films say each word to build, rhyme and read, and then its meaning to a learner of another language.
+        for (const std::string& word : mLesson.build) {
+            checkBuilt(word);
+            checkTranslated("build", word);
+        }
+        for (const RhymeGroup& group : mLesson.rhymes) {
+            checkRhymes(group);
+            for (const std::string& word : group.words) checkTranslated("rhymes", word);
+        }
         for (const std::string& word : mLesson.vocabulary) {
             require(mCourse.pictures.contains(word), at("vocabulary"), "\"{}\" has no picture", word);
             checkTranslated("vocabulary", word);
