@@ -19,13 +19,20 @@ function example({ parts, link, word }) {
   return make(".row", figure(parts[0], 7, 18), make(".sign", "–"), figure(word, 7, 18));
 }
 
-async function explain(topic, isOnlyTopic) {
+/** The explanations that the segment which this page played last has given. */
+let explainedBefore = new Set();
+
+/** A topic that the segment before has just explained is shown, and not explained again. */
+async function explain(topic, isOnlyTopic, isExplained) {
   stage.header.replaceChildren();
   const large = topic.pattern ? make(".pattern.pop", patternOf(topic, 22, 36)) : example(topic.cards[0]);
   stage.show(large);
-  await sound.play(topic.explanation);
-  await sound.breath();
-  if (topic.sound && isOnlyTopic) {
+  if (!isExplained) {
+    await sound.play(topic.explanation);
+    await sound.breath();
+  }
+  explainedBefore.add(topic.explanation);
+  if (topic.sound && isOnlyTopic && !isExplained) {
     await sound.line("listen");
     for (let time = 0; time < 2; ++time) {
       await sound.breath();
@@ -111,8 +118,10 @@ async function quiz(questions) {
 async function playSegment(id) {
   const { topics, questions } = await loadData("segments", segmentName(id));
   stage.open();
+  const explained = explainedBefore;
+  explainedBefore = new Set();
   for (const topic of topics) {
-    await explain(topic, topics.length === 1);
+    await explain(topic, topics.length === 1, explained.has(topic.explanation));
     for (const card of topic.cards) await (card.link ? compare : card.parts ? addUp : blend)(card);
   }
   await (questions.length > 0 ? quiz(questions) : review(topics));

@@ -259,6 +259,7 @@ void Listening::closeScene() {
     closeDialog();
     mTimeUpEnded.reset();
     mFirstSoundAsked.clear();
+    mExplained.clear();
     // A game that builds words of parts does not send the child after the word's sounds.
     if (mPartBuilt && !mSoundsOfWord.empty()) note("a part of a word called a sound", mSoundsOfWord);
     if (mPartBuilt && !mEndingCalledSound.empty()) note("a part of a word called a sound", mEndingCalledSound);
@@ -318,6 +319,7 @@ void Listening::checkSentence(const std::vector<Fragment>& sentence) {
             R"(para|cada sonido de la palabra|단어의 소리를 하나씩|소리를 모두 모으면|단어의 소리 쪽으로)");
         if (isLine(fragment) && mSoundsOfWord.empty() && std::regex_search(text::lower(fragment.words), kSoundsOfWord))
             mSoundsOfWord = fragment.words;
+        checkExplainedAgain(fragment);
         // One who has been welcomed back is not welcomed back again until the game starts anew.
         static const std::regex kWelcomeBack(
             R"(welcome back|aquí estamos otra vez|qué bueno verte de nuevo|다시 온 걸 환영|다시 만나서 반가워)");
@@ -335,6 +337,15 @@ void Listening::checkLanguage(const Fragment& fragment, const std::string& whole
     if (heard.empty() || heard == language || (language == "ko" && heard == "en")) return;
     note("a line in another language than the learner's",
          fmt::format("{} [{}, to a learner of {}]", whole, heard, language));
+}
+
+void Listening::checkExplainedAgain(const Fragment& fragment) {
+    // A lesson page explains its topic once: the page after it on the same topic goes on from there, unless the
+    // child has asked for more meanwhile.
+    if (!text::contains(fragment.path, "soundfix/lines/") || !isLine(fragment) || endsInLead(fragment.words)) return;
+    const auto [first, isFirst] = mExplained.try_emplace(fragment.path, fragment.start);
+    if (!isFirst && fragment.lastTouch < first->second)
+        note("a teaching page that explains again what it has just explained", fragment.words);
 }
 
 void Listening::checkAfterTimeUp(const Heard& clip, double lastTouch) {

@@ -12,8 +12,8 @@ namespace blorvy::autoplay {
 /// next, a false pairing of opposites, a part of a word called a sound, a prompt that asks for a word in the
 /// home language, a line said over and over, a welcome back to one who never left, a line in another language than
 /// the learner's, a prompt after the time is up, a question on the screen that is never said, a blend called a
-/// sound, a word said twice in a row in a list, and a caption that leaves out the letter, word or title that its
-/// sentence goes on to.
+/// sound, a word said twice in a row in a list, a caption that leaves out the letter, word or title that its
+/// sentence goes on to, and a lesson page that explains again what the page before it has just explained.
 class Listening {
 public:
     /// `opposites` holds each true pair of opposites, both ways round; `parts` the syllables, roots, beginnings and
@@ -36,6 +36,7 @@ public:
         mTimeUpEnded.reset();
         mDialog.reset();
         mFirstSoundAsked.clear();
+        mExplained.clear();
     }
     /// The language that a line is to be in, "en", "es" or "ko": the learner's once one has signed in, and the one that
     /// the screens speak while nobody has; "" where it cannot be told.
@@ -65,6 +66,7 @@ private:
     void checkSentence(const std::vector<Fragment>& sentence);
     void checkRepeats(const std::string& path, const std::string& line, double at);
     void checkLanguage(const Fragment& fragment, const std::string& whole);
+    void checkExplainedAgain(const Fragment& fragment);
     void checkAfterTimeUp(const Heard& clip, double lastTouch);
     void checkBlend(const std::vector<Fragment>& sentence, size_t i, const std::string& whole);
     void closeDialog();
@@ -94,6 +96,8 @@ private:
     };
     std::optional<Dialog> mDialog;
     std::map<std::string, std::vector<double>> mSaid;
+    /// When each explanation of a lesson page in this scene was first said.
+    std::map<std::string, double> mExplained;
     std::set<std::string> mKindsNoted;
     std::vector<std::string> mFaults;
 };

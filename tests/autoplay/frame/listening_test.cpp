@@ -90,6 +90,10 @@ TEST(Listening, NotesWhatATeacherWouldCorrect) {
          "a caption that leaves out what its clip says"},
         {{{"Your next book is called", 0, 2}, {"A Mat for Sam", 2.1, 1.5, "viru/rhc/words/sb_mat", false}},
          "a caption that leaves out what its clip says"},
+        {{{"At the end of a word, the letters d g e say /jh/.", 0, 3, "soundfix/lines/4b0c"},
+          {"Now read them with me.", 20, 1.5, "sfx/page_together"},
+          {"At the end of a word, the letters d g e say /jh/.", 30, 3, "soundfix/lines/4b0c"}},
+         "a teaching page that explains again what it has just explained"},
     };
     for (const auto& [clips, kind] : cases)
         EXPECT_THAT(faultsHeard(clips), ElementsAre(HasSubstr("Snowboard: " + kind))) << kind;
@@ -338,6 +342,11 @@ TEST(Listening, NotesALineSaidEightTimesInTwoMinutes) {
 }
 
 TEST(Listening, LetsTheChildHearAgainWhatItTouched) {
+    // A page that the child asked for again explains itself again.
+    EXPECT_THAT(faultsHeard({{"At the end of a word, the letters d g e say /jh/.", 0, 3, "soundfix/lines/4b0c"},
+                             {"At the end of a word, the letters d g e say /jh/.", 30, 3, "soundfix/lines/4b0c"}},
+                            10),
+                IsEmpty());
     // The letter that the child touched is said back to it.
     EXPECT_THAT(faultsHeard({{"Find the letter", 0, 1},
                              {"b", 1.1, 0.4, "sfx/coach/letternames/c_b"},

@@ -76,6 +76,8 @@ TEST(Pages, TheLessonIntroPlaysItsTwoSegmentsThroughAPause) {
     ASSERT_TRUE(run.playUntilScene("ActivityBoard"));
     const auto seen = [](const char* id) { return AllOf(HasSubstr(id), ContainsRegex(R"(Completed": ?"1")")); };
     EXPECT_THAT(watched(run), ElementsAre(seen("11_bd/teaching^sh^noskip"), seen("11_bd/interactive^sh^noskip")));
+    // The second goes on from the first's explanation of /sh/, rather than give it again.
+    EXPECT_EQ(clipsWith(run, "page_listen").size(), 1u);
     // The board opens no page: after a while the browser is ended, and its memory given back.
     EXPECT_TRUE(childOf(getpid(), "blorvy-web"));
     run.watch(35);
