@@ -19,10 +19,11 @@ function example({ parts, link, word }) {
   return make(".row", figure(parts[0], 7, 18), make(".sign", "–"), figure(word, 7, 18));
 }
 
-/** The explanations that the segment which this page played last has given. */
+/** The segment that this page played last, and the explanations that it gave. */
+let segmentBefore = "";
 let explainedBefore = new Set();
 
-/** A topic that the segment before has just explained is shown, and not explained again. */
+/** A topic that the segment before, its other form, has just explained is shown, and not explained again. */
 async function explain(topic, isOnlyTopic, isExplained) {
   stage.header.replaceChildren();
   const large = topic.pattern ? make(".pattern.pop", patternOf(topic, 22, 36)) : example(topic.cards[0]);
@@ -118,7 +119,9 @@ async function quiz(questions) {
 async function playSegment(id) {
   const { topics, questions } = await loadData("segments", segmentName(id));
   stage.open();
-  const explained = explainedBefore;
+  // A segment played again starts from the beginning.
+  const explained = segmentBefore === id ? new Set() : explainedBefore;
+  segmentBefore = id;
   explainedBefore = new Set();
   for (const topic of topics) {
     await explain(topic, topics.length === 1, explained.has(topic.explanation));
