@@ -65,7 +65,10 @@ private:
     }
 
     static std::string builtWord(const Child& child) { return namedAfter(child, {"new_scaff_rhyming_1"}); }
-    static std::string rhymeWord(const Child& child) { return namedAfter(child, {"bounce_coach_inst_1"}); }
+    /// The word whose first sound or sounds the rhyme asks for.
+    static std::string rhymeWord(const Child& child) {
+        return namedAfter(child, {"bounce_coach_inst_1", "bounce_coach_inst_1_blend"});
+    }
 
     static bool isRightBall(const Child& child, Text item) {
         if (const std::string word = builtWord(child); !word.empty()) return isNextPart(child, word, item);
@@ -102,8 +105,8 @@ private:
     bool isRightTarget(const Child& child, Text item) const {
         if (const auto phoneme = DataSet::Phonemes.find(item); !mSound.empty() && phoneme != DataSet::Phonemes.end())
             return text::lower(phoneme->second.PostFixSfx) == mSound;
-        return text::lower(item) ==
-               namedAfter(child, {"bounce_coach_inst_1", "general-instruction-word", "general-instruction-name"});
+        return text::lower(item) == namedAfter(child, {"bounce_coach_inst_1", "bounce_coach_inst_1_blend",
+                                                       "general-instruction-word", "general-instruction-name"});
     }
 
     void steer(Child& child, Vec2 ball) {

@@ -174,8 +174,10 @@ void MotionManager::PlayTeachingMovies() {
 
 void MotionManager::repeatPromptAfterBreak() {
     const bool interrupted = Common::IsPaused() || IA::IsWorking();
+    // Once the time is up nothing is asked again, but in a word that is being finished.
+    const bool finishesWord = mField->level == Level::WordBuilding && ScoreBoard::textIndex != 0;
     if (std::exchange(mWasInterrupted, interrupted) && !interrupted &&
-        std::exchange(ScoreBoard::The->needRepeat, false))
+        std::exchange(ScoreBoard::The->needRepeat, false) && (!ScoreBoard::The->IsTimeout() || finishesWord))
         Coach::The->Repeat();
 }
 
