@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <map>
 
 namespace blorvy::accounts {
@@ -313,7 +314,7 @@ void AccountServer::admitSignedIn(const Request& request, const wire::Reply& ver
 wire::HttpResponse AccountServer::stopFor(const std::string& problem) {
     damaged = true;
     std::call_once(damageTold, [&] {
-        fmt::print(stderr, "account server: {}; it answers no more requests\n", problem);
+        std::fputs(fmt::format("account server: {}; it answers no more requests\n", problem).c_str(), stderr);
         if (onDamage) onDamage(problem);
     });
     return refusal(kUnavailable, wire::kInternalError);

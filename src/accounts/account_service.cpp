@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstdio>
 #include <future>
 
 namespace blorvy::accounts {
@@ -249,10 +250,10 @@ void AccountService::answer(const Request& request, Answered answered) {
         } catch (const DamagedDatabase& damage) {
             answered({.damage = damage.what()});
         } catch (const FailedChange& error) {
-            fmt::print(stderr, "account server: {}\n", error.what());
+            std::fputs(fmt::format("account server: {}\n", error.what()).c_str(), stderr);
             answered({replyText(wire::envelope(error.status))});
         } catch (const std::exception& error) {
-            fmt::print(stderr, "account server: {}\n", error.what());
+            std::fputs(fmt::format("account server: {}\n", error.what()).c_str(), stderr);
             answered({replyText(wire::envelope(ifCommitFails))});
         }
     });
@@ -287,7 +288,7 @@ std::optional<std::string> AccountService::respond(const Request& request, Chang
         throw;
     } catch (const std::exception& error) {
         later.clear();
-        fmt::print(stderr, "account server: {}\n", error.what());
+        std::fputs(fmt::format("account server: {}\n", error.what()).c_str(), stderr);
         return replyText(wire::envelope(wire::kInternalError));
     }
 }

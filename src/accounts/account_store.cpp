@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <stdexcept>
 
@@ -306,7 +307,7 @@ void AccountStore::writeAll() {
             try {
                 batch[i].committed(failures[i]);
             } catch (const std::exception& error) {
-                fmt::print(stderr, "account store: {}\n", error.what());
+                std::fputs(fmt::format("account store: {}\n", error.what()).c_str(), stderr);
             }
         }
         // The log is copied into the file once those whose changes it holds have their answers, not before.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 #include <mutex>
 
@@ -180,7 +181,7 @@ int main(int argc, char** argv) {
     try {
         return run(argc, argv);
     } catch (const std::exception& error) {
-        fmt::print(stderr, "blorvy-server: {}\n", error.what());
+        std::fputs(fmt::format("blorvy-server: {}\n", error.what()).c_str(), stderr);
         return 1;
     }
 }

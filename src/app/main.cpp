@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
     try {
         blorvy::play(arguments);
     } catch (const std::exception& failure) {
-        fmt::print(stderr, "blorvy: {}\n", failure.what());
+        std::fputs(fmt::format("blorvy: {}\n", failure.what()).c_str(), stderr);
         blorvy::showInAWindow(failure);
         return 1;
     }

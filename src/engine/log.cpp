@@ -23,7 +23,8 @@ void write(Level level, std::string_view line) {
     static const bool verbose = std::getenv("BLORVY_VERBOSE") != nullptr;
     if (level == Level::Info && !verbose) return;
     constexpr const char* kPrefixes[] = {"", "warning: ", "error: "};
-    fmt::print(stderr, "{}{}\n", kPrefixes[static_cast<int>(level)], line);
+    // Not fmt::print, which throws when the line cannot be written, as when the log lies on a full disk.
+    std::fputs(fmt::format("{}{}\n", kPrefixes[static_cast<int>(level)], line).c_str(), stderr);
 }
 
 Sink setSink(Sink sink) {

@@ -48,9 +48,11 @@ std::vector<std::string> readUploadList() {
     return {stored.begin(), stored.end()};
 }
 
-void writeUploadList(const std::vector<std::string>& names) {
-    if (names.empty()) return deleteFile(kUploadListFile);
-    files::write(files::dataFolder() / kUploadListFile, text::join(names, "\n"));
+/// Says whether the list on the disk is the one given.
+bool writeUploadList(const std::vector<std::string>& names) {
+    if (!names.empty()) return files::write(files::dataFolder() / kUploadListFile, text::join(names, "\n"));
+    deleteFile(kUploadListFile);
+    return true;
 }
 
 void PopUpload() {
@@ -125,12 +127,17 @@ std::string Duvazuz::loadRecording(Text name) {
     return record ? EncryptionHelper::AES_Decrypt(*record).value_or("") : "";
 }
 
-void Duvazuz::UploadFile(Text name) {
-    if (!server::isUploadName(name)) return log::error("\"{}\" is no name for a recording", name);
+bool Duvazuz::UploadFile(Text name) {
+    if (!server::isUploadName(name)) {
+        log::error("\"{}\" is no name for a recording", name);
+        return false;
+    }
     auto names = server::readUploadList();
+    const bool listedBefore = std::ranges::find(names, name) != names.end();
     names.push_back(name);
-    server::writeUploadList(names);
+    const bool listed = server::writeUploadList(names) || listedBefore;
     server::CheckUpload();
+    return listed;
 }
 
 } // namespace blorvy

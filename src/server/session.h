@@ -91,8 +91,9 @@ public:
     static bool storeRecording(Text name, Text wav);
     /// The WAV file again; "" when there is none.
     static std::string loadRecording(Text name);
-    /// Lists a stored recording for upload. One that is not listed is deleted at the next sign-in.
-    static void UploadFile(Text name);
+    /// Lists a stored recording for upload, and says whether it is listed: one that is not is deleted at the next
+    /// sign-in.
+    static bool UploadFile(Text name);
 
     /// Takes the platform's "OnConnectionLost" and "didReceiveMemoryWarningDelegate".
     void onMessage(const Message& message) override;

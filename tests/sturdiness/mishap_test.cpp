@@ -10,13 +10,11 @@
 #include "server/request.h"
 #include "support/damaged_content.h"
 #include "support/folders.h"
+#include "support/full_disk.h"
 #include "wire/packed_blob.h"
 
 #include <fmt/core.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
-
-#include <csignal>
 
 namespace blorvy::autoplay {
 namespace {
@@ -72,20 +70,7 @@ private:
     std::vector<std::pair<http::TransferPtr, double>> mLate;
 };
 
-/// While it lives no file of this process can grow.
-class FullDisk {
-public:
-    FullDisk() {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &mUsual);
-        const rlimit none{0, mUsual.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &mUsual); }
-
-private:
-    rlimit mUsual{};
-};
+using test::FullDisk;
 
 /// A placed learner with 16 coins, whose profile the server has.
 class Mishap : public SignIn {

@@ -217,7 +217,8 @@ void RecordingMain::microphoneFailed() {
 void RecordingMain::keepTake() {
     Coach::The->Stop();
     const std::string name = fmt::format("{}_lesson{}_q{}", PlayerData::GetPuxID(), PuxMain::GetLesson(), currentPage);
-    const bool stored = Duvazuz::storeRecording(name, recorder->take()->toWav());
+    // A take that is not listed for upload would be deleted at the next sign-in.
+    const bool stored = Duvazuz::storeRecording(name, recorder->take()->toWav()) && Duvazuz::UploadFile(name);
     if (!stored && !mCannotStore) {
         // Once more; should that fail as well, the disk is full or refuses, and the child goes on without storing.
         mCannotStore = true;
@@ -226,12 +227,12 @@ void RecordingMain::keepTake() {
     }
     if (stored) {
         mCannotStore = false;
-        Duvazuz::UploadFile(name);
-        // A line that was not stored is the one to read at the next visit.
-        Prefs::SetString("lcrec", recording::progressText(currentPage + 1, mLineCount));
+        // The first line that was not stored is the one to read at the next visit, though later ones were.
+        Prefs::SetString("lcrec", recording::progressText(mFirstNotStored.value_or(currentPage + 1), mLineCount));
         Duvazuz::SaveAsset();
     } else {
         Common::LogWarning("The recording could not be stored; the child goes on without it.");
+        if (!mFirstNotStored) mFirstNotStored = currentPage;
     }
     sayOneOf("ds_yes_", 4, "_coach");
     if (!isLastLine()) {

@@ -5,6 +5,8 @@
 #include "stories/recording/mic_recorder.h"
 #include "stories/story_script.h"
 
+#include <optional>
+
 namespace blorvy {
 
 /// The recording studio: after a check of the microphone the child reads lines of the story, hears each take and keeps
@@ -102,6 +104,7 @@ private:
     int mMicrophoneFailures = 0; ///< in a row
     /// A take could not be stored: should the next fail as well, the child goes on without storing.
     bool mCannotStore = false;
+    std::optional<int> mFirstNotStored; ///< the line of this visit's first take that the child went on without
     float peakPower = 0;
     bool showBoard = true;
 

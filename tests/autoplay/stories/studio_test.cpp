@@ -5,8 +5,12 @@
 #include "engine/scene.h"
 #include "flow/flags.h"
 #include "profile/prefs.h"
+#include "support/full_disk.h"
 
+#include <fcntl.h>
+#include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 namespace blorvy::autoplay {
 namespace {
@@ -102,17 +106,14 @@ TEST(Studio, ClosingTheCheckStopsItsTakeAndALongTakeStopsByItself) {
     EXPECT_TRUE(run.child().button("yes"));
 }
 
-TEST(Studio, ATakeThatCannotBeStoredIsAskedForAgainOnceAndThenTheChildGoesOn) {
-    autoplay::Run run({.scene = "Recording_fgc"});
-    skipToTheFirstLine(run);
-    std::filesystem::remove_all(files::dataFolder() / "recording");
-    files::write(files::dataFolder() / "recording", "a file in the folder's place");
+/// Where no take can be kept, the first is asked for again, every line that follows is read once, and the studio
+/// ends as it would.
+void expectTheChildToBeAskedOnceAndGoOn(Run& run) {
     readALine(run);
     tapWhenShown(run, "yes");
     EXPECT_EQ(Prefs::GetString("lcrec"), "0.0");
     EXPECT_THAT(run.clips(), Contains("sfx/rec_not_saved"));
     EXPECT_TRUE(run.child().button("word Sid"));
-    // As on a full disk: every line that follows is read once, and the studio ends as it would.
     for (int line = 0; line < 3; ++line) {
         readALine(run);
         tapWhenShown(run, "yes");
@@ -121,6 +122,59 @@ TEST(Studio, ATakeThatCannotBeStoredIsAskedForAgainOnceAndThenTheChildGoesOn) {
     EXPECT_EQ(Prefs::GetString("lcrec"), "0.0");
     EXPECT_TRUE(run.play());
     EXPECT_TRUE(Curriculum::The->IsModeLearned("lessoncheck"));
+}
+
+TEST(Studio, ATakeThatCannotBeStoredIsAskedForAgainOnceAndThenTheChildGoesOn) {
+    autoplay::Run run({.scene = "Recording_fgc"});
+    skipToTheFirstLine(run);
+    std::filesystem::remove_all(files::dataFolder() / "recording");
+    files::write(files::dataFolder() / "recording", "a file in the folder's place");
+    expectTheChildToBeAskedOnceAndGoOn(run);
+}
+
+TEST(Studio, SoIsATakeThatIsStoredButCannotBeListedForUpload) {
+    // Else it would count as kept, and the next sign-in would delete it as one that was uploaded.
+    autoplay::Run run({.scene = "Recording_fgc"});
+    skipToTheFirstLine(run);
+    const auto inTheWay = files::dataFolder() / fmt::format(".uploadlist.txt.{}.tmp", getpid());
+    files::write(inTheWay / "a file", "that keeps the folder in the way of the list's writing");
+    expectTheChildToBeAskedOnceAndGoOn(run);
+}
+
+TEST(Studio, OnAFullDiskTheChildGoesOnTheParentIsToldAndNoTakeKeptBeforeIsLost) {
+    autoplay::Run run({.scene = "Recording_fgc"});
+    // As a desktop's session keeps the game's log, on the same disk.
+    const int usualErrors = dup(STDERR_FILENO);
+    const int log = open((files::dataFolder() / "session.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    ASSERT_GE(log, 0);
+    dup2(log, STDERR_FILENO);
+    close(log);
+    skipToTheFirstLine(run);
+    readALine(run);
+    tapWhenShown(run, "yes");
+    ASSERT_EQ(Prefs::GetString("lcrec"), "33");
+    {
+        const test::FullDisk full;
+        for (int take = 0; take < 2; ++take) {
+            readALine(run);
+            tapWhenShown(run, "yes");
+        }
+        EXPECT_TRUE(run.watchUntil([&] { return run.child().text("Progress cannot be saved").has_value(); }, 30));
+        EXPECT_TRUE(run.watchUntil([&] { return run.child().button("record").has_value(); }, 30));
+    }
+    run.shot("full-disk");
+    dup2(usualErrors, STDERR_FILENO);
+    close(usualErrors);
+    EXPECT_EQ(std::ranges::count(run.clips(), std::string("sfx/rec_not_saved")), 1);
+    EXPECT_EQ(Prefs::GetString("lcrec"), "33");
+    run.watch(4);
+    EXPECT_THAT(run.store().recording(run.learnerId(), "lesson5_q0").value_or(""), StartsWith("RIFF"));
+    // The line that follows is kept, now that there is room, and the one that was not is read at the next visit.
+    readALine(run);
+    tapWhenShown(run, "yes");
+    run.watch(4);
+    EXPECT_THAT(run.store().recording(run.learnerId(), "lesson5_q2").value_or(""), StartsWith("RIFF"));
+    EXPECT_EQ(Prefs::GetString("lcrec"), "33");
 }
 
 TEST(Studio, WithoutAMicrophoneTheChildIsToldAndGoesOn) {
