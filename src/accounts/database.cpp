@@ -4,9 +4,12 @@
 #include <fmt/ranges.h>
 #include <sqlite3.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -39,9 +42,20 @@ constexpr const char* kRestore =
 }
 
 /// Whether the folder lies on a file system mounted read-only, where nothing can change the file while it is open.
-bool isReadOnlyFolder(const fs::path& folder) {
+bool isOnReadOnlyFileSystem(const fs::path& folder) {
     struct statvfs status {};
     return statvfs(folder.empty() ? "." : folder.c_str(), &status) == 0 && (status.f_flag & ST_RDONLY) != 0;
+}
+
+/// Why this process cannot write in the folder, as the system says it; "" when it can, or when there is no folder.
+std::string writeProblem(const fs::path& folder) {
+    if (isOnReadOnlyFileSystem(folder)) return std::strerror(EROFS);
+    if (access(folder.empty() ? "." : folder.c_str(), W_OK) == 0 || errno == ENOENT) return "";
+    return std::strerror(errno);
+}
+
+bool isReadOnlyFolder(const fs::path& folder) {
+    return !writeProblem(folder).empty();
 }
 
 /// A problem that an integrity check found, on one line: it heads some with a line that names the database.
@@ -146,11 +160,12 @@ void Statement::check(int status) const {
 
 Database::Database(const fs::path& file, const char* schema) : connection(nullptr, sqlite3_close) {
     auto start = startOf(file);
-    const bool readOnly = isReadOnlyFolder(file.parent_path());
+    const std::string unwritable = writeProblem(file.parent_path());
+    const bool readOnly = !unwritable.empty();
     if (!start && readOnly)
-        throw std::runtime_error(fmt::format("{} cannot be written (its folder is read-only), so there are no accounts "
-                                             "and no progress can be saved; choose a folder that can be written",
-                                             file.parent_path().string()));
+        throw std::runtime_error(fmt::format("{} cannot be written ({}), so there are no accounts and no progress can "
+                                             "be saved; choose a folder that can be written",
+                                             file.parent_path().string(), unwritable));
     if (!start) {
         // Committed work that lies only in the log would be lost under a new file.
         std::error_code error;
@@ -205,14 +220,17 @@ void Database::open(const fs::path& file) {
 }
 
 void Database::openReadOnly(const fs::path& file) {
-    // Immutable, since a read-only file system lets no one write it and keeps SQLite from making its shared log.
+    // Immutable, since a read-only file system lets no one write it and keeps SQLite from making its shared log. A
+    // folder that only this process may not write may still be written by another, whose log is then there to read.
+    std::error_code error;
+    const bool immutable = isOnReadOnlyFileSystem(file.parent_path()) || !fs::exists(file.string() + "-wal", error);
     std::string uri = "file:";
     for (const char letter : fs::absolute(file).string())
         uri +=
             letter == '%' || letter == '?' || letter == '#' ? fmt::format("%{:02X}", letter) : std::string(1, letter);
     sqlite3* opened = nullptr;
-    const int status =
-        sqlite3_open_v2((uri + "?immutable=1").c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const int status = sqlite3_open_v2((uri + (immutable ? "?immutable=1" : "?mode=ro")).c_str(), &opened,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     connection.reset(opened);
     if (status != SQLITE_OK) throw std::runtime_error(fmt::format("{}: {}", file.string(), sqlite3_errstr(status)));
 }

@@ -6,8 +6,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <mutex>
 
@@ -48,6 +50,14 @@ std::string readPassword() {
     const std::string password = askUnseen("Password: ");
     if (askUnseen("Once more: ") != password) throw std::runtime_error("the two passwords differ");
     return password;
+}
+
+/// "" when the folder can be made and written, else what the system said.
+std::string writeProblem(const std::filesystem::path& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return error.message();
+    return access(folder.c_str(), W_OK) == 0 ? "" : std::strerror(errno);
 }
 
 void serveUntilInterrupted(AccountStore& store, ServerOptions options) {
@@ -162,6 +172,12 @@ int run(int argc, char** argv) {
         return app.exit(CLI::Error("RequiredError", "Say what to do: " + commands, CLI::ExitCodes::RequiredError));
     }
 
+    // Only `list` reads without writing: anything else in a folder that cannot be written would fail, at once or later.
+    if (const std::string problem = writeProblem(data); !*listAll && !problem.empty())
+        throw std::runtime_error(fmt::format("The folder {} cannot be written ({}), so nothing could be saved there. "
+                                             "Nothing was changed. Make the folder writable, or choose another one "
+                                             "with --data; list only reads it.",
+                                             data.string(), problem));
     AccountStore store(data);
     learner.name = name;
     if (*serve) serveUntilInterrupted(store, options);

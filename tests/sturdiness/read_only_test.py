@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""A data folder on a read-only file system: what only reads works, and the game refuses in words, changing nothing.
+"""A data folder on a read-only file system, or one that may not be written: what only reads works, and the game and
+the server refuse in words, changing nothing.
 
 The folder is bind-mounted read-only in a mount namespace of this test's own, so that it needs no privileges of the
-machine; where the system allows no such namespace, the test is skipped.
+machine; where the system allows no such namespace, the test is skipped. The folder that may not be written is one
+whose owner took away the right to write it: as root the test runs the programs as nobody, whom it hands the folder.
 """
 
 import hashlib
@@ -28,6 +30,11 @@ BUILD = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path("build")
 def main():
     server, game = BUILD / "blorvy-server", BUILD / "blorvy"
     if os.environ.get("BLORVY_READ_ONLY_TEST") != "inside":
+        failures = check_unwritable(server, game)
+        for failure in failures:
+            print("FAILED", failure)
+        if failures:
+            return 1
         if not shutil.which("unshare") or run("unshare", "-rm", "true").returncode != 0:
             print("no mount namespace can be made here")
             return SKIPPED
@@ -63,9 +70,7 @@ def check(server, game, mounted):
         answered = run(*command)
         if answered.returncode != 0:
             failures.append(f"{command[-1]}: {answered.returncode} {answered.stderr!r}")
-    added = run(server, "--data", mounted, "add-account", "other@example.org", input=PASSWORD + "\n")
-    if added.returncode == 0 or "readonly" not in added.stderr:
-        failures.append(f"add-account: {added.returncode} {added.stderr!r}")
+    failures += refusals(server, mounted, "Read-only file system")
     # Refused before any window opens: a family that cannot save is told so, not left to play for nothing.
     played = run(game, "--data", mounted, env=dict(os.environ, DISPLAY="", WAYLAND_DISPLAY=""))
     if played.returncode == 0 or "cannot be written" not in played.stderr or "progress" not in played.stderr:
@@ -74,6 +79,46 @@ def check(server, game, mounted):
     if fresh.returncode == 0 or "Read-only" not in fresh.stderr:
         failures.append(f"list of a folder that cannot be made: {fresh.returncode} {fresh.stderr!r}")
     failures += check_launcher(mounted)
+    return failures
+
+
+def refusals(server, folder, reason, as_user=()):
+    """What would write is refused at once, saying why."""
+    failures = []
+    for command in (["add-account", "other@example.org"], ["add-learner", EMAIL, "Kim"], ["serve", "--port", "0"]):
+        refused = run(*as_user, server, "--data", folder, *command, input=PASSWORD + "\n")
+        if refused.returncode == 0 or f"cannot be written ({reason})" not in refused.stderr:
+            failures.append(f"{command[0]}: {refused.returncode} {refused.stderr!r}")
+    return failures
+
+
+def check_unwritable(server, game):
+    """A folder that may not be written, on a file system that may: the same as a read-only one."""
+    with tempfile.TemporaryDirectory() as work:
+        folder = Path(work, "data")
+        assert run(server, "--data", folder, "add-account", EMAIL, input=PASSWORD + "\n").returncode == 0
+        assert run(server, "--data", folder, "add-learner", EMAIL, "Sam").returncode == 0
+        as_user = ()
+        if os.geteuid() == 0:  # root may write anywhere
+            as_user = ("setpriv", "--reuid", "65534", "--regid", "65534", "--clear-groups")
+            for path in (Path(work), folder, *folder.iterdir()):
+                os.chown(path, 65534, 65534)
+        before = {path.name: hashlib.sha256(path.read_bytes()).hexdigest() for path in folder.iterdir()}
+        folder.chmod(0o555)
+        failures = []
+        try:
+            listed = run(*as_user, server, "--data", folder, "list")
+            if listed.returncode != 0 or EMAIL not in listed.stdout or "Sam" not in listed.stdout:
+                failures.append(f"list of a folder that may not be written: {listed.returncode} {listed.stderr!r}")
+            failures += refusals(server, folder, "Permission denied", as_user)
+            played = run(*as_user, game, "--data", folder, env=dict(os.environ, DISPLAY="", WAYLAND_DISPLAY=""))
+            if played.returncode == 0 or "cannot be written (Permission denied)" not in played.stderr:
+                failures.append(f"game in a folder that may not be written: {played.returncode} {played.stderr!r}")
+            after = {path.name: hashlib.sha256(path.read_bytes()).hexdigest() for path in folder.iterdir()}
+            if after != before:
+                failures.append(f"the folder that may not be written changed: {before} to {after}")
+        finally:
+            folder.chmod(0o755)
     return failures
 
 
