@@ -7,6 +7,7 @@
 #include "coach/coach.h"
 #include "coach/hud.h"
 #include "coach/music_player.h"
+#include "curriculum/curriculum.h"
 #include "curriculum/story_folders.h"
 #include "engine/animation.h"
 #include "engine/camera.h"
@@ -23,6 +24,7 @@
 #include "foundation/triggers.h"
 #include "hub/film_sound.h"
 #include "server/session.h"
+#include "teaching/teaching.h"
 
 #include <utility>
 
@@ -130,6 +132,7 @@ void Film::onCreate() {
     Camera& camera = Camera::createMain({0, 0, 0}, kForward);
     camera.fieldOfView = kFieldOfView;
     mCast["camera"] = camera.node();
+    if (mScript.pages) camera.node().add<Teaching>();
     scene::environment().hazeStart = 25;
     scene::environment().hazeEnd = 130;
     for (const auto& [who, mark] : mScript.cast) bringOn(who, mark);
@@ -210,6 +213,13 @@ void Film::stage(const Cue& cue) {
 }
 
 void Film::update() {
+    if (mShowsPages) {
+        if (!mPagesBegun && Time::now() >= mPagesFrom)
+            beginPages();
+        else if (mPagesBegun && !Teaching::working)
+            MovieOver();
+        return;
+    }
     if (mCuesEnded || mChild->animation().isPlaying(kTake) || justPlaySfx::IsPlayingAny()) return;
     mCuesEnded = true;
     onLastFrame();
@@ -219,6 +229,27 @@ void Film::stopCues() {
     mCuesEnded = true;
     mChild->animation().stop();
     justPlaySfx::ClearSoundQueue();
+}
+
+void Film::showPages() {
+    if (mIsOver || mShowsPages) return;
+    mPages = mScript.pages ? mScript.pages() : std::vector<std::string>{};
+    if (mPages.empty()) return MovieOver();
+    log::info("The film of {} goes on to its teaching pages", scene::name());
+    stopCues();
+    Coach::The->Stop();
+    perform(mScript.toPages);
+    mShowsPages = true;
+    // Shown where the screen has come to rest.
+    mPagesFrom = Time::now() + mScript.toPages.seconds;
+    if (mScript.toPages.seconds <= 0) beginPages();
+}
+
+void Film::beginPages() {
+    // The player reports working from here on, so that the film waits for the pages from its next step on.
+    Teaching::StartMovies(std::exchange(mPages, {}), nullptr, "kivetito_2", Curriculum::bookHalf);
+    Teaching::Play();
+    mPagesBegun = true;
 }
 
 void Film::MovieOver() {

@@ -35,7 +35,11 @@ struct FilmScript {
     std::vector<Cue> cues = {};
     std::string next = "ActivityBoard";
     std::function<void()> atEnd = {}; ///< once, before `next` opens, also after a skip
-    float speed = 1;                  ///< of the frames; moves keep their seconds
+    /// Teaching pages that follow the film, shown by the scene's teaching player on the set's canvas "kivetito_2" and
+    /// its corners "poolplanelefttop" and "poolplanerightbottom": the arrow skips to them, and the film ends with them.
+    std::function<std::vector<std::string>()> pages = {};
+    Cue toPages = {}; ///< done, whatever its frame, on the way to the pages, which show once its `seconds` are over
+    float speed = 1;  ///< of the frames; moves keep their seconds
     bool stopsMusic = true;
     bool arrowOpensBoard = false; ///< in place of ending the film
     bool hasPauseButton = false;
@@ -68,17 +72,21 @@ public:
     /// Ends all speech and opens the next scene; only the first call counts.
     void MovieOver();
     bool isOver() const { return mIsOver; }
+    bool isShowingPages() const { return mShowsPages; }
 
     void onCreate() override;
     void update() override;
     void onMessage(const Message& message) override;
 
 protected:
-    /// After the last frame and the end of the queued speech, once. These two call `MovieOver`.
-    virtual void onLastFrame() { MovieOver(); }
-    virtual void GreenButtonClicked() { MovieOver(); }
+    /// After the last frame and the end of the queued speech, once: the pages, or else the end.
+    virtual void onLastFrame() { showPages(); }
+    /// Skips to the pages, and past them.
+    virtual void GreenButtonClicked() { mShowsPages ? MovieOver() : showPages(); }
     /// Drops the cues still to come and the queued speech; `onLastFrame` does not follow.
     void stopCues();
+    /// In place of the rest of the film, its pages, after which it ends; without any, it ends now.
+    void showPages();
 
     FilmScript mScript;
 
@@ -86,6 +94,7 @@ private:
     void bringOn(const std::string& who, const std::string& mark);
     void place(const Cue& cue);
     void stage(const Cue& cue);
+    void beginPages();
     bool isSpeaking(const std::string& who) const;
 
     Handle<Node> mSet, mChild;
@@ -93,7 +102,9 @@ private:
     std::map<std::string, Handle<Node>> mCast;
     std::map<std::string, std::string> mSpeakerOf; ///< by a clip's lower-cased name
     std::map<std::string, float> mTalksUntil;
-    bool mCuesEnded = false, mIsOver = false;
+    std::vector<std::string> mPages;
+    float mPagesFrom = 0;
+    bool mCuesEnded = false, mIsOver = false, mShowsPages = false, mPagesBegun = false;
 };
 
 /// Makes its scene the one that the learner's next sign-in reopens, and reports it as watched or skipped when it ends.

@@ -8,6 +8,7 @@
 #include "hub/films/films.h"
 #include "profile/prefs.h"
 #include "profile/pux_main.h"
+#include "teaching/teaching.h"
 
 #include <algorithm>
 #include <fmt/core.h>
@@ -65,6 +66,12 @@ std::vector<Cue> ribbonCeremony(int offset) {
     return cues;
 }
 
+/// The bot lowers its screen for the story's film, and puts the book down on the tray.
+void lowerTheScreen(Film& film) {
+    film.perform({.who = "screen", .sound = kWhooshDown, .to = "screen_down", .seconds = 1.2f, .visible = true});
+    film.perform({.who = "book", .to = "printed", .seconds = 0.8f});
+}
+
 } // namespace
 
 void playBookPrinting() {
@@ -89,6 +96,8 @@ void playBookPrinting() {
                  {.frame = 293, .who = "dog", .act = "smallbark"}},
         .next = "movie_GetDVD_BOOK",
         .atEnd = [] { Prefs::SetInt(fmt::format("BookPrinted.{}", PuxMain::GetLesson()), 1); },
+        .pages = [] { return Teaching::Names{Teaching::GetStoryName()}; },
+        .toPages = {.who = "camera", .to = "cam_screen", .seconds = 1.5f, .call = lowerTheScreen},
         .isResumePoint = true,
         .showsNames = true});
 }

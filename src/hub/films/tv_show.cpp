@@ -19,7 +19,7 @@ constexpr float kFadeSeconds = 0.2f;
 
 /// The part of the show that a state belongs to; each item fades in and out within "the show".
 std::string_view partOf(int state) {
-    constexpr std::string_view kParts[] = {"film", "show", "show", "show", "show", "closing line", "teaching pages"};
+    constexpr std::string_view kParts[] = {"film", "show", "show", "show", "show", "closing line"};
     return kParts[state];
 }
 
@@ -39,9 +39,13 @@ std::string TvShow::wordsAnnouncement(size_t count) {
     return count == 1 ? "Transition_12_23_3_word" : "Transition_12_23_3_words";
 }
 
-void TvShow::onCreate() {
-    Film::onCreate();
-    if (mProgramme.teaches) actor("camera").add<Teaching>();
+TvShow::TvShow(FilmScript film, Programme programme) : Film(std::move(film)), mProgramme(std::move(programme)) {
+    if (!mProgramme.teaches) return;
+    mScript.pages = [] { return Teaching::GetMovieNames(); };
+    mScript.toPages = {.who = "camera", .to = "campos_end", .call = [](Film& show) {
+                           for (const char* shown : {"TVScreen", "TVScreenPic", "TVLogo", "book_show"})
+                               show.actor(shown).setActive(false);
+                       }};
 }
 
 void TvShow::onLastFrame() {
@@ -58,7 +62,7 @@ void TvShow::enter(State state) {
 
 void TvShow::update() {
     Film::update();
-    if (isOver() || Common::IsPaused()) return;
+    if (isOver() || isShowingPages() || Common::IsPaused()) return;
     mFadeTimer += Time::delta();
     switch (mMode) {
     case State::Film: break;
@@ -83,9 +87,6 @@ void TvShow::update() {
         break;
     case State::Closing:
         if (!Coach::isBusy()) finishShow();
-        break;
-    case State::Pages:
-        if (!Teaching::working) MovieOver();
         break;
     }
 }
@@ -145,21 +146,13 @@ void TvShow::ShowFade(float opacity) const {
 }
 
 void TvShow::finishShow() {
-    const Teaching::Names pages = mProgramme.teaches ? Teaching::GetMovieNames() : Teaching::Names{};
-    if (pages.empty()) return MovieOver();
-
-    stopCues();
-    Coach::The->Stop();
-    perform({.who = "camera", .to = "campos_end"});
-    for (const char* shown : {"TVScreen", "TVScreenPic", "TVLogo", "book_show"}) actor(shown).setActive(false);
-    arrow().mClicked = false;
-    Teaching::StartMovies(pages, nullptr, "kivetito_2", Curriculum::bookHalf);
-    Teaching::Play();
-    enter(State::Pages);
+    showPages();
+    // The arrow that skipped the show skips the pages too.
+    if (isShowingPages()) arrow().mClicked = false;
 }
 
 void TvShow::GreenButtonClicked() {
-    mMode == State::Pages ? MovieOver() : finishShow();
+    isShowingPages() ? MovieOver() : finishShow();
 }
 
 } // namespace blorvy::hub

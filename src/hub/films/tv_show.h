@@ -20,16 +20,15 @@ struct Programme {
 /// television, which may then show the teaching pages. The arrow skips to the pages, and then past them.
 class TvShow final : public Film {
 public:
-    TvShow(FilmScript film, Programme programme) : Film(std::move(film)), mProgramme(std::move(programme)) {}
+    TvShow(FilmScript film, Programme programme);
 
     /// The clip that announces so many words.
     static std::string wordsAnnouncement(size_t count);
 
-    void onCreate() override;
     void update() override;
 
 private:
-    enum class State { Film, Start, FadeIn, Wait, FadeOut, Closing, Pages };
+    enum class State { Film, Start, FadeIn, Wait, FadeOut, Closing };
 
     void onLastFrame() override;
     void GreenButtonClicked() override;

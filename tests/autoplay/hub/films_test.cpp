@@ -1,7 +1,9 @@
 #include "autoplay/hub/hub_scenario.h"
 #include "curriculum/curriculum.h"
+#include "curriculum/story_folders.h"
 #include "engine/clock.h"
 #include "engine/text.h"
+#include "engine/web_view.h"
 #include "hub/film.h"
 #include "server/session.h"
 #include "teaching/movies.h"
@@ -119,7 +121,10 @@ TEST(Film, TheArrowSkipsEachOfThem) {
         ASSERT_TRUE(begin(run, showing));
         run.watch(1);
         run.child().tapButton("next");
-        EXPECT_EQ(nextScene(run, 1), showing.film == "movie_arrive" ? "ActivityBoard" : showing.next) << showing.film;
+        // The book's story still plays on the bot's screen.
+        const float story = showing.film == "movie_trans_from_story" ? 60 : 1;
+        EXPECT_EQ(nextScene(run, story), showing.film == "movie_arrive" ? "ActivityBoard" : showing.next)
+            << showing.film;
         if (showing.film == "movie_trans_sublesson") {
             EXPECT_EQ(Curriculum::GetSublesson(), 1);
         }
@@ -130,6 +135,61 @@ TEST(Film, TheArrowSkipsEachOfThem) {
     EXPECT_EQ(skipped, 6);
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
+
+struct Printing {
+    const char* tapped; ///< when the child takes the arrow
+    bool storyPlaysThrough;
+};
+
+class BookPrinting : public testing::TestWithParam<Printing> {};
+
+/// The bot prints the book, then plays its story on the screen that it lowers, and the book counts as printed after
+/// that. The arrow skips the film to the story, or else the story.
+TEST_P(BookPrinting, ShowsTheStoryOnTheBotsScreenBeforeTheBookAndDvd) {
+    autoplay::Run run({.lesson = 25, .scene = "movie_trans_from_story", .prepare = withoutHero});
+    ASSERT_TRUE(run.enterScene());
+    const auto pageShows = [&] { return run.child().picture(WebView::kPictureName).has_value(); };
+    if (GetParam().tapped == std::string_view("in the film")) {
+        run.watch(1);
+        tap(run, "next");
+    }
+    ASSERT_TRUE(run.watchUntil(pageShows, 15));
+    EXPECT_EQ(scene::name(), "movie_trans_from_story");
+    run.watch(0.5f);
+    const Rect page = *run.child().picture(WebView::kPictureName);
+    const Vec2 corner = run.child().placeOf(scene::find("poolplanelefttop")->position()),
+               otherCorner = run.child().placeOf(scene::find("poolplanerightbottom")->position());
+    EXPECT_NEAR(page.x, corner.x, 2);
+    EXPECT_NEAR(page.y, corner.y, 2);
+    EXPECT_NEAR(page.x + page.width, otherCorner.x, 2);
+    EXPECT_NEAR(page.y + page.height, otherCorner.y, 2);
+    run.child().snapshot("story");
+
+    if (GetParam().tapped == std::string_view("in the story")) {
+        EXPECT_TRUE(run.child().tapButton("next"));
+    }
+    bool printedEarly = false;
+    ASSERT_TRUE(run.watchUntil(
+        [&] {
+            printedEarly |= !scene::isLoading() && Prefs::GetInt("BookPrinted.25") == 1;
+            return scene::isLoading();
+        },
+        GetParam().storyPlaysThrough ? 60 : 1));
+    EXPECT_FALSE(printedEarly);
+    EXPECT_EQ(Prefs::GetInt("BookPrinted.25"), 1);
+    EXPECT_EQ(LoaderSceneFlags::mTargetScene, "movie_GetDVD_BOOK");
+    const Heard* lastLine = run.child().lastHeard("viru/" + StoryFolders::GetStoryPath() + "/");
+    ASSERT_TRUE(lastLine);
+    if (GetParam().storyPlaysThrough) {
+        EXPECT_LE(lastLine->end, Time::real());
+    }
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrow, BookPrinting,
+                         testing::Values(Printing{"never", true}, Printing{"in the film", true},
+                                         Printing{"in the story", false}),
+                         [](const auto& row) { return text::replace(row.param.tapped, " ", "_"); });
 
 TEST(Film, ThePreviewShowsTheNextStory) {
     autoplay::Run run({.lesson = 3, .scene = "movie_preview_next"});

@@ -205,6 +205,24 @@ void botRoom(Model& m) {
              box({2.1f, 0.1f, 0.3f}, kWood).at(0, 2.25f, 0) + box({1.9f, 1.45f, 0.06f}, kPaper).unlit().at(0, 3.02f, 0);
     easel.child("easel_paper", {0, 3.02f, -0.05f});
 
+    // The screen that the bot lowers from its roller for a film, 4:3, nearly the width of the shot "cam_screen"; rolled
+    // up, it is hidden.
+    constexpr float kSheetWidth = 6.6f, kSheetHeight = 4.95f;
+    const Vec3 roller{0, 8.9f, 2.6f};
+    m += rod(roller - Vec3(kSheetWidth / 2 + 0.3f, 0, 0), roller + Vec3(kSheetWidth / 2 + 0.3f, 0, 0), 0.2f, kCoral,
+             10) +
+         sphere(0.24f, kSun, 8).at(roller + Vec3(kSheetWidth / 2 + 0.35f, 0, 0)).pair();
+    Node& lowered = m.child("screen_down", roller - Vec3(0, 0.2f, 0));
+    Node& sheet = lowered.child("screen").hidden();
+    sheet.scale = {1, 0.02f, 1};
+    sheet += quad(kSheetWidth + 0.24f, kSheetHeight + 0.24f, kInk).at(0, -kSheetHeight / 2, 0.01f).unlit() +
+             quad(kSheetWidth, kSheetHeight, kPaper).at(0, -kSheetHeight / 2, 0).unlit() +
+             rod({-kSheetWidth / 2 - 0.15f, -kSheetHeight - 0.12f, 0},
+                 {kSheetWidth / 2 + 0.15f, -kSheetHeight - 0.12f, 0}, 0.08f, kViolet, 8);
+    sheet.child("kivetito_2", {0, -kSheetHeight / 2, 0});
+    sheet.child("poolplanelefttop", {-kSheetWidth / 2, 0, 0});
+    sheet.child("poolplanerightbottom", {kSheetWidth / 2, -kSheetHeight, 0});
+
     mark(m, "bot_pos", {0, 0, 1.2f}).size(1.15f);
     mark(m, "bot_aside", {1.15f, 0, 1.2f}).size(1.15f);
     mark(m, "bot_above", {1.15f, 9, 1.2f}).size(1.15f);
@@ -216,6 +234,7 @@ void botRoom(Model& m) {
     shot(m, "cam_wide", {0, 3.8f, -11.2f}, {0, 2.7f, 1});
     shot(m, "cam_near", {0, 3, -8.8f}, {0, 2.3f, 1});
     shot(m, "cam_easel", {-0.85f, 3, -2.6f}, {-0.85f, 2.9f, 1.9f});
+    shot(m, "cam_screen", {0, 4.5f, -11}, {0, 4.5f, 2.6f});
 }
 
 void addStands(Model& m, Node& stadium) {
