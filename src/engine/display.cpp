@@ -465,7 +465,9 @@ bool showMessage(const std::string& title, const std::string& message, const std
         SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, button.c_str()};
     const SDL_MessageBoxData box{SDL_MESSAGEBOX_ERROR, nullptr, title.c_str(), broken.c_str(), 1, &close, nullptr};
     int pressed = -1;
-    return SDL_ShowMessageBox(&box, &pressed) == 0;
+    if (SDL_ShowMessageBox(&box, &pressed) == 0) return true;
+    log::warning("The window that says \"{}\" could not be shown: {}", title, SDL_GetError());
+    return false;
 }
 
 } // namespace blorvy

@@ -95,7 +95,11 @@ def check_shown(display, arguments, environment, said, alone, shots, name):
             time.sleep(0.2)
         shown = windows(display)
         if not shown or game.poll() is not None:
-            failures.append(f"{name}: no window (ended with {game.poll()})")
+            ended = game.poll()
+            if ended is None:
+                game.kill()
+                game.wait()
+            failures.append(f"{name}: no window (ended with {ended}), said {game.stderr.read()!r}")
             return failures, game
         time.sleep(0.5)
         if game.poll() is not None:
