@@ -417,17 +417,21 @@ void addColdStart(Table& table) {
     table.add("./check in a second clone (minutes)", inClone("second", "./check"), 10);
 }
 
-/// What a parent waits for after a tap, in a real window: at most half a second.
+/// The cores of a small family laptop, on which the game and its own server answer a tap.
+constexpr int kTapCores = 2;
+
+/// What a parent waits for after a tap, in a real window, on a small laptop: at most half a second.
 void addTaps(Table& table) {
     if (std::system("xdotool version >/dev/null 2>&1") != 0) installBenchPackages();
     table.measuring();
-    const Json taps = measureTaps();
+    const Json taps = measureApart("--measure-taps");
+    const std::string cores = fmt::format("on {} cores", taps["cores"].get<int>());
     table.add("from Log in's tap to the learner choice (s)", taps["log_in"], 0.5,
-              "until the window shows it; the password checked by the game's own server");
+              "until the window shows it, " + cores + "; the password checked by the game's own server");
     table.add("from Start's tap on the learner choice to the next screen (s)", taps["start"], 0.5,
-              "until the window shows it");
+              "until the window shows it, " + cores);
     table.add("from closing the window to the end of the game (s)", taps["close"], 0.5,
-              "closed as a window manager does, on the first scene");
+              "closed as a window manager does, on the first scene, " + cores);
 }
 
 /// The parts of a run, in the order in which they are measured.
@@ -440,7 +444,7 @@ struct Arguments {
     std::vector<int> cores = {2, 4, 8};
     int keptCores = 8;
     long steps = 0;
-    bool quick = false, cold = false, measuresCourse = false, measuresPage = false;
+    bool quick = false, cold = false, measuresCourse = false, measuresPage = false, measuresTaps = false;
 };
 
 /// "NAME=VALUE", each a figure that takes the place of the measured one, to see what the bench makes of it.
@@ -521,6 +525,7 @@ int main(int argc, char** argv) {
     app.add_option("--measure-steps", arguments.steps)->group("");
     app.add_option("--measure-still", arguments.stillScene)->group("");
     app.add_flag("--measure-page", arguments.measuresPage)->group("");
+    app.add_flag("--measure-taps", arguments.measuresTaps)->group("");
     app.add_option("--edges", arguments.edges)->check(CLI::IsMember({"hard", "smoothed"}))->group("");
     CLI11_PARSE(app, argc, argv);
 
@@ -536,7 +541,12 @@ int main(int argc, char** argv) {
             fmt::print("{}\n", measured.dump());
         } else if (!arguments.stillScene.empty())
             fmt::print("{}\n", measureStill(arguments.stillScene, arguments.edges == "smoothed").dump());
-        else if (arguments.measuresPage)
+        else if (arguments.measuresTaps) {
+            const int cores = keepToCores(kTapCores); // the game and its server with it
+            Json taps = measureTaps();
+            taps["cores"] = cores;
+            fmt::print("{}\n", taps.dump());
+        } else if (arguments.measuresPage)
             fmt::print("{}\n", measurePage().dump());
         else if (arguments.measuresCourse)
             fmt::print("{}\n", measureCourse().dump());

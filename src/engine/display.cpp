@@ -75,6 +75,8 @@ struct Display::Parts {
     std::optional<Renderer> renderer;
     int width = 0, height = 0;
     bool minimised = false;
+    /// The step at which the last press, release or key came.
+    long inputStep = -1;
     /// Where the window's system wakes a wait for its events at once; else waiting would only poll.
     bool waitsForEvents = false;
     /// Whether `draw` keeps the edges as they are however long frames take.
@@ -200,6 +202,8 @@ struct Display::Parts {
     void handle(const SDL_Event& event) {
         // What an input changes shows at once, even on a screen that has stood still.
         if (isInput(event)) renderer->lookSoon();
+        if (event.type != SDL_MOUSEMOTION && event.type != SDL_FINGERMOTION && isInput(event))
+            inputStep = Time::stepCount();
         switch (event.type) {
         case SDL_QUIT: return engine::requestQuit();
         case SDL_MOUSEMOTION: return input::feedMove(toLogical(event.motion.x, event.motion.y));
@@ -406,7 +410,8 @@ void Display::run() {
                 mParts->handleWaiting();
             }
         } else {
-            std::this_thread::sleep_until(due - kStep / 4);
+            // A request on its way is sent and its answer read meanwhile, to be reported by the next step.
+            http::client().waitUntil(due - kStep / 4);
             mParts->handleWaiting();
         }
         due = std::max(due, Clock::now() - std::max<long>(kMostStepsPerFrame, steps + 2) * kStep);
@@ -422,9 +427,12 @@ void Display::run() {
             due += kStep;
         } while (due <= now);
         if (speakers) speakers->follow();
-        // Once the first screen shows, as the loader runs, a few milliseconds a step.
+        // Once the first screen shows, as the loader runs, a few milliseconds a step; not for half a second after an
+        // input, nor while a request is on its way, which a tap may wait for.
+        constexpr long kAfterInputSteps = 30;
         auto preparation = Clock::duration(0);
-        if (speakers && preparing) {
+        if (speakers && preparing && Time::stepCount() - mParts->inputStep > kAfterInputSteps &&
+            !http::client().isBusy()) {
             const auto start = Clock::now();
             preparing = mParts->renderer->prepareDrawing(mParts->width, mParts->height);
             preparation = Clock::now() - start;

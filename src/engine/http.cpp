@@ -174,6 +174,17 @@ public:
         mJobs.remove_if([](const Job& job) { return !job.reportProgress(); });
     }
 
+    void waitUntil(std::chrono::steady_clock::time_point until) override {
+        using Clock = std::chrono::steady_clock;
+        int running = mJobs.empty() ? 0 : 1;
+        while (running > 0 && Clock::now() < until) {
+            curl_multi_perform(mMulti.get(), &running);
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
+            if (running > 0 && left > 0) curl_multi_poll(mMulti.get(), nullptr, 0, static_cast<int>(left), nullptr);
+        }
+        std::this_thread::sleep_until(until);
+    }
+
     bool isBusy() const override { return !mJobs.empty(); }
 
 private:

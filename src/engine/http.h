@@ -1,11 +1,14 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
-/// Polled web requests, http and https only, with the peer verified. They make progress once a step.
+/// Polled web requests, http and https only, with the peer verified. They make progress once a step, and between
+/// steps while the window's loop waits on them.
 namespace blorvy::http {
 
 struct Request {
@@ -45,6 +48,9 @@ public:
     virtual ~Client() = default;
     virtual TransferPtr send(const Request& request) = 0;
     virtual void poll() {}
+    /// Until `until`, sends and receives as the connections allow, so that an answer that comes meanwhile is whole
+    /// at the next `poll`, which alone reports it. Returns at `until`.
+    virtual void waitUntil(std::chrono::steady_clock::time_point until) { std::this_thread::sleep_until(until); }
     virtual bool isBusy() const { return false; }
     /// The device's own view of the network: whether the address's host can be reached at all. A loopback host always
     /// can; any other needs a network interface besides loopback that is up. No request is made.

@@ -605,5 +605,30 @@ TEST_F(Platform, RequestsCarryBytesAndReportFailures) {
     listener.join();
 }
 
+// The game sends a request within a step; a loop that only slept between steps had its answer reported three or four
+// steps later, each a sixtieth of a second.
+TEST_F(Platform, ARequestsAnswerIsReportedAtTheFirstStepAfterTheWaitInWhichItCame) {
+    httplib::Server server;
+    server.Post("/echo", [](const auto& request, auto& reply) { reply.set_content(request.body, "text/plain"); });
+    const std::string root = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
+    std::thread listener([&] { server.listen_after_bind(); });
+
+    for (const std::string body : {"first", "on the same connection"}) {
+        const auto echo = http::send({root + "/echo", true, body});
+        int steps = 0;
+        // Long enough for a busy computer to answer in one wait.
+        for (; !echo->done && steps < 10; ++steps) {
+            http::client().waitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(250));
+            engine::pumpOutside();
+        }
+        EXPECT_EQ(steps, 1) << body;
+        EXPECT_EQ(echo->body, body);
+    }
+
+    http::setClient(nullptr);
+    server.stop();
+    listener.join();
+}
+
 } // namespace
 } // namespace blorvy
