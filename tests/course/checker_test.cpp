@@ -118,7 +118,7 @@ TEST_F(CourseSources, RefusePicturesThatDoNotDrawTheirAction) {
     } faults[] = {{"lessons/05-dip.txt", "Sid and Dad sit. | pond: Sid sit happy wearing cap, Dad sit happy",
                    "Sid and Dad sit. | pond: Sid happy wearing cap, Dad happy",
                    "05-dip.txt:10:", "the line says \"sit\", and the picture draws none of: sit riding"},
-                  {"lessons/05-dip.txt", "Sad Sid. | Sid cry, cap in puddle", "Sid sobbed. | Sid sad, cap in puddle",
+                  {"lessons/05-dip.txt", "Sad Sid. | Sid cry, cap swim", "Sid sobbed. | Sid sad, cap swim",
                    "05-dip.txt:13:", "the line says \"sobbed\", and the picture draws none of: cry"},
                   {"lessons/05-dip.txt", "Sid and Dad sit. | pond: Sid sit happy wearing cap, Dad sit happy",
                    "Sid and Dad sit. | pond: Sid sit happy wearing cap, Dad sit happy\nunshown: hug because ...",
