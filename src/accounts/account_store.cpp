@@ -160,39 +160,6 @@ AccountStore::AccountStore(const std::filesystem::path& dataFolder)
     giveBack(takeReader());
     copying = std::thread([this] { copyAll(); });
     writing = std::thread([this] { writeAll(); });
-    checking = std::thread([this] { checkWholly(); });
-}
-
-void AccountStore::checkWholly() {
-    try {
-        Database whole(file, nullptr);
-        {
-            const std::lock_guard lock(checkMutex);
-            if (checkerStopping) return;
-            checker = &whole;
-        }
-        std::optional<std::string> found = whole.damage();
-        const std::lock_guard lock(checkMutex);
-        checker = nullptr;
-        if (found && !checkerStopping) damage = std::move(found);
-    } catch (const DamagedDatabase& found) {
-        const std::lock_guard lock(checkMutex);
-        checker = nullptr;
-        if (!checkerStopping) damage = found.what();
-    } catch (const std::exception&) {
-        // Stopped, or the file could not be read: what cannot be read shows at the read that needs it.
-        const std::lock_guard lock(checkMutex);
-        checker = nullptr;
-    }
-}
-
-std::optional<std::string> AccountStore::damageFound() {
-    const std::lock_guard lock(checkMutex);
-    return damage;
-}
-
-void AccountStore::throwIfDamaged() {
-    if (const auto found = damageFound()) throw DamagedDatabase(*found);
 }
 
 std::unique_ptr<Database> AccountStore::takeReader() {
@@ -215,12 +182,6 @@ void AccountStore::giveBack(std::unique_ptr<Database> reader) {
 }
 
 AccountStore::~AccountStore() {
-    {
-        const std::lock_guard lock(checkMutex);
-        checkerStopping = true;
-        if (checker) checker->interrupt();
-    }
-    checking.join();
     {
         const std::lock_guard lock(changesMutex);
         stopping = true;
@@ -284,7 +245,6 @@ void AccountStore::writeAll() {
         // Each change in a savepoint of its own, so that one that fails leaves the others to be committed.
         std::vector<std::exception_ptr> failures(batch.size());
         try {
-            throwIfDamaged();
             Database::Transaction transaction(writer);
             for (std::size_t i = 0; i < batch.size(); ++i) {
                 writer.run("SAVEPOINT change");

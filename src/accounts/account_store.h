@@ -93,8 +93,7 @@ public:
     using Committed = std::function<void(std::exception_ptr failure)>;
 
     /// Creates the folder and the file when they are missing; refuses a damaged file (Database). What the check at
-    /// the start did not look at is looked at on a thread of its own meanwhile: once damage is found there, every read
-    /// and change throws DamagedDatabase.
+    /// the start did not look at throws DamagedDatabase at the read or change that finds it damaged.
     explicit AccountStore(const std::filesystem::path& dataFolder);
     AccountStore(const AccountStore&) = delete;
     AccountStore& operator=(const AccountStore&) = delete;
@@ -192,7 +191,6 @@ private:
     /// On a connection that no other thread uses meanwhile: reads of many workers go on side by side.
     template <typename Read>
     auto read(Read read) {
-        throwIfDamaged();
         std::unique_ptr<Database> reader = takeReader();
         struct Giver {
             AccountStore& store;
@@ -203,10 +201,6 @@ private:
     }
     std::unique_ptr<Database> takeReader();
     void giveBack(std::unique_ptr<Database> reader);
-    /// The checker's thread.
-    void checkWholly();
-    std::optional<std::string> damageFound();
-    void throwIfDamaged();
 
     std::filesystem::path file;
     Database writer; ///< The writing thread's alone.
@@ -225,12 +219,6 @@ private:
     bool isCopyWanted = false, isCopying = false, copierStopping = false;
     int copiedUpTo = 0; ///< The log's length when the copier was last asked; the writer's alone.
     std::thread copying;
-
-    std::mutex checkMutex;
-    Database* checker = nullptr; ///< while it looks
-    bool checkerStopping = false;
-    std::optional<std::string> damage;
-    std::thread checking;
 };
 
 } // namespace blorvy::accounts

@@ -286,20 +286,6 @@ void Database::requireSound(const fs::path& file, bool wholly) {
         throw std::runtime_error(fmt::format("{} holds another program's tables, not accounts", file.string()));
 }
 
-std::optional<std::string> Database::damage() {
-    std::vector<std::string> problems;
-    for (auto row = query("PRAGMA quick_check"); row.next();)
-        if (const std::string line = row.text(0); line != "ok" && problems.size() < kMostProblemsTold)
-            problems.push_back(oneLine(line));
-    if (problems.empty()) return std::nullopt;
-    return fmt::format("{} is damaged ({}); {}", sqlite3_db_filename(connection.get(), "main"),
-                       fmt::join(problems, "; "), kRestore);
-}
-
-void Database::interrupt() {
-    sqlite3_interrupt(connection.get());
-}
-
 void Database::requireSoundTable(std::string_view table) {
     const std::string check = fmt::format("PRAGMA integrity_check({})", table);
     for (auto row = query(check.c_str()); row.next();)

@@ -61,7 +61,8 @@ public:
     /// Makes the file with `schema` when it is missing. Refuses a file that is empty, is no database, holds another
     /// program's tables or fails a check of its structure; such a file is left as it is. The check looks at the whole
     /// file only after an unclean end (the log still holds work); else at the pages that every start reads, and at the
-    /// file's length, so that a start takes no longer with a large file: `damage` looks at the rest.
+    /// file's length, so that a start takes no longer with a large file: the rest is looked at by the reads that need
+    /// it.
     explicit Database(const std::filesystem::path& file, const char* schema = "");
     /// A second connection to a file that the first has opened and checked.
     Database(const std::filesystem::path& file, std::nullptr_t);
@@ -72,10 +73,6 @@ public:
     /// Throws DamagedDatabase unless the table and its indexes are whole and agree: a look at their pages alone, as
     /// cheap as the table is small. `table` is one of the schema's own names.
     void requireSoundTable(std::string_view table);
-    /// Looks at the structure of the whole file: what is wrong, if anything. Takes as long as the file is large.
-    std::optional<std::string> damage();
-    /// Ends the statement that runs on another thread, which then throws.
-    void interrupt();
 
     /// Each text is prepared once, and its statement kept for the next time.
     template <typename... Values>

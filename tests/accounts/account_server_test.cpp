@@ -694,8 +694,8 @@ TEST(AccountDatabase, RefusesAForeignOrGarbledFileAndLeavesIt) {
     std::string early = intact;
     for (std::size_t at = 2 * 4096; at < 2 * 4096 + 64; ++at) early[at] = static_cast<char>(at * 13);
     // Empty files and files cut short are tried with the others that the game keeps (DamagedAccounts). A page that a
-    // start does not read is found by the check of the whole file that follows it; after an unclean end, when the log
-    // still holds work, the whole file is checked before it opens.
+    // start does not read is found by the first read that needs it; after an unclean end, when the log still holds
+    // work, the whole file is checked before it opens.
     struct Case {
         const char* name;
         std::string bytes;
@@ -719,7 +719,10 @@ TEST(AccountDatabase, RefusesAForeignOrGarbledFileAndLeavesIt) {
             bool refused = false;
             while (!refused && std::chrono::steady_clock::now() < until) {
                 try {
-                    store.accounts();
+                    // What a family does next: its profiles are read, and a child is added.
+                    for (const Account& account : store.accounts())
+                        for (const Learner& learner : store.learners(account.id)) store.blob(learner.id);
+                    store.addLearner(kEmail, {.name = "Kim"});
                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
                 } catch (const DamagedDatabase& damage) {
                     refused = true;
@@ -733,6 +736,50 @@ TEST(AccountDatabase, RefusesAForeignOrGarbledFileAndLeavesIt) {
         }
         EXPECT_TRUE(bytesOf(file) == bytes) << name << " was changed";
     }
+}
+
+/// What this process has read of files so far, the disk's cache included.
+std::int64_t bytesRead() {
+    std::ifstream io("/proc/self/io");
+    for (std::string key; io >> key;) {
+        std::int64_t value = 0;
+        io >> value;
+        if (key == "rchar:") return value;
+    }
+    return 0;
+}
+
+TEST(AccountDatabase, AStartAfterACleanEndReadsLittleOfALargeFile) {
+    const test::TemporaryFolder folder;
+    const auto file = folder.path() / "accounts.db";
+    {
+        AccountStore store(folder.path());
+        store.addAccount(kEmail, "secret");
+        store.storeBlob(store.addLearner(kEmail, {.name = "Sam"}), {kOld});
+    }
+    {
+        // 32 MB of recordings, as a classroom's grow.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(other,
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 512) "
+                               "INSERT INTO recordings SELECT 1, 'take ' || i, randomblob(65536) FROM n",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(other);
+    }
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(file));
+    ASSERT_GT(size, 32 << 20);
+    ASSERT_FALSE(std::filesystem::exists(file.string() + "-wal"));
+    const std::int64_t before = bytesRead();
+    AccountStore store(folder.path());
+    // Served for a while: nothing beside the requests reads the rest of the file.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (bytesRead() - before < size / 4 && std::chrono::steady_clock::now() < until) {
+        EXPECT_EQ(store.accounts().size(), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_LT(bytesRead() - before, size / 4);
 }
 
 TEST_F(AccountServerTest, StopsAtDamageFoundWhileServing) {
