@@ -5,9 +5,11 @@
 #include "curriculum/curriculum.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "engine/web_view.h"
 #include "flow/flags.h"
 #include "letters/overlay/overlay.h"
 #include "profile/pux_main.h"
+#include "teaching/teaching.h"
 
 #include <gmock/gmock.h>
 
@@ -80,6 +82,42 @@ TEST(Letters, LettersPaintedOverTwoVisitsStillGoToTheRewardRoomTogether) {
 
     EXPECT_EQ(LoaderSceneFlags::mTargetScene, "Rewardroom");
     EXPECT_THAT(Curriculum::The->GetPainted(), ElementsAre("A", "B", "C"));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+// After the last letter the lesson's story plays on the easel's sheet, where the letters were painted, rather than
+// in a band across the easel and the room.
+TEST(Letters, TheStoryAfterTheLastLetterShowsOnTheEasel) {
+    Options options{.lesson = 1, .scene = "draw_letter", .prepare = [] {
+                        Curriculum::Start();
+                        for (int answer = 0; answer < 3; ++answer) Curriculum::The->Increase("A");
+                        Curriculum::The->SetRewarded();
+                        Curriculum::The->Store();
+                    }};
+    if (const char* folder = std::getenv("BLORVY_SHOTS")) options.shots = folder;
+    autoplay::Run run(options);
+    ASSERT_TRUE(run.enterScene());
+    const auto pageShows = [&] { return Teaching::working && run.child().picture(WebView::kPictureName); };
+    ASSERT_TRUE(run.playUntil(pageShows, 120));
+    run.watch(0.5f);
+    // The page hides the canvas, and so the corners on it.
+    Node* canvas = nullptr;
+    for (Node* root : scene::roots())
+        if (!canvas) canvas = root->find("DrawingPlane");
+    ASSERT_TRUE(canvas);
+    EXPECT_FALSE(canvas->isActive());
+    const Node *corner = canvas->find("poolplanelefttop"), *otherCorner = canvas->find("poolplanerightbottom");
+    ASSERT_TRUE(corner && otherCorner);
+    const Rect page = *run.child().picture(WebView::kPictureName);
+    const Vec2 from = run.child().placeOf(corner->position()), to = run.child().placeOf(otherCorner->position());
+    EXPECT_NEAR(page.x, from.x, 2);
+    EXPECT_NEAR(page.y, from.y, 2);
+    EXPECT_NEAR(page.x + page.width, to.x, 2);
+    EXPECT_NEAR(page.y + page.height, to.y, 2);
+    EXPECT_NEAR(page.width / page.height, 4.f / 3, 0.02f);
+    run.child().snapshot("story");
+    ASSERT_TRUE(run.playUntil(scene::isLoading, 120));
+    EXPECT_EQ(LoaderSceneFlags::mTargetScene, "Rewardroom");
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 

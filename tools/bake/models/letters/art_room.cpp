@@ -4,7 +4,7 @@ namespace blorvy::models {
 namespace {
 
 const Vec3 kCanvasCentre{0, 4.15f, 0};
-constexpr float kCanvasSide = 4.6f;
+constexpr float kCanvasSide = 4.6f, kSheetDepth = 0.62f;
 
 Shape paintPot(Color paint) {
     return cylinder(0.3f, 0.48f, kPaper, 12, 0.04f) + cylinder(0.31f, 0.22f, paint, 12).at(0, 0.1f, 0) +
@@ -13,7 +13,7 @@ Shape paintPot(Color paint) {
 
 Shape easel() {
     const float half = kCanvasSide / 2;
-    const Shape sheet = quad(kCanvasSide, kCanvasSide, 0xFFFDF6).unlit().at(0, 0, 0.62f);
+    const Shape sheet = quad(kCanvasSide, kCanvasSide, 0xFFFDF6).unlit().at(0, 0, kSheetDepth);
     const Shape board = box({kCanvasSide + 0.4f, kCanvasSide + 0.4f, 0.24f}, kWood, 0.1f).at(0, 0, 0.76f);
     const Shape clips = box({0.6f, 0.3f, 0.2f}, kCoral, 0.08f).at(1.4f, half + 0.05f, 0.6f).pair();
     const Shape ledge = box({kCanvasSide + 0.7f, 0.2f, 0.7f}, kWood, 0.08f).at(0, -half - 0.25f, 0.55f);
@@ -38,7 +38,11 @@ void artRoom(Model& m) {
     m.child("PuxPos", {-0.95f, 0, -1.1f}, {0, 168, 0}).size(0.82f);
     // The drawing's own origin lies a little off the middle of its canvas.
     m.child("drawLetterRoot", kCanvasCentre + Vec3(0.15f, 0.2f, 0));
-    m.child("DrawingPlane", kCanvasCentre);
+    // A story is shown on the easel's sheet, 4:3 and a little inside its edges.
+    constexpr float kStoryWidth = kCanvasSide - 0.2f, kStoryHeight = kStoryWidth * 3 / 4;
+    Node& canvas = m.child("DrawingPlane", kCanvasCentre);
+    canvas.child("poolplanelefttop", {-kStoryWidth / 2, kStoryHeight / 2, kSheetDepth});
+    canvas.child("poolplanerightbottom", {kStoryWidth / 2, -kStoryHeight / 2, kSheetDepth});
     m.child("NearTarget", {0, 3.55f, -9.9f});
     m.child("FarTarget", {0, 3.9f, -12});
 }
