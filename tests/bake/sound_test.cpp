@@ -204,6 +204,41 @@ TEST_F(BakeTest, RefusesALetterSoundTooQuietToBeHeard) {
     EXPECT_THAT(run.errors()[0], HasSubstr("coach's consonant sounds"));
 }
 
+TEST_F(BakeTest, RefusesAWordWhoseOpeningStopIsNotHeard) {
+    Bake run(settings({"script"}));
+    struct Case {
+        const char* path;
+        const char* text;
+        std::vector<std::string> phones;
+        bool isWord, isHeard;
+    };
+    const Case cases[] = {
+        {"sounds/pan", "/p ae1 n/", {"p", "ae", "n"}, false, true},
+        {"sounds/tan", "/t ae1 n/", {"t", "ae", "n"}, false, true},
+        {"words/pan", "pan{p ae1 n}", {"p", "ae", "n"}, true, true},
+        // The closure heard as a delay before the burst, in a sound and in a word.
+        {"sounds/late", "<0.08> /p ae1 n/", {"p", "ae", "n"}, false, false},
+        {"words/late", "<0.08> pan{p ae1 n}", {"p", "ae", "n"}, true, false},
+        // A faint breath where the burst should be.
+        {"sounds/faint", "/hh ae1 n/", {"p", "ae", "n"}, false, false},
+    };
+    std::vector<LetterSoundClip> clips;
+    for (const Case& clip : cases)
+        clips.push_back({clip.path,
+                         clip.phones,
+                         "coach's",
+                         addSpeech(run, {clip.path}, {clip.text}),
+                         {"sounds.tsv", 1},
+                         clip.isWord});
+    checkLetterSounds(run, clips);
+    run.run();
+    std::vector<std::string> refused;
+    for (const Case& clip : cases)
+        if (!clip.isHeard) refused.push_back(std::string("the \"p\" that opens \"") + clip.path + "\" cannot be heard");
+    ASSERT_THAT(run.errors(), testing::SizeIs(refused.size()));
+    for (size_t i = 0; i < refused.size(); ++i) EXPECT_THAT(run.errors(), testing::Contains(HasSubstr(refused[i])));
+}
+
 TEST(Speech, KindsOfLetterSound) {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"ae"}, "vowel"}, {{"p"}, "consonant"}, {{"s", "t", "r"}, "blend"}, {{"ae", "ng", "k"}, "syllable"}};
@@ -252,6 +287,45 @@ TEST(Speech, WordsSetTheirHissesApartAndEndInAStopThatIsHeard) {
         for (const char* word : {"cat{k ae1 t}", "hut{hh ah1 t}", "bed{b eh1 d}", "mad{m ae1 d}", "kid{k ih1 d}"})
             EXPECT_GT(lastBurst(speak({word, speaker}).audio), 0.03) << word;
     }
+}
+
+TEST(Speech, WordsThatOpenWithAStopOpenAtItsBurst) {
+    for (Speaker speaker : {Speaker::Coach, Speaker::Bot})
+        for (const char* word : {"pan{p ae1 n}", "pig{p ih1 g}", "pain{p ey1 n}", "post/p ow1 s t/", "cup{k ah1 p}",
+                                 "kid{k ih1 d}", "top{t aa1 p}", "quietly{k w ay1 ah0 t l iy0}"}) {
+            const Audio audio = speak({word, speaker}).audio;
+            EXPECT_LT(openingTimeOf(audio), 0.04) << word << " by voice " << int(speaker);
+            EXPECT_LT(loudnessOf(audio) - openingLoudnessOf(audio), 18) << word << " by voice " << int(speaker);
+        }
+}
+
+/// How far, in dB, the last 40 ms of a word's voice rise over the middle of its voice: 10 ms blocks that are within
+/// 30 dB of the loudest and cross zero less often than a hiss does are its voice.
+double swellAtTheEnd(const Audio& audio) {
+    const size_t width = audio.rate / 100;
+    std::vector<double> voiced;
+    for (size_t start = 0; start + width <= audio.samples.size(); start += width) {
+        double energy = 0;
+        int crossings = 0;
+        for (size_t i = start; i < start + width; ++i) {
+            energy += audio.samples[i] * audio.samples[i];
+            crossings += i > start && (audio.samples[i] < 0) != (audio.samples[i - 1] < 0);
+        }
+        voiced.push_back(crossings * 100 / 2 < 1500 ? 10 * std::log10(energy / width + 1e-12) : -120);
+    }
+    const double loudest = *std::max_element(voiced.begin(), voiced.end());
+    std::erase_if(voiced, [&](double level) { return level < loudest - 30; });
+    if (voiced.size() < 8) return 0;
+    std::vector<double> middle(voiced.begin() + 2, voiced.end() - 4);
+    std::nth_element(middle.begin(), middle.begin() + middle.size() / 2, middle.end());
+    return *std::max_element(voiced.end() - 4, voiced.end()) - middle[middle.size() / 2];
+}
+
+TEST(Speech, AVowelKeepsItsLevelIntoTheHissAfterIt) {
+    for (Speaker speaker : {Speaker::Coach, Speaker::Bot})
+        for (const char* word :
+             {"kiss{k ih1 s}", "dish{d ih1 sh}", "bus{b ah1 s}", "path{p ae1 th}", "puff{p ah1 f}", "much{m ah1 ch}"})
+            EXPECT_LT(swellAtTheEnd(speak({word, speaker}).audio), 6) << word << " by voice " << int(speaker);
 }
 
 TEST(Speech, DoesNotDependOnWhatWasSaidBefore) {

@@ -1,10 +1,12 @@
 // The short vowels of the words that a child learns to read, as a recogniser hears them: each word against the same
 // frame with each other short vowel.
 #include "bake/speech/speech.h"
+#include "bake/speech/vowels.h"
 
 #include <gmock/gmock.h>
 #include <pocketsphinx.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,28 +26,56 @@ struct Frame {
     const char* last;
 };
 
-/// Sixteen words of each vowel, fixed so that a figure can be compared with the last.
+/// Thirty-six words of each vowel, fixed so that a figure can be compared with the last; so many that one word more
+/// or less heard right moves it by little. The first 80, sixteen of each vowel, were the whole sample once, and their
+/// figure is printed on its own.
+constexpr size_t kFirstSample = 80;
 constexpr Frame kWords[] = {
-    {"cat", "k", "ae", "t"}, {"hat", "hh", "ae", "t"}, {"bag", "b", "ae", "g"},  {"map", "m", "ae", "p"},
-    {"van", "v", "ae", "n"}, {"jam", "jh", "ae", "m"}, {"sad", "s", "ae", "d"},  {"pan", "p", "ae", "n"},
-    {"fan", "f", "ae", "n"}, {"bat", "b", "ae", "t"},  {"cap", "k", "ae", "p"},  {"rat", "r", "ae", "t"},
-    {"tag", "t", "ae", "g"}, {"lap", "l", "ae", "p"},  {"nap", "n", "ae", "p"},  {"dad", "d", "ae", "d"},
-    {"bed", "b", "eh", "d"}, {"pen", "p", "eh", "n"},  {"hen", "hh", "eh", "n"}, {"net", "n", "eh", "t"},
-    {"leg", "l", "eh", "g"}, {"wet", "w", "eh", "t"},  {"web", "w", "eh", "b"},  {"jet", "jh", "eh", "t"},
-    {"beg", "b", "eh", "g"}, {"men", "m", "eh", "n"},  {"ten", "t", "eh", "n"},  {"red", "r", "eh", "d"},
-    {"peg", "p", "eh", "g"}, {"set", "s", "eh", "t"},  {"vet", "v", "eh", "t"},  {"den", "d", "eh", "n"},
-    {"pig", "p", "ih", "g"}, {"sit", "s", "ih", "t"},  {"bin", "b", "ih", "n"},  {"lid", "l", "ih", "d"},
-    {"zip", "z", "ih", "p"}, {"pin", "p", "ih", "n"},  {"kid", "k", "ih", "d"},  {"wig", "w", "ih", "g"},
-    {"fin", "f", "ih", "n"}, {"hit", "hh", "ih", "t"}, {"dig", "d", "ih", "g"},  {"rib", "r", "ih", "b"},
-    {"tin", "t", "ih", "n"}, {"big", "b", "ih", "g"},  {"lip", "l", "ih", "p"},  {"mill", "m", "ih", "l"},
-    {"dog", "d", "aa", "g"}, {"hot", "hh", "aa", "t"}, {"pot", "p", "aa", "t"},  {"mop", "m", "aa", "p"},
-    {"log", "l", "aa", "g"}, {"cot", "k", "aa", "t"},  {"hop", "hh", "aa", "p"}, {"top", "t", "aa", "p"},
-    {"cod", "k", "aa", "d"}, {"fog", "f", "aa", "g"},  {"job", "jh", "aa", "b"}, {"lot", "l", "aa", "t"},
-    {"nod", "n", "aa", "d"}, {"rob", "r", "aa", "b"},  {"pop", "p", "aa", "p"},  {"got", "g", "aa", "t"},
-    {"sun", "s", "ah", "n"}, {"cup", "k", "ah", "p"},  {"bus", "b", "ah", "s"},  {"hut", "hh", "ah", "t"},
-    {"mug", "m", "ah", "g"}, {"rug", "r", "ah", "g"},  {"bug", "b", "ah", "g"},  {"tub", "t", "ah", "b"},
-    {"bun", "b", "ah", "n"}, {"cut", "k", "ah", "t"},  {"hug", "hh", "ah", "g"}, {"nut", "n", "ah", "t"},
-    {"pup", "p", "ah", "p"}, {"rub", "r", "ah", "b"},  {"sum", "s", "ah", "m"},  {"tug", "t", "ah", "g"},
+    {"cat", "k", "ae", "t"},  {"hat", "hh", "ae", "t"}, {"bag", "b", "ae", "g"},  {"map", "m", "ae", "p"},
+    {"van", "v", "ae", "n"},  {"jam", "jh", "ae", "m"}, {"sad", "s", "ae", "d"},  {"pan", "p", "ae", "n"},
+    {"fan", "f", "ae", "n"},  {"bat", "b", "ae", "t"},  {"cap", "k", "ae", "p"},  {"rat", "r", "ae", "t"},
+    {"tag", "t", "ae", "g"},  {"lap", "l", "ae", "p"},  {"nap", "n", "ae", "p"},  {"dad", "d", "ae", "d"},
+    {"bed", "b", "eh", "d"},  {"pen", "p", "eh", "n"},  {"hen", "hh", "eh", "n"}, {"net", "n", "eh", "t"},
+    {"leg", "l", "eh", "g"},  {"wet", "w", "eh", "t"},  {"web", "w", "eh", "b"},  {"jet", "jh", "eh", "t"},
+    {"beg", "b", "eh", "g"},  {"men", "m", "eh", "n"},  {"ten", "t", "eh", "n"},  {"red", "r", "eh", "d"},
+    {"peg", "p", "eh", "g"},  {"set", "s", "eh", "t"},  {"vet", "v", "eh", "t"},  {"den", "d", "eh", "n"},
+    {"pig", "p", "ih", "g"},  {"sit", "s", "ih", "t"},  {"bin", "b", "ih", "n"},  {"lid", "l", "ih", "d"},
+    {"zip", "z", "ih", "p"},  {"pin", "p", "ih", "n"},  {"kid", "k", "ih", "d"},  {"wig", "w", "ih", "g"},
+    {"fin", "f", "ih", "n"},  {"hit", "hh", "ih", "t"}, {"dig", "d", "ih", "g"},  {"rib", "r", "ih", "b"},
+    {"tin", "t", "ih", "n"},  {"big", "b", "ih", "g"},  {"lip", "l", "ih", "p"},  {"mill", "m", "ih", "l"},
+    {"dog", "d", "aa", "g"},  {"hot", "hh", "aa", "t"}, {"pot", "p", "aa", "t"},  {"mop", "m", "aa", "p"},
+    {"log", "l", "aa", "g"},  {"cot", "k", "aa", "t"},  {"hop", "hh", "aa", "p"}, {"top", "t", "aa", "p"},
+    {"cod", "k", "aa", "d"},  {"fog", "f", "aa", "g"},  {"job", "jh", "aa", "b"}, {"lot", "l", "aa", "t"},
+    {"nod", "n", "aa", "d"},  {"rob", "r", "aa", "b"},  {"pop", "p", "aa", "p"},  {"got", "g", "aa", "t"},
+    {"sun", "s", "ah", "n"},  {"cup", "k", "ah", "p"},  {"bus", "b", "ah", "s"},  {"hut", "hh", "ah", "t"},
+    {"mug", "m", "ah", "g"},  {"rug", "r", "ah", "g"},  {"bug", "b", "ah", "g"},  {"tub", "t", "ah", "b"},
+    {"bun", "b", "ah", "n"},  {"cut", "k", "ah", "t"},  {"hug", "hh", "ah", "g"}, {"nut", "n", "ah", "t"},
+    {"pup", "p", "ah", "p"},  {"rub", "r", "ah", "b"},  {"sum", "s", "ah", "m"},  {"tug", "t", "ah", "g"},
+    {"bad", "b", "ae", "d"},  {"cab", "k", "ae", "b"},  {"fat", "f", "ae", "t"},  {"gap", "g", "ae", "p"},
+    {"had", "hh", "ae", "d"}, {"jab", "jh", "ae", "b"}, {"lab", "l", "ae", "b"},  {"mad", "m", "ae", "d"},
+    {"mat", "m", "ae", "t"},  {"pad", "p", "ae", "d"},  {"pat", "p", "ae", "t"},  {"rag", "r", "ae", "g"},
+    {"sag", "s", "ae", "g"},  {"tab", "t", "ae", "b"},  {"tap", "t", "ae", "p"},  {"wag", "w", "ae", "g"},
+    {"ham", "hh", "ae", "m"}, {"ram", "r", "ae", "m"},  {"nag", "n", "ae", "g"},  {"zap", "z", "ae", "p"},
+    {"bet", "b", "eh", "t"},  {"fed", "f", "eh", "d"},  {"get", "g", "eh", "t"},  {"hem", "hh", "eh", "m"},
+    {"keg", "k", "eh", "g"},  {"led", "l", "eh", "d"},  {"met", "m", "eh", "t"},  {"pet", "p", "eh", "t"},
+    {"let", "l", "eh", "t"},  {"yet", "y", "eh", "t"},  {"gem", "jh", "eh", "m"}, {"wed", "w", "eh", "d"},
+    {"bell", "b", "eh", "l"}, {"fell", "f", "eh", "l"}, {"tell", "t", "eh", "l"}, {"sell", "s", "eh", "l"},
+    {"deck", "d", "eh", "k"}, {"neck", "n", "eh", "k"}, {"pep", "p", "eh", "p"},  {"debt", "d", "eh", "t"},
+    {"bib", "b", "ih", "b"},  {"bit", "b", "ih", "t"},  {"did", "d", "ih", "d"},  {"dip", "d", "ih", "p"},
+    {"fig", "f", "ih", "g"},  {"fit", "f", "ih", "t"},  {"hid", "hh", "ih", "d"}, {"him", "hh", "ih", "m"},
+    {"hip", "hh", "ih", "p"}, {"jig", "jh", "ih", "g"}, {"kin", "k", "ih", "n"},  {"kit", "k", "ih", "t"},
+    {"lit", "l", "ih", "t"},  {"mid", "m", "ih", "d"},  {"nip", "n", "ih", "p"},  {"pit", "p", "ih", "t"},
+    {"rim", "r", "ih", "m"},  {"sip", "s", "ih", "p"},  {"tip", "t", "ih", "p"},  {"win", "w", "ih", "n"},
+    {"bob", "b", "aa", "b"},  {"cop", "k", "aa", "p"},  {"dot", "d", "aa", "t"},  {"god", "g", "aa", "d"},
+    {"hog", "hh", "aa", "g"}, {"jog", "jh", "aa", "g"}, {"mob", "m", "aa", "b"},  {"not", "n", "aa", "t"},
+    {"pod", "p", "aa", "d"},  {"rod", "r", "aa", "d"},  {"rot", "r", "aa", "t"},  {"sob", "s", "aa", "b"},
+    {"tot", "t", "aa", "t"},  {"bog", "b", "aa", "g"},  {"cob", "k", "aa", "b"},  {"dock", "d", "aa", "k"},
+    {"lock", "l", "aa", "k"}, {"rock", "r", "aa", "k"}, {"sock", "s", "aa", "k"}, {"mom", "m", "aa", "m"},
+    {"bud", "b", "ah", "d"},  {"but", "b", "ah", "t"},  {"cub", "k", "ah", "b"},  {"dug", "d", "ah", "g"},
+    {"fun", "f", "ah", "n"},  {"gum", "g", "ah", "m"},  {"gun", "g", "ah", "n"},  {"hub", "hh", "ah", "b"},
+    {"hum", "hh", "ah", "m"}, {"jug", "jh", "ah", "g"}, {"lug", "l", "ah", "g"},  {"mud", "m", "ah", "d"},
+    {"nun", "n", "ah", "n"},  {"pun", "p", "ah", "n"},  {"run", "r", "ah", "n"},  {"rut", "r", "ah", "t"},
+    {"sub", "s", "ah", "b"},  {"gut", "g", "ah", "t"},  {"jut", "jh", "ah", "t"}, {"pub", "p", "ah", "b"},
 };
 
 std::string upper(std::string text) {
@@ -112,16 +142,19 @@ TEST(Vowels, TheShortVowelsOfBothVoicesAreHeardApart) {
     Recogniser recogniser;
     ASSERT_TRUE(recogniser.ready()) << "install pocketsphinx-en-us";
     // The coach teaches the vowels; the second voice says the words of some games.
-    const std::pair<Speaker, double> voices[] = {{Speaker::Coach, 0.75}, {Speaker::Bot, 0.65}};
+    const std::pair<Speaker, double> voices[] = {{Speaker::Coach, 0.85}, {Speaker::Bot, 0.66}};
     for (const auto& [speaker, least] : voices) {
         std::map<std::string, std::map<std::string, int>> confusions;
-        int right = 0;
+        std::string wrong;
+        int right = 0, rightInFirst = 0;
         for (const Frame& frame : kWords) {
             const std::string text =
                 std::string(frame.word) + "{" + frame.first + ' ' + frame.vowel + "1 " + frame.last + "}";
             const std::string heard = recogniser.heard(frame, speak({text, speaker}).audio);
             right += heard == frame.vowel;
+            if (&frame < kWords + kFirstSample) rightInFirst += heard == frame.vowel;
             ++confusions[frame.vowel][heard];
+            if (heard != frame.vowel) wrong += std::string(" ") + frame.word + " as " + heard + ",";
         }
         const double score = double(right) / std::size(kWords);
         std::string table;
@@ -129,11 +162,38 @@ TEST(Vowels, TheShortVowelsOfBothVoicesAreHeardApart) {
             table += "\n  " + vowel + ":";
             for (const auto& [as, count] : heard) table += " " + as + " " + std::to_string(count);
         }
-        std::printf("Short vowels heard right in the %s's words: %d of %zu (%.0f %%)%s\n",
-                    speaker == Speaker::Coach ? "coach" : "second voice", right, std::size(kWords), 100 * score,
-                    table.c_str());
+        if (!wrong.empty()) {
+            wrong.pop_back();
+            table += "\n  heard wrong:" + wrong;
+        }
+        std::printf(
+            "Short vowels heard right in the %s's words: %d of %zu (%.0f %%); in the first %zu, %d (%.0f %%)%s\n",
+            speaker == Speaker::Coach ? "coach" : "second voice", right, std::size(kWords), 100 * score, kFirstSample,
+            rightInFirst, 100.0 * rightInFirst / kFirstSample, table.c_str());
         EXPECT_GE(score, least) << (speaker == Speaker::Coach ? "coach" : "second voice");
     }
+}
+
+/// A held vowel is heard alone, which the recogniser cannot judge: its formants, in the middle, must lie nearer to its
+/// own place in the voice's space than to any other vowel's.
+TEST(Vowels, TheHeldShortVowelsLieAtTheirOwnPlace) {
+    const std::pair<Speaker, VowelSpace> voices[] = {{Speaker::Coach, VowelSpace::Low},
+                                                     {Speaker::Bot, VowelSpace::High}};
+    for (const auto& [speaker, space] : voices)
+        for (const char* vowel : kShortVowels) {
+            Audio sound = speak({std::string("/") + vowel + "/", speaker}).audio.resampled(16000);
+            sound.trimSilence();
+            const Formants heard = measureFormants(sound, 0.3 * sound.seconds(), 0.7 * sound.seconds());
+            std::string nearest;
+            double least = 1e9;
+            for (const auto& [other, place] : shortVowelTargets(space)) {
+                const double distance =
+                    std::hypot(std::log(heard.first / place.first), std::log(heard.second / place.second));
+                if (distance < least) least = distance, nearest = other;
+            }
+            EXPECT_EQ(nearest, vowel) << (speaker == Speaker::Coach ? "coach" : "second voice") << ": F1 "
+                                      << heard.first << " Hz, F2 " << heard.second << " Hz";
+        }
 }
 
 } // namespace

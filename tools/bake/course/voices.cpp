@@ -33,9 +33,10 @@ public:
 
     void recordAll() {
         for (const Voice& voice : kVoices) {
-            recordLetters(voice);
-            for (const auto& [word, where] : mCourse.wordSources) recordWord(voice, word, where);
-            for (const auto& [word, where] : mCourse.rivals) recordWord(voice, word, where);
+            std::vector<LetterSoundClip> sounds = recordLetters(voice);
+            for (const auto& [word, where] : mCourse.wordSources) recordWord(voice, word, where, sounds);
+            for (const auto& [word, where] : mCourse.rivals) recordWord(voice, word, where, sounds);
+            checkLetterSounds(mBake, std::move(sounds));
         }
         for (const auto& [word, translation] : mCourse.translations) recordTranslation(word, translation);
         for (const Lesson& lesson : mCourse.lessons)
@@ -76,7 +77,7 @@ private:
         return join(tokens, " ");
     }
 
-    void recordLetters(const Voice& voice) {
+    std::vector<LetterSoundClip> recordLetters(const Voice& voice) {
         std::vector<LetterSoundClip> sounds;
         for (char letter = 'a'; letter <= 'z'; ++letter)
             record({kCoach + "letternames/" + voice.letter + letter},
@@ -96,20 +97,27 @@ private:
                 record(paths, {.text = text, .speaker = voice.speaker, .least = kShortestSound, .most = kLongestSound},
                        piece.where);
             const Phones phones = isWord ? mCourse.phonics.dictionary.phonesOf(piece.spelling) : piece.readings.front();
-            if (clip && !phones.empty())
-                sounds.push_back({named, phones, voice.speaker == Speaker::Coach ? "coach's" : "second voice's", *clip,
-                                  piece.where});
+            if (clip && !phones.empty()) sounds.push_back({named, phones, voiceName(voice), *clip, piece.where});
         }
-        checkLetterSounds(mBake, std::move(sounds));
+        return sounds;
     }
 
-    void recordWord(const Voice& voice, const std::string& word, const Where& where) {
+    static std::string voiceName(const Voice& voice) {
+        return voice.speaker == Speaker::Coach ? "coach's" : "second voice's";
+    }
+
+    /// A word that opens with a stop joins the sounds whose burst is checked.
+    void recordWord(const Voice& voice, const std::string& word, const Where& where,
+                    std::vector<LetterSoundClip>& checked) {
         Words paths, longPaths;
         for (const std::string& start : voice.words) {
             paths.push_back(kCoach + start + word);
             longPaths.push_back(paths.back() + "_long");
         }
-        record(paths, {.text = spokenAlone(word), .speaker = voice.speaker}, where);
+        const std::optional<Ticket> clip = record(paths, {.text = spokenAlone(word), .speaker = voice.speaker}, where);
+        const Phones phones = mCourse.phonics.dictionary.phonesOf(word);
+        if (clip && !phones.empty() && opensWithStop(phones))
+            checked.push_back({paths.front(), phones, voiceName(voice), *clip, where, true});
         if (mCourse.drilled.contains(word))
             record(longPaths, {.text = spokenAlone(word), .speaker = voice.speaker, .stretch = kDrawnOut}, where);
     }

@@ -53,13 +53,32 @@ double loudnessOf(const Audio& audio) {
     return lufs(*std::max_element(means.begin(), means.end()));
 }
 
-double openingLoudnessOf(const Audio& audio) {
-    if (audio.samples.empty()) return kSilence;
-    constexpr double kHop = 0.0025, kOpening = 0.04, kAudible = 30;
-    const std::vector<double> means = blocks(weighted(audio), audio.rate, 0.01, kHop);
+namespace {
+
+constexpr double kHop = 0.0025;
+
+/// The 10 ms blocks of a clip, and the first that is audible: no more than 30 LU under the loudest.
+std::pair<std::vector<double>, size_t> opening(const Audio& audio) {
+    constexpr double kAudible = 30;
+    std::vector<double> means = blocks(weighted(audio), audio.rate, 0.01, kHop);
     const double loudest = lufs(*std::max_element(means.begin(), means.end()));
     const auto opens = std::find_if(means.begin(), means.end(),
                                     [&](double mean) { return lufs(mean) > std::max(kSilence, loudest - kAudible); });
+    const size_t index = opens - means.begin();
+    return {std::move(means), index};
+}
+
+} // namespace
+
+double openingTimeOf(const Audio& audio) {
+    return audio.samples.empty() ? 0 : double(opening(audio).second) * kHop;
+}
+
+double openingLoudnessOf(const Audio& audio) {
+    if (audio.samples.empty()) return kSilence;
+    constexpr double kOpening = 0.04;
+    const auto [means, index] = opening(audio);
+    const auto opens = means.begin() + long(index);
     const auto end = opens + std::min<long>(means.end() - opens, long(kOpening / kHop));
     return opens == means.end() ? kSilence : lufs(*std::max_element(opens, end));
 }

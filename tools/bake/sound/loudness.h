@@ -13,4 +13,7 @@ double loudnessOf(const Audio& audio);
 /// above, in LUFS: how well the burst that opens a stop is heard.
 double openingLoudnessOf(const Audio& audio);
 
+/// When, in seconds from its start, a clip turns audible as above.
+double openingTimeOf(const Audio& audio);
+
 } // namespace blorvy::bake

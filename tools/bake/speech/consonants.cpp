@@ -1,4 +1,5 @@
 #include "bake/sound/biquad.h"
+#include "bake/sound/loudness.h"
 #include "bake/speech/frames.h"
 #include "bake/speech/hiss.h"
 #include "bake/speech/voices.h"
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 
 namespace blorvy::bake {
@@ -176,10 +178,103 @@ void releaseStop(Audio& audio, const Segment& stop, double silentUntil, const Bu
     }
 }
 
+/// A voiceless stop that opens a word after a pause opens at once, with a burst as loud as that against the word,
+/// and heard no more than 14 LU under the word's loudest part.
+constexpr float kOpeningBurstLevel = 0.14f;
+constexpr double kMostBurstUnder = 14;
+
+/// Opens a word that starts with a voiceless stop at its burst: the voices hum softly through its closure, which
+/// is heard as a delay and a faint "m", and let the burst of a "p" or a "k" fade to a breath far under the vowel.
+/// The pause and the closure are made silent, so that the clip is cut where the burst starts, and a weak burst and
+/// breath are raised; where the voice gave none, one is made.
+void openStop(Audio& audio, double silentFrom, const Segment& stop, double vowelStart, double wordEnd,
+              const Burst& burst, double loudest) {
+    const Frames frames(audio, stop.start, vowelStart);
+    size_t release = frames.loudness.size();
+    for (size_t i = 0; i < frames.loudness.size() && release == frames.loudness.size(); ++i)
+        if (frames.isNoise(i) && frames.loudness[i] > kAudibleHum * loudest) release = i;
+    // The burst and the breath are noise; where the voice sets in, before the vowel, it is not. The burst is heard in
+    // the first 40 ms.
+    double strongest = 0;
+    for (size_t i = release; i < std::min(frames.loudness.size(), release + size_t(0.04 / Frames::step)); ++i)
+        if (frames.isNoise(i)) strongest = std::max(strongest, frames.loudness[i]);
+    const double sounding = 0.012 + burst.breath;
+    const double at = release < frames.loudness.size() ? frames.start + release * Frames::step
+                                                       : std::max(stop.start, vowelStart - sounding);
+    const size_t closure = audio.indexAt(silentFrom), opening = audio.indexAt(at), vowel = audio.indexAt(vowelStart);
+    const size_t fade = audio.indexAt(0.003);
+    for (size_t i = closure; i < opening; ++i)
+        audio.samples[i] *= i + fade >= opening ? float(i + fade - opening) / fade : 0;
+    const float peak = float(loudest) * kOpeningBurstLevel;
+    float made = peak;
+    if (release < frames.loudness.size()) {
+        if (strongest >= peak) return;
+        // The voice's own burst and breath, up to the vowel, where the gain falls back over 10 ms.
+        const float gain = std::min(kMostLift, float(peak / strongest));
+        const size_t settle = audio.indexAt(0.01);
+        for (size_t i = opening; i < vowel; ++i) {
+            const float rise = std::min(1.f, float(i - opening) / fade),
+                        fall = std::min(1.f, float(vowel - i) / settle);
+            audio.samples[i] *= 1 + (gain - 1) * rise * fall;
+        }
+        // A burst is heard against the loudest part of the word, as the ear weighs it and at the rate that the word
+        // is kept at, which loses what a voice says above 8 kHz: one that is still too faint once raised gets a burst
+        // of its own, which makes up the rest.
+        const Audio word = audio.slice(at, wordEnd).resampled(std::min(audio.rate, kSpeechRate));
+        const double under = loudnessOf(word) - openingLoudnessOf(word);
+        if (under <= kMostBurstUnder) return;
+        made = gain * float(strongest) * float(std::sqrt(std::pow(10, (under - kMostBurstUnder) / 10) - 1));
+    }
+    const size_t count = std::min(audio.indexAt(at + sounding), audio.samples.size()) - opening;
+    const std::vector<float> noise = levelledNoise(burst.hiss, audio.rate, count);
+    for (size_t i = 0; i < count; ++i) {
+        const double time = double(i) / audio.rate;
+        const double shape = std::min(1.0, time / 0.002) * (0.25 + 0.75 * std::exp(-time / 0.005)) *
+                             std::min(1.0, (sounding - time) / 0.012);
+        audio.samples[opening + i] += float(shape) * made * noise[i];
+    }
+}
+
+/// How far the end of a vowel may swell over its middle.
+constexpr double kMostSwell = 1.6;
+
+/// The second voice swells far over its vowel, by 10-20 dB and mostly at its pitch, in the last few hundredths of a
+/// second before a consonant that it says without voice, which is heard as a thud between them: such a swell is
+/// brought down to the level of the vowel's middle. It may run 40 ms into the consonant.
+void evenVowelEnd(Audio& audio, const Segment& vowel, double until) {
+    const double length = vowel.end - vowel.start;
+    Frames middle(audio, vowel.start + 0.2 * length, vowel.end - 0.3 * length);
+    if (middle.loudness.empty()) return;
+    std::vector<double>& levels = middle.loudness;
+    std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
+    const double most = kMostSwell * levels[levels.size() / 2];
+    const Frames end(audio, std::max(vowel.start + 0.5 * length, vowel.end - 0.08), until);
+    std::vector<double> gains;
+    for (double level : end.loudness) gains.push_back(level > most ? most / level : 1);
+    if (std::all_of(gains.begin(), gains.end(), [](double gain) { return gain == 1; })) return;
+    // Between the middles of the frames the gain changes in a straight line.
+    const size_t first = audio.indexAt(end.start), last = audio.indexAt(end.start + gains.size() * Frames::step);
+    for (size_t i = first; i < last && i < audio.samples.size(); ++i) {
+        const double place = std::clamp(double(i - first) / audio.rate / Frames::step - 0.5, 0.0, gains.size() - 1.0);
+        const size_t low = size_t(place), high = std::min(low + 1, gains.size() - 1);
+        audio.samples[i] *= float(gains[low] + (gains[high] - gains[low]) * (place - double(low)));
+    }
+}
+
+bool isVoicelessConsonant(const std::string& phone) {
+    static const std::set<std::string> kVoiceless = {"p", "t", "k", "f", "th", "s", "sh", "ch", "hh"};
+    return kVoiceless.contains(phone);
+}
+
 } // namespace
 
 void clarifyConsonants(Utterance& said) {
     Audio& audio = said.audio;
+    for (size_t index = 0; index + 1 < said.segments.size(); ++index) {
+        const Segment &vowel = said.segments[index], &next = said.segments[index + 1];
+        if (isVowel(vowel.phone) && vowel.token >= 0 && isVoicelessConsonant(next.phone))
+            evenVowelEnd(audio, vowel, std::min(next.end, next.start + 0.05));
+    }
     const double loudest = Frames(audio, 0, audio.seconds()).loudest();
     if (loudest == 0) return;
     for (size_t index = 0; index < said.segments.size(); ++index) {
@@ -189,6 +284,14 @@ void clarifyConsonants(Utterance& said) {
             continue;
         }
         const bool beforePause = index + 1 == said.segments.size() || said.segments[index + 1].token < 0;
+        const bool afterPause = index == 0 || said.segments[index - 1].token < 0;
+        if (const Burst* burst = burstOf(segment.phone);
+            burst && isVoicelessStop(segment.phone) && afterPause && !beforePause && segment.token >= 0) {
+            size_t last = index;
+            while (last + 1 < said.segments.size() && said.segments[last + 1].token == segment.token) ++last;
+            openStop(audio, index > 0 ? said.segments[index - 1].start : 0, segment, said.segments[index + 1].start,
+                     said.segments[last].end, *burst, loudest);
+        }
         if (const Burst* burst = burstOf(segment.phone); burst && beforePause && segment.token >= 0)
             releaseStop(audio, segment,
                         index + 1 < said.segments.size() ? said.segments[index + 1].end : audio.seconds(), *burst,

@@ -19,6 +19,11 @@ bool isStopPhone(const std::string& phone) {
            phone == "ch" || phone == "jh";
 }
 
+/// A word's opening burst sounds this soon after the clip starts, and no more than this far under the clip: the
+/// voices' own "p" came 80-130 ms late and 19-27 LU under.
+constexpr double kLatestBurst = 0.04;
+constexpr double kMostUnderItself = 18;
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t half = values.size() / 2;
@@ -28,7 +33,7 @@ double median(std::vector<double> values) {
 struct Measured {
     const LetterSoundClip* clip;
     std::string group;
-    double loudness, burst;
+    double loudness, burst, opens;
 };
 
 void check(Bake& bake, const std::vector<LetterSoundClip>& clips) {
@@ -36,8 +41,8 @@ void check(Bake& bake, const std::vector<LetterSoundClip>& clips) {
     for (const LetterSoundClip& clip : clips)
         bake.attempt(clip.where, [&] {
             const Audio audio = decodeAudio(bake.bytes(clip.clip));
-            measured.push_back(
-                {&clip, clip.voice + ' ' + kindOfSound(clip.phones), loudnessOf(audio), openingLoudnessOf(audio)});
+            measured.push_back({&clip, clip.voice + ' ' + (clip.isWord ? "word" : kindOfSound(clip.phones)),
+                                loudnessOf(audio), openingLoudnessOf(audio), openingTimeOf(audio)});
         });
     std::map<std::string, std::vector<double>> loudness, bursts;
     for (const Measured& sound : measured) {
@@ -50,6 +55,13 @@ void check(Bake& bake, const std::vector<LetterSoundClip>& clips) {
     for (const Measured& sound : measured) {
         const auto [usual, usualBurst] = medians[sound.group];
         const LetterSoundClip& clip = *sound.clip;
+        if (clip.phones.size() > 1 && opensWithStop(clip.phones) &&
+            (sound.opens > kLatestBurst || sound.burst < sound.loudness - kMostUnderItself))
+            bake.error(clip.where,
+                       fmt::format("the \"{}\" that opens \"{}\" cannot be heard: its burst sounds {:.0f} ms "
+                                   "after the start, {:.1f} LU under the clip",
+                                   clip.phones[0], clip.path, 1000 * sound.opens, sound.loudness - sound.burst));
+        if (clip.isWord) continue;
         if (sound.loudness < usual - kMostUnder)
             bake.error(clip.where, fmt::format("the letter sound \"{}\" is too quiet to be heard among the others: "
                                                "{:.1f} LUFS, {:.1f} LU under the median of the {} sounds",
@@ -62,6 +74,10 @@ void check(Bake& bake, const std::vector<LetterSoundClip>& clips) {
 }
 
 } // namespace
+
+bool opensWithStop(const std::vector<std::string>& phones) {
+    return !phones.empty() && (phones[0] == "p" || phones[0] == "t" || phones[0] == "k");
+}
 
 std::string kindOfSound(const std::vector<std::string>& phones) {
     const bool hasVowel = std::any_of(phones.begin(), phones.end(), [](const std::string& p) { return isVowel(p); });

@@ -3,6 +3,7 @@
 #include "bake/speech/frames.h"
 #include "bake/speech/hiss.h"
 #include "bake/speech/voices.h"
+#include "bake/speech/vowels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,9 +34,16 @@ bool isVoiceless(const std::string& phone) {
     return isOneOf(phone, " p t k ch f th s sh hh ");
 }
 
-/// Says the phones as a word, and keeps only the segments of that word.
-Utterance sayCarrier(EnglishVoice voice, const std::vector<std::string>& phones, double stretch) {
-    Utterance said = voice({{.after = ".", .phones = phones}}, stretch);
+/// A voice and the place of its short vowels.
+struct SoundVoice {
+    EnglishVoice voice;
+    VowelSpace space;
+};
+
+/// Says the phones as a word, with its short vowels set apart, and keeps only the segments of that word.
+Utterance sayCarrier(SoundVoice voice, const std::vector<std::string>& phones, double stretch) {
+    Utterance said = sayWithClearVowels(voice.voice, voice.space, {{.after = ".", .phones = phones}}, stretch);
+    clarifyVowels(said, voice.space);
     clarifyConsonants(said);
     std::erase_if(said.segments, [](const Segment& segment) { return segment.token < 0; });
     if (said.segments.size() != phones.size()) throw Error("the voice did not say the phones as given");
@@ -43,7 +51,7 @@ Utterance sayCarrier(EnglishVoice voice, const std::vector<std::string>& phones,
 }
 
 /// Says the carrier so slowly that the part `from`..`to` of one phone lasts `seconds`, and cuts that out.
-Audio hold(EnglishVoice voice, const std::vector<std::string>& carrier, size_t index, double from, double to,
+Audio hold(SoundVoice voice, const std::vector<std::string>& carrier, size_t index, double from, double to,
            double seconds) {
     double stretch = 2;
     Utterance said;
@@ -56,7 +64,7 @@ Audio hold(EnglishVoice voice, const std::vector<std::string>& carrier, size_t i
     return said.audio.slice(phone.start + from * length, phone.start + to * length);
 }
 
-Audio heldSound(EnglishVoice voice, const std::string& phone, double stretch);
+Audio heldSound(SoundVoice voice, const std::string& phone, double stretch);
 
 /// The voices speak at 16 kHz, which cuts off what tells "s" from "sh" and "f" from "th"; their held hiss is made
 /// afresh at the letter sounds' rate: "s" high and sharp, "sh" low and full, "f" soft and in between, "th" soft, high
@@ -80,7 +88,7 @@ Audio madeHiss(const Hiss& hiss, double seconds) {
 }
 
 /// Held for long, the voices lose either the hum or the hiss of a "z" or a "v", so it is made of both.
-Audio buzzingSound(EnglishVoice voice, const std::string& voiceless, double stretch) {
+Audio buzzingSound(SoundVoice voice, const std::string& voiceless, double stretch) {
     Audio hum = heldSound(voice, "n", stretch).resampled(kLetterSoundRate), hiss = heldSound(voice, voiceless, stretch);
     hum.level(0.1f);
     hiss.level(isOneOf(voiceless, " s sh ") ? 0.055f : 0.025f);
@@ -91,7 +99,7 @@ Audio buzzingSound(EnglishVoice voice, const std::string& voiceless, double stre
     return hum;
 }
 
-Audio heldSound(EnglishVoice voice, const std::string& phone, double stretch) {
+Audio heldSound(SoundVoice voice, const std::string& phone, double stretch) {
     static const std::map<std::string, std::string> kVoiceless = {{"z", "s"}, {"v", "f"}, {"dh", "th"}, {"zh", "sh"}};
     if (kVoiceless.contains(phone)) return buzzingSound(voice, kVoiceless.at(phone), stretch);
     if (hisses().contains(phone)) return madeHiss(hisses().at(phone), kHeld * stretch);
@@ -106,7 +114,7 @@ Audio heldSound(EnglishVoice voice, const std::string& phone, double stretch) {
 }
 
 /// Stops and glides exist only as a move into a vowel; this keeps as little of that vowel as lets them be heard.
-Audio clippedSound(EnglishVoice voice, std::vector<std::string> phones) {
+Audio clippedSound(SoundVoice voice, std::vector<std::string> phones) {
     const std::string last = phones.back();
     phones.push_back("ah1");
     const Utterance said = sayCarrier(voice, phones, isStop(last) ? 1.3 : 1.9);
@@ -210,7 +218,9 @@ void liftToBeHeard(Audio& audio, float loudness) {
     if (heard < least) audio.amplify(float(std::pow(10, (least - heard) / 20)));
 }
 
-Audio letterSound(EnglishVoice voice, const std::vector<std::string>& phones, double stretch, float loudness) {
+Audio letterSound(EnglishVoice english, VowelSpace space, const std::vector<std::string>& phones, double stretch,
+                  float loudness) {
+    const SoundVoice voice{english, space};
     const std::string& last = phones.back();
     const bool hasVowel = std::any_of(phones.begin(), phones.end(), isVowel);
     Audio audio;

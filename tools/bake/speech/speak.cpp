@@ -10,7 +10,6 @@ namespace blorvy::bake {
 
 namespace {
 
-constexpr int kSpeechRate = 16000;
 constexpr float kLoudness = 0.14f;
 /// Silence after every clip, so that fragments played back to back are a word's gap apart.
 constexpr double kTail = 0.05;
@@ -72,7 +71,7 @@ private:
 
     Utterance synthesise(const std::vector<Token>& run) const {
         if (run[0].type == Token::Type::Sound)
-            return {letterSound(mVoice.english, run[0].phones, mSoundStretch, kLoudness)};
+            return {letterSound(mVoice.english, mVoice.vowels, run[0].phones, mSoundStretch, kLoudness)};
         if (isEnglish(run[0]))
             return mIsLone ? sayWithClearVowels(mVoice.english, mVoice.vowels, run, mStretch)
                            : mVoice.english(run, mStretch);
@@ -92,9 +91,9 @@ private:
         Utterance said = synthesise(run);
         double cut = 0;
         if (run[0].type == Token::Type::Word) {
-            clarifyConsonants(said);
             // A word that a child reads alone must have its own vowel.
             if (mIsLone && isEnglish(run[0])) clarifyVowels(said, mVoice.vowels);
+            clarifyConsonants(said);
             // The synthesisers' own pauses are not quite silent.
             if (said.segments.size() > 2) {
                 cut = std::max(0.0, said.segments.front().end - 0.04);
@@ -145,8 +144,8 @@ std::string speechRecipe(const Speech& speech) {
     const bool hasSound = speech.text.find('/') != std::string::npos;
     const bool isLone = readMarkup(speech.text).size() == 1;
     const bool isEnglish = speech.language == Language::English || speech.text.find_first_of("{[") != std::string::npos;
-    return fmt::format("speech {}.{} {} {} {} {} {} {}", isEnglish ? (isLone ? 9 : 4) : (isLone ? 3 : 1),
-                       hasSound ? 17 : 0, int(speech.speaker), int(speech.language), speech.stretch, speech.least,
+    return fmt::format("speech {}.{} {} {} {} {} {} {}", isEnglish ? (isLone ? 13 : 8) : (isLone ? 3 : 1),
+                       hasSound ? 21 : 0, int(speech.speaker), int(speech.language), speech.stretch, speech.least,
                        speech.most, speech.text);
 }
 

@@ -18,6 +18,9 @@ struct Utterance {
     std::vector<Segment> segments;
 };
 
+/// The short vowels of a voice, placed where a listener tells them apart: a lower voice has lower formants.
+enum class VowelSpace { Low, High };
+
 /// An English voice; a `stretch` above 1 is slower.
 using EnglishVoice = Utterance (*)(const std::vector<Token>& words, double stretch);
 
@@ -30,14 +33,17 @@ Utterance foreignVoice(const std::string& voice, const std::string& text, double
 /// burst that can be heard, in the voice's own output.
 void clarifyConsonants(Utterance& said);
 
-/// Letter sounds are kept at a rate that holds the high hiss of "s" and "f"; the voices speak at 16 kHz.
+/// Speech is kept at 16 kHz, and letter sounds at a rate that holds the high hiss of "s" and "f".
+constexpr int kSpeechRate = 16000;
 constexpr int kLetterSoundRate = 22050;
 
 /// Levelled by its audible part, a sound as short as a stop, or a word whose vowel is soft beside its hiss, is still
 /// heard as far quieter than a held sound: this raises a clip of one sound or word to within 5 LU of one.
 void liftToBeHeard(Audio& audio, float loudness);
 
-/// The sound of a letter or a blend on its own, levelled against speech of the given loudness.
-Audio letterSound(EnglishVoice voice, const std::vector<std::string>& phones, double stretch, float loudness);
+/// The sound of a letter or a blend on its own, levelled against speech of the given loudness; its short vowels are
+/// set apart in the voice's space as those of a word said alone.
+Audio letterSound(EnglishVoice voice, VowelSpace space, const std::vector<std::string>& phones, double stretch,
+                  float loudness);
 
 } // namespace blorvy::bake

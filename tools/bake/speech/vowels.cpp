@@ -14,7 +14,13 @@ constexpr size_t kFrame = 512;
 constexpr size_t kHop = kFrame / 4;
 /// How far a formant may be moved, as a ratio, so that the voice stays a voice.
 constexpr double kMostMove = 1.7;
-constexpr double kOvershoot = 0.5;
+/// Moved formants keep some pull of the old ones in the consonants' transitions: the move aims a quarter further.
+constexpr double kOvershoot = 0.25;
+/// A frame's formants, moved, pull its neighbours' part of the sound along only partly: the move is measured again
+/// and made again, and lands within a few per cent of its aim by the third.
+constexpr int kPasses = 3;
+/// An open vowel is about 4 dB louder than a close one.
+constexpr double kMostGrowth = 2.5;
 /// The move is whole but for the first and last twentieth of the vowel, where it meets the consonants.
 constexpr double kEdgeSharpness = 6;
 
@@ -57,9 +63,14 @@ Spectrum spectrumAt(const Audio& audio, long start) {
     return frame;
 }
 
-/// The natural log of the smoothed magnitude of the bins up to half the rate: the spectrum of the linear prediction
-/// of the frame (pre-emphasised, as the formants of a voice are found), whose peaks are its formants.
-std::vector<double> envelopeAt(const Audio& audio, long start) {
+/// The linear prediction of a frame, pre-emphasised as the formants of a voice are found: the coefficients of its
+/// inverse filter, 1 first, and the power of what it leaves.
+struct Prediction {
+    std::vector<double> coefficients;
+    double error = 0;
+};
+
+Prediction predictionAt(const Audio& audio, long start) {
     const int order = 2 + audio.rate / 1000;
     std::vector<double> frame(kFrame);
     for (size_t i = 0; i < kFrame; ++i) {
@@ -85,68 +96,52 @@ std::vector<double> envelopeAt(const Audio& audio, long start) {
         predictor[i] = reflection;
         error *= 1 - reflection * reflection;
     }
-    Spectrum inverse(kFrame);
-    for (int i = 0; i <= order; ++i) inverse[i] = predictor[i];
-    transform(inverse, false);
-    std::vector<double> envelope(kFrame / 2 + 1);
-    for (size_t i = 0; i < envelope.size(); ++i)
-        envelope[i] = 0.5 * std::log(error) - std::log(std::abs(inverse[i]) + 1e-12);
-    return envelope;
+    return {predictor, error};
 }
 
-struct Peak {
-    double frequency, level;
-};
-
-/// The peaks of the envelope between two frequencies, lowest first.
-std::vector<Peak> peaksBetween(const std::vector<double>& envelope, double rate, double low, double high) {
-    const double bin = rate / kFrame;
-    std::vector<Peak> peaks;
-    for (size_t i = std::max<size_t>(1, size_t(low / bin)); i + 1 < envelope.size() && double(i) * bin <= high; ++i)
-        if (envelope[i] >= envelope[i - 1] && envelope[i] > envelope[i + 1]) {
-            // Between the bins, where a parabola through the three tops out.
-            const double a = envelope[i - 1], b = envelope[i], c = envelope[i + 1], bend = a - 2 * b + c;
-            peaks.push_back({(double(i) + (bend < 0 ? 0.5 * (a - c) / bend : 0)) * bin, b});
+/// The roots of the polynomial z^n + c1 z^(n-1) + ... + cn, by Durand and Kerner's iteration.
+std::vector<std::complex<double>> rootsOf(const std::vector<double>& coefficients) {
+    const size_t count = coefficients.size() - 1;
+    std::vector<std::complex<double>> roots(count);
+    for (size_t i = 0; i < count; ++i) roots[i] = std::pow(std::complex<double>(0.4, 0.9), double(i));
+    const auto value = [&](std::complex<double> z) {
+        std::complex<double> sum = 1;
+        for (size_t i = 1; i <= count; ++i) sum = sum * z + coefficients[i];
+        return sum;
+    };
+    for (int pass = 0; pass < 500; ++pass) {
+        double change = 0;
+        for (size_t i = 0; i < count; ++i) {
+            std::complex<double> divisor = 1;
+            for (size_t j = 0; j < count; ++j)
+                if (j != i) divisor *= roots[i] - roots[j];
+            if (std::abs(divisor) < 1e-300) divisor = 1e-12;
+            const std::complex<double> step = value(roots[i]) / divisor;
+            roots[i] -= step;
+            change = std::max(change, std::abs(step));
         }
-    return peaks;
-}
-
-/// The first peak that is no more than `within` (natural log) under the strongest; `low` when there is none.
-double firstStrongPeak(const std::vector<double>& envelope, double rate, double low, double high, double within) {
-    const std::vector<Peak> peaks = peaksBetween(envelope, rate, low, high);
-    double strongest = -1e300;
-    for (const Peak& peak : peaks) strongest = std::max(strongest, peak.level);
-    for (const Peak& peak : peaks)
-        if (peak.level >= strongest - within) return peak.frequency;
-    return low;
-}
-
-/// Maps each frequency of the new spectrum to the one of the old that lands there: formants move, the rest follows
-/// in straight pieces, and nothing above the third formant moves.
-class Warp {
-public:
-    Warp(Formants from, Formants to, double rate)
-        : mPoints{{0, 0}, {to.first, from.first}, {to.second, from.second}, {3000, 3000}, {rate / 2, rate / 2}} {}
-
-    double sourceOf(double frequency) const {
-        for (size_t i = 1; i < mPoints.size(); ++i)
-            if (frequency <= mPoints[i].first) {
-                const auto [x0, y0] = mPoints[i - 1];
-                const auto [x1, y1] = mPoints[i];
-                return x1 > x0 ? y0 + (y1 - y0) * (frequency - x0) / (x1 - x0) : y1;
-            }
-        return frequency;
+        if (change < 1e-12) break;
     }
+    return roots;
+}
 
-private:
-    std::vector<std::pair<double, double>> mPoints;
+/// A resonance of the voice: a root of the inverse filter in the upper half plane, narrow enough to be a formant.
+struct Resonance {
+    size_t root;
+    double frequency, bandwidth;
 };
 
-double valueAt(const std::vector<double>& envelope, double frequency, double rate) {
-    const double place = std::clamp(frequency / (rate / kFrame), 0.0, double(envelope.size() - 1));
-    const size_t low = size_t(place);
-    const size_t high = std::min(low + 1, envelope.size() - 1);
-    return envelope[low] + (envelope[high] - envelope[low]) * (place - double(low));
+std::vector<Resonance> resonancesOf(const std::vector<std::complex<double>>& roots, double rate) {
+    std::vector<Resonance> found;
+    for (size_t i = 0; i < roots.size(); ++i) {
+        if (roots[i].imag() <= 0) continue;
+        const double frequency = std::arg(roots[i]) * rate / (2 * M_PI);
+        const double bandwidth = -std::log(std::abs(roots[i])) * rate / M_PI;
+        if (frequency > 180 && frequency < 4000 && bandwidth < 600) found.push_back({i, frequency, bandwidth});
+    }
+    std::sort(found.begin(), found.end(),
+              [](const Resonance& a, const Resonance& b) { return a.frequency < b.frequency; });
+    return found;
 }
 
 std::string plainVowel(const std::string& phone) {
@@ -155,8 +150,10 @@ std::string plainVowel(const std::string& phone) {
     return plain;
 }
 
-/// Reshapes the frames of one vowel; `amount` of the move at each frame rises and falls with the vowel.
-void moveVowel(Audio& audio, const Segment& vowel, Formants from, Formants to) {
+/// Moves the first two formants of each frame of a vowel by the distance from its middle to its place, so that the
+/// moves into and out of the consonants keep their shape, by moving the roots of each frame's prediction; `amount`
+/// of the move at each frame rises and falls with the vowel.
+void shiftVowel(Audio& audio, const Segment& vowel, Formants middle, Formants to) {
     const double length = vowel.end - vowel.start;
     const long first = long(vowel.start * audio.rate) - long(kFrame / 2), last = long(vowel.end * audio.rate);
     std::vector<double> changed(audio.samples.size() + kFrame, 0), weight(audio.samples.size() + kFrame, 0);
@@ -165,18 +162,41 @@ void moveVowel(Audio& audio, const Segment& vowel, Formants from, Formants to) {
         const double time = (double(start) + kFrame / 2.0) / audio.rate;
         const double into = std::clamp((time - vowel.start) / length, 0.0, 1.0);
         const double amount = std::min(1.0, kEdgeSharpness * std::sin(M_PI * into));
-        const Formants now{from.first + amount * (to.first - from.first),
-                           from.second + amount * (to.second - from.second)};
-        const Warp warp(from, now, audio.rate);
-        Spectrum spectrum = spectrumAt(original, start);
-        const std::vector<double> envelope = envelopeAt(original, start);
-        for (size_t i = 0; i <= kFrame / 2; ++i) {
-            const double frequency = double(i) * audio.rate / kFrame;
-            // The new envelope at f is the old one where f came from.
-            const double lift =
-                std::clamp(valueAt(envelope, warp.sourceOf(frequency), audio.rate) - envelope[i], -2.5, 2.5);
-            spectrum[i] *= std::exp(lift);
-            if (i > 0 && i < kFrame / 2) spectrum[kFrame - i] = std::conj(spectrum[i]);
+        const Spectrum unchanged = spectrumAt(original, start);
+        Spectrum spectrum = unchanged;
+        const Prediction prediction = predictionAt(original, start);
+        const std::vector<std::complex<double>> roots = rootsOf(prediction.coefficients);
+        const std::vector<Resonance> found = resonancesOf(roots, audio.rate);
+        if (found.size() >= 2) {
+            double first = found[0].frequency + amount * (to.first - middle.first);
+            double second = found[1].frequency + amount * (to.second - middle.second);
+            first = std::clamp(first, 200.0, 1100.0);
+            second = std::clamp(second, first + 300,
+                                std::max(first + 300, found.size() > 2 ? found[2].frequency - 150 : 3500.0));
+            const double moved[] = {first, second};
+            // The envelope is one over the inverse filter, the product of z less each root: moving two roots and
+            // their mirrors below the axis multiplies it by the ratio of those factors alone.
+            for (size_t i = 0; i <= kFrame / 2; ++i) {
+                const std::complex<double> z = std::polar(1.0, 2 * M_PI * double(i) / kFrame);
+                double lift = 0;
+                for (int k = 0; k < 2; ++k) {
+                    const std::complex<double> old = roots[found[k].root];
+                    const std::complex<double> fresh = std::polar(std::abs(old), 2 * M_PI * moved[k] / audio.rate);
+                    lift += std::log(std::abs(z - old) * std::abs(z - std::conj(old)) + 1e-12) -
+                            std::log(std::abs(z - fresh) * std::abs(z - std::conj(fresh)) + 1e-12);
+                }
+                spectrum[i] *= std::exp(std::clamp(lift, -3.0, 3.0));
+                if (i > 0 && i < kFrame / 2) spectrum[kFrame - i] = std::conj(spectrum[i]);
+            }
+            // A resonance that the prediction found in a faint or noisy frame, moved, would make a peak where the
+            // sound has none, heard as a click: a frame may grow no louder than an open vowel is beside a close one.
+            double before = 0, after = 0;
+            for (size_t i = 0; i < kFrame; ++i) {
+                before += std::norm(unchanged[i]);
+                after += std::norm(spectrum[i]);
+            }
+            if (after > kMostGrowth * before)
+                for (auto& value : spectrum) value *= std::sqrt(kMostGrowth * before / after);
         }
         transform(spectrum, true);
         for (size_t i = 0; i < kFrame; ++i) {
@@ -199,36 +219,37 @@ void moveVowel(Audio& audio, const Segment& vowel, Formants from, Formants to) {
 const std::map<std::string, Formants>& shortVowelTargets(VowelSpace space) {
     // Spread a little wider than in plain speech, as one speaks to a child who learns them.
     static const std::map<std::string, Formants> kLow = {
-        {"ih", {360, 2200}}, {"eh", {570, 1850}}, {"ae", {730, 1680}}, {"aa", {780, 1050}}, {"ah", {600, 1350}}};
+        {"ih", {340, 2300}}, {"eh", {490, 2000}}, {"ae", {730, 1680}}, {"aa", {780, 1050}}, {"ah", {620, 1300}}};
     static const std::map<std::string, Formants> kHigh = {
-        {"ih", {400, 2650}}, {"eh", {640, 2250}}, {"ae", {880, 2000}}, {"aa", {900, 1200}}, {"ah", {720, 1550}}};
+        {"ih", {380, 2500}}, {"eh", {640, 2250}}, {"ae", {880, 2000}}, {"aa", {900, 1200}}, {"ah", {720, 1550}}};
     return space == VowelSpace::Low ? kLow : kHigh;
 }
 
 Formants measureFormants(const Audio& audio, double from, double to) {
-    std::vector<double> sum(kFrame / 2 + 1, 0);
-    int frames = 0;
-    for (long start = long(from * audio.rate); start + long(kFrame) <= long(to * audio.rate) || frames == 0;
+    std::vector<double> firsts, seconds;
+    for (long start = long(from * audio.rate); start + long(kFrame) <= long(to * audio.rate) || firsts.empty();
          start += long(kHop)) {
-        const std::vector<double> envelope = envelopeAt(audio, start);
-        for (size_t i = 0; i < sum.size(); ++i) sum[i] += envelope[i];
-        ++frames;
+        const std::vector<Resonance> found = resonancesOf(rootsOf(predictionAt(audio, start).coefficients), audio.rate);
+        if (found.size() >= 2) {
+            firsts.push_back(found[0].frequency);
+            seconds.push_back(found[1].frequency);
+        }
+        if (start + long(kFrame) > long(to * audio.rate)) break;
     }
-    Formants formants;
-    // Ripples of the smoothed spectrum are no formants: a formant stands within 20 dB of the strongest around it.
-    for (double& level : sum) level /= frames;
-    constexpr double kWithin = 2.3;
-    formants.first = firstStrongPeak(sum, audio.rate, 250, 1100, kWithin);
-    formants.second = firstStrongPeak(sum, audio.rate, std::max(700.0, formants.first + 250), 3000, kWithin);
-    return formants;
+    if (firsts.empty()) return {};
+    // The middle of each, as a frame here or there may lose a formant or find one too many.
+    std::nth_element(firsts.begin(), firsts.begin() + firsts.size() / 2, firsts.end());
+    std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
+    return {firsts[firsts.size() / 2], seconds[seconds.size() / 2]};
 }
 
 namespace {
 
 /// The phone that the voices say for a short vowel, where their own is heard as another: both say "ih" nearly as
-/// they say "eh", and "iy", moved to the place of "ih", is heard as it.
+/// they say "eh", and "iy", moved to the place of "ih", is heard as it; the lower voice's "ah" is long and dark, and
+/// is heard as "aa", where its short "ax", moved to the place of "ah", is heard as "ah".
 const std::string& unitFor(VowelSpace space, const std::string& vowel) {
-    static const std::map<std::string, std::string> kLow = {{"ih", "iy"}}, kHigh = {{"ih", "iy"}};
+    static const std::map<std::string, std::string> kLow = {{"ih", "iy"}, {"ah", "ax"}}, kHigh = {{"ih", "iy"}};
     const std::map<std::string, std::string>& units = space == VowelSpace::Low ? kLow : kHigh;
     const auto unit = units.find(vowel);
     return unit == units.end() ? vowel : unit->second;
@@ -260,15 +281,22 @@ void clarifyVowels(Utterance& said, VowelSpace space) {
     for (const Segment& segment : said.segments) {
         const auto target = targets.find(plainVowel(segment.phone));
         if (target == targets.end() || segment.token < 0 || segment.end - segment.start < 0.04) continue;
+        // Its steady middle, measured in frames that each start half a frame earlier than the time they stand for.
         const double length = segment.end - segment.start, half = kFrame / 2.0 / said.audio.rate;
-        const Formants now =
-            measureFormants(said.audio, segment.start + 0.3 * length - half, segment.end - 0.3 * length - half);
-        // A reshaped spectrum keeps some pull of the old formants, so the move aims half as far again.
+        const auto middle = [&] {
+            return measureFormants(said.audio, segment.start + 0.3 * length - half, segment.end - 0.3 * length - half);
+        };
+        const Formants now = middle();
+        if (now.first <= 0) continue;
         const auto aim = [](double from, double goal) {
             return std::clamp(goal + (goal - from) * kOvershoot, from / kMostMove, from * kMostMove);
         };
-        moveVowel(said.audio, segment, now,
-                  {aim(now.first, target->second.first), aim(now.second, target->second.second)});
+        const Formants goal{aim(now.first, target->second.first), aim(now.second, target->second.second)};
+        for (int pass = 0; pass < kPasses; ++pass) {
+            const Formants at = pass == 0 ? now : middle();
+            if (at.first <= 0) break;
+            shiftVowel(said.audio, segment, at, goal);
+        }
     }
 }
 

@@ -11,8 +11,6 @@ struct Formants {
     double first = 0, second = 0;
 };
 
-/// The short vowels of a voice, placed where a listener tells them apart: a lower voice has lower formants.
-enum class VowelSpace { Low, High };
 const std::map<std::string, Formants>& shortVowelTargets(VowelSpace space);
 
 /// The first two formants of the steady middle of a stretch of voiced sound: the peaks of its smoothed spectrum.
