@@ -81,7 +81,9 @@ void remediationmain::update() {
 }
 
 void remediationmain::onMessage(const Message& message) {
-    if (message.name == "OnWeldingEnd" && mGameState == State::WaitWelding) finishStep();
+    if (message.name != "OnWeldingEnd") return;
+    log::info("OnWeldingEnd");
+    if (mGameState == State::WaitWelding) finishStep();
 }
 
 void remediationmain::onGui() {

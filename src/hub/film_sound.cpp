@@ -3,6 +3,7 @@
 #include "coach/sound_manager.h"
 #include "coach/subtitle.h"
 #include "engine/assets.h"
+#include "engine/log.h"
 #include "flow/lifetime.h"
 #include "foundation/common.h"
 
@@ -58,6 +59,7 @@ void justPlaySfx::update() {
     if (audioSource.isPlaying() || queue.empty() || SoundManager::IsPlaying()) return;
     const ClipPtr clip = queue.front();
     queue.pop_front();
+    log::info("---> movie play sound : {}", clip->path());
     audioSource.play(clip);
     mSpeaking = &queue == &soundList;
     if (mSpeaking) Subtitle::SetText(clip->path(), clip->length());
