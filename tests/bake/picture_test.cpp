@@ -43,6 +43,14 @@ constexpr const char* kThings = R"(= brick 40x20
 <rect width="100" height="100" fill="#123456"/>
 = sack 60x60 rim=4
 <front/><rect width="60" height="60" fill="#00ff00"/>
+= rug 80x10 flat
+<rect width="80" height="10" fill="#cc00cc"/>
+= sheep 60x40 turns bed=12
+<front/><rect width="60" height="40" fill="#ccccee"/>
+= owlet 40x40
+<rect width="40" height="40" fill="#996633"/><g fill="#ffdd00" stroke="#111111" stroke-width="2"><circle cx="11" cy="14" r="6"/><circle cx="29" cy="14" r="6"/></g>
+= sign-spin 100x100
+<path d="M0 50h100" stroke="#7d6fd8" stroke-width="10"/>
 )";
 
 TEST_F(BakeTest, DrawsPicturesAtTwiceTheirSize) {
@@ -241,6 +249,56 @@ TEST_F(ComposerTest, DrawsWhatOneDoesToAnother) {
         for (auto [at, end] = boxes.equal_range("brick"); at != end; ++at) EXPECT_LT(at->second.y, table.y);
     }
     {
+        // Under a thing with no room beneath it, one that hides keeps low behind it on the ground and peeps out past
+        // its end, where the thing was lifted into the air over it; a flat thing is heaped over it.
+        const auto [hider, crate] = two("room: brick hiding under crate", "brick", "crate");
+        EXPECT_NEAR(foot(crate), foot(hider), 2) << "on the ground, both";
+        EXPECT_GT(hider.y, crate.y) << "lower than its top";
+        EXPECT_TRUE(hider.x < crate.x || hider.x + hider.width > crate.x + crate.width) << "out past an end";
+        const double flat = place("room: rug").find("rug")->second.height;
+        const auto [under, rug] = two("room: brick hiding under rug", "brick", "rug");
+        EXPECT_GT(rug.height, flat * 1.2) << "heaped";
+        EXPECT_LT(under.y, rug.y) << "its top peeps over";
+        EXPECT_NEAR(foot(under), foot(rug), 2);
+        const auto [room, table] = two("room: brick hiding under table", "brick", "table");
+        EXPECT_GT(room.x, table.x) << "in the room beneath what has room";
+        EXPECT_LT(room.x + room.width, table.x + table.width);
+    }
+    {
+        // One that hides head first shows no more than its legs.
+        const auto shown = [&](std::string_view line) {
+            const auto boxes = place(line);
+            return boxes.find("sack")->second.y - boxes.find("brick")->second.y;
+        };
+        EXPECT_LT(shown("room: brick upside hiding in sack"), shown("room: brick hiding in sack") * 0.5);
+    }
+    {
+        // An animal rears up behind the one it hugs, a foreleg round it.
+        const std::string hug = compose(mBake, "room: beast hugging crate", {400, 300}).elements;
+        const size_t beast = hug.find("#996633"), crate = hug.find("#aa7733");
+        ASSERT_NE(beast, std::string::npos);
+        EXPECT_LT(beast, crate) << "behind it";
+        EXPECT_NE(hug.find(R"(stroke="#996633")", crate), std::string::npos) << "a foreleg over it";
+    }
+    {
+        // One asleep on an animal that is lain on lies on it, in front of it, not inside it.
+        const std::string lying = compose(mBake, "room: girl tan sleep on sheep", {400, 300}).elements;
+        ASSERT_NE(lying.find("#ccccee"), std::string::npos);
+        EXPECT_GT(lying.find("#e3a877"), lying.find("#ccccee"));
+    }
+    {
+        // What a thing with arms eats it holds up in front of its paws, at its mouth.
+        const std::string eating = compose(mBake, "room: bot eat with brick", {400, 300}).elements;
+        EXPECT_LT(eating.find(R"(stroke="#333399")"), eating.find("#ff0000"));
+    }
+    {
+        // The whirls of a spin are no thicker round a large thing than round a child.
+        EXPECT_NE(compose(mBake, "room: brick tiny spin", {400, 300}).elements.find(R"(stroke-width="10")"),
+                  std::string::npos);
+        EXPECT_EQ(compose(mBake, "room: table huge spin", {400, 300}).elements.find(R"(stroke-width="10")"),
+                  std::string::npos);
+    }
+    {
         const auto [bowing, standing] = two("room: girl bow #bowing, girl #standing", "bowing", "standing");
         EXPECT_LT(bowing.height, standing.height * 0.95) << "bent at the hips";
         EXPECT_GT(bowing.width, standing.width);
@@ -326,6 +384,15 @@ TEST_F(ComposerTest, FitsWhatAnAnimalDoesToItsBody) {
         EXPECT_EQ(awake.find(R"(stroke="#1c1c1c")"), std::string::npos);
         EXPECT_NE(asleep.find(R"(fill="#996633"/><path)"), std::string::npos);
         EXPECT_NE(asleep.find(R"(stroke="#1c1c1c")"), std::string::npos);
+        // Large eyes shut in short lines, not in one band across the face.
+        const std::string owlet = compose(mBake, "room: owlet sleep", {400, 300}).elements;
+        int lines = 0;
+        for (size_t at = owlet.find(R"(" fill="none" stroke="#1c1c1c")"); at != std::string::npos;
+             at = owlet.find(R"(" fill="none" stroke="#1c1c1c")", at + 1), ++lines) {
+            const size_t end = owlet.rfind(" 0", at), from = owlet.rfind(' ', end - 1);
+            EXPECT_LE(std::stod(owlet.substr(from + 1, end - from - 1)), 40 * 0.2 + 0.01) << "its own units";
+        }
+        EXPECT_EQ(lines, 2);
     }
 }
 

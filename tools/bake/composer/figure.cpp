@@ -13,6 +13,8 @@ namespace blorvy::bake {
 namespace {
 
 constexpr std::string_view kArms = R"(<g class="arms")";
+/// The side of a sign round a child, who is 100 tall.
+constexpr double kChildSign = 55;
 
 /// The value of an attribute in the tag that begins at `at`.
 std::string attribute(const std::string& elements, size_t at, const std::string& name) {
@@ -24,6 +26,7 @@ std::string attribute(const std::string& elements, size_t at, const std::string&
 
 /// Lids over the eyes, each with the line of a closed eye.
 std::string closedEyes(const Drawing& drawing) {
+    const Box& bounds = drawing.bounds;
     std::string lids;
     for (const Eye& eye : drawing.eyes) {
         // A pupil in the white of an eye: the lid covers the white as well, in the colour of the body.
@@ -32,11 +35,15 @@ std::string closedEyes(const Drawing& drawing) {
         const double grow = white ? 1.8 : 1;
         const double x = eye.middle.x, y = eye.middle.y, width = std::max(eye.width, eye.height * 0.8) * grow;
         const double height = eye.height * grow;
+        // The line of a closed eye is short and thin beside the whole face, however large the eye: big eyes shut
+        // along their full width would join into one dark band, as of glasses.
+        const double across = bounds.width;
+        const double line = std::min(width * 2.5, across * 0.2), thick = std::min(eye.height * 0.4, across * 0.03);
         lids += fmt::format(R"(<ellipse cx="{:.2f}" cy="{:.2f}" rx="{:.2f}" ry="{:.2f}" fill="{}"/>)"
                             R"(<path d="M{:.2f} {:.2f}q{:.2f} {:.2f} {:.2f} 0" fill="none" stroke="#1c1c1c" )"
                             R"(stroke-width="{:.2f}" stroke-linecap="round"/>)",
-                            x, y, width * 1.45, height * 1.35, white ? drawing.colour : eye.lid, x - width * 1.25, y,
-                            width * 1.25, height * 0.8, width * 2.5, std::clamp(eye.height * 0.4, 0.4, 1.2));
+                            x, y, width * 1.45, height * 1.35, white ? drawing.colour : eye.lid, x - line / 2, y,
+                            line / 2, std::min(height * 0.8, line * 0.3), line, std::clamp(thick, 0.4, 1.2));
     }
     return lids;
 }
@@ -149,13 +156,28 @@ void poseThing(Figure& figure, const Item& item, const Stance& stance) {
     if (item.pose == "climb") tilt(figure, -62 * figure.facing, tall * 0.2);
 }
 
-/// The signs are drawings named "sign-...", each in a square of 100.
-void addSign(Library& library, Figure& figure, const std::string& name, Point middle, double side, bool mirrored) {
+/// The elements with the width of each stroke multiplied.
+std::string thinned(std::string elements, double share) {
+    constexpr std::string_view kWidth = R"( stroke-width=")";
+    for (size_t at = elements.find(kWidth); at != std::string::npos; at = elements.find(kWidth, at + 1)) {
+        const size_t from = at + kWidth.size(), end = elements.find('"', from);
+        if (end == std::string::npos) break;
+        elements.replace(from, end - from, fmt::format("{:.2f}", toNumber(elements.substr(from, end - from)) * share));
+    }
+    return elements;
+}
+
+/// The signs are drawings named "sign-...", each in a square of 100. `thickest` is the side at and beyond which its
+/// lines keep the thickness that they have at that side, for a sign that grows with a large thing.
+void addSign(Library& library, Figure& figure, const std::string& name, Point middle, double side, bool mirrored,
+             double thickest = 0) {
     if (!library.hasThing("sign-" + name)) return;
     figure.reach = united(figure.reach, {middle.x - side / 2, middle.y - side / 2, side, side});
+    const std::string& drawing = library.thing("sign-" + name).back;
     figure.signs +=
         fmt::format(R"svg(<g transform="translate({:.2f} {:.2f}) scale({:.3f} {:.3f}) translate(-50 -50)">{}</g>)svg",
-                    middle.x, middle.y, side / (mirrored ? -100 : 100), side / 100, library.thing("sign-" + name).back);
+                    middle.x, middle.y, side / (mirrored ? -100 : 100), side / 100,
+                    thickest > 0 && side > thickest ? thinned(drawing, thickest / side) : drawing);
 }
 
 void addSigns(Library& library, Figure& figure, const Item& item) {
@@ -178,8 +200,9 @@ void addSigns(Library& library, Figure& figure, const Item& item) {
         addSign(library, figure, "jump", {middle.x, box.y + box.height + small * 0.3}, small, right);
     if (item.pose == "eat")
         addSign(library, figure, "eat", {figure.hand.x, figure.hand.y + small * 0.9}, small * 0.7, right);
-    // Whirls round it, about the middle.
-    if (item.pose == "spin" || item.is("spin")) addSign(library, figure, "spin", middle, extent * 1.05, right);
+    // Whirls round it, about the middle, in lines no thicker round a large thing than round a child.
+    if (item.pose == "spin" || item.is("spin"))
+        addSign(library, figure, "spin", middle, extent * 1.05, right, kChildSign);
     if (item.pose == "tap")
         addSign(library, figure, "tap", {figure.hand.x + figure.facing * small * 0.5, figure.hand.y}, small * 0.8,
                 !right);
@@ -249,11 +272,15 @@ std::string armsTo(const Figure& figure, Point backHand, Point hand) {
     // Each hand on its own side, so that the arms do not cross.
     if ((backHand.x - hand.x) * (figure.shoulders[0].x - figure.shoulders[1].x) < 0) std::swap(backHand, hand);
     std::string arms;
+    // Edged in a darker shade, so that an arm in the colour of the body still shows where it crosses the body.
+    const std::string edge = shaded(figure.armColour, -0.2);
     for (const auto& [from, to] : {std::pair{figure.shoulders[0], backHand}, {figure.shoulders[1], hand}})
-        arms += fmt::format(R"(<path d="M{:.1f} {:.1f}L{:.1f} {:.1f}" stroke="{}" stroke-width="{:.1f}" )"
-                            R"(stroke-linecap="round"/><circle cx="{:.1f}" cy="{:.1f}" r="{:.1f}" fill="{}"/>)",
-                            from.x, from.y, to.x, to.y, figure.armColour, figure.armWidth, to.x, to.y,
-                            figure.armWidth * 0.6, shaded(figure.armColour, -0.12));
+        arms += fmt::format(R"(<path d="M{0:.1f} {1:.1f}L{2:.1f} {3:.1f}" stroke="{8}" stroke-width="{9:.1f}" )"
+                            R"(stroke-linecap="round"/><path d="M{0:.1f} {1:.1f}L{2:.1f} {3:.1f}" stroke="{4}" )"
+                            R"(stroke-width="{5:.1f}" stroke-linecap="round"/><circle cx="{2:.1f}" cy="{3:.1f}" )"
+                            R"(r="{6:.1f}" fill="{7}"/>)",
+                            from.x, from.y, to.x, to.y, figure.armColour, figure.armWidth, figure.armWidth * 0.6,
+                            shaded(figure.armColour, -0.12), edge, figure.armWidth * 1.3);
     return arms;
 }
 

@@ -1,5 +1,6 @@
 #include "bake/composer/layout.h"
 
+#include "bake/composer/colour.h"
 #include "bake/composer/people.h"
 #include "bake/text.h"
 
@@ -39,7 +40,7 @@ double growthFor(const Figure& base, const Group& on, const Group& in, const Gro
 }
 
 /// `backRanks` is the share of the content's height that stands above its front rank, where a crowd stands in ranks.
-void putInside(Group& content, const Figure& base, bool hiding, double backRanks) {
+void putInside(Group& content, const Figure& base, bool hiding, double backRanks, bool headFirst = false) {
     if (base.traits.has("bed"))
         return content.move(base.top.x,
                             base.top.y + (content.bounds().width > 80 ? content.bounds().height * 0.2 : -8));
@@ -62,12 +63,22 @@ void putInside(Group& content, const Figure& base, bool hiding, double backRanks
     const double front = box.height * (1 - backRanks);
     // How much sinks below the rim. Where no front covers it, or in a hole, one that hides sinks deeper, showing its
     // top alone.
-    const double sunk = hiding       ? (base.front.empty() || base.traits.has("flat") ? 0.62 : 0.2)
-                        : front > 70 ? 0.36
-                                     : 0.24;
+    // One that hides head first shows its legs alone.
+    const double sunk = hiding && headFirst ? 0.75
+                        : hiding            ? (base.front.empty() || base.traits.has("flat") ? 0.62 : 0.2)
+                        : front > 70        ? 0.36
+                                            : 0.24;
     content.move(base.top.x, rim + front * sunk - (box.y + box.height));
     // Hidden by the front as far down as there is one.
     cutBelow(content, base.front.empty() ? rim : rim * 0.6);
+}
+
+/// The bounds of a group's things, without the signs about them.
+Box thingsOf(const Group& group) {
+    std::optional<Box> all;
+    for (const PlacedPiece& piece : group.pieces)
+        if (piece.thing >= 0) all = all ? united(*all, piece.box) : piece.box;
+    return all.value_or(group.bounds());
 }
 
 /// A heap of earth and the clods that fly from it, on the ground around x.
@@ -220,11 +231,22 @@ Arranger::Built Arranger::build(int index, Stance stance) {
     });
     // A person asleep on a bed is in it; what is in a tree, or anything else without an inside, is on it.
     const auto sleeps = [&](int other) { return isPerson(mItems[other].name) && mItems[other].pose == "sleep"; };
-    if (traits.has("bed") && resting.size() == 1 && inside.empty() && sleeps(resting[0])) std::swap(resting, inside);
+    // An animal that is slept on is lain on, in front of it, as a bed is lain in.
+    if (traits.has("bed") && !traits.has("turns") && resting.size() == 1 && inside.empty() && sleeps(resting[0]))
+        std::swap(resting, inside);
     if (traits.has("top") && !figure.rim && !figure.floor && resting.empty()) std::swap(resting, inside);
     Group on = row(resting, {facing, traits.has("seat") || traits.has("bed") || !riders.empty(), false});
     Group in = row(inside, {facing, false, traits.has("bed")});
-    Group under = row(attached(index, Relation::Under), {facing});
+    std::vector<int> below = attached(index, Relation::Under), hidingBelow;
+    // What hides under a thing with no room beneath it keeps low behind it, and peeps out from under its end.
+    if (!traits.has("room") || figure.floor || traits.has("pane"))
+        std::erase_if(below, [&](int other) {
+            if (!mItems[other].is("hiding")) return false;
+            hidingBelow.push_back(other);
+            return true;
+        });
+    Group under = row(below, {facing});
+    Group peeping = row(hidingBelow, {facing});
     const std::vector<int> behindIt = attached(index, Relation::Behind);
     const bool hides = std::any_of(behindIt.begin(), behindIt.end(), [&](int i) { return mItems[i].is("hiding"); });
     Group behind = row(behindIt, {facing});
@@ -266,7 +288,9 @@ Arranger::Built Arranger::build(int index, Stance stance) {
         const int ranks = mItems[inside[0]].copies <= 10 ? 2 : 3;
         backRanks = std::clamp((ranks - 1) * std::min(one * 0.85, 34.0) / std::max(in.bounds().height, 1.0), 0.0, 0.8);
     }
-    if (!in.pieces.empty()) putInside(in, figure, hidesIn, backRanks);
+    const bool headFirst =
+        hidesIn && std::all_of(inside.begin(), inside.end(), [&](int i) { return mItems[i].is("upside"); });
+    if (!in.pieces.empty()) putInside(in, figure, hidesIn, backRanks, headFirst);
     whole.append(std::move(in));
     whole.pieces.push_back({thing, item.label, figure.front, box});
     on.move(figure.top.x, figure.top.y + 1.5);
@@ -294,6 +318,31 @@ Arranger::Built Arranger::build(int index, Stance stance) {
     for (const Relation relation : kActing) actedOn = actedOn || !attached(index, relation).empty();
     if (!actedOn) built.group.pieces.push_back({-1, "", built.figure.signs, built.figure.reach});
 
+    if (!peeping.pieces.empty()) {
+        // Low behind it, at its foot, with the front end out from under the end that it faces. A flat thing, such as
+        // a rug, is heaped over the one under it.
+        const bool flat = traits.has("flat");
+        Box own = thingsOf(peeping);
+        if (!flat && own.height > box.height * 0.6) peeping.move(0, 0, box.height * 0.6 / own.height);
+        own = thingsOf(peeping);
+        const double end = facing > 0 ? box.x + box.width : box.x;
+        if (flat)
+            peeping.move(middleOf(box) + facing * box.width * 0.2 - middleOf(own), -(own.y + own.height));
+        else
+            peeping.move(end + facing * own.width * 0.5 - (facing > 0 ? own.x + own.width : own.x),
+                         -(own.y + own.height));
+        if (flat) {
+            // Heaped up to its eyes, so that its head peeps out over the top.
+            const double heap = std::max(1.0, own.height * 0.72 / box.height);
+            for (PlacedPiece& piece : built.group.pieces) {
+                piece.elements = fmt::format(R"svg(<g transform="scale(1 {:.3f})">{}</g>)svg", heap, piece.elements);
+                piece.box.y *= heap;
+                piece.box.height *= heap;
+            }
+        }
+        peeping.append(std::move(built.group));
+        built.group = std::move(peeping);
+    }
     if (!under.pieces.empty()) {
         // Furniture and trees have room beneath them; anything else is lifted over what is under it.
         if (traits.has("room") && !built.figure.floor && !traits.has("pane")) {
@@ -493,7 +542,28 @@ void Arranger::addActors(int index, int facing, Built& built) {
                                  hand.x - 6, hand.y - 9, hand.x - 4, hand.y - 14),
                      {hand.x - 6, hand.y - 16, 12, 10}});
             if (relation == Relation::Hugging && !person) {
-                built.group.append(std::move(other.group));
+                // An animal rears up behind the one it hugs, a foreleg of its own colour round the other's front.
+                const Figure& hugger = other.figure;
+                const std::string colour = item.colour.empty() ? mLibrary.thing(item.name).colour : item.colour;
+                const double thick = std::max(hugger.headWidth * 0.32, 4.0);
+                const Point from{hugger.head.x + x - side * hugger.headWidth * 0.2,
+                                 hugger.head.y + hugger.headWidth * 0.9};
+                const Point to{middleOf(box) - side * box.width * 0.22 + built.shift.x,
+                               box.y + box.height * 0.45 + built.shift.y};
+                const std::string leg = fmt::format(
+                    R"(<path d="M{:.1f} {:.1f}Q{:.1f} {:.1f} {:.1f} {:.1f}" fill="none" stroke="{}" )"
+                    R"(stroke-width="{:.1f}" stroke-linecap="round"/><circle cx="{:.1f}" cy="{:.1f}" r="{:.1f}" )"
+                    R"(fill="{}"/>)",
+                    from.x, from.y, (from.x + to.x) / 2, std::min(from.y, to.y) - thick, to.x, to.y, colour, thick,
+                    to.x, to.y, thick * 0.62, shaded(colour, -0.12));
+                Group all = std::move(other.group);
+                all.append(std::move(built.group));
+                all.pieces.push_back({-1,
+                                      "",
+                                      leg,
+                                      {std::min(from.x, to.x), std::min(from.y, to.y) - thick, std::abs(to.x - from.x),
+                                       std::abs(to.y - from.y) + thick}});
+                built.group = std::move(all);
             } else if (relation == Relation::Hugging) {
                 // The hugger stands behind, its arm over the one it hugs.
                 Group all = std::move(other.group);
@@ -606,8 +676,11 @@ void Arranger::addBelongings(int index, Built& built) {
             held.move(at.x - middleOf(small), at.y + small.height * 0.5 - (small.y + small.height));
             const Box placed = held.bounds();
             const auto [back, front] = sidesOf(placed, placed.y + placed.height * 0.5, owner.facing);
+            // What it eats is in front of the paws that hold it up, or the arms would hide it at the mouth.
+            const PlacedPiece arms{-1, "", armsTo(owner, back, front), placed};
+            if (eaten) built.group.pieces.push_back(arms);
             built.group.append(std::move(held));
-            built.group.pieces.push_back({-1, "", armsTo(owner, back, front), placed});
+            if (!eaten) built.group.pieces.push_back(arms);
             return;
         }
         if (bitten) {
