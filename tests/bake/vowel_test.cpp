@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 
 namespace blorvy::bake {
 namespace {
@@ -78,6 +79,32 @@ constexpr Frame kWords[] = {
     {"sub", "s", "ah", "b"},  {"gut", "g", "ah", "t"},  {"jut", "jh", "ah", "t"}, {"pub", "p", "ah", "b"},
 };
 
+/// Words that end in a stop, said by their phones, and the same word with the other voicing of that stop.
+struct LastStop {
+    const char *word, *phones, *other;
+};
+
+constexpr LastStop kLastStops[] = {
+    {"bad", "b ae d", "b ae t"},   {"bat", "b ae t", "b ae d"},   {"mad", "m ae d", "m ae t"},
+    {"mat", "m ae t", "m ae d"},   {"had", "hh ae d", "hh ae t"}, {"hat", "hh ae t", "hh ae d"},
+    {"bed", "b eh d", "b eh t"},   {"bet", "b eh t", "b eh d"},   {"wed", "w eh d", "w eh t"},
+    {"wet", "w eh t", "w eh d"},   {"led", "l eh d", "l eh t"},   {"let", "l eh t", "l eh d"},
+    {"hid", "hh ih d", "hh ih t"}, {"hit", "hh ih t", "hh ih d"}, {"bid", "b ih d", "b ih t"},
+    {"bit", "b ih t", "b ih d"},   {"pod", "p aa d", "p aa t"},   {"pot", "p aa t", "p aa d"},
+    {"rod", "r aa d", "r aa t"},   {"rot", "r aa t", "r aa d"},   {"bud", "b ah d", "b ah t"},
+    {"but", "b ah t", "b ah d"},   {"cab", "k ae b", "k ae p"},   {"cap", "k ae p", "k ae b"},
+    {"tab", "t ae b", "t ae p"},   {"tap", "t ae p", "t ae b"},   {"mob", "m aa b", "m aa p"},
+    {"mop", "m aa p", "m aa b"},   {"cub", "k ah b", "k ah p"},   {"cup", "k ah p", "k ah b"},
+    {"rib", "r ih b", "r ih p"},   {"rip", "r ih p", "r ih b"},   {"bag", "b ae g", "b ae k"},
+    {"back", "b ae k", "b ae g"},  {"tag", "t ae g", "t ae k"},   {"tack", "t ae k", "t ae g"},
+    {"pig", "p ih g", "p ih k"},   {"pick", "p ih k", "p ih g"},  {"log", "l aa g", "l aa k"},
+    {"lock", "l aa k", "l aa g"},  {"bug", "b ah g", "b ah k"},   {"buck", "b ah k", "b ah g"},
+    {"tug", "t ah g", "t ah k"},   {"tuck", "t ah k", "t ah g"},  {"told", "t ow l d", "t ow l t"},
+    {"toad", "t ow d", "t ow t"},  {"code", "k ow d", "k ow t"},  {"coat", "k ow t", "k ow d"},
+    {"ride", "r ay d", "r ay t"},  {"right", "r ay t", "r ay d"}, {"feed", "f iy d", "f iy t"},
+    {"feet", "f iy t", "f iy d"},
+};
+
 std::string upper(std::string text) {
     for (char& c : text) c = char(std::toupper(c));
     return text;
@@ -87,10 +114,12 @@ std::string upper(std::string text) {
 class Recogniser {
 public:
     Recogniser() : mDictionary(std::filesystem::temp_directory_path() / "blorvy_vowels.dict") {
-        std::ofstream dictionary(mDictionary);
+        std::set<std::string> spelled;
         for (const Frame& frame : kWords)
-            for (const char* vowel : kShortVowels)
-                dictionary << nameOf(frame, vowel) << ' ' << upper(fmt(frame, vowel)) << '\n';
+            for (const char* vowel : kShortVowels) spelled.insert(fmt(frame, vowel));
+        for (const LastStop& word : kLastStops) spelled.insert({word.phones, word.other});
+        std::ofstream dictionary(mDictionary);
+        for (const std::string& phones : spelled) dictionary << nameOf(phones) << ' ' << upper(phones) << '\n';
         dictionary.close();
         cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", kModel, "-dict", mDictionary.c_str(), "-logfn",
                                        "/dev/null", "-samprate", "16000", nullptr);
@@ -106,10 +135,19 @@ public:
 
     /// The vowel of the frame that the recogniser takes the sound for.
     std::string heard(const Frame& frame, const Audio& sound) {
-        std::string grammar = "#JSGF V1.0;\ngrammar choice;\npublic <word> = ";
+        std::vector<std::string> choices;
+        for (const char* vowel : kShortVowels) choices.push_back(fmt(frame, vowel));
+        const std::string said = chosen(std::string("frame_") + frame.word, choices, sound);
         for (const char* vowel : kShortVowels)
-            grammar += nameOf(frame, vowel) + (vowel == kShortVowels[4] ? ";" : " | ");
-        const std::string search = std::string("frame_") + frame.word;
+            if (said == fmt(frame, vowel)) return vowel;
+        return "nothing";
+    }
+
+    /// The phones, of those given, that the recogniser takes the sound for; empty when it hears none.
+    std::string chosen(const std::string& search, const std::vector<std::string>& choices, const Audio& sound) {
+        std::string grammar = "#JSGF V1.0;\ngrammar choice;\npublic <word> = ";
+        for (const std::string& phones : choices)
+            grammar += nameOf(phones) + (&phones == &choices.back() ? ";" : " | ");
         ps_set_jsgf_string(mDecoder, search.c_str(), grammar.c_str());
         ps_set_search(mDecoder, search.c_str());
         std::vector<int16_t> samples;
@@ -121,17 +159,18 @@ public:
         int32 score = 0;
         const char* hypothesis = ps_get_hyp(mDecoder, &score);
         const std::string said = hypothesis ? hypothesis : "";
-        for (const char* vowel : kShortVowels)
-            if (said == nameOf(frame, vowel)) return vowel;
-        return "nothing";
+        for (const std::string& phones : choices)
+            if (said == nameOf(phones)) return phones;
+        return "";
     }
 
 private:
     static std::string fmt(const Frame& frame, const char* vowel) {
         return std::string(frame.first) + ' ' + vowel + ' ' + frame.last;
     }
-    static std::string nameOf(const Frame& frame, const char* vowel) {
-        return std::string(frame.first) + '_' + vowel + '_' + frame.last;
+    static std::string nameOf(std::string phones) {
+        std::replace(phones.begin(), phones.end(), ' ', '_');
+        return phones;
     }
 
     std::filesystem::path mDictionary;
@@ -170,6 +209,29 @@ TEST(Vowels, TheShortVowelsOfBothVoicesAreHeardApart) {
             "Short vowels heard right in the %s's words: %d of %zu (%.0f %%); in the first %zu, %d (%.0f %%)%s\n",
             speaker == Speaker::Coach ? "coach" : "second voice", right, std::size(kWords), 100 * score, kFirstSample,
             rightInFirst, 100.0 * rightInFirst / kFirstSample, table.c_str());
+        EXPECT_GE(score, least) << (speaker == Speaker::Coach ? "coach" : "second voice");
+    }
+}
+
+/// Whether a word's last stop has voice is heard in the vowel's length, in the hum of the closure and in the burst.
+TEST(Stops, TheLastStopsOfBothVoicesAreHeardWithOrWithoutVoice) {
+    Recogniser recogniser;
+    ASSERT_TRUE(recogniser.ready()) << "install pocketsphinx-en-us";
+    const std::pair<Speaker, double> voices[] = {{Speaker::Coach, 0.8}, {Speaker::Bot, 0.75}};
+    for (const auto& [speaker, least] : voices) {
+        int right = 0;
+        std::string wrong;
+        for (const LastStop& word : kLastStops) {
+            const Audio sound = speak({std::string(word.word) + "{" + word.phones + "}", speaker}).audio;
+            const bool isHeard =
+                recogniser.chosen(std::string("last_") + word.word, {word.phones, word.other}, sound) == word.phones;
+            right += isHeard;
+            if (!isHeard) wrong += std::string(" ") + word.word;
+        }
+        const double score = double(right) / std::size(kLastStops);
+        std::printf("Last stops heard with or without voice in the %s's words: %d of %zu (%.0f %%); wrong:%s\n",
+                    speaker == Speaker::Coach ? "coach" : "second voice", right, std::size(kLastStops), 100 * score,
+                    wrong.c_str());
         EXPECT_GE(score, least) << (speaker == Speaker::Coach ? "coach" : "second voice");
     }
 }

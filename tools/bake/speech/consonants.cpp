@@ -132,9 +132,16 @@ void releaseStop(Audio& audio, const Segment& stop, double silentUntil, const Bu
     double strongest = 0;
     for (size_t i = afterHum; i < frames.loudness.size(); ++i)
         if (frames.isNoise(i)) strongest = std::max(strongest, frames.loudness[i]);
+    const bool voiceless = isVoicelessStop(stop.phone);
+    // The voices hum on into the closure of a voiceless stop, which is heard as a voiced one, "cab" for "cap": the
+    // hum falls silent over 15 ms, up to the voice's own burst.
+    if (voiceless) {
+        const size_t closure = audio.indexAt(stop.start), fall = audio.indexAt(0.015);
+        const size_t until = std::min(audio.indexAt(frames.start + afterHum * Frames::step), audio.samples.size());
+        for (size_t i = closure; i < until; ++i) audio.samples[i] *= std::max(0.f, 1 - float(i - closure) / fall);
+    }
     if (strongest >= burst.audible * loudest) return;
 
-    const bool voiceless = isVoicelessStop(stop.phone);
     const float peak = float(loudest) * (voiceless ? kBurstLevel : kVoicedBurstLevel);
     const double sounding = voiceless ? 0.012 + burst.breath : 0.02;
     if (strongest >= kFaintBurst * loudest) {
