@@ -52,8 +52,7 @@ public:
     void judgeSmoothing();
     /// With the edges as they are, keeps the largest share of the window's pixels for the world with which a test
     /// set as heavy as the heaviest scenes leaves room in the frame budget, as a computer that keeps them would draw
-    /// them, and keeps that verdict in the device's preferences. Hard edges keep the full resolution; the GUI always
-    /// does.
+    /// them, and keeps that verdict in the device's preferences. The GUI always keeps the full resolution.
     void judgeWorldScale();
     /// The share of the window's pixels each way at which the world is drawn.
     float worldScale() const;

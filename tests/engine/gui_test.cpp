@@ -540,6 +540,43 @@ TEST_F(Gui, DrawsWorldTargetsAndGuiTheRightWayUpAndTheSameEveryTimeWithSmoothedA
     }
 }
 
+// A small computer draws the world at a share of the window's pixels, hard edges too, and scales it up: the world's
+// edges are blended across a pixel or two, and the GUI keeps its own.
+TEST_F(Gui, AWorldAtAShareOfThePixelsIsScaledUpBehindAGuiThatKeepsItsOwnWithEitherEdges) {
+    scene::add("card under a band", [] {
+        Camera& main = Camera::createMain({0, 0, -5}, Vec3(0));
+        main.orthographic = true; // 96 units of the screen to one of the world
+        Node& card = scene::create("card");
+        card.mesh = Mesh::quad();
+        card.materials = {{.color = Color(1, 0, 0, 1), .lit = false}};
+        card.localScale = Vec3(2.3f); // its sides between pixels, at either share
+        scene::spawn<Scripted>().drawing = [] { gui::fill({0, 700, 333.3f, 100}, Color(0, 1, 0, 1)); };
+    });
+    struct Case {
+        bool smoothed;
+        float share;
+        bool blended; ///< whether the side of the card is blended across pixels
+    };
+    for (const Case& shown : {Case{false, 1, false}, {false, 0.5f, true}, {true, 0.5f, true}}) {
+        const std::string what = fmt::format("{} edges at {}", shown.smoothed ? "smoothed" : "hard", shown.share);
+        Display display(Display::Kind::OffScreen);
+        display.keepEdges(shown.smoothed);
+        display.keepWorldScale(shown.share);
+        scene::load("card under a band");
+        engine::step();
+        const Image picture = display.capture();
+        const auto between = [&](int y, int from, int to) {
+            const Pixel outside = picture.at(from, y), inside = picture.at(to, y);
+            int count = 0;
+            for (int x = from; x <= to; ++x) count += !(picture.at(x, y) == outside) && !(picture.at(x, y) == inside);
+            return count;
+        };
+        EXPECT_EQ(picture.at(320, 480), (Pixel{255, 0, 0, 255})) << what;
+        EXPECT_EQ(between(480, 150, 250) > 0, shown.blended) << what;
+        EXPECT_EQ(between(750, 300, 360), 0) << what << ": the GUI's own side";
+    }
+}
+
 TEST_F(Gui, AnOpaquePictureSparesWhatItHidesAndNothingMore) {
     const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
     Image nearlyOpaque(64, 96, green), clearCorners(64, 96, green);

@@ -376,46 +376,47 @@ double Renderer::fastestTestSet(int width, int height, float scale, int warmUps)
         pass.lamps.push_back({i == 0 ? Vec4(-normalized(air.sunDirection), 0) : Vec4(i - 2.f, 1, 4, 6), Vec3(0.3f)});
     for (size_t part = 0; part < 2; ++part) pass.meshes.push_back({mesh, part, Mat4(1), {.color = kWhite}});
 
-    const Rect viewport = letterbox(width, height);
-    const int pictureWidth = std::max(1, roundToInt(viewport.width * scale)),
-              pictureHeight = std::max(1, roundToInt(viewport.height * scale));
+    // As a frame draws the world: straight into the window, or into its picture and scaled up into the window.
+    const View view{.depth = 0, .pass = std::move(pass)};
+    const float share = std::exchange(worldScale, scale);
+    mViewport = letterbox(width, height);
+    mWindowWidth = width;
+    mWindowHeight = height;
+    mPart.reset();
     std::vector<double> times; // noise only makes them longer
     for (int time = 0; time < warmUps + 3; ++time) {
         glFinish();
         const auto start = std::chrono::steady_clock::now();
-        drawPasses(mWorld, pictureWidth, pictureHeight, {&pass});
+        drawCameras({&view}, true, false);
         glFinish();
         if (time >= warmUps)
             times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    mShown.reset(); // the world's picture holds the test set
+    worldScale = share;
+    mShown.reset(); // the window and the world's picture hold the test set
     return std::ranges::min(times);
 }
 
 void Renderer::judgeSmoothing(int width, int height) {
     smoothsEdges = true;
     useEdges(judgeWorldScale(width, height));
-    if (!smoothsEdges) useWorldScale(1);
+    if (!smoothsEdges) judgeWorldScale(width, height);
     log::info("Edges are {}, and the world is drawn at {:.0f}% of the window's pixels each way.",
               smoothsEdges ? "smoothed" : "hard", 100 * worldScale);
 }
 
 bool Renderer::judgeWorldScale(int width, int height) {
-    // Drawn smoothed, the test set's fastest time is about that of the slowest frames of the heaviest scenes, with
-    // their pictures and text; a tenth is left for the noise of other work. A smaller share costs less by the pixels
-    // it leaves out; what each triangle costs stays.
+    // The test set's fastest time is about that of the slowest frames of the heaviest scenes, with their pictures and
+    // text; a tenth is left for the noise of other work. A smaller share costs less by the pixels it leaves out, and
+    // more by its scaling up; what each triangle costs stays.
     constexpr double kShareOfBudget = 0.9;
     constexpr float kShares[] = {1, 0.85f, 0.75f, 0.65f, 0.55f, kLeastWorldScale};
-    if (!smoothsEdges) {
-        useWorldScale(1);
-        return true;
-    }
     for (const float share : kShares) {
-        // The first also makes the driver's code for it; each later one only the memory of another size.
-        const double fastest = fastestTestSet(width, height, share, share == kShares[0] ? 2 : 1);
-        log::info("A set as heavy as the heaviest took {:.1f} ms to draw with smoothed edges at {:.0f}% of the "
-                  "window's pixels each way.",
-                  fastest * 1000, 100 * share);
+        // The first of each way also makes the driver's code for it; each later one only the memory of another size.
+        const double fastest = fastestTestSet(width, height, share, share >= kShares[1] ? 2 : 1);
+        log::info("A set as heavy as the heaviest took {:.1f} ms to draw with {} edges at {:.0f}% of the window's "
+                  "pixels each way.",
+                  fastest * 1000, smoothsEdges ? "smoothed" : "hard", 100 * share);
         if (fastest < kShareOfBudget / 60) {
             useWorldScale(share);
             return true;
@@ -991,8 +992,8 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
     if (hidden && std::ranges::all_of(passes, [&](const RenderPass* pass) { return prepare(*pass); })) return;
     drawPendingPasses(passes);
     mCovering = std::move(covering);
-    if (!smoothsEdges) {
-        // Hard edges need no picture of their own: the world is drawn straight into the window.
+    if (!smoothsEdges && worldScale >= 1) {
+        // Hard edges at the full resolution need no picture of their own: the world is drawn straight into the window.
         bindScreen();
         scissor(mViewport);
         mUpright = true;

@@ -85,15 +85,15 @@ public:
     /// Draws a test set as heavy as the heaviest scenes, and keeps smoothed edges only if they leave room in the frame
     /// budget, at the window's full resolution or at a share of its pixels for the world.
     void judgeSmoothing(int width, int height);
-    /// Smoothed edges cost a software renderer each pixel of the world several times over. Where they would not leave
-    /// room in the frame budget at the window's full resolution, the world is drawn smoothed at this share of the
-    /// window's pixels each way and scaled up behind the GUI, which keeps all of its own. Hard edges are drawn at the
-    /// full resolution, straight into the window: drawn into a picture of fewer pixels, their frames came no sooner.
+    /// A software renderer shades each pixel of the world once for each layer over it, several times over with smoothed
+    /// edges. Where the edges would not leave room in the frame budget at the window's full resolution, the world is
+    /// drawn at this share of the window's pixels each way and scaled up behind the GUI, which keeps all of its own.
+    /// Hard edges at the full resolution are drawn straight into the window.
     float worldScale = 1;
     void useWorldScale(float scale);
-    /// With smoothed edges, draws the test set of `judgeSmoothing` and keeps the largest share of the window's pixels
-    /// for the world, down to `kLeastWorldScale`, with which it leaves room in the frame budget, and says whether one
-    /// does; the least share where none does. With hard edges, the full resolution.
+    /// With the edges as they are, draws the test set of `judgeSmoothing` as a frame draws the world, scaling up
+    /// included, and keeps the largest share of the window's pixels for the world, down to `kLeastWorldScale`, with
+    /// which it leaves room in the frame budget, and says whether one does; the least share where none does.
     bool judgeWorldScale(int width, int height);
     static constexpr float kLeastWorldScale = 0.5f;
     /// How long the last frame took, with its steps. Smoothed edges are given up once they keep frames over the
