@@ -145,7 +145,9 @@ void ScoreBoard::FadeText() {
 
 void ScoreBoard::SetImage(Text name, float fadeIn, float sustain, float fadeOut) {
     Unhide();
-    const TexturePtr texture = name.empty() ? nullptr : AB::Find<Texture>("gfx/pictures/" + name + ".picture");
+    // The word's text on the board stands alone where its picture shows another meaning than the story's.
+    const bool shown = !name.empty() && (!Curriculum::The || Curriculum::The->ShowsWordPicture(name));
+    const TexturePtr texture = shown ? AB::Find<Texture>("gfx/pictures/" + name + ".picture") : nullptr;
     Fade fade(fadeIn, sustain, fadeOut);
     // The same picture again does not blink.
     if (mParts->picture && mParts->picture->texture == texture && mParts->picture->fade.Alpha == 1) fade.FadeIn = 0;

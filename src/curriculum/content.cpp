@@ -82,6 +82,7 @@ void readLesson(const TableRecord& record) {
                                           .wordsVocab = list("wordsVocab"),
                                           .wordsBlimp = list("wordsBlimp")});
     added.StoryWords = ifText("storywords");
+    for (const std::string& word : text::words(ifText("wordsOtherMeaning"))) added.WordsOtherMeaning.insert(word);
 }
 
 void readPhoneme(const TableRecord& record) {
@@ -207,6 +208,10 @@ void Curriculum::unloadContent() {
     for (Words* list :
          {&DataSet::taughtPhonemes, &DataSet::highFrequencyWords, &DataSet::priorityWords, &wordCloud, &properNames})
         list->clear();
+}
+
+bool Curriculum::ShowsWordPicture(Text word) const {
+    return (Mode != "wordbuilding" && Mode != "rhyme") || !DataSet::ofLesson(Lesson).WordsOtherMeaning.contains(word);
 }
 
 const DataSet& Curriculum::GetDataSet(int lesson) {

@@ -90,6 +90,9 @@ public:
     static inline Words properNames;
     /// A character of one of the books. Case matters.
     static bool IsProperName(Text word);
+    /// Whether the games of the current mode show the word's picture: the word-building and rhyme games leave it out
+    /// where it shows another meaning than the one that the lesson's story uses.
+    bool ShowsWordPicture(Text word) const;
 
     // Targets and wrong answers (targets.cpp, distractors.cpp)
 

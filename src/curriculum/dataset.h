@@ -54,6 +54,8 @@ struct DataSet : WordFamilies {
     std::string StoryWords; ///< The story's words in reading order, with "#" page markers; set by the loader.
     List StoryNewSounds, StoryNewWords, StoryProperNames, StorySightWords, StoryAllWords;
     List TeachingLessons, WordsBlimp;
+    /// Words of its word-building and rhyme games whose picture shows another meaning than its story's.
+    std::set<std::string> WordsOtherMeaning;
     bool mIsReinforcementLesson = false;
 
     /// The curriculum's current record: the word lists and flags, without `lesson`, `StoryName`, `StoryWords`,

@@ -375,6 +375,40 @@ TEST_F(Board, WordSlotsShowTheWordsPicturesAndAnExamKeepsItsWords) {
     EXPECT_THAT(pictures(), testing::AllOf(testing::HasSubstr("cat"), testing::HasSubstr("map")));
 }
 
+// The word-building and rhyme games print a word whose picture shows another meaning than its lesson's story: "top"
+// is a spinning top, and in lesson 9 Dot sits on top of a log. The other games, and other lessons, show the picture.
+TEST_F(Board, ShowsNoPictureOfAnotherMeaningThanTheStorysInTheSoundGames) {
+    for (const char* picture : {"gfx/words/word_top.picture.png", "gfx/pictures/top.picture.png"}) {
+        std::filesystem::create_directories((content.path() / picture).parent_path());
+        Image(16, 16).savePng((content.path() / picture).string());
+    }
+    assets::clear();
+    DataSet::DataSets[9].WordsOtherMeaning = {"top"};
+    const auto shown = [&] {
+        std::string names;
+        for (const auto& item : gui::recordedFrame().items)
+            if (item.texture && text::contains(item.texture->name(), "top")) names += item.texture->name() + ";";
+        return names;
+    };
+    const std::tuple<int, const char*, bool> cases[] = {
+        {9, "wordbuilding", false}, {9, "rhyme", false}, {10, "wordbuilding", true}, {9, "wordrecognition", true}};
+    for (const auto& [lesson, mode, pictured] : cases) {
+        curriculum.Lesson = lesson;
+        curriculum.Mode = mode;
+        EXPECT_EQ(curriculum.ShowsWordPicture("top"), pictured) << lesson << " " << mode;
+        board->ClearProgress();
+        board->SetImage("top", 0, -1, 0);
+        if (std::string(mode) != "wordrecognition") board->SetProgress("top", mode);
+        engine::step();
+        const std::string names = shown();
+        EXPECT_EQ(text::contains(names, "gfx/pictures/top"), pictured) << lesson << " " << mode << ": " << names;
+        if (std::string(mode) != "wordrecognition") {
+            EXPECT_EQ(text::contains(names, "text:top"), !pictured) << lesson << " " << mode << ": " << names;
+        }
+    }
+    DataSet::DataSets.erase(9);
+}
+
 TEST_F(Board, TheGameHearsOfTheCloudOnlyWhenHelpBegins) {
     curriculum.Mode = "phoneme";
     board->CloudText = "m";

@@ -86,6 +86,13 @@ TEST_F(BakedCourse, AnAffixStandsAgainstOtherAffixes) {
     }
 }
 
+// Lesson 9 builds "top", which its story uses for the top of a log, and its card is a spinning top: the
+// word-building and rhyme games leave that picture out, and lesson 10, whose Tom spins his top, keeps it.
+TEST_F(BakedCourse, TellsTheSoundGamesWhichPicturesShowAnotherMeaningThanTheStory) {
+    EXPECT_THAT(Curriculum::GetDataSet(9).WordsOtherMeaning, testing::Contains("top"));
+    EXPECT_THAT(Curriculum::GetDataSet(10).WordsOtherMeaning, testing::Not(testing::Contains("top")));
+}
+
 TEST_F(BakedCourse, LeadsFromTheAlphabetToLesson70InEachLanguage) {
     LearnerHooks::ChangeLessonLearned.connect(Duvazuz::ChangeLessonLearned);
     for (const char* language : {"en", "es", "kr"})

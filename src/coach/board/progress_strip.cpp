@@ -8,6 +8,7 @@
 #include "engine/text.h"
 #include "foundation/assets.h"
 #include "foundation/basics.h"
+#include "foundation/printed.h"
 #include "foundation/ui.h"
 #include "profile/pux_main.h"
 
@@ -82,7 +83,11 @@ void ProgressStrip::SetProgress(const std::string& item, const std::string& mode
         return isLetterMode(mode) && text::lower(entry.name) > text::lower(item);
     };
     ProgressData entry{item, progress};
-    if (keepsWords(mode)) entry.texture = AB::Load<Texture>("gfx/words/word_" + item + ".picture");
+    // A word whose picture shows another meaning than the story's is printed instead.
+    const std::string picture = "gfx/words/word_" + item + ".picture";
+    if (keepsWords(mode))
+        entry.texture = !Curriculum::The || Curriculum::The->ShowsWordPicture(item) ? AB::Load<Texture>(picture)
+                                                                                    : printedPicture(picture);
     Progress.insert(std::find_if(Progress.begin(), Progress.end(), comesAfter), std::move(entry));
 }
 

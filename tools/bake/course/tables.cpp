@@ -25,6 +25,24 @@ Json storyWordsOf(const Lesson& lesson) {
     return join(tokens, " ");
 }
 
+/// The words of the lesson's word-building and rhyme games whose card shows another meaning than the one its story
+/// uses, so that those games leave their picture out: "top" is a spinning top, and Dot sits on top of a log.
+Words otherMeanings(const Course& course, const Lesson& lesson) {
+    Words words = lesson.build;
+    for (const RhymeGroup& group : lesson.rhymes) words.insert(words.end(), group.words.begin(), group.words.end());
+    Words others;
+    for (const std::string& word : words) {
+        const auto meanings = course.meanings.find(word);
+        if (meanings == course.meanings.end() || holds(others, word)) continue;
+        const Meaning* shown = course.cardMeaning(word);
+        const bool storyMeansAnother =
+            std::any_of(meanings->second.begin(), meanings->second.end(),
+                        [&](auto& meaning) { return &meaning != shown && meaning.lessons.contains(lesson.number); });
+        if (storyMeansAnother && !course.cardFitsStory(word, lesson)) others.push_back(word);
+    }
+    return others;
+}
+
 /// `known` holds the words of the earlier stories and gains those of this one.
 Json recordOf(const Course& course, const Lesson& lesson, std::set<std::string>& known, Words& sightSoFar) {
     sightSoFar.insert(sightSoFar.end(), lesson.sight.begin(), lesson.sight.end());
@@ -60,6 +78,7 @@ Json recordOf(const Course& course, const Lesson& lesson, std::set<std::string>&
             {"wordsBlueWord", ""},
             {"teachingLessons", join(teaching, " ")},
             {"wordsVocab", join(lesson.vocabulary, " ")},
+            {"wordsOtherMeaning", join(otherMeanings(course, lesson), " ")},
             {"wordsBlimp", ""},
             {"storywords", storyWordsOf(lesson)}};
 }
