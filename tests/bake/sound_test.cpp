@@ -290,13 +290,16 @@ TEST(Speech, WordsSetTheirHissesApartAndEndInAStopThatIsHeard) {
 }
 
 TEST(Speech, WordsThatOpenWithAStopOpenAtItsBurst) {
-    for (Speaker speaker : {Speaker::Coach, Speaker::Bot})
-        for (const char* word : {"pan{p ae1 n}", "pig{p ih1 g}", "pain{p ey1 n}", "post/p ow1 s t/", "cup{k ah1 p}",
-                                 "kid{k ih1 d}", "top{t aa1 p}", "quietly{k w ay1 ah0 t l iy0}"}) {
-            const Audio audio = speak({word, speaker}).audio;
-            EXPECT_LT(openingTimeOf(audio), 0.04) << word << " by voice " << int(speaker);
-            EXPECT_LT(loudnessOf(audio) - openingLoudnessOf(audio), 18) << word << " by voice " << int(speaker);
-        }
+    // At the voice's own pace, and drawn out as a drilled word is.
+    for (double stretch : {0.0, 2.1})
+        for (Speaker speaker : {Speaker::Coach, Speaker::Bot})
+            for (const char* word : {"pan{p ae1 n}", "pig{p ih1 g}", "pain{p ey1 n}", "post/p ow1 s t/", "cup{k ah1 p}",
+                                     "kid{k ih1 d}", "top{t aa1 p}", "quietly{k w ay1 ah0 t l iy0}", "poor{p uh1 r}"}) {
+                const Audio audio = speak({word, speaker, Language::English, stretch}).audio;
+                EXPECT_LT(openingTimeOf(audio), 0.04) << word << " by voice " << int(speaker) << " at " << stretch;
+                EXPECT_LT(loudnessOf(audio) - openingLoudnessOf(audio), 18)
+                    << word << " by voice " << int(speaker) << " at " << stretch;
+            }
 }
 
 /// How far, in dB, the last 40 ms of a word's voice rise over the middle of its voice: 10 ms blocks that are within

@@ -106,7 +106,7 @@ private:
         return voice.speaker == Speaker::Coach ? "coach's" : "second voice's";
     }
 
-    /// A word that opens with a stop joins the sounds whose burst is checked.
+    /// A word that opens with a stop joins the sounds whose burst is checked, drawn out as well.
     void recordWord(const Voice& voice, const std::string& word, const Where& where,
                     std::vector<LetterSoundClip>& checked) {
         Words paths, longPaths;
@@ -114,12 +114,16 @@ private:
             paths.push_back(kCoach + start + word);
             longPaths.push_back(paths.back() + "_long");
         }
-        const std::optional<Ticket> clip = record(paths, {.text = spokenAlone(word), .speaker = voice.speaker}, where);
         const Phones phones = mCourse.phonics.dictionary.phonesOf(word);
-        if (clip && !phones.empty() && opensWithStop(phones))
-            checked.push_back({paths.front(), phones, voiceName(voice), *clip, where, true});
+        const auto check = [&](const Words& said, const std::optional<Ticket>& clip) {
+            if (clip && !phones.empty() && opensWithStop(phones))
+                checked.push_back({said.front(), phones, voiceName(voice), *clip, where, true});
+        };
+        check(paths, record(paths, {.text = spokenAlone(word), .speaker = voice.speaker}, where));
         if (mCourse.drilled.contains(word))
-            record(longPaths, {.text = spokenAlone(word), .speaker = voice.speaker, .stretch = kDrawnOut}, where);
+            check(
+                longPaths,
+                record(longPaths, {.text = spokenAlone(word), .speaker = voice.speaker, .stretch = kDrawnOut}, where));
     }
 
     void recordTranslation(const std::string& word, const Translation& translation) {

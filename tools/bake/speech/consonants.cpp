@@ -213,33 +213,43 @@ void openStop(Audio& audio, double silentFrom, const Segment& stop, double vowel
     for (size_t i = closure; i < opening; ++i)
         audio.samples[i] *= i + fade >= opening ? float(i + fade - opening) / fade : 0;
     const float peak = float(loudest) * kOpeningBurstLevel;
+    // A burst is heard against the loudest part of the word, as the ear weighs it and at the rate that the word is kept
+    // at, which loses what a voice says above 8 kHz; it is measured from the silence before it, where the clip starts.
+    const auto under = [&] {
+        const Audio word =
+            audio.slice(std::max(silentFrom, at - 0.05), wordEnd).resampled(std::min(audio.rate, kSpeechRate));
+        return loudnessOf(word) - openingLoudnessOf(word);
+    };
     float made = peak;
     if (release < frames.loudness.size()) {
-        if (strongest >= peak) return;
         // The voice's own burst and breath, up to the vowel, where the gain falls back over 10 ms.
-        const float gain = std::min(kMostLift, float(peak / strongest));
+        const float gain = std::clamp(float(peak / strongest), 1.f, kMostLift);
         const size_t settle = audio.indexAt(0.01);
-        for (size_t i = opening; i < vowel; ++i) {
+        for (size_t i = opening; i < vowel && gain > 1; ++i) {
             const float rise = std::min(1.f, float(i - opening) / fade),
                         fall = std::min(1.f, float(vowel - i) / settle);
             audio.samples[i] *= 1 + (gain - 1) * rise * fall;
         }
-        // A burst is heard against the loudest part of the word, as the ear weighs it and at the rate that the word
-        // is kept at, which loses what a voice says above 8 kHz: one that is still too faint once raised gets a burst
-        // of its own, which makes up the rest.
-        const Audio word = audio.slice(at, wordEnd).resampled(std::min(audio.rate, kSpeechRate));
-        const double under = loudnessOf(word) - openingLoudnessOf(word);
-        if (under <= kMostBurstUnder) return;
-        made = gain * float(strongest) * float(std::sqrt(std::pow(10, (under - kMostBurstUnder) / 10) - 1));
+        // One that is still too faint once raised gets a burst of its own, which makes up the rest.
+        const double faint = under();
+        if (faint <= kMostBurstUnder) return;
+        made = gain * float(strongest) * float(std::sqrt(std::pow(10, (faint - kMostBurstUnder) / 10) - 1));
     }
     const size_t count = std::min(audio.indexAt(at + sounding), audio.samples.size()) - opening;
     const std::vector<float> noise = levelledNoise(burst.hiss, audio.rate, count);
+    std::vector<float> added(count);
     for (size_t i = 0; i < count; ++i) {
         const double time = double(i) / audio.rate;
         const double shape = std::min(1.0, time / 0.002) * (0.25 + 0.75 * std::exp(-time / 0.005)) *
                              std::min(1.0, (sounding - time) / 0.012);
-        audio.samples[opening + i] += float(shape) * made * noise[i];
+        added[i] = float(shape) * made * noise[i];
+        audio.samples[opening + i] += added[i];
     }
+    // A made burst that is still heard too far under the word is raised as far again, by at most 12 dB.
+    const double left = under();
+    if (left <= kMostBurstUnder) return;
+    const float more = std::min(3.f, float(std::pow(10, (left - kMostBurstUnder) / 20)) - 1);
+    for (size_t i = 0; i < count; ++i) audio.samples[opening + i] += more * added[i];
 }
 
 /// How far the end of a vowel may swell over its middle.
