@@ -287,6 +287,13 @@ TEST_F(ComposerTest, DrawsWhatOneDoesToAnother) {
         EXPECT_GT(lying.find("#e3a877"), lying.find("#ccccee"));
     }
     {
+        // One asleep rests the side of the body on the ground, or on what it lies on, the head dipping past it.
+        const auto [asleep, awake] = two("room: girl sleep #asleep, girl #awake", "asleep", "awake");
+        EXPECT_GT(foot(asleep), foot(awake) + 3) << "not above the ground";
+        const auto [lying, table] = two("room: girl sleep on table", "girl", "table");
+        EXPECT_GT(foot(lying), table.y + 4) << "not above the table";
+    }
+    {
         // What a thing with arms eats it holds up in front of its paws, at its mouth.
         const std::string eating = compose(mBake, "room: bot eat with brick", {400, 300}).elements;
         EXPECT_LT(eating.find(R"(stroke="#333399")"), eating.find("#ff0000"));
@@ -393,6 +400,14 @@ TEST_F(ComposerTest, FitsWhatAnAnimalDoesToItsBody) {
             EXPECT_LE(std::stod(owlet.substr(from + 1, end - from - 1)), 40 * 0.2 + 0.01) << "its own units";
         }
         EXPECT_EQ(lines, 2);
+        // It lies down, its legs out of sight under its body, as large as it is standing.
+        const auto boxes = place("room: beast sleep #asleep, beast #awake");
+        const Box lying = boxes.find("asleep")->second, standing = boxes.find("awake")->second;
+        EXPECT_LT(lying.height, standing.height * 0.85);
+        EXPECT_NEAR(lying.width, standing.width, standing.width * 0.05);
+        EXPECT_NEAR(foot(lying), foot(standing), 2);
+        EXPECT_NEAR(place("room: beast sleep").find("beast")->second.width,
+                    place("room: beast").find("beast")->second.width, 3);
     }
 }
 

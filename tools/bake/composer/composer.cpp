@@ -108,7 +108,10 @@ private:
             if (member->relation == Relation::Under || member->is("ground")) actor.level = Level::Ground;
             if (member->is("far")) actor.level = Level::Far;
             if (member->is("sky")) actor.level = Level::Sky;
-            mTallest = std::max(mTallest, drawFigure(mLibrary, *member, {}).box.height / member->scale);
+            // An animal that lies down to sleep keeps the size that it has standing.
+            Item measured = *member;
+            if (measured.pose == "sleep" && !isPerson(measured.name)) measured.pose.clear();
+            mTallest = std::max(mTallest, drawFigure(mLibrary, measured, {}).box.height / member->scale);
         }
         actor.shadowed = !actor.flat && !actor.down && !mTraits.has("afloat") &&
                          (actor.level == Level::Ground || actor.level == Level::Far);

@@ -107,6 +107,7 @@ Figure drawThing(Library& library, const Item& item, const Stance& stance) {
     if (traits.has("floor")) figure.floor = height(traits.get("floor", 0));
     if (traits.has("pane")) figure.rim = height(traits.get("pane", 0));
     figure.room = traits.get("room", bounds.height * 0.55) * scale;
+    figure.legs = std::max(0.0, bounds.y + bounds.height - drawing.belly) * scale;
     figure.traits = traits;
     return figure;
 }
@@ -137,6 +138,23 @@ void tilt(Figure& figure, double degrees, double lift) {
     box = {middle.x - width / 2, middle.y - height / 2 - lift, width, height};
 }
 
+/// Sinks it to the ground as far as its legs reach, the legs out of sight under the body.
+void lieDown(Figure& figure) {
+    const double sink = figure.legs, cut = -figure.legs;
+    // Equal cuts get equal names, so repeats in one picture do no harm.
+    const std::string name = fmt::format("lie{}", std::lround(cut * 10));
+    for (std::string* elements : {&figure.back, &figure.front})
+        if (!elements->empty())
+            *elements = fmt::format(R"svg(<clipPath id="{0}"><path d="M-999-999H999V{1:.1f}H-999z"/></clipPath>)svg"
+                                    R"svg(<g clip-path="url(#{0})">{2}</g>)svg",
+                                    name, cut, *elements);
+    reshape(figure, fmt::format("translate(0 {:.2f})", sink), [&](Point p) { return Point{p.x, p.y + sink}; });
+    for (Point& foot : figure.feet) foot.y = -2;
+    figure.box.y += sink;
+    figure.box.height -= sink;
+    figure.legs -= sink;
+}
+
 void poseThing(Figure& figure, const Item& item, const Stance& stance) {
     const double tall = figure.box.height;
     // Bent forward from the front end, head low.
@@ -148,7 +166,11 @@ void poseThing(Figure& figure, const Item& item, const Stance& stance) {
     if (item.pose == "jump" || item.pose == "cheer") tilt(figure, -18 * figure.facing, tall * 0.4);
     if (item.pose == "run" || item.pose == "kick") tilt(figure, -6 * figure.facing, tall * 0.08);
     if (item.pose == "fall") tilt(figure, 50 * figure.facing, tall * 0.15);
-    if (item.pose == "sleep" && figure.traits.has("turns")) tilt(figure, 8 * figure.facing, 0);
+    // An animal asleep lies down, its legs folded under it; one without legs to stand on dozes nose down.
+    if (item.pose == "sleep" && figure.traits.has("turns") && figure.legs > tall * 0.12)
+        lieDown(figure);
+    else if (item.pose == "sleep" && figure.traits.has("turns"))
+        tilt(figure, 8 * figure.facing, 0);
     // Nose down to the ground, or up a trunk.
     if (item.pose == "dig") tilt(figure, 16 * figure.facing, 0);
     // An animal sits back on its haunches, its head up.
@@ -239,6 +261,7 @@ void rescale(Figure& figure, double scale, bool mirrored) {
     figure.headWidth *= scale;
     figure.armWidth *= scale;
     figure.room *= scale;
+    figure.legs *= scale;
     if (figure.rim) *figure.rim *= scale;
     if (figure.floor) *figure.floor *= scale;
     if (mirrored) figure.facing = -figure.facing;

@@ -25,6 +25,7 @@ struct Figure {
     std::optional<double> rim;   ///< what is in it is hidden below this height
     std::optional<double> floor; ///< what is in it stands whole at this height
     double room = 0;             ///< the height of the space above the floor
+    double legs = 0;             ///< how high the legs that it stands on reach, below its body
     Traits traits;
     int facing = -1; ///< -1 to the left, 1 to the right
 };

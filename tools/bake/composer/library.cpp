@@ -123,6 +123,19 @@ std::string measureRaster(const Raster& raster) {
         facts += fmt::format(" {} {} {} {} #{:06x}", (eye.left + eye.right + 1) / 2.0, (eye.top + eye.bottom + 1) / 2.0,
                              (eye.right - eye.left + 1) / 2.0, (eye.bottom - eye.top + 1) / 2.0, lid);
     }
+
+    // The belly: the lowest row that is mostly filled, above legs that stand apart. Without such legs, the bottom.
+    int belly = bottom + 1;
+    if (runs.size() >= 2)
+        for (int y = bottom; y > top; --y) {
+            int filled = 0;
+            for (int x = left; x <= right; ++x) filled += pixel(x, y)[3] >= 40;
+            if (filled * 5 >= (right - left + 1) * 3) {
+                belly = y + 1;
+                break;
+            }
+        }
+    facts += fmt::format(" {}", belly);
     return facts;
 }
 
@@ -233,7 +246,7 @@ void Library::measure(Drawing& drawing, Size size) {
     const Size framed{size.width * 1.5, size.height * 1.5};
     const double pixels = 300 / std::sqrt(framed.width * framed.height);
     const std::string document = svgDocument(framed, transformed(drawing.back + drawing.front, margin.x, margin.y, 1));
-    const std::vector<std::string> facts = splitWords(mBake.remember("measure 4 " + document, [&] {
+    const std::vector<std::string> facts = splitWords(mBake.remember("measure 6 " + document, [&] {
         return measureRaster(renderSvg(document, int(framed.width * pixels + 0.5), int(framed.height * pixels + 0.5)));
     }));
     const auto x = [&](int index) { return toNumber(facts.at(index)) / pixels - margin.x; };
@@ -250,6 +263,7 @@ void Library::measure(Drawing& drawing, Size size) {
                                 toNumber(facts.at(at + 2)) / pixels,
                                 toNumber(facts.at(at + 3)) / pixels,
                                 facts.at(at + 4)});
+    drawing.belly = y(int(at));
 }
 
 const Backdrop& Library::backdrop(const std::string& name) {

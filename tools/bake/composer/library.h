@@ -48,6 +48,7 @@ struct Drawing {
     std::vector<double> tops; ///< the top edge at nine points evenly across the bounds, left to right
     std::vector<double> feet; ///< where it reaches the ground, left to right
     std::vector<Eye> eyes;
+    double belly = 0; ///< the bottom of the body, above the legs; the bottom of the bounds if it has no such legs
 };
 
 struct Backdrop {

@@ -174,7 +174,8 @@ public:
         return {upper, std::atan2(hand.x - elbow.x, hand.y - elbow.y) * 180 / std::numbers::pi};
     }
 
-    Figure draw(const Head& head, bool seated) {
+    /// `lying` on something, or on the ground, rather than tucked into a bed.
+    Figure draw(const Head& head, bool seated, bool lying = false) {
         const Point neck{0, -mBuild.torso - (kHeadRadius - 3) * mBuild.headScale};
         const auto atHead = [&](const std::string& elements) {
             return transformed(elements, neck.x, neck.y, mBuild.headScale);
@@ -197,7 +198,10 @@ public:
         reach({0, neck.y - head.height * mBuild.headScale + 4}, 4);
         reach({0, -3}, mBuild.limb);
 
-        const double ground = mGround = seated ? 3 : mBox.y + mBox.height + mPose.lift;
+        // One who lies rests the side of the body on what is under it, as far down as the head reaches past it: the
+        // head is wider than the body, and the hands and hair reach further still.
+        const double side = mBuild.halfWidth + (kHeadRadius * mBuild.headScale - mBuild.halfWidth) * 0.5;
+        const double ground = mGround = seated ? 3 : lying ? side : mBox.y + mBox.height + mPose.lift;
         const double middle = mMiddle = std::abs(mPose.lean) > 45 ? mBox.x + mBox.width / 2 : 0;
         const auto placed = [&](Point p) { return Point{leaned(p).x - middle, leaned(p).y - ground}; };
         const auto posed = [&](const std::string& shapes) {
@@ -418,7 +422,8 @@ Figure drawPerson(const Item& item, Stance stance) {
                                    : elated                                  ? "happy"
                                    : item.mood.empty() && poseName == "fall" ? "surprised"
                                                                              : item.mood;
-    Figure figure = Body(look, pose, stance.armOver).draw(drawHead(look, expression), seated);
+    Figure figure =
+        Body(look, pose, stance.armOver).draw(drawHead(look, expression), seated, poseName == "sleep" && !stance.inBed);
     rescale(figure, kind.scale, false);
     return figure;
 }
