@@ -1,5 +1,6 @@
 #include "bake/composer/composer.h"
 #include "fixture.h"
+#include "support/folders.h"
 
 #include <png.h>
 
@@ -408,6 +409,25 @@ TEST_F(ComposerTest, FitsWhatAnAnimalDoesToItsBody) {
         EXPECT_NEAR(foot(lying), foot(standing), 2);
         EXPECT_NEAR(place("room: beast sleep").find("beast")->second.width,
                     place("room: beast").find("beast")->second.width, 3);
+    }
+}
+
+// The signs of the course's own pictures say one mood each: tired is not asleep.
+TEST_F(ComposerTest, TellsTiredFromAsleep) {
+    const std::string signs = readFile(test::sourceFolder() / "content/pictures/things/signs.svgs");
+    const auto section = [&](const std::string& name) {
+        const size_t from = signs.find("= " + name + " "), to = signs.find("\n= ", from + 1);
+        return signs.substr(from, to == std::string::npos ? std::string::npos : to + 1 - from);
+    };
+    source("pictures/things/signs.svgs", section("sign-sleep") + section("sign-tired"));
+    Bake bake{settings()};
+    const std::string asleep = compose(bake, "room: girl sleep", {400, 300}).elements;
+    const std::string sleepColour = R"(stroke="#5b6ee0")";
+    ASSERT_NE(asleep.find(sleepColour), std::string::npos);
+    for (const char* line : {"room: girl tired", "room: beast tired"}) {
+        const std::string tired = compose(bake, line, {400, 300}).elements;
+        EXPECT_EQ(tired.find(sleepColour), std::string::npos) << line << ": a Z, as of sleep";
+        EXPECT_NE(tired.find("#6cc8f7"), std::string::npos) << line << ": a drop of sweat";
     }
 }
 

@@ -239,7 +239,14 @@ void addSigns(Library& library, Figure& figure, const Item& item) {
                              : item.is("sing")                                                   ? "sing"
                              : showsMood                                                         ? item.mood
                                                                                                  : "";
-    if (!over.empty()) addSign(library, figure, over, aboveHead, small, false);
+    // Tired, a drop of sweat runs down beside the brow, where a sign over the head would read as sleep.
+    if (over == "tired" && person)
+        addSign(library, figure, over,
+                {figure.head.x + figure.facing * (figure.headWidth * 0.5 + small * 0.2),
+                 figure.head.y + figure.headWidth * 0.35},
+                small * 0.8, false);
+    else if (!over.empty())
+        addSign(library, figure, over, aboveHead, small, false);
 }
 
 } // namespace
