@@ -85,11 +85,13 @@ const ResetAtEndOf kSceneReset{Lifetime::Scene, [] {
                                }};
 const ResetAtEndOf kLearnerReset{Lifetime::Learner, Subtitle::HideSubtitles};
 
-/// The file name, but a letter's sound and its name share one ("c_a"): a sound keeps its folder.
+/// The file name, but a letter's sound and its name share one ("c_a"), and a book's word may have the name of a sound
+/// that says nothing ("click"): a sound and a word of a words folder keep their folder.
 std::string keyOf(std::string_view path) {
     const std::string lower = text::lower(path);
     const std::string name = lower.substr(lower.rfind('/') + 1);
-    return text::contains(lower, "lettersounds/") ? "lettersounds/" + name : name;
+    if (text::contains(lower, "lettersounds/")) return "lettersounds/" + name;
+    return text::contains(lower, "/words/") ? "words/" + name : name;
 }
 
 void readLine(const std::string& line) {

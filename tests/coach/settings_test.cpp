@@ -37,6 +37,20 @@ TEST_F(Captions, LeaveOutDamagedLinesAndAGamesOwnWords) {
     EXPECT_EQ(captions(), "- cat");
 }
 
+// The word "click" of a book has a caption; the click of a button says nothing, and shows none.
+TEST_F(Captions, ShowNoWordOfABookForASoundOfTheSameName) {
+    showCaptions("viru/family/words/click^click\nsoundfix/words/a_32332f^a\n");
+    for (const char* clip : {"click", "sfx/click", "sfx/fx/click"}) {
+        Subtitle::SetText(clip, 0.2f);
+        EXPECT_EQ(captions(), "") << clip;
+    }
+    Subtitle::SetText("viru/family/words/click", 0.2f);
+    EXPECT_EQ(captions(), "- click");
+    Subtitle::HideSubtitles();
+    Subtitle::SetText("soundfix/words/a_32332f", 0.2f);
+    EXPECT_EQ(captions(), "- a");
+}
+
 TEST_F(Captions, StackFourAndStartAfreshAtTheSixth) {
     showCaptions("1^one\n2^two\n3^three\n4^four\n5^five\n6^six\n");
     for (const char* clip : {"1", "2", "3", "4", "5"}) Subtitle::SetText(clip);

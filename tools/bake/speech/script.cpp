@@ -32,10 +32,11 @@ public:
 
 private:
     /// The game finds a caption by the clip's file name, and a letter's sound by its folder as well, as its name has
-    /// the same file name.
+    /// the same file name; a word of a words folder too, as a sound that says nothing may have its name.
     static std::string keyOf(const std::string& path) {
         const std::string name = path.substr(path.rfind('/') + 1);
-        return path.find("lettersounds/") != std::string::npos ? "lettersounds/" + name : name;
+        if (path.find("lettersounds/") != std::string::npos) return "lettersounds/" + name;
+        return path.find("/words/") != std::string::npos ? "words/" + name : name;
     }
 
     /// A word takes no caption that a line of the script has under the same file name.
