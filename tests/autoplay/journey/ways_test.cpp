@@ -80,6 +80,16 @@ TEST_F(Journey, EachLevelEndsWithItsOwnChecks) {
     EXPECT_THAT(way, testing::EndsWith(levelEnd));
 }
 
+// Welcomed back to the pool for the check, the child goes straight on to the small letters, and is not welcomed back
+// again there.
+TEST_F(Journey, TheCapitalLettersCheckLeadsToTheSmallLettersWithoutAWelcomeBack) {
+    begin({.lesson = 1, .mode = Curriculum::eLevelTest, .prepare = withoutHero});
+    ASSERT_TRUE(playUntilLesson(2));
+    run->watch(12);
+    EXPECT_THAT(way, testing::EndsWith("TEST movie_lesson_intro "));
+    EXPECT_THAT(run->report().heard, testing::IsEmpty());
+}
+
 TEST_F(Journey, AFailedLevelTestLeadsThroughBucketsAndARetestToGraduation) {
     int answers = 0;
     PoolPlayer::answersRight = [&] { return ++answers < 0; };
