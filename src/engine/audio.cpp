@@ -12,7 +12,7 @@ namespace {
 
 std::uint64_t gRuns = 0;
 float gMasterVolume = 1;
-std::function<void(const AudioSource&)> gListener;
+std::function<void(const AudioSource&)> gListener, gCutListener;
 std::list<AudioSource> gOneShots;
 
 float sampleAt(const AudioClip::Samples& samples, long index) {
@@ -49,6 +49,7 @@ AudioSource::AudioSource() {
 }
 
 AudioSource::~AudioSource() {
+    stop();
     std::erase(all(), this);
 }
 
@@ -78,6 +79,7 @@ void AudioSource::play(ClipPtr clip) {
 void AudioSource::play() {
     if (!mClip) return;
     if (isPaused()) return resume();
+    if (isPlaying() && gCutListener) gCutListener(*this);
     if (isPlaying()) mTime = 0;
     mState = State::Playing;
     mRun = ++gRuns;
@@ -85,7 +87,9 @@ void AudioSource::play() {
 }
 
 void AudioSource::pause() {
-    if (isPlaying()) mState = State::Paused;
+    if (!isPlaying()) return;
+    mState = State::Paused;
+    if (gCutListener) gCutListener(*this);
 }
 
 void AudioSource::resume() {
@@ -95,6 +99,7 @@ void AudioSource::resume() {
 }
 
 void AudioSource::stop() {
+    if (mState != State::Stopped && mTime < length() && gCutListener) gCutListener(*this);
     mState = State::Stopped;
     mTime = 0;
 }
@@ -141,6 +146,10 @@ void audio::setMasterVolume(float volume) {
 
 void audio::setListener(std::function<void(const AudioSource&)> listener) {
     gListener = std::move(listener);
+}
+
+void audio::setCutListener(std::function<void(const AudioSource&)> listener) {
+    gCutListener = std::move(listener);
 }
 
 } // namespace blorvy

@@ -101,6 +101,9 @@ void setMasterVolume(float volume);
 
 /// Tells `listener` of every clip that starts, and the source that plays it.
 void setListener(std::function<void(const AudioSource&)> listener);
+/// Tells `listener` of every clip that falls silent before its end: paused (the source is paused by then), stopped,
+/// replaced, or with its source destroyed.
+void setCutListener(std::function<void(const AudioSource&)> listener);
 
 } // namespace audio
 } // namespace blorvy

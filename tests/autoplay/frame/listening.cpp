@@ -17,6 +17,8 @@ namespace blorvy::autoplay {
 namespace {
 
 constexpr double kSentenceGap = 1.2, kAudibleCut = 0.3, kTouchReach = 1.5;
+/// A clip that starts within this of another's falling silent took its place.
+constexpr double kSameMoment = 0.05;
 /// A child who answers a sentence left open takes at least this long; a quicker touch skips.
 constexpr double kLeastAnswerSeconds = 0.5;
 constexpr double kRepeatWindow = 120;
@@ -140,11 +142,13 @@ bool isSaidAlone(const auto& fragment) {
            !text::contains(fragment.path, "/fx/");
 }
 
-/// What a caption is found by: the file name, and the folder of a letter's sound, which shares it with the name.
+/// What a caption is found by: the file name, and the folder of a letter's sound, which shares it with the name, and of
+/// a word of a words folder, whose name a sound that says nothing may have.
 std::string captionKeyOf(std::string_view path) {
     const std::string lower = text::lower(path);
     const std::string name = lower.substr(lower.rfind('/') + 1);
-    return text::contains(lower, "lettersounds/") ? "lettersounds/" + name : name;
+    if (text::contains(lower, "lettersounds/")) return "lettersounds/" + name;
+    return text::contains(lower, "/words/") ? "words/" + name : name;
 }
 
 /// The sentence's words before the fragment, from the last full stop on, in lower case.
@@ -212,15 +216,18 @@ std::set<std::pair<std::string, std::string>> Listening::bakedOpposites() {
 
 void Listening::beginScene(const std::string& title, double lastTouch) {
     mLastTouch = std::max(mLastTouch, lastTouch);
+    checkCuts(std::nullopt);
     close();
     closeScene();
     mScene = title.substr(0, title.find(" ("));
     mLastEnd = -1;
 }
 
-void Listening::add(const Heard& clip, double lastTouch) {
+void Listening::add(const Heard& clip, double lastTouch, const void* voice) {
     if (clip.words.empty()) return;
     mLastTouch = lastTouch;
+    checkCuts(clip.start);
+    const bool overlaps = checkOverlap(clip, voice);
     // What was under way when the question came up does not ask it.
     if (mDialog && clip.words.find(' ') != std::string::npos && clip.start >= mDialog->shown - kDialogReach)
         mDialog->said = true;
@@ -228,8 +235,8 @@ void Listening::add(const Heard& clip, double lastTouch) {
     checkAfterTimeUp(clip, lastTouch);
     const bool touched = lastTouch > clip.start - kTouchReach;
     if (!mSentence.empty() && clip.start < mLastEnd - kAudibleCut) {
-        // A song's last bars may give way to speech.
-        if (!touched && !mSentence.back().words.starts_with("(sung)"))
+        // A song's last bars may give way to speech; a sentence that goes on under another is not cut.
+        if (!touched && !overlaps && !mSentence.back().words.starts_with("(sung)"))
             note("a sentence cut by another", textOf(mSentence) + " [cut by] " + clip.words);
         mTouchedDuring = true; // the cut sentence is not unfinished as well
         close();
@@ -251,6 +258,7 @@ void Listening::add(const Heard& clip, double lastTouch) {
 
 void Listening::finish(double lastTouch) {
     mLastTouch = std::max(mLastTouch, lastTouch);
+    checkCuts(std::nullopt);
     close();
     closeScene();
 }
@@ -348,6 +356,39 @@ void Listening::checkExplainedAgain(const Fragment& fragment) {
         note("a teaching page that explains again what it has just explained", fragment.words);
 }
 
+void Listening::cut(const void* voice, double at) {
+    for (auto& [speaker, fragment] : mVoices) {
+        if (speaker != voice) continue;
+        if (fragment.end > at + kAudibleCut) mCuts.emplace_back(fragment, at);
+        fragment.end = std::min(fragment.end, at);
+    }
+}
+
+void Listening::checkCuts(std::optional<double> next) {
+    for (const auto& [fragment, at] : mCuts) {
+        // A clip that falls silent as another starts was cut by it: that is a sentence cut by another.
+        if (next && *next - at < kSameMoment) continue;
+        if (!mSentence.empty() && mSentence.back().start == fragment.start && mSentence.back().path == fragment.path)
+            mLastEnd = std::min(mLastEnd, at);
+        // A child's touch may stop what is said; a word of a book read on, a song or music may stop with the game.
+        const bool touched = mLastTouch > fragment.start - kTouchReach;
+        if (!touched && fragment.words.find(' ') != std::string::npos && !fragment.words.starts_with("(sung)"))
+            note("a line cut short", fragment.words);
+    }
+    mCuts.clear();
+}
+
+bool Listening::checkOverlap(const Heard& clip, const void* voice) {
+    std::erase_if(mVoices, [&](const auto& other) {
+        return other.first == voice || other.second.end <= clip.start + kAudibleCut;
+    });
+    // Two voices at once: neither is heard, whoever started the second.
+    const bool overlaps = voice && !mVoices.empty();
+    if (overlaps) note("two lines said at once", mVoices.back().second.words + " [with] " + clip.words);
+    if (voice) mVoices.push_back({voice, {clip.path, clip.words, clip.start, clip.end, mLastTouch, mLanguage}});
+    return overlaps;
+}
+
 void Listening::checkAfterTimeUp(const Heard& clip, double lastTouch) {
     // "Time is up! But let's finish this word." lets the word under way be finished.
     if (clip.path.ends_with("/times_up")) {
@@ -416,8 +457,10 @@ void Listening::checkSaidTwice(const std::vector<Fragment>& sentence) {
             words.insert(text::lower(sentence[end].words));
         // A ball that names its word at each bounce says no list.
         if (end - first < 3 || words.size() < 2) continue;
+        // A meaning in the learner's language may be spelled as the English word: "idea idea".
         for (size_t i = first + 1; i < end; ++i)
             if (text::lower(sentence[i - 1].words) == text::lower(sentence[i].words) &&
+                isHomeLanguageClip(sentence[i - 1].path) == isHomeLanguageClip(sentence[i].path) &&
                 sentence[i].lastTouch < sentence[first].start - kTouchReach)
                 return note("a word said twice in a row", textOf(sentence));
     }

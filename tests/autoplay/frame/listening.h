@@ -13,7 +13,8 @@ namespace blorvy::autoplay {
 /// home language, a line said over and over, a welcome back to one who never left, a line in another language than
 /// the learner's, a prompt after the time is up, a question on the screen that is never said, a blend called a
 /// sound, a word said twice in a row in a list, a caption that leaves out the letter, word or title that its
-/// sentence goes on to, and a lesson page that explains again what the page before it has just explained.
+/// sentence goes on to, a lesson page that explains again what the page before it has just explained, two lines said
+/// at once, and a line or a title cut short with nothing said after it.
 class Listening {
 public:
     /// `opposites` holds each true pair of opposites, both ways round; `parts` the syllables, roots, beginnings and
@@ -25,7 +26,14 @@ public:
     /// `lastTouch` is when the child last touched the screen or pressed a key: what a child cuts short is not a fault,
     /// also when its touch ends the scene, as a skip does.
     void beginScene(const std::string& title, double lastTouch = -1e9);
-    void add(const Heard& clip, double lastTouch);
+    /// `voice` plays the clip, as a source; null where it is not known.
+    void add(const Heard& clip, double lastTouch, const void* voice = nullptr);
+    /// What `voice` plays fell silent before its end.
+    void cut(const void* voice, double at);
+    /// What `voice` plays is silent until it goes on, as in a pause of the game.
+    void pause(const void* voice) {
+        std::erase_if(mVoices, [voice](const auto& playing) { return playing.first == voice; });
+    }
     /// Closes the sentence that is under way.
     void finish(double lastTouch = -1e9);
     /// The game was quit and starts again: the sentence under way was cut by the quit, and a welcome is said anew.
@@ -37,6 +45,8 @@ public:
         mDialog.reset();
         mFirstSoundAsked.clear();
         mExplained.clear();
+        mVoices.clear();
+        mCuts.clear();
     }
     /// The language that a line is to be in, "en", "es" or "ko": the learner's once one has signed in, and the one that
     /// the screens speak while nobody has; "" where it cannot be told.
@@ -68,6 +78,10 @@ private:
     void checkLanguage(const Fragment& fragment, const std::string& whole);
     void checkExplainedAgain(const Fragment& fragment);
     void checkAfterTimeUp(const Heard& clip, double lastTouch);
+    /// Whether another voice still speaks as the clip starts.
+    bool checkOverlap(const Heard& clip, const void* voice);
+    /// `next` is when the next clip starts; none when the scene ends.
+    void checkCuts(std::optional<double> next);
     void checkBlend(const std::vector<Fragment>& sentence, size_t i, const std::string& whole);
     void closeDialog();
     void checkSaidTwice(const std::vector<Fragment>& sentence);
@@ -95,6 +109,10 @@ private:
         bool said = false;
     };
     std::optional<Dialog> mDialog;
+    /// The clips with words that may still be heard, and the voice of each.
+    std::vector<std::pair<const void*, Fragment>> mVoices;
+    /// Clips that fell silent before their end, and when, until it is known whether another clip cut them.
+    std::vector<std::pair<Fragment, double>> mCuts;
     std::map<std::string, std::vector<double>> mSaid;
     /// When each explanation of a lesson page in this scene was first said.
     std::map<std::string, double> mExplained;

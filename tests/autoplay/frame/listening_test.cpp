@@ -21,9 +21,14 @@ struct Said {
 std::vector<std::string> faultsHeard(const std::vector<Said>& clips, double lastTouch = -1e9, double skipAt = -1e9) {
     std::set<std::string> captioned;
     for (const Said& clip : clips)
-        if (clip.captioned)
-            captioned.insert((clip.path.find("lettersounds/") != std::string::npos ? "lettersounds/" : "") +
+        if (clip.captioned) {
+            const bool isSound = clip.path.find("lettersounds/") != std::string::npos;
+            const bool isWord = clip.path.find("/words/") != std::string::npos;
+            captioned.insert((isSound  ? "lettersounds/"
+                              : isWord ? "words/"
+                                       : "") +
                              clip.path.substr(clip.path.rfind('/') + 1));
+        }
     Listening listening({{"hot", "cold"}, {"cold", "hot"}}, {"fid", "gle", "less", "camp"}, captioned);
     listening.beginScene("Snowboard (lesson 5, rhyme)");
     for (const Said& clip : clips)
@@ -229,6 +234,12 @@ TEST(Listening, LetsWhatTheLearnerShouldHearPass) {
           {"x", 1.1, 0.4},
           {"makes the sound", 1.6, 1},
           {"/ks/", 2.7, 0.4, "sfx/coach/lettersounds/c_x"}}},
+        // A word of a list whose meaning is spelled the same.
+        {"es",
+         {{"teacups", 0, 0.6, "sfx/coach/coachwords/cwords_teacups"},
+          {"tazas", 0.7, 0.5, "sfx_es/coach/coachwords/cwords_teacups"},
+          {"idea", 1.3, 0.5, "sfx/coach/coachwords/cwords_idea"},
+          {"idea", 1.9, 0.5, "sfx_es/coach/coachwords/cwords_idea"}}},
     };
     for (const auto& [language, clips, question] : cases)
         EXPECT_THAT(faultsHeardBy(language, clips, question), IsEmpty()) << clips.front().words;
@@ -352,6 +363,93 @@ TEST(Listening, LetsTheChildHearAgainWhatItTouched) {
                              {"b", 1.1, 0.4, "sfx/coach/letternames/c_b"},
                              {"b", 1.8, 0.4, "sfx/coach/letternames/m_b"}},
                             1.6),
+                IsEmpty());
+}
+
+/// A clip and the voice that says it; `cutAt` is when it falls silent before its end, stopped or `paused`.
+struct Voiced {
+    std::string words;
+    double start, length;
+    int voice;
+    double cutAt = -1;
+    std::string path = "sfx/coach/line";
+    bool paused = false;
+};
+
+/// What is heard from several voices; a touch at `touch`, and a scene that ends at `sceneEnds`.
+std::vector<std::string> faultsOfVoices(const std::vector<Voiced>& clips, double touch = -1e9, double sceneEnds = 1e9) {
+    Listening listening({}, {});
+    listening.beginScene("movie_lesson_intro (lesson 25, vocabulary)");
+    std::vector<std::pair<double, std::function<void()>>> events;
+    int voices[4] = {};
+    for (const Voiced& clip : clips) {
+        const void* voice = &voices[clip.voice];
+        // What falls silent at the moment that another starts goes first, as a voice is given another clip.
+        events.emplace_back(clip.start + 1e-6, [&, voice] {
+            listening.add({clip.path, clip.words, clip.start, clip.start + clip.length},
+                          clip.start >= touch ? touch : -1e9, voice);
+        });
+        if (clip.cutAt >= 0)
+            events.emplace_back(
+                clip.cutAt, [&, voice] { clip.paused ? listening.pause(voice) : listening.cut(voice, clip.cutAt); });
+    }
+    std::ranges::stable_sort(events, {}, &std::pair<double, std::function<void()>>::first);
+    for (const auto& [at, event] : events)
+        if (at < sceneEnds) event();
+    listening.beginScene("ActivityBoard (lesson 25, vocabulary)", touch);
+    listening.finish();
+    return listening.faults();
+}
+
+TEST(Listening, HearsTwoVoicesAtOnceAndALineThatStopsShort) {
+    const std::pair<std::vector<Voiced>, std::string> cases[] = {
+        // The next line starts while the title is still said.
+        {{{"It's time for a new lesson! Your next book is called", 0, 4, 0},
+          {"Ben Tells Jokes", 4.1, 1.5, 0, -1, "viru/jokes/words/jokes"},
+          {"Here are the words you will need.", 4.6, 2, 1}},
+         "two lines said at once"},
+        // A meaning in Korean over the next English word.
+        {{{"cone", 0, 0.5, 0}, {"고깔", 0.6, 1.2, 1, -1, "sfx_kr/coach/coachwords/cwords_cone"}, {"nose", 1.1, 0.5, 0}},
+         "two lines said at once"},
+        // A touch does not excuse a second voice over the first.
+        {{{"Let's build some words! Put the sounds together.", 0, 5, 0}, {"Find the letter", 3, 1, 1}},
+         "two lines said at once"},
+        // The title stops before its end, and nothing comes after it.
+        {{{"It's time for a new lesson! Your next book is called", 0, 4, 0},
+          {"Ben Tells Jokes", 4.1, 1.5, 0, 4.6, "viru/jokes/words/jokes"}},
+         "a line cut short"},
+        // The scene ends under it.
+        {{{"You came in first! You win three coins!", 0, 3, 0, 1.5}}, "a line cut short"},
+    };
+    for (const auto& [clips, kind] : cases)
+        EXPECT_THAT(faultsOfVoices(clips, kind == "two lines said at once" ? 2.9 : -1e9),
+                    ElementsAre(HasSubstr("movie_lesson_intro: " + kind)))
+            << kind << ": " << clips.back().words;
+
+    // One voice after another, a voice that takes up a new clip, and the next line as soon as the first stops.
+    EXPECT_THAT(faultsOfVoices({{"cone", 0, 0.5, 0},
+                                {"고깔", 0.6, 0.8, 1, -1, "sfx_kr/coach/coachwords/cwords_cone"},
+                                {"nose", 1.5, 0.5, 0},
+                                {"Terrific!", 2.1, 1, 0}}),
+                IsEmpty());
+    // The coach says "Pause" as the game pauses the page that was speaking.
+    EXPECT_THAT(faultsOfVoices({{"The letter a says /ae/. Listen for it at the start of each word.", 0, 5, 0, 1,
+                                 "soundfix/lines/a", true},
+                                {"pause", 1, 0.5, 1, -1, "sfx/coach/coachwords/cwords_pause"}},
+                               0.9),
+                IsEmpty());
+    // What takes the place of a line that it cuts is a sentence cut by another, and nothing else.
+    EXPECT_THAT(faultsOfVoices({{"Let's build some words! Put the sounds together.", 0, 5, 0, 3}, {"Yes!", 3, 1, 0}}),
+                ElementsAre(HasSubstr("a sentence cut by another")));
+    EXPECT_THAT(faultsOfVoices({{"Let's build some words! Put the sounds together.", 0, 5, 0, 3}, {"Yes!", 3, 1, 1}}),
+                ElementsAre(HasSubstr("a sentence cut by another")));
+    // The child stops it, or skips the film; a book read word by word and a song stop with the game.
+    EXPECT_THAT(
+        faultsOfVoices({{"Let's build some words! Put the sounds together.", 0, 5, 0, 3}, {"Yes!", 4, 1, 0}}, 2.5),
+        IsEmpty());
+    EXPECT_THAT(faultsOfVoices({{"Ben Tells Jokes", 0, 1.5, 0, 1, "viru/jokes/words/jokes"}}, 0.9), IsEmpty());
+    EXPECT_THAT(faultsOfVoices({{"grins", 0, 0.5, 0, 0.2, "viru/jokes/words/grins"},
+                                {"(sung) Look, look, look, the word is to", 1, 4, 1, 2, "dogsongs/to"}}),
                 IsEmpty());
 }
 

@@ -194,6 +194,7 @@ private:
         mOverlayPlayer.reset();
         mGame.reset();
         audio::setListener(nullptr);
+        audio::setCutListener(nullptr);
         microphone::setDevice(nullptr);
         log::setSink(nullptr);
     }
@@ -214,8 +215,14 @@ private:
                              Time::real() + (source.length() - source.time()) / std::max(source.pitch, 0.1f)};
             if (options.untilLesson == 0 || clips.size() < 50000) clips.push_back(path);
             mTranscript.add(clip);
-            listening.add(clip, child.lastTouch());
+            listening.add(clip, child.lastTouch(), &source);
             child.hear(clip, &source);
+        });
+        audio::setCutListener([this](const AudioSource& source) {
+            if (source.isPaused())
+                listening.pause(&source);
+            else
+                listening.cut(&source, Time::real());
         });
     }
 
