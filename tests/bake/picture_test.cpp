@@ -33,7 +33,7 @@ constexpr const char* kThings = R"(= brick 40x20
 = beast 60x40 turns head=8
 <rect y="10" width="60" height="20" fill="#996633"/><rect width="16" height="16" fill="#996633"/><rect x="4" y="30" width="8" height="10" fill="#663300"/><rect x="48" y="30" width="8" height="10" fill="#663300"/><circle cx="6" cy="6" r="2.5" fill="#111111"/>
 = bot 40x80 arms=40 shoulders=14
-<rect x="6" width="28" height="80" fill="#8888ff"/><g class="arms" stroke="#333399" stroke-width="5"><path d="M6 40L2 60M34 40l4 20"/></g>
+<rect x="6" width="28" height="80" fill="#8888ff"/><path class="mouth" d="M14 20q6 5 12 0" fill="none" stroke="#00eeee"/><g class="arms" stroke="#333399" stroke-width="5"><path d="M6 40L2 60M34 40l4 20"/></g>
 = coat 30x30 body
 <rect width="30" height="30" fill="#00ff00"/>
 = cap 20x10
@@ -429,6 +429,21 @@ TEST_F(ComposerTest, TellsTiredFromAsleep) {
         EXPECT_EQ(tired.find(sleepColour), std::string::npos) << line << ": a Z, as of sleep";
         EXPECT_NE(tired.find("#6cc8f7"), std::string::npos) << line << ": a drop of sweat";
     }
+}
+
+// A drawing with a mouth of its own bends it with the mood, where it smiled whatever it felt.
+TEST_F(ComposerTest, BendsADrawnMouthWithTheMood) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"room: bot", R"(d="M14 20q6 5 12 0")"},
+        {"room: bot happy", R"(d="M14 20q6 5 12 0")"},
+        {"room: bot sad", R"(d="M14 22.5q6 -5 12 0")"},
+        {"room: bot cry", R"(d="M14 22.5q6 -5 12 0")"},
+        {"room: bot mad", R"(d="M14 22.5q6 -5 12 0")"},
+        {"room: bot tired", R"(d="M14 21.25q6 0 12 0")"},
+        {"room: bot surprised", R"(<ellipse cx="20" cy="21.25" rx="3" ry="2.5" fill="#00eeee"/>)"},
+    };
+    for (const auto& [line, mouth] : cases)
+        EXPECT_NE(compose(mBake, line, {400, 300}).elements.find(mouth), std::string::npos) << line;
 }
 
 TEST_F(ComposerTest, RefusesWhatItCannotDraw) {

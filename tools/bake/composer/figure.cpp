@@ -48,11 +48,38 @@ std::string closedEyes(const Drawing& drawing) {
     return lids;
 }
 
+/// A drawn mouth, `<path class="mouth" d="Mx yqdx dy ex ey">`, curved as the mood is: up for glad or calm, down for
+/// sad or cross, level for tired, and round for surprise.
+void showMood(std::string& elements, const std::string& mood) {
+    constexpr std::string_view kMouth = R"(<path class="mouth" d=")";
+    const size_t at = elements.find(kMouth);
+    if (at == std::string::npos || mood.empty()) return;
+    const size_t from = at + kMouth.size(), end = elements.find('"', from);
+    std::string numbers;
+    for (char c : elements.substr(from + 1, end - from - 1)) numbers += c == 'q' || c == ',' ? ' ' : c;
+    const std::vector<std::string> parts = splitWords(numbers);
+    if (parts.size() != 6) return;
+    const double x = toNumber(parts[0]), y = toNumber(parts[1]), bend = toNumber(parts[3]), across = toNumber(parts[4]);
+    const bool round = mood == "surprised" || mood == "scared";
+    const bool down = mood == "sad" || mood == "cry" || mood == "mad" || mood == "sick";
+    if (round) {
+        const size_t close = elements.find("/>", at);
+        const std::string stroke = attribute(elements, at, "stroke");
+        elements.replace(at, close + 2 - at,
+                         fmt::format(R"(<ellipse cx="{:g}" cy="{:g}" rx="{:g}" ry="{:g}" fill="{}"/>)", x + across / 2,
+                                     y + bend / 4, across / 4, std::abs(bend) / 2, stroke));
+    } else if (down || mood == "tired")
+        elements.replace(from, end - from,
+                         fmt::format("M{:g} {:g}q{:g} {:g} {:g} 0", x, y + (down ? bend / 2 : bend / 4), across / 2,
+                                     down ? -bend : 0, across));
+}
+
 Figure drawThing(Library& library, const Item& item, const Stance& stance) {
     const bool isText = item.name[0] == '"';
     Drawing drawing = isText ? library.lettering(item.name.substr(1), item.colour) : library.thing(item.name);
     // Asleep, its eyes are shut.
     if (item.pose == "sleep") (drawing.front.empty() ? drawing.back : drawing.front) += closedEyes(drawing);
+    for (std::string* elements : {&drawing.back, &drawing.front}) showMood(*elements, item.mood);
     // Its arms go where they reach, so those that hang down are put away.
     std::string armColour = drawing.colour, armWidth;
     for (std::string* elements : {&drawing.back, &drawing.front})
