@@ -138,7 +138,8 @@ void EarnedShow::runPage() {
 
 /// Schedules the page's flights and sounds; false when nothing flies.
 bool EarnedShow::scanPage() {
-    const bool knowsSightWords = PuxMain::GetModeI() <= Curriculum::eWordBuilding;
+    // The books of letters hold letters, not words: their A is no article "a".
+    const bool knowsSightWords = PuxMain::GetLesson() >= 3 && PuxMain::GetModeI() <= Curriculum::eWordBuilding;
     const std::vector<NWord>& page = mBook->pageWords();
     bool flies = false;
     mDelay = 0.1f + kBeat;

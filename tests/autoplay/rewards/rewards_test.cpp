@@ -215,6 +215,22 @@ TEST(RewardRoom, TheBookOfSoundsReadsASightWordWhole) {
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 
+// The A of the book of capital letters is a letter, not the word "a": it flies in and is named like the others.
+TEST(RewardRoom, EveryPaintedLetterFliesIntoTheBookOfLettersAndIsNamed) {
+    autoplay::Run run({.lesson = 1, .scene = "Rewardroom", .prepare = [] {
+                           Curriculum::Start();
+                           for (const char* letter : {"A", "B", "C"})
+                               for (int answer = 0; answer < 3; ++answer) Curriculum::The->Increase(letter);
+                           Curriculum::The->SetRewarded();
+                           for (const char* letter : {"A", "B", "C"}) Curriculum::The->SetPainted(letter);
+                           Curriculum::The->Store();
+                       }});
+    ASSERT_TRUE(run.play());
+    EXPECT_THAT(run.clips(), testing::IsSupersetOf({"sfx/coach/letternames/c_a", "sfx/coach/letternames/c_b",
+                                                    "sfx/coach/letternames/c_c"}));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
 TEST(RewardRoom, TwoClicksOnTheArrowEndTheFlightOnce) {
     autoplay::Run run({.lesson = 3, .mode = 4, .scene = "Rewardroom"});
     ASSERT_TRUE(run.enterScene());
