@@ -116,8 +116,8 @@ Screen::Screen(const std::string& size) {
     int pipe[2];
     if (::pipe(pipe) != 0) throw std::runtime_error("no pipe for a screen of its own");
     // It writes the number of its display into the pipe once it takes connections.
-    std::vector<std::string> command{"Xvfb",      "-displayfd", std::to_string(pipe[1]), "-screen", "0", size + "x24",
-                                     "-nolisten", "tcp"};
+    std::vector<std::string> command{
+        "Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", size + "x24", "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& word : command) argv.push_back(word.data());
     argv.push_back(nullptr);

@@ -11,6 +11,7 @@ import hashlib
 import os
 import pty
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -29,7 +30,10 @@ def run(*command, **options):
 
 def start_display():
     read, write = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    # Without -noreset the server starts afresh each time its last client goes, as each look for windows does, and
+    # hangs up on a window that connects meanwhile.
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                             "-noreset"],
                             pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write)
     with os.fdopen(read) as told:
@@ -87,8 +91,9 @@ def prepare(work):
 def check_shown(display, arguments, environment, said, alone, shots, name):
     """The refusal waits in a window until it is closed, and is told on standard error too."""
     failures = []
+    # In a group of its own, so that the process that shows the window goes with it when the game is ended.
     game = subprocess.Popen([BUILD / "blorvy", *arguments], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE, text=True, env=environment)
+                            stderr=subprocess.PIPE, text=True, env=environment, start_new_session=True)
     try:
         until = time.monotonic() + 30
         while not windows(display) and game.poll() is None and time.monotonic() < until:
@@ -97,7 +102,7 @@ def check_shown(display, arguments, environment, said, alone, shots, name):
         if not shown or game.poll() is not None:
             ended = game.poll()
             if ended is None:
-                game.kill()
+                os.killpg(game.pid, signal.SIGKILL)
                 game.wait()
             failures.append(f"{name}: no window (ended with {ended}), said {game.stderr.read()!r}")
             return failures, game
@@ -108,13 +113,19 @@ def check_shown(display, arguments, environment, said, alone, shots, name):
             Path(shots).mkdir(parents=True, exist_ok=True)
             run("import", "-window", "root", Path(shots, name.replace(" ", "-") + ".png"),
                 env=dict(os.environ, DISPLAY=display))
-        run("xdotool", "windowfocus", "--sync", shown[-1], "key", "Return", env=dict(os.environ, DISPLAY=display))
-        game.wait(timeout=10)
-    except subprocess.TimeoutExpired:
-        failures.append(f"{name}: Return did not close the window")
+        # A busy computer may let the first press come before the window reads its keys, as a parent would press again.
+        until = time.monotonic() + 10
+        while game.poll() is None and time.monotonic() < until:
+            run("xdotool", "windowfocus", "--sync", shown[-1], "key", "Return", env=dict(os.environ, DISPLAY=display))
+            try:
+                game.wait(timeout=2)
+            except subprocess.TimeoutExpired:
+                pass
+        if game.poll() is None:
+            failures.append(f"{name}: Return did not close the window")
     finally:
         if game.poll() is None:
-            game.kill()
+            os.killpg(game.pid, signal.SIGKILL)
             game.wait()
     told = game.stderr.read()
     lines = told.strip().splitlines() or [""]

@@ -96,8 +96,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, number[1], 3);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const char* arguments[] = {"Xvfb",    "-displayfd", "3",          "-nolisten", "tcp",
-                                   "-screen", "0",          "640x480x24", nullptr};
+        // Kept as it is when its last client goes, rather than started afresh under the next one to connect.
+        const char* arguments[] = {"Xvfb",     "-displayfd", "3", "-nolisten",  "tcp",
+                                   "-noreset", "-screen",    "0", "640x480x24", nullptr};
         if (posix_spawnp(&mServer, "Xvfb", &actions, nullptr, const_cast<char**>(arguments), environ) != 0)
             throw std::runtime_error("no Xvfb");
         posix_spawn_file_actions_destroy(&actions);
