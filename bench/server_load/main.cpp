@@ -317,8 +317,10 @@ public:
                                     std::chrono::duration_cast<std::chrono::nanoseconds>(left).count(), 999'999'999)};
             const int count = epoll_pwait2(events, ready, std::size(ready), &wait, nullptr);
             for (int i = 0; i < count; ++i) step(ready[i].data.fd, ready[i].events);
-            for (auto& [request, outcome, at] : done) told(request, outcome, at);
-            done.clear();
+            // What `told` sends may be done at once, as when no connection can be made, and is told next time.
+            std::vector<Done> finished;
+            finished.swap(done);
+            for (auto& [request, outcome, at] : finished) told(request, outcome, at);
         }
     }
     bool idle() const { return inFlight.empty(); }

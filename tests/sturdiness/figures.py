@@ -14,6 +14,7 @@ it, since a busy machine slows every figure.
 """
 
 import argparse
+import contextlib
 import json
 import os
 import re
@@ -122,6 +123,18 @@ def large_accounts(folder, program):
     return data
 
 
+@contextlib.contextmanager
+def killed_at_the_end(started):
+    """A process, or a server with one, that is killed when the block ends, however it ends: a server that was only
+    stopped would first make every check that waits."""
+    process = getattr(started, "process", started)
+    try:
+        yield started
+    finally:
+        process.kill()
+        process.wait()
+
+
 def first_picture(build, large, folder):
     """Seconds from the game's start to its first picture, in a copy of the large data folder."""
     data = folder / "picture"
@@ -131,36 +144,23 @@ def first_picture(build, large, folder):
     time.sleep(1)
     log = folder / "picture.log"
     with open(log, "wb") as output:
-        game = subprocess.Popen([Path(build) / "blorvy", "--data", str(data)], stdout=output, stderr=output,
-                                env={**os.environ, "BLORVY_VERBOSE": "1"})
-    started = time.monotonic()
-    try:
-        while time.monotonic() - started < PICTURE_PATIENCE:
-            if b"The first picture is on the screen." in log.read_bytes():
-                return f"{time.monotonic() - started:.2f} s"
-            if game.poll() is not None:
-                return f"none: the game ended ({log.read_text(errors='replace')[-300:]})"
-            time.sleep(0.02)
-        return f"none within {PICTURE_PATIENCE} s"
-    finally:
-        game.kill()
-        game.wait()
-
-
-def stop(server):
-    """Also a server that would first make every check that waits."""
-    server.process.kill()
-    server.process.wait()
+        with killed_at_the_end(subprocess.Popen([Path(build) / "blorvy", "--data", str(data)], stdout=output,
+                                                stderr=output, env={**os.environ, "BLORVY_VERBOSE": "1"})) as game:
+            started = time.monotonic()
+            while time.monotonic() - started < PICTURE_PATIENCE:
+                if b"The first picture is on the screen." in log.read_bytes():
+                    return f"{time.monotonic() - started:.2f} s"
+                if game.poll() is not None:
+                    return f"none: the game ended ({log.read_text(errors='replace')[-300:]})"
+                time.sleep(0.02)
+            return f"none within {PICTURE_PATIENCE} s"
 
 
 def on_a_server_of_its_own(build, program, data, figure):
     """Prints what `figure` makes of a server started for it alone, with the machine's load before and after."""
-    server = crowd_test.Server(program, data)
-    try:
+    with killed_at_the_end(crowd_test.Server(program, data)) as server:
         before = load()
         print(f"{build}: {figure(server)}; load {before} then {load()}", flush=True)
-    finally:
-        stop(server)
 
 
 def parent_during_guesses(server):
@@ -209,6 +209,27 @@ def measure(build):
             on_a_server_of_its_own(build, program, data, figure)
 
 
+def crowd_and_first_pictures(builds):
+    """Each game's first pictures, then each server's figures of a crowd."""
+    games = [build for build in builds if (Path(build) / "blorvy").exists()]  # a server's build may have none
+    with tempfile.TemporaryDirectory() as folder:
+        folder = Path(folder)
+        small = folder / "small"
+        small_server = [Path(builds[-1]) / "blorvy-server", "--data", str(small)]
+        subprocess.run([*small_server, "add-account", crowd_test.EMAIL], input=crowd_test.PASSWORD, text=True,
+                       check=True)
+        subprocess.run([*small_server, "add-learner", crowd_test.EMAIL, "Sam"], check=True)
+        large = large_accounts(folder, Path(builds[-1]) / "blorvy-server") if games else None
+        for build in games:
+            for name, data in (("a new", small), (f"an {LARGE_MEGABYTES} MB", large)):
+                before = load()
+                shown = first_picture(build, data, folder)
+                print(f"{build}: the game's first picture with {name} accounts.db: {shown}; load {before} then "
+                      f"{load()}", flush=True)
+        for build in builds:
+            measure(build)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("builds", nargs="+", help="build folders, each with blorvy-server; the last with the bench")
@@ -216,27 +237,14 @@ def main():
                         help="the load at which the learners are to be served within 100 ms; twice as many come after")
     parser.add_argument("--rounds", type=int, default=2, help="saves of each learner, 20 s apart on average")
     parser.add_argument("--server-cores", default="0-2", help="the cores of the server under load, as taskset has them")
+    parser.add_argument("--load-only", action="store_true",
+                        help="only the learners served, not the crowd and the first pictures")
     options = parser.parse_args()
     hard = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))  # for the idle connections
     print(f"{len(os.sched_getaffinity(0))} cores", flush=True)
-    games = [build for build in options.builds if (Path(build) / "blorvy").exists()]  # a server's build may have none
-    with tempfile.TemporaryDirectory() as folder:
-        folder = Path(folder)
-        small = folder / "small"
-        small_server = [Path(options.builds[-1]) / "blorvy-server", "--data", str(small)]
-        subprocess.run([*small_server, "add-account", crowd_test.EMAIL], input=crowd_test.PASSWORD, text=True,
-                       check=True)
-        subprocess.run([*small_server, "add-learner", crowd_test.EMAIL, "Sam"], check=True)
-        large = large_accounts(folder, Path(options.builds[-1]) / "blorvy-server") if games else None
-        for build in games:
-            for name, data in (("a new", small), (f"an {LARGE_MEGABYTES} MB", large)):
-                before = load()
-                shown = first_picture(build, data, folder)
-                print(f"{build}: the game's first picture with {name} accounts.db: {shown}; load {before} then "
-                      f"{load()}", flush=True)
-        for build in options.builds:
-            measure(build)
+    if not options.load_only:
+        crowd_and_first_pictures(options.builds)
     bench = Path(options.builds[-1]) / "bench_server_load"
     for learners in (options.learners, 2 * options.learners):
         for build in options.builds:
