@@ -2,6 +2,7 @@
 #include "autoplay/gameshow/game_show_player.h"
 #include "coach/sound_manager.h"
 #include "curriculum/curriculum.h"
+#include "engine/assets.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "foundation/answer_mark.h"
@@ -66,6 +67,16 @@ Words answerReports(Run& run) {
     for (const accounts::Event& event : run.events())
         if (event.type == "PUX_GOT_CONTENT" && text::contains(event.details, "SGS_")) reports.push_back(event.details);
     return reports;
+}
+
+// "Today's story is called, What Was That?" ends with the title's own mark, in the captions too.
+TEST(GameShow, TheTitleOfAStoryEndsWithOneMark) {
+    autoplay::Run run({.scene = "GameShow"});
+    std::vector<std::string> titles;
+    for (const std::string& line : text::lines(assets::findText("voContent").value_or("")))
+        if (text::contains(line, "/qsfx_qs_gs_") && text::contains(line, "_1^")) titles.push_back(line);
+    EXPECT_THAT(titles, SizeIs(testing::Gt(10u)));
+    for (const std::string& title : titles) EXPECT_THAT(title, testing::Not(testing::ContainsRegex("[.!?][.!?]$")));
 }
 
 TEST(GameShow, ALessonOpensItsOwnStoryAndAWinnerEarnsTwentyCoins) {

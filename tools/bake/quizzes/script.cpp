@@ -103,7 +103,10 @@ private:
     /// Like the story itself, the title is English for everybody.
     std::string titleClip() {
         const std::string clip = fmt::format("QS_GS_{}_1", mStory.key);
-        addLine(mBake, {{clipPath(clip)}, {mStory.title + "."}}, mStory.where);
+        // It ends the host's sentence: "What Was That?" keeps its own mark.
+        const bool marked =
+            !mStory.title.empty() && std::string_view(".!?").find(mStory.title.back()) != std::string_view::npos;
+        addLine(mBake, {{clipPath(clip)}, {marked ? mStory.title : mStory.title + "."}}, mStory.where);
         return clip;
     }
 
