@@ -556,11 +556,18 @@ TEST_F(AccountServerTest, SavesAreAnsweredOnlyOnceCommittedAndWaitWithoutHolding
         std::vector<std::jthread> savers;
         for (int i = 0; i < kSaves; ++i)
             savers.emplace_back([&] {
-                // A save that would wait too long behind the others is told to come back, and comes back later, as
-                // the game does.
+                // A save that would wait too long behind the others, or that finds every connection taken, is told
+                // to come back, and comes back later, as the game does.
                 std::string reply;
-                while ((reply = postBytes(R + "set-avatar-data", body)).starts_with(R"({"status":1,)"))
+                for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                     std::chrono::steady_clock::now() < until;) {
+                    const auto answer = httplib::Client("127.0.0.1", server.port())
+                                            .Post(R + "set-avatar-data", {{"Qzchecksum", wire::checksumHeader(body)}},
+                                                  body, "application/x-www-form-urlencoded");
+                    reply = answer ? answer->body : "";
+                    if (answer && answer->status != 503 && !reply.starts_with(R"({"status":1,)")) break;
                     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                }
                 saved += reply.starts_with(R"({"status":0,)");
                 ++answered;
             });
