@@ -1,4 +1,6 @@
 #include "bake/composer/composer.h"
+#include "bake/pictures/raster.h"
+#include "bake/pictures/svg.h"
 #include "fixture.h"
 #include "support/folders.h"
 
@@ -50,6 +52,8 @@ constexpr const char* kThings = R"(= brick 40x20
 <front/><rect width="60" height="40" fill="#ccccee"/>
 = owlet 40x40
 <rect width="40" height="40" fill="#996633"/><g fill="#ffdd00" stroke="#111111" stroke-width="2"><circle cx="11" cy="14" r="6"/><circle cx="29" cy="14" r="6"/></g>
+= wagon 60x30 turns rim=5
+<rect width="60" height="30" fill="#4444aa"/>
 = sign-spin 100x100
 <path d="M0 50h100" stroke="#7d6fd8" stroke-width="10"/>
 )";
@@ -369,6 +373,40 @@ TEST_F(ComposerTest, FitsWhatAnAnimalDoesToItsBody) {
             EXPECT_EQ(elements.find("M6 40L2 60"), std::string::npos) << line;
             EXPECT_NE(elements.find(R"(stroke="#333399")"), std::string::npos) << line;
         }
+    }
+    {
+        // It tugs what is small in its teeth, off the ground, and grips a large thing by its edge, on no rope; it tows
+        // a thing on wheels from ahead of it, its back to it, on a rope.
+        const auto overlaps = [](const Box& a, const Box& b) {
+            return a.x < b.x + b.width && b.x < a.x + a.width && a.y < foot(b) && b.y < foot(a);
+        };
+        const auto roped = [&](std::string_view line) {
+            return compose(mBake, line, {400, 300}).elements.find("#e0b067") != std::string::npos;
+        };
+        const auto [biter, brick] = pair("room: beast pulling brick", "brick");
+        EXPECT_TRUE(overlaps(biter, brick));
+        EXPECT_LT(foot(brick), foot(biter) - 5) << "in its teeth, off the ground";
+        const auto [gripper, crate] = pair("room: beast pulling crate", "crate");
+        EXPECT_TRUE(overlaps(gripper, crate));
+        for (const char* line : {"room: beast pulling brick", "room: beast pulling crate"})
+            EXPECT_FALSE(roped(line)) << line;
+        const std::string line = "room: beast pulling wagon";
+        const auto [tower, wagon] = pair(line, "wagon");
+        EXPECT_FALSE(overlaps(tower, wagon));
+        EXPECT_TRUE(roped(line));
+        std::string alone;
+        for (const Placed& thing : compose(mBake, line, {400, 300}).things)
+            if (thing.name == "beast") alone = thing.elements;
+        const Raster raster = renderSvg(svgDocument({400, 300}, alone), 400, 300);
+        std::optional<int> eye;
+        for (int y = 0; y < 300 && !eye; ++y)
+            for (int x = 0; x < 400 && !eye; ++x) {
+                const uint8_t* pixel = &raster.pixels[(size_t(y) * 400 + x) * 4];
+                if (pixel[3] > 200 && pixel[0] < 40 && pixel[1] < 40 && pixel[2] < 40) eye = x;
+            }
+        ASSERT_TRUE(eye);
+        const double middle = tower.x + tower.width / 2, towed = wagon.x + wagon.width / 2;
+        EXPECT_GT(std::abs(*eye - towed), std::abs(middle - towed)) << "facing away from what it tows";
     }
     {
         // A rider sits back on what it rides, where one that stands on it keeps level.

@@ -494,10 +494,20 @@ void Arranger::addActors(int index, int facing, Built& built) {
                                                     : Point{edge - side * 3, box.y + std::min(box.height * 0.35, 30.0)};
                 target = {tied.x, std::max(tied.y, -tall * 0.55)};
             }
-            // An animal tugs a small thing with its teeth, rather than on a rope.
+            // An animal tows what has wheels or a hull, walking ahead of it on a rope, its back to it. Anything
+            // else it tugs with its teeth: a small thing in its mouth, a large one gripped by its edge. A thing
+            // tugs a small thing so too.
+            const bool animal = !person && alone.traits.has("turns") && !alone.rim && !alone.traits.has("pane");
+            const bool tows = relation == Relation::Pulling && animal && item.copies == 1 && base.traits.has("turns") &&
+                              (base.rim || base.traits.has("pane"));
+            const bool small = box.height < tall * 0.6;
             const bool bites = relation == Relation::Pulling && !person && !isPerson(mItems[index].name) &&
-                               box.height < tall * 0.6 && item.copies == 1;
+                               item.copies == 1 && !tows && (small || animal);
             if (bites) x = edge + side * width * 0.4;
+            if (tows) {
+                stance.facing = side;
+                x = edge + side * (width * 0.5 + std::max(8.0, width * 0.12));
+            }
             if (person) {
                 stance.reach = Point{target.x - x, target.y};
                 if (relation != Relation::Patting) stance.reachBack = stance.reach;
@@ -512,11 +522,26 @@ void Arranger::addActors(int index, int facing, Built& built) {
                 if (relation != Relation::Patting) stance.reachBack = stance.reach;
                 other = build(actor, stance);
             }
+            if (bites && animal) {
+                // Its mouth at the near edge, a little over it; what is small hangs from its teeth.
+                const Figure& biter = other.figure;
+                const Point mouth{biter.head.x + stance.facing * biter.headWidth * 0.45,
+                                  biter.head.y + biter.headWidth * 0.75};
+                x = edge - side * std::min(box.width * 0.14, 10.0) - mouth.x;
+                if (small && mouth.y < box.y + box.height * 0.3) {
+                    const Point by{side * std::min(box.width * 0.2, 6.0), mouth.y - (box.y + box.height * 0.3)};
+                    built.group.move(by.x, by.y);
+                    built.shift = {built.shift.x + by.x, built.shift.y + by.y};
+                }
+            }
             other.group.move(x, 0);
             const Point hand{other.figure.hand.x + x + other.shift.x, other.figure.hand.y + other.shift.y};
             if (relation == Relation::Pulling && !bites) {
                 const Figure& puller = other.figure;
+                // One that tows has the rope round its body, which hides the rope's end.
                 const Point end = person ? Point{puller.backHand.x + x, puller.backHand.y}
+                                  : tows ? Point{middleOf(puller.box) + x - side * puller.box.width * 0.1,
+                                                 puller.box.y + puller.box.height * 0.5}
                                          : Point{puller.head.x + x + stance.facing * puller.headWidth * 0.45,
                                                  puller.head.y + puller.headWidth * 0.75};
                 Point last = end;
