@@ -200,6 +200,11 @@ TEST_F(ComposerTest, DrawsWhatOneDoesToAnother) {
     {
         const auto [girl, brick] = two("room: girl lifting brick", "girl", "brick");
         EXPECT_LT(foot(brick), foot(girl) - girl.height * 0.6) << "over the head";
+        // Up over the head in both hands, where it was held beside the head, an arm across the face.
+        const auto boxes = place("room: girl #lifter lifting brick, girl #other");
+        const Box lifter = boxes.find("lifter")->second, lifted = boxes.find("brick")->second;
+        EXPECT_LT(foot(lifted), boxes.find("other")->second.y + 2) << "clear of the head";
+        EXPECT_NEAR(lifted.x + lifted.width / 2, lifter.x + lifter.width / 2, lifter.width * 0.15) << "over it";
     }
     {
         const auto [girl, brick] = two("room: girl carrying brick", "girl", "brick");

@@ -437,17 +437,25 @@ void Arranger::addActors(int index, int facing, Built& built) {
             }
             if (holds) {
                 // The thing goes up into the arms, or over the head.
-                const Point hands = relation == Relation::Lifting ? Point{facing * width * 0.45, -tall * 0.98}
-                                                                  : Point{facing * width * 0.42, -tall * 0.5};
-                stance.reach = stance.reachBack = hands;
+                const bool lifts = relation == Relation::Lifting;
+                const Point hands = lifts && person ? Point{alone.headWidth * 0.62, -tall * 1.1}
+                                    : lifts         ? Point{facing * width * 0.45, -tall * 0.98}
+                                                    : Point{facing * width * 0.42, -tall * 0.5};
+                stance.reach = hands;
+                // A person lifts overhead in both hands, one up at each side of the head.
+                stance.reachBack = lifts && person ? Point{-hands.x, hands.y} : hands;
                 stance.armOver = true;
                 Built holder = build(actor, stance);
                 const Box own = built.group.bounds();
                 const double reached = std::min(holder.figure.hand.y, holder.figure.backHand.y);
-                // What is carried hangs from the arms in front of the chest, clear of the face.
-                const double bottom = relation == Relation::Lifting ? reached + 5 : reached + own.height * 0.45;
+                // What is carried hangs from the arms in front of the chest, clear of the face; what a person lifts
+                // rests on its raised hands, over the head.
+                const double bottom = lifts && person ? std::min(reached + 5, holder.figure.head.y - 1)
+                                      : lifts         ? reached + 5
+                                                      : reached + own.height * 0.45;
                 const double ahead = relation == Relation::Lifting ? 0.1 : 0.25;
-                Point by{holder.figure.hand.x + facing * own.width * ahead - middleOf(own),
+                Point by{lifts && person ? holder.figure.head.x - middleOf(own)
+                                         : holder.figure.hand.x + facing * own.width * ahead - middleOf(own),
                          bottom - (own.y + own.height)};
                 // Held up by short arms, it goes in front of the face rather than over it.
                 const Figure& lifter = holder.figure;

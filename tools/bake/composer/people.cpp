@@ -163,7 +163,7 @@ public:
         const Point to{body.x * std::cos(turn) - body.y * std::sin(turn),
                        body.x * std::sin(turn) + body.y * std::cos(turn)};
         const Point shoulder{side * (mBuild.halfWidth - 3), -mBuild.torso + 7};
-        const double half = mBuild.arm / 2, dx = to.x - shoulder.x, dy = to.y - shoulder.y;
+        const double half = armLength() / 2, dx = to.x - shoulder.x, dy = to.y - shoulder.y;
         const double distance = std::clamp(std::hypot(dx, dy), half * 0.7, half * 1.96);
         const double toward = std::atan2(dx, dy) * 180 / std::numbers::pi;
         const double bend = std::acos(distance / (2 * half)) * 180 / std::numbers::pi;
@@ -172,6 +172,11 @@ public:
         const Point elbow = along(shoulder, upper, half);
         const Point hand = along(shoulder, toward, distance);
         return {upper, std::atan2(hand.x - elbow.x, hand.y - elbow.y) * 180 / std::numbers::pi};
+    }
+
+    /// Arms that reach higher than the top of the head, as the head is large beside them; they stretch that far.
+    void reachOverHead() {
+        mArmScale = std::max(1.0, ((2 * kHeadRadius - 3) * mBuild.headScale + 13) / (mBuild.arm * 0.98));
     }
 
     /// `lying` on something, or on the ground, rather than tucked into a bed.
@@ -243,6 +248,8 @@ private:
         mBox = united(mBox, {leaned(p).x - radius, leaned(p).y - radius, 2 * radius, 2 * radius});
     }
 
+    double armLength() const { return mBuild.arm * mArmScale; }
+
     bool isPux() const { return mLook.build == "pux"; }
     bool wearsSkirt() const { return mLook.legwear == "dress" || mLook.legwear == "robe"; }
 
@@ -265,17 +272,17 @@ private:
 
     std::string arm(int side, Limb limb) {
         const Point shoulder{side * (mBuild.halfWidth - 3), -mBuild.torso + 7};
-        const Point elbow = along(shoulder, limb.upper, mBuild.arm / 2),
-                    hand = along(elbow, limb.lower, mBuild.arm / 2);
+        const Point elbow = along(shoulder, limb.upper, armLength() / 2),
+                    hand = along(elbow, limb.lower, armLength() / 2);
         reach(elbow, 5);
         reach(hand, 5);
         std::string elements =
             stroke({shoulder, elbow, hand}, shaded(mLook.skin, isPux() ? -0.05 : 0), mBuild.limb - 1);
         const std::string sleeve = shaded(mLook.colour, -0.06);
         if (mLook.legwear == "robe")
-            elements += stroke({shoulder, elbow, along(elbow, limb.lower, mBuild.arm * 0.3)}, sleeve, mBuild.limb + 2);
+            elements += stroke({shoulder, elbow, along(elbow, limb.lower, armLength() * 0.3)}, sleeve, mBuild.limb + 2);
         else if (!isPux())
-            elements += stroke({shoulder, along(shoulder, limb.upper, mBuild.arm * 0.33)}, sleeve, mBuild.limb + 2);
+            elements += stroke({shoulder, along(shoulder, limb.upper, armLength() * 0.33)}, sleeve, mBuild.limb + 2);
         const std::string fist =
             fmt::format(R"(<circle cx="{:.1f}" cy="{:.1f}" r="4.4" fill="{}"/>)", hand.x, hand.y, mLook.skin);
         if (side > 0 && mLook.extras.contains("sceptre"))
@@ -352,6 +359,7 @@ private:
     const Build& mBuild;
     Pose mPose;
     bool mArmOver;
+    double mArmScale = 1;
     Box mBox;
     double mGround = 0;
     double mMiddle = 0;
@@ -405,10 +413,13 @@ Figure drawPerson(const Item& item, Stance stance) {
     if (stance.holding) look.extras.erase("sceptre");
     const bool handFree = pose.frontArm.upper < 80 && !acts;
     if ((stance.holding || look.extras.contains("sceptre")) && handFree) pose.frontArm = kPoses.at("hold").frontArm;
+    // Lifting, the hands go up over the head.
+    const bool overHead = acts && stance.action == "lift";
     if (stance.reach || stance.reachBack) {
         // The first drawing tells where the shoulders stand; the hands then reach from there.
         const Head head = drawHead(look, "");
         Body first(look, pose);
+        if (overHead) first.reachOverHead();
         first.draw(head, seated);
         const auto own = [&](Point p) { return Point{p.x / kind.scale, p.y / kind.scale}; };
         if (stance.reach) pose.frontArm = first.armReaching(1, own(*stance.reach));
@@ -422,8 +433,9 @@ Figure drawPerson(const Item& item, Stance stance) {
                                    : elated                                  ? "happy"
                                    : item.mood.empty() && poseName == "fall" ? "surprised"
                                                                              : item.mood;
-    Figure figure =
-        Body(look, pose, stance.armOver).draw(drawHead(look, expression), seated, poseName == "sleep" && !stance.inBed);
+    Body body(look, pose, stance.armOver);
+    if (overHead) body.reachOverHead();
+    Figure figure = body.draw(drawHead(look, expression), seated, poseName == "sleep" && !stance.inBed);
     rescale(figure, kind.scale, false);
     return figure;
 }
