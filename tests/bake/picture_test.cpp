@@ -291,6 +291,14 @@ TEST_F(ComposerTest, DrawsWhatOneDoesToAnother) {
         EXPECT_NE(hug.find(R"(stroke="#996633")", crate), std::string::npos) << "a foreleg over it";
     }
     {
+        // One who pats stands behind what it pats, which stays whole, the patting hand over it.
+        const std::string pat = compose(mBake, "room: girl patting beast", {400, 300}).elements;
+        const size_t beast = pat.find("#996633");
+        ASSERT_NE(beast, std::string::npos);
+        EXPECT_LT(pat.find("#e3a877"), beast) << "behind it";
+        EXPECT_GT(pat.rfind("#e3a877"), beast) << "the hand over it";
+    }
+    {
         // One asleep on an animal that is lain on lies on it, in front of it, not inside it.
         const std::string lying = compose(mBake, "room: girl tan sleep on sheep", {400, 300}).elements;
         ASSERT_NE(lying.find("#ccccee"), std::string::npos);

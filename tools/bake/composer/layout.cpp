@@ -519,7 +519,7 @@ void Arranger::addActors(int index, int facing, Built& built) {
             if (person) {
                 stance.reach = Point{target.x - x, target.y};
                 if (relation != Relation::Patting) stance.reachBack = stance.reach;
-                stance.armOver = relation == Relation::Hugging;
+                stance.armOver = relation == Relation::Hugging || relation == Relation::Patting;
             }
             Built other = build(actor, stance);
             if (person && (other.shift.x != 0 || other.shift.y != 0)) {
@@ -597,11 +597,13 @@ void Arranger::addActors(int index, int facing, Built& built) {
                                       {std::min(from.x, to.x), std::min(from.y, to.y) - thick, std::abs(to.x - from.x),
                                        std::abs(to.y - from.y) + thick}});
                 built.group = std::move(all);
-            } else if (relation == Relation::Hugging) {
-                // The hugger stands behind, its arm over the one it hugs.
+            } else if (relation == Relation::Hugging || (relation == Relation::Patting && person)) {
+                // The hugger stands behind, its arm over the one it hugs; so does one who pats, so that what it pats
+                // stays whole in front of it.
                 Group all = std::move(other.group);
                 all.append(std::move(built.group));
-                all.pieces.push_back({-1, "", transformed(other.figure.grip, x, 0, 1), other.figure.box});
+                const Point at = relation == Relation::Patting ? Point{x + other.shift.x, other.shift.y} : Point{x, 0};
+                all.pieces.push_back({-1, "", transformed(other.figure.grip, at.x, at.y, 1), other.figure.box});
                 built.group = std::move(all);
             } else {
                 built.group.append(std::move(other.group));
