@@ -53,9 +53,10 @@ std::string whereLessonWasLeft(int lesson, int mode) {
     if (lesson <= kLastLetterLesson) {
         const bool isGroupDone =
             all(&Item::IsWorkbook) && all(&Item::IsLessonTest) && all(&Item::IsTrophied) && all(&Item::IsGameShow);
-        if (isGroupDone && !all(&Item::IsTransition))
-            return Curriculum::GetSublesson() < kLastSublesson ? "movie_trans_sublesson"
-                                                               : "movie_trans_from_lowercase_2";
+        // The last letters end with the check of the whole alphabet, which is over before its film.
+        const bool isLastGroup = Curriculum::GetSublesson() >= kLastSublesson;
+        if (isGroupDone && !all(&Item::IsTransition) && (!isLastGroup || all(&Item::IsLevelTest)))
+            return isLastGroup ? "movie_trans_from_lowercase_2" : "movie_trans_sublesson";
         // Painting takes a letter's own trophy away until the reward room gives it back (`IsPainted` would need the
         // trophy, and `IsTrophied` also counts the other modes' trophies, so that pair could never send anyone).
         const bool trophied = std::ranges::all_of(records, [](const Item& letter) { return letter.Trophied; });

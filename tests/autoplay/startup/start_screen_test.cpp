@@ -349,5 +349,43 @@ TEST_F(SignIn, PaintedLettersWhoseTrophyWasCutShortLeadBackToTheRewardRoom) {
     EXPECT_EQ(firstScene, "ActivityBoard");
 }
 
+// The film of the whole alphabet comes once the last letters' check is over: one who left in the middle of that check
+// goes on with it, capital letters or small.
+class CheckOfLetters : public SignIn, public WithParamInterface<int> {};
+
+TEST_P(CheckOfLetters, LeftInTheMiddleGoesOnWithTheCheck) {
+    const int lesson = GetParam();
+    begin({.lesson = lesson});
+    ASSERT_TRUE(signIn());
+    Prefs::SetInt("introstate", 30);
+    PuxMain::SaveLessonMode(lesson, lesson);
+    const auto store = [&](bool checked) {
+        auto letters = Curriculum::GetAllCurriculumData(lesson, lesson);
+        ASSERT_EQ(letters.size(), 26u);
+        for (size_t at = 0; at < letters.size(); ++at) {
+            CurriculumData& letter = letters[at];
+            letter.SetPainted(true);
+            letter.SetWorkBook(true);
+            letter.SetLessonTest(true);
+            letter.SetGameShow(true);
+            letter.SetLevelTest(at < 24 || checked);
+            letter.SetTransition(at < 24);
+            letter.Save(PuxMain::GetMode(lesson));
+        }
+    };
+    store(false);
+    Curriculum::Start();
+    ASSERT_EQ(Curriculum::GetSublesson(), 8);
+    ASSERT_EQ(Curriculum::GetSublessonModes().substr(0, 2), lesson == 1 ? "YZ" : "yz");
+    SessionHooks::loadSceneOnLogin();
+    EXPECT_EQ(firstScene, "ActivityBoard");
+    if (lesson == 1) return;
+    store(true);
+    SessionHooks::loadSceneOnLogin();
+    EXPECT_EQ(firstScene, "movie_trans_from_lowercase_2");
+}
+
+INSTANTIATE_TEST_SUITE_P(SignIn, CheckOfLetters, Values(1, 2));
+
 } // namespace
 } // namespace blorvy::autoplay
