@@ -52,6 +52,8 @@ constexpr const char* kThings = R"(= brick 40x20
 <front/><rect width="60" height="40" fill="#ccccee"/>
 = owlet 40x40
 <rect width="40" height="40" fill="#996633"/><g fill="#ffdd00" stroke="#111111" stroke-width="2"><circle cx="11" cy="14" r="6"/><circle cx="29" cy="14" r="6"/></g>
+= tote 60x60 rim=12
+<front/><rect y="12" width="60" height="48" fill="#00aa00"/><path d="M20 12V2h20v10" stroke="#aa00aa" stroke-width="4" fill="none"/>
 = wagon 60x30 turns rim=5
 <rect width="60" height="30" fill="#4444aa"/>
 = sign-spin 100x100
@@ -184,6 +186,10 @@ TEST_F(ComposerTest, ShowsEveryoneOfACrowdInAThing) {
         const auto [first, last] = boxes.equal_range("brick");
         for (auto brick = first; brick != last; ++brick) EXPECT_LT(brick->second.y, sack.y - 3) << line;
     }
+    // What stands up over the rim, as a handle, goes behind the ranks, so that it hides none of the front one.
+    const std::string ranks = compose(mBake, "room: brick x6 in tote", {400, 300}).elements;
+    EXPECT_LT(ranks.find("#aa00aa"), ranks.find("#ff0000")) << "the handle behind";
+    EXPECT_GT(ranks.rfind("#00aa00"), ranks.rfind("#ff0000")) << "the body in front";
 }
 
 // What one does to another is drawn where the two meet: in the arms, on the feet, behind, on top.

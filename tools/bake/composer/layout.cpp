@@ -291,8 +291,22 @@ Arranger::Built Arranger::build(int index, Stance stance) {
     const bool headFirst =
         hidesIn && std::all_of(inside.begin(), inside.end(), [&](int i) { return mItems[i].is("upside"); });
     if (!in.pieces.empty()) putInside(in, figure, hidesIn, backRanks, headFirst);
+    // Over ranks in it, what stands up over its rim, such as a handle, goes behind them, so that each can be counted.
+    std::string front = figure.front;
+    if (backRanks > 0 && figure.rim && !front.empty()) {
+        const std::string name = fmt::format("rim{}", std::lround(*figure.rim * 10));
+        whole.pieces.push_back(
+            {thing, item.label,
+             fmt::format(R"svg(<clipPath id="{0}a"><path d="M-999-999H999V{1:.1f}H-999z"/></clipPath>)svg"
+                         R"svg(<g clip-path="url(#{0}a)">{2}</g>)svg",
+                         name, *figure.rim, front),
+             box});
+        front = fmt::format(R"svg(<clipPath id="{0}b"><path d="M-999 {1:.1f}H999V999H-999z"/></clipPath>)svg"
+                            R"svg(<g clip-path="url(#{0}b)">{2}</g>)svg",
+                            name, *figure.rim, front);
+    }
     whole.append(std::move(in));
-    whole.pieces.push_back({thing, item.label, figure.front, box});
+    whole.pieces.push_back({thing, item.label, front, box});
     on.move(figure.top.x, figure.top.y + 1.5);
     whole.append(std::move(on));
     for (int climber : climbers) {
