@@ -53,9 +53,11 @@ std::string whereLessonWasLeft(int lesson, int mode) {
     if (lesson <= kLastLetterLesson) {
         const bool isGroupDone =
             all(&Item::IsWorkbook) && all(&Item::IsLessonTest) && all(&Item::IsTrophied) && all(&Item::IsGameShow);
-        // The last letters end with the check of the whole alphabet, which is over before its film.
+        // The last letters end with the checks of the level (the capitals' with the check before the small letters
+        // too), which are over before the film.
         const bool isLastGroup = Curriculum::GetSublesson() >= kLastSublesson;
-        if (isGroupDone && !all(&Item::IsTransition) && (!isLastGroup || all(&Item::IsLevelTest)))
+        const bool areChecksOver = all(&Item::IsLevelTest) && (lesson != 1 || all(&Item::IsPreLevelTest));
+        if (isGroupDone && !all(&Item::IsTransition) && (!isLastGroup || areChecksOver))
             return isLastGroup ? "movie_trans_from_lowercase_2" : "movie_trans_sublesson";
         // Painting takes a letter's own trophy away until the reward room gives it back (`IsPainted` would need the
         // trophy, and `IsTrophied` also counts the other modes' trophies, so that pair could never send anyone).

@@ -349,8 +349,8 @@ TEST_F(SignIn, PaintedLettersWhoseTrophyWasCutShortLeadBackToTheRewardRoom) {
     EXPECT_EQ(firstScene, "ActivityBoard");
 }
 
-// The film of the whole alphabet comes once the last letters' check is over: one who left in the middle of that check
-// goes on with it, capital letters or small.
+// The film of the whole alphabet comes once the last letters' checks are over: one who left in the middle of one
+// goes on with it, capital letters or small. The capitals' level check is followed by that of the small letters.
 class CheckOfLetters : public SignIn, public WithParamInterface<int> {};
 
 TEST_P(CheckOfLetters, LeftInTheMiddleGoesOnWithTheCheck) {
@@ -359,7 +359,14 @@ TEST_P(CheckOfLetters, LeftInTheMiddleGoesOnWithTheCheck) {
     ASSERT_TRUE(signIn());
     Prefs::SetInt("introstate", 30);
     PuxMain::SaveLessonMode(lesson, lesson);
-    const auto store = [&](bool checked) {
+    struct Case {
+        bool levelChecked, preLevelChecked;
+        const char* scene;
+    };
+    const char* afterTheCheck = lesson == 1 ? "ActivityBoard" : "movie_trans_from_lowercase_2";
+    const Case cases[] = {
+        {false, false, "ActivityBoard"}, {true, false, afterTheCheck}, {true, true, "movie_trans_from_lowercase_2"}};
+    for (const Case& each : cases) {
         auto letters = Curriculum::GetAllCurriculumData(lesson, lesson);
         ASSERT_EQ(letters.size(), 26u);
         for (size_t at = 0; at < letters.size(); ++at) {
@@ -368,21 +375,17 @@ TEST_P(CheckOfLetters, LeftInTheMiddleGoesOnWithTheCheck) {
             letter.SetWorkBook(true);
             letter.SetLessonTest(true);
             letter.SetGameShow(true);
-            letter.SetLevelTest(at < 24 || checked);
+            letter.SetLevelTest(at < 24 || each.levelChecked);
+            letter.SetPreLevelTest(at < 24 || each.preLevelChecked);
             letter.SetTransition(at < 24);
             letter.Save(PuxMain::GetMode(lesson));
         }
-    };
-    store(false);
-    Curriculum::Start();
-    ASSERT_EQ(Curriculum::GetSublesson(), 8);
-    ASSERT_EQ(Curriculum::GetSublessonModes().substr(0, 2), lesson == 1 ? "YZ" : "yz");
-    SessionHooks::loadSceneOnLogin();
-    EXPECT_EQ(firstScene, "ActivityBoard");
-    if (lesson == 1) return;
-    store(true);
-    SessionHooks::loadSceneOnLogin();
-    EXPECT_EQ(firstScene, "movie_trans_from_lowercase_2");
+        Curriculum::Start();
+        ASSERT_EQ(Curriculum::GetSublesson(), 8);
+        ASSERT_EQ(Curriculum::GetSublessonModes().substr(0, 2), lesson == 1 ? "YZ" : "yz");
+        SessionHooks::loadSceneOnLogin();
+        EXPECT_EQ(firstScene, each.scene) << each.levelChecked << each.preLevelChecked;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SignIn, CheckOfLetters, Values(1, 2));
