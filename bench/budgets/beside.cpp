@@ -228,6 +228,40 @@ void measureActivities(Comparison& result) {
 
 } // namespace
 
+ComparisonPlay measureComparisonReading(double seconds) {
+    ComparisonPlay result;
+    if (access(kComparisonProgram, X_OK) != 0 && !installBenchPackages()) {
+        result.unmeasured = "the comparison program is not installed, and could not be installed here";
+        return result;
+    }
+    if (access(kComparisonProgram, X_OK) != 0) return {.unmeasured = "the comparison program is not installed"};
+    try {
+        const double end = now() + seconds;
+        const test::TemporaryFolder data;
+        startOnce(data.path());
+        const auto count = static_cast<double>(std::size(kReadingActivities));
+        for (size_t i = 0; i < std::size(kReadingActivities); ++i) {
+            const double slotEnd = i + 1 == std::size(kReadingActivities) ? end : now() + (end - now()) / (count - i);
+            const test::TemporaryFolder folder;
+            fs::copy(data.path(), folder.path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+            const std::string name(kReadingActivities[i]);
+            const Started program(folder.path(), {"--launch", name});
+            wait(program.started + kSettleSeconds - now());
+            const auto before = processorSecondsOfTree(program.pid);
+            const double from = now();
+            wait(slotEnd - now());
+            const auto after = processorSecondsOfTree(program.pid);
+            if (!before || !after) throw endedEarly();
+            result.processor += *after - *before;
+            result.seconds += now() - from;
+            result.activities += (result.activities.empty() ? "" : ", ") + name;
+        }
+    } catch (const std::exception& failure) {
+        return {.unmeasured = failure.what()};
+    }
+    return result;
+}
+
 bool installBenchPackages() {
     const fs::path tools = test::sourceFolder() / "tools";
     const std::string install =

@@ -34,4 +34,17 @@ Comparison installAndMeasureComparison();
 /// while after, so it comes after all that is timed. A failure is said in `unmeasured`.
 void measureComparisonPeak(Comparison& theirs);
 
+/// Its processor time while its reading activities stand open on a screen of its own as large as the game's window,
+/// one after another for an equal share of `seconds`, each started on its own in a folder where it has started once:
+/// user and system time of it and all that it started, from `kSettleSeconds` after each start to that activity's end.
+/// It is given no input: it is read open and idle, which flatters it beside a game that is played.
+struct ComparisonPlay {
+    std::string unmeasured; ///< why it was not measured; empty where it was
+    double processor = 0;   ///< seconds
+    double seconds = 0;     ///< of the clock, over which `processor` was read
+    std::string activities; ///< those read, in order
+};
+constexpr double kSettleSeconds = 10;
+ComparisonPlay measureComparisonReading(double seconds);
+
 } // namespace blorvy::bench

@@ -434,16 +434,65 @@ void addTaps(Table& table) {
               "closed as a window manager does, on the first scene, " + cores);
 }
 
-/// The parts of a run, in the order in which they are measured.
-const std::vector<std::string> kParts = {"start", "still",   "taps",   "scenes",
-                                         "page",  "content", "course", "instructions"};
+/// The minutes of play in which the game's processor time is set beside the comparison program's.
+constexpr double kPlayMinutes = 20;
+
+/// In 20 minutes of play the game takes no more processor time than the comparison program takes over the same
+/// minutes in its reading activities. Both run at once, each on its own screen, so that both share one computer's load.
+void addPlay(Table& table, double seconds) {
+    table.measuring();
+    ComparisonPlay theirs;
+    std::thread comparison([&] { theirs = measureComparisonReading(seconds); });
+    Json ours;
+    try {
+        ours = measureApart(fmt::format("--measure-play {}", seconds));
+    } catch (...) {
+        comparison.join();
+        throw;
+    }
+    comparison.join();
+    if (ours["stalled"]) throw std::runtime_error("The simulated child stalled in the measured play.");
+    if (ours["processor"].get<double>() < 0) throw std::runtime_error("The game's processor time could not be read.");
+    const double share = 100 * ours["processor"].get<double>() / ours["seconds"].get<double>();
+    const std::string played = fmt::format(
+        "the game and its account server in one process, {:.0f} s in a 640x960 window at 60 steps a second ({:.0f} s "
+        "of play, {} frames shown), {} scenes from lesson 10 to lesson {}",
+        ours["seconds"].get<double>(), ours["game_seconds"].get<double>(), ours["frames"].get<long>(),
+        ours["scenes"].get<int>(), ours["lesson"].get<int>());
+    const std::string minutes = fmt::format("{:g} minutes", seconds / 60);
+    if (!theirs.unmeasured.empty()) {
+        table.add("processor, " + minutes + " of play (s)", ours["processor"], std::nullopt,
+                  "no budget, the comparison program not measured: " + theirs.unmeasured + "; " + played);
+        return Table::skip("processor, " + minutes + " of play (% of a core)", std::nullopt,
+                           "not measured: " + theirs.unmeasured);
+    }
+    const double theirShare = 100 * theirs.processor / theirs.seconds;
+    const std::string against = fmt::format(
+        "budget: the comparison program at the same time, {:.1f} s over {:.0f} s ({:.2f} % of a core) open and idle "
+        "in its reading activities {} on a 640x960 screen of its own, given no input, which flatters it; {}",
+        theirs.processor, theirs.seconds, theirShare, theirs.activities, played);
+    table.add("processor, " + minutes + " of play (s)", ours["processor"],
+              std::round(theirShare * ours["seconds"].get<double>()) / 100, against);
+    table.add("processor, " + minutes + " of play (% of a core)", share, std::round(theirShare * 100) / 100);
+}
+
+/// The parts of a run, in the order in which they are measured. Those after `kUsualParts` are measured only when
+/// asked for by name.
+const std::vector<std::string> kUsualParts = {"start", "still",   "taps",   "scenes",
+                                              "page",  "content", "course", "instructions"};
+const std::vector<std::string> kParts = [] {
+    auto parts = kUsualParts;
+    parts.push_back("play");
+    return parts;
+}();
 
 struct Arguments {
     std::string json, scenes, measuredScene, stillScene, edges = "hard";
-    std::vector<std::string> parts = kParts, plants;
+    std::vector<std::string> parts = kUsualParts, plants;
     std::vector<int> cores = {2, 4, 8};
     int keptCores = 8;
     long steps = 0;
+    double playSeconds = 0, playedSeconds = kPlayMinutes * 60;
     bool quick = false, cold = false, measuresCourse = false, measuresPage = false, measuresTaps = false;
 };
 
@@ -485,6 +534,7 @@ int measure(const Arguments& arguments) {
         addCourse(table);
     }
     if (has("instructions")) addInstructions(table);
+    if (has("play")) addPlay(table, arguments.playedSeconds);
     if (arguments.cold) {
         addColdStart(table);
     } else {
@@ -511,7 +561,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 64))
         ->delimiter(',')
         ->capture_default_str();
-    app.add_option("--only", arguments.parts, "Only these parts of the run")
+    app.add_option("--only", arguments.parts, "Only these parts of the run; \"play\", 20 minutes long, only so")
         ->check(CLI::IsMember(kParts))
         ->delimiter(',')
         ->capture_default_str();
@@ -525,6 +575,8 @@ int main(int argc, char** argv) {
     app.add_option("--measure-steps", arguments.steps)->group("");
     app.add_option("--measure-still", arguments.stillScene)->group("");
     app.add_flag("--measure-page", arguments.measuresPage)->group("");
+    app.add_option("--measure-play", arguments.playSeconds)->group("");
+    app.add_option("--play-seconds", arguments.playedSeconds)->check(CLI::PositiveNumber)->group("");
     app.add_flag("--measure-taps", arguments.measuresTaps)->group("");
     app.add_option("--edges", arguments.edges)->check(CLI::IsMember({"hard", "smoothed"}))->group("");
     CLI11_PARSE(app, argc, argv);
@@ -548,6 +600,8 @@ int main(int argc, char** argv) {
             fmt::print("{}\n", taps.dump());
         } else if (arguments.measuresPage)
             fmt::print("{}\n", measurePage().dump());
+        else if (arguments.playSeconds > 0)
+            fmt::print("{}\n", measurePlay(arguments.playSeconds).dump());
         else if (arguments.measuresCourse)
             fmt::print("{}\n", measureCourse().dump());
         else if (arguments.steps > 0)

@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <chrono>
 #include <numeric>
+#include <thread>
+
+#include <unistd.h>
 
 namespace blorvy::bench {
 namespace {
@@ -147,6 +150,47 @@ Json measureStill(const std::string& name, bool smoothed) {
     display.run();
     if (scene::name() != name) throw std::runtime_error("The scene " + name + " did not stay open.");
     return {{"processor", 100 * used / kMeasured}, {"reminded", reminded}};
+}
+
+Json measurePlay(double seconds) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kStep = std::chrono::nanoseconds(1'000'000'000 / 60);
+    Display display(Display::Kind::Window);
+    autoplay::Run run({.lesson = 10, .untilLesson = 70});
+    display.judgeWorldScale(); // as the window does after its first picture
+    display.prepareDrawing();  // as the window does while its first screens show
+    std::optional<Clock::time_point> start;
+    std::optional<double> usedAtStart;
+    // A step behind, the loop runs the steps owed before it draws, as the window's loop does, up to 8 at a time.
+    constexpr int kMostStepsPerFrame = 8;
+    long steps = 0, drawn = 0;
+    int together = 0;
+    run.afterStep = [&](double) {
+        if (!start) {
+            start = Clock::now();
+            usedAtStart = processorSecondsOfTree(getpid());
+        }
+        ++steps;
+        const auto due = *start + steps * kStep;
+        if (Clock::now() > due + kStep && ++together < kMostStepsPerFrame) return;
+        together = 0;
+        display.show();
+        ++drawn;
+        std::this_thread::sleep_until(due);
+    };
+    const bool played =
+        run.playUntil([&] { return start && std::chrono::duration<double>(Clock::now() - *start).count() >= seconds; });
+    const auto used = processorSecondsOfTree(getpid());
+    const double wall = start ? std::chrono::duration<double>(Clock::now() - *start).count() : 0;
+    const autoplay::Report report = run.report();
+    return {{"processor", used && usedAtStart ? *used - *usedAtStart : -1},
+            {"seconds", wall},
+            {"game_seconds", steps / 60.0},
+            {"frames", drawn},
+            {"scenes", report.scenes.size()},
+            {"lesson", report.lesson},
+            {"stalled", !played || !report.stalls.empty()},
+            {"faults", report.faults()}};
 }
 
 Json measureCourse() {

@@ -29,6 +29,13 @@ double percentile(const std::vector<double>& sorted, int share);
 /// in percent, once it has stood still for a while.
 nlohmann::ordered_json measureStill(const std::string& scene, bool smoothed);
 
+/// Plays ordinary lessons from lesson 10 on in a real window at its usual size, a step each 60th of a second as the
+/// window's loop keeps them, each shown as the window shows it, for `seconds`: "processor" (user and system, s, of this
+/// process, which holds the game and its account server, and of all that it started, from the first step on),
+/// "seconds" (of the clock), "game_seconds" (of play), "scenes" (those played), "lesson" (the one reached) and
+/// "stalled".
+nlohmann::ordered_json measurePlay(double seconds);
+
 /// Plays the whole course without drawing: "finished", "minutes", "game_hours", "scenes", "step" (mean, ms), "memory"
 /// (peak, MB) and "growth" (MB, from lesson 10 to the end).
 nlohmann::ordered_json measureCourse();

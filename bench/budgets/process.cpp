@@ -7,6 +7,10 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+#include <map>
+#include <vector>
+
 #include <cstdlib>
 
 namespace blorvy::bench {
@@ -22,13 +26,49 @@ std::optional<double> megabytesIn(std::string_view text, std::string_view key) {
     return std::atof(lines.c_str() + at + key.size() + 2) / 1024;
 }
 
-std::optional<double> processorSeconds(pid_t process) {
+namespace {
+
+/// The fields of /proc/PID/stat after the program's name, the state first; empty once the process has ended.
+std::vector<std::string> statFields(pid_t process) {
     const std::string stat = files::read(fmt::format("/proc/{}/stat", process)).value_or("");
     const size_t end = stat.rfind(')');
-    if (end == stat.npos) return std::nullopt;
-    const auto fields = text::split(stat.substr(end + 2), ' ');
-    if (fields.size() < 13) return std::nullopt;
+    if (end == stat.npos || end + 2 > stat.size()) return {};
+    auto fields = text::split(stat.substr(end + 2), ' ');
+    if (fields.size() < 15) return {};
+    return fields;
+}
+
+} // namespace
+
+std::optional<double> processorSeconds(pid_t process) {
+    const auto fields = statFields(process);
+    if (fields.empty()) return std::nullopt;
     return (std::stod(fields[11]) + std::stod(fields[12])) / sysconf(_SC_CLK_TCK);
+}
+
+std::optional<double> processorSecondsOfTree(pid_t process) {
+    std::multimap<pid_t, pid_t> children; // by parent
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.empty() || name.find_first_not_of("0123456789") != name.npos) continue;
+        const auto fields = statFields(std::atoi(name.c_str()));
+        if (!fields.empty()) children.emplace(std::atoi(fields[1].c_str()), std::atoi(name.c_str()));
+    }
+    const auto fields = statFields(process);
+    if (fields.empty()) return std::nullopt;
+    double ticks = 0;
+    std::vector<pid_t> waiting{process};
+    while (!waiting.empty()) {
+        const pid_t next = waiting.back();
+        waiting.pop_back();
+        const auto its = statFields(next);
+        if (its.empty()) continue; // it ended meanwhile
+        for (size_t field = 11; field <= 14; ++field) ticks += std::stod(its[field]);
+        const auto [first, last] = children.equal_range(next);
+        for (auto child = first; child != last; ++child) waiting.push_back(child->second);
+    }
+    return ticks / sysconf(_SC_CLK_TCK);
 }
 
 } // namespace blorvy::bench

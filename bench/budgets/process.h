@@ -20,4 +20,8 @@ std::optional<double> megabytesIn(std::string_view text, std::string_view key);
 /// The processor time, user and system, that the process has used so far, in seconds. Absent once it has ended.
 std::optional<double> processorSeconds(pid_t process);
 
+/// The same over the process and all that it started: those still running, and those that ended and were waited for.
+/// Absent once the process has ended.
+std::optional<double> processorSecondsOfTree(pid_t process);
+
 } // namespace blorvy::bench
