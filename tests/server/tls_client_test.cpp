@@ -1,4 +1,5 @@
 #include "server/tls_client.h"
+#include "support/certificate.h"
 #include "support/engine_fixture.h"
 
 #include <httplib.h>
@@ -51,17 +52,7 @@ TEST_F(TlsClient, RepeatsTheRequestOverAtMostThreeRedirects) {
 }
 
 TEST_F(TlsClient, RefusesACertificateThatNobodyVouchesFor) {
-    const std::unique_ptr<EVP_PKEY, void (*)(EVP_PKEY*)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256"),
-                                                             EVP_PKEY_free);
-    const std::unique_ptr<X509, void (*)(X509*)> certificate(X509_new(), X509_free);
-    X509_NAME* name = X509_get_subject_name(certificate.get());
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1,
-                               0);
-    X509_set_issuer_name(certificate.get(), name);
-    X509_gmtime_adj(X509_getm_notBefore(certificate.get()), -60);
-    X509_gmtime_adj(X509_getm_notAfter(certificate.get()), 600);
-    X509_set_pubkey(certificate.get(), key.get());
-    X509_sign(certificate.get(), key.get(), EVP_sha256());
+    const auto [key, certificate] = test::selfSigned();
     httplib::SSLServer server(certificate.get(), key.get());
     ASSERT_TRUE(server.is_valid());
 
