@@ -4,6 +4,7 @@
 #include "engine/device.h"
 #include "engine/display.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/microphone.h"
 #include "engine/preferences.h"
 #include "engine/random.h"
@@ -16,12 +17,20 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string_view>
+#include <thread>
 
+#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace blorvy {
 namespace {
@@ -171,6 +180,60 @@ bool nobodyReadsTheTerminal() {
     return !isSet("BLORVY_NO_ERROR_WINDOW") && !isatty(STDIN_FILENO) && (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY"));
 }
 
+/// The first argument with which this program only shows a message, its title, text and button after it, and then the
+/// game's process, with which it goes.
+constexpr std::string_view kShowMessage = "--show-message-window";
+/// How long the game waits for that window to be closed before it closes it itself and ends all the same.
+constexpr auto kLongestMessageWait = std::chrono::minutes(10);
+
+/// Shows a message in a window drawn by a fresh process of this program, not by this one: by now the game may run many
+/// threads, and the window's library draws it in a process forked from its caller, in which another thread's lock, as
+/// the allocator's, can be held for ever. The window's process leads a group of its own, so that the one it forks goes
+/// with it, and the group goes with the game too. Returns once the window is closed, or after kLongestMessageWait,
+/// when it is closed unread.
+void showApart(const std::string& title, const std::string& message, const std::string& button) {
+    const std::string show(kShowMessage), game = std::to_string(getpid());
+    const char* arguments[] = {"blorvy",       show.c_str(), title.c_str(), message.c_str(),
+                               button.c_str(), game.c_str(), nullptr};
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t window = 0;
+    const int failed =
+        posix_spawn(&window, "/proc/self/exe", nullptr, &attributes, const_cast<char**>(arguments), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (failed) {
+        log::warning("The window that says \"{}\" could not be shown: {}", title, std::strerror(failed));
+        return;
+    }
+    const auto until = std::chrono::steady_clock::now() + kLongestMessageWait;
+    int status = 0;
+    while (waitpid(window, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() >= until) {
+            log::warning("The window that says \"{}\" was not closed within {} minutes, and is closed unread.", title,
+                         std::chrono::duration_cast<std::chrono::minutes>(kLongestMessageWait).count());
+            kill(-window, SIGKILL);
+            waitpid(window, &status, 0);
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+/// What the window's process does when the game has gone: it ends, and the process that draws the window with it.
+extern "C" void endTheWindow(int) {
+    kill(0, SIGKILL);
+}
+
+/// Shows the message of a game that waits for it, and goes when that game goes, as when it is ended with its group.
+int showForTheGame(const char* title, const char* message, const char* button, const char* game) {
+    std::signal(SIGHUP, endTheWindow);
+    prctl(PR_SET_PDEATHSIG, SIGHUP);
+    if (std::to_string(getppid()) != game) return 1;
+    return showMessage(title, message, button) ? 0 : 1;
+}
+
 /// Shows why the game ended in a window as well: in Spanish where the last learner to play learns in Spanish, else in
 /// English, which the Korean interface shows for its texts too.
 void showInAWindow(const std::exception& failure) {
@@ -179,13 +242,15 @@ void showInAWindow(const std::exception& failure) {
     const auto* refusal = dynamic_cast<const Refusal*>(&failure);
     std::string message = refusal && inSpanish ? refusal->spanish : failure.what();
     if (!refusal) message = (inSpanish ? "Blorvy Puxes no pudo empezar: " : "Blorvy Puxes could not start: ") + message;
-    showMessage("Blorvy Puxes", message, inSpanish ? "Cerrar" : "Close");
+    showApart("Blorvy Puxes", message, inSpanish ? "Cerrar" : "Close");
 }
 
 } // namespace
 } // namespace blorvy
 
 int main(int argc, char** argv) {
+    // The window that showApart starts: it draws only the message, in a process that runs no other thread.
+    if (argc == 6 && argv[1] == blorvy::kShowMessage) return blorvy::showForTheGame(argv[2], argv[3], argv[4], argv[5]);
     blorvy::Arguments arguments;
     CLI::App app("Blorvy Puxes, a phonics and early-reading game.", "blorvy");
     app.set_version_flag("--version", "blorvy " + blorvy::LocaleSettings::VERSION, "Show the version");

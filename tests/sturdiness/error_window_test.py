@@ -4,7 +4,10 @@
 Each refusal is shown in a window with a button that closes it, in the language of the last learner, and the game
 ends with an error once it is closed; at a terminal, with BLORVY_NO_ERROR_WINDOW set, or through the menu's launcher,
 which shows the refusal itself, it ends at once. A display of the test's own is started; where there is no Xvfb or
-xdotool, the test is skipped. BLORVY_SHOTS=DIR keeps a picture of each window, where ImageMagick's import is there.
+xdotool or xprop, the test is skipped. BLORVY_SHOTS=DIR keeps a picture of each window, where ImageMagick's import is there.
+
+The damaged accounts.db, which the game finds only once it runs many threads, is refused by 20 games side by side
+too, each on a display of its own, as a busy computer would show it: every window must come and close.
 """
 
 import hashlib
@@ -15,10 +18,12 @@ import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 from pathlib import Path
 
 SKIPPED = 77
+SIDE_BY_SIDE = 20
 SOURCE = Path(__file__).resolve().parents[2]
 BUILD = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path("build")
 EMAIL, PASSWORD = "parent@example.org", "three little puxes"
@@ -46,6 +51,16 @@ def windows(display):
     found = run("xdotool", "search", "--onlyvisible", "--class", ".*", env=dict(os.environ, DISPLAY=display))
     root = run("xdotool", "search", "--maxdepth", "0", "--class", ".*", env=dict(os.environ, DISPLAY=display))
     return [window for window in found.stdout.split() if window not in root.stdout.split()]
+
+
+def dialogs(display):
+    """The windows shown as dialogs, as a message is: not the game's own, which can show for a moment before it."""
+    shown = []
+    for window in windows(display):
+        kind = run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", env=dict(os.environ, DISPLAY=display))
+        if "_NET_WM_WINDOW_TYPE_DIALOG" in kind.stdout:
+            shown.append(window)
+    return shown
 
 
 def content_with_a_flipped_byte(work):
@@ -96,9 +111,10 @@ def check_shown(display, arguments, environment, said, alone, shots, name):
                             stderr=subprocess.PIPE, text=True, env=environment, start_new_session=True)
     try:
         until = time.monotonic() + 30
-        while not windows(display) and game.poll() is None and time.monotonic() < until:
+        shown = []
+        while not shown and game.poll() is None and time.monotonic() < until:
             time.sleep(0.2)
-        shown = windows(display)
+            shown = dialogs(display)
         if not shown or game.poll() is not None:
             ended = game.poll()
             if ended is None:
@@ -116,7 +132,8 @@ def check_shown(display, arguments, environment, said, alone, shots, name):
         # A busy computer may let the first press come before the window reads its keys, as a parent would press again.
         until = time.monotonic() + 10
         while game.poll() is None and time.monotonic() < until:
-            run("xdotool", "windowfocus", "--sync", shown[-1], "key", "Return", env=dict(os.environ, DISPLAY=display))
+            for window in dialogs(display):
+                run("xdotool", "windowfocus", "--sync", window, "key", "Return", env=dict(os.environ, DISPLAY=display))
             try:
                 game.wait(timeout=2)
             except subprocess.TimeoutExpired:
@@ -136,8 +153,8 @@ def check_shown(display, arguments, environment, said, alone, shots, name):
 
 
 def main():
-    if not all(shutil.which(program) for program in ("Xvfb", "xdotool")):
-        print("no Xvfb or xdotool")
+    if not all(shutil.which(program) for program in ("Xvfb", "xdotool", "xprop")):
+        print("no Xvfb, xdotool or xprop")
         return SKIPPED
     failures = []
     xvfb, display = start_display()
@@ -156,6 +173,7 @@ def main():
                 failures += found
             if hashlib.sha256(accounts.read_bytes()).hexdigest() != before:
                 failures.append("the damaged accounts.db was changed")
+            failures += check_side_by_side(base, work, cases[1])
             failures += check_not_shown(display, base, cases[0][1])
             failures += check_launcher(display, base, work)
     finally:
@@ -164,6 +182,40 @@ def main():
     for failure in failures:
         print("FAILED", failure)
     return 1 if failures else 0
+
+
+def check_side_by_side(base, work, case):
+    """The same refusal, each on a copy of its folder and a display of its own, every window shown and closed."""
+    name, arguments, extra, said, alone = case
+    folder = Path(arguments[1])
+    failures, lock, displays = [], threading.Lock(), []
+
+    def one(number):
+        copy = work / f"side-by-side-{number}"
+        shutil.copytree(folder, copy)
+        xvfb, display = start_display()
+        with lock:
+            displays.append(xvfb)
+        told = f"{name}, {number + 1} of {SIDE_BY_SIDE} side by side"
+        try:
+            found, _ = check_shown(display, ["--data", copy], {**base, **extra, "DISPLAY": display}, said, alone,
+                                   None, told)
+        except Exception as failure:  # a look for windows that hung, say: told with the others
+            found = [f"{told}: {failure!r}"]
+        with lock:
+            failures.extend(found)
+
+    runs = [threading.Thread(target=one, args=(number,)) for number in range(SIDE_BY_SIDE)]
+    try:
+        for run_ in runs:
+            run_.start()
+        for run_ in runs:
+            run_.join()
+    finally:
+        for xvfb in displays:
+            xvfb.terminate()
+            xvfb.wait()
+    return failures
 
 
 def ends_at_once(display, command, environment, stdin, name):
