@@ -577,6 +577,20 @@ TEST_F(Gui, AWorldAtAShareOfThePixelsIsScaledUpBehindAGuiThatKeepsItsOwnWithEith
     }
 }
 
+// What else runs while the world's share is judged takes the driver's threads' cores for a while, and the clock runs on
+// meanwhile; the processor time of the drawing hardly changes. A share judged on the clock alone was kept for good at
+// the least, on a computer that has room for all the pixels once it is left to itself.
+TEST_F(Gui, TheWorldsShareIsJudgedAsOnTheComputerLeftToItselfWhileOthersTakeItsCores) {
+    Display display(Display::Kind::OffScreen, 64, 96); // so small that the test set leaves room at all its pixels
+    display.keepEdges(false);
+    for (const bool busy : {false, true}) {
+        gSlowFrames = busy; // each drawing waits 20 ms more for its end, as for cores that others took
+        display.judgeWorldScale();
+        gSlowFrames = false;
+        EXPECT_EQ(display.worldScale(), 1) << (busy ? "while others take the cores" : "alone");
+    }
+}
+
 TEST_F(Gui, AnOpaquePictureSparesWhatItHidesAndNothingMore) {
     const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
     Image nearlyOpaque(64, 96, green), clearCorners(64, 96, green);

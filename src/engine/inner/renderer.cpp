@@ -7,9 +7,12 @@
 #include "engine/input.h"
 #include "engine/log.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <ctime>
 #include <deque>
 #include <limits>
 #include <span>
@@ -338,6 +341,13 @@ namespace {
 
 constexpr Vec2 kHalfView{0.4f, 0.6f}; // of the test set, at a distance of 1
 
+/// The processor time of the process, or of the calling thread, so far.
+double processorSeconds(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
 /// A bumpy wall across the view at `distance`, from its top down to `bottom` of the screen's height, of two triangles
 /// in each cell of its grid.
 Mesh::Part wallOfCells(float distance, float bottom, int columns, int rows) {
@@ -359,6 +369,22 @@ Mesh::Part wallOfCells(float distance, float bottom, int columns, int rows) {
 }
 
 } // namespace
+
+double secondsWithComputerToItself(double wall, double processor, double own, int cores) {
+    return std::min(wall, own + std::max(0.0, processor - own) / std::max(cores, 1));
+}
+
+std::optional<int> Renderer::softwareCores() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string_view renderer = name ? name : "";
+    if (renderer.find("llvmpipe") == renderer.npos && renderer.find("softpipe") == renderer.npos) return std::nullopt;
+    cpu_set_t allowed;
+    int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 1;
+    // The driver starts as many threads as it is told to, and draws on the calling thread with none.
+    if (const char* threads = std::getenv("LP_NUM_THREADS"); threads && *threads)
+        cores = std::min(cores, std::max(1, std::atoi(threads)));
+    return cores;
+}
 
 double Renderer::fastestTestSet(int width, int height, float scale, int warmUps) {
     // About as much as the heaviest scenes draw: 30,000 lit triangles that fill the screen, partly twice over, in four
@@ -383,14 +409,21 @@ double Renderer::fastestTestSet(int width, int height, float scale, int warmUps)
     mWindowWidth = width;
     mWindowHeight = height;
     mPart.reset();
+    const std::optional<int> cores = softwareCores();
     std::vector<double> times; // noise only makes them longer
     for (int time = 0; time < warmUps + 3; ++time) {
         glFinish();
         const auto start = std::chrono::steady_clock::now();
+        const double processor = processorSeconds(CLOCK_PROCESS_CPUTIME_ID),
+                     own = processorSeconds(CLOCK_THREAD_CPUTIME_ID);
         drawCameras({&view}, true, false);
         glFinish();
-        if (time >= warmUps)
-            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (time < warmUps) continue;
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        times.push_back(cores
+                            ? secondsWithComputerToItself(wall, processorSeconds(CLOCK_PROCESS_CPUTIME_ID) - processor,
+                                                          processorSeconds(CLOCK_THREAD_CPUTIME_ID) - own, *cores)
+                            : wall);
     }
     worldScale = share;
     mShown.reset(); // the window and the world's picture hold the test set
@@ -414,8 +447,8 @@ bool Renderer::judgeWorldScale(int width, int height) {
     for (const float share : kShares) {
         // The first of each way also makes the driver's code for it; each later one only the memory of another size.
         const double fastest = fastestTestSet(width, height, share, share >= kShares[1] ? 2 : 1);
-        log::info("A set as heavy as the heaviest took {:.1f} ms to draw with {} edges at {:.0f}% of the window's "
-                  "pixels each way.",
+        log::info("A set as heavy as the heaviest takes {:.1f} ms to draw with {} edges at {:.0f}% of the window's "
+                  "pixels each way, with the computer to itself.",
                   fastest * 1000, smoothsEdges ? "smoothed" : "hard", 100 * share);
         if (fastest < kShareOfBudget / 60) {
             useWorldScale(share);

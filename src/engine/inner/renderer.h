@@ -22,6 +22,12 @@ private:
     bool mAllows = true;
 };
 
+/// Of a drawing that took `wall` seconds on the clock, `processor` seconds of all the process's threads and `own` of
+/// the thread that drew it, about how long it would take with the computer to itself, where a software driver draws
+/// with threads that can take `cores` cores at once. What else runs makes the wall time longer and the processor time
+/// hardly: the drawing thread's own time, then the rest spread over the cores, unless the clock said less.
+double secondsWithComputerToItself(double wall, double processor, double own, int cores);
+
 /// Draws what the last step left, with the current OpenGL context.
 class Renderer {
 public:
@@ -226,8 +232,11 @@ private:
     void draw(Shown shown, std::optional<std::vector<Rect>> parts = std::nullopt,
               std::optional<Hidden> hidden = std::nullopt);
     /// The fastest of three drawings of the test set of `judgeSmoothing` into the world's picture, at `scale` of the
-    /// window's pixels each way, in seconds, after `warmUps` that are not timed.
+    /// window's pixels each way, in seconds, after `warmUps` that are not timed. With a software driver each is what it
+    /// would take with the computer to itself, so that other work at the time of the judging does not decide it.
     double fastestTestSet(int width, int height, float scale, int warmUps);
+    /// Where the driver draws with the processor, how many cores its threads can take at once; else nothing.
+    std::optional<int> softwareCores() const;
     void drawPendingPass(Texture& target);
     void drawPendingPasses(const std::vector<const RenderPass*>& passes);
     void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes);
