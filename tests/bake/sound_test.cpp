@@ -177,12 +177,15 @@ TEST(Speech, LetterSoundsAreAllAtOneRate) {
 }
 
 TEST(Speech, LetterSoundsStartAtOnce) {
+    // Syllables that open with a voiced stop as well: the second voice hummed faintly into them for 70-80 ms.
     for (Speaker speaker : {Speaker::Coach, Speaker::Bot})
-        for (const char* sound : {"/k w/", "/p l/", "/k l/", "/b l/", "/t w/", "ar/aa1 r/", "or/ao1 r/"}) {
+        for (const char* sound : {"/k w/", "/p l/", "/k l/", "/b l/", "/t w/", "ar/aa1 r/", "or/ao1 r/",
+                                  "blab/b l ae1 b/", "brave/b r ey1 v/", "get/g eh1 t/", "bunch/b ah1 n ch/"}) {
             const Audio audio = speak({sound, speaker}).audio;
             size_t silent = 0;
             while (silent < audio.samples.size() && std::abs(audio.samples[silent]) < 0.01f * audio.peak()) ++silent;
             EXPECT_LT(double(silent) / audio.rate, 0.03) << sound;
+            EXPECT_LT(openingTimeOf(audio), 0.04) << sound << " of voice " << int(speaker);
         }
 }
 
@@ -202,6 +205,39 @@ TEST_F(BakeTest, RefusesALetterSoundTooQuietToBeHeard) {
     ASSERT_THAT(run.errors(), testing::SizeIs(1));
     EXPECT_THAT(run.errors()[0], HasSubstr("\"sounds/p\" is too quiet"));
     EXPECT_THAT(run.errors()[0], HasSubstr("coach's consonant sounds"));
+}
+
+TEST_F(BakeTest, RefusesALetterSoundThatStartsLateOrIsKeptAtAnotherRate) {
+    Bake run(settings({"script"}));
+    struct Case {
+        const char* path;
+        const char* text;
+        std::vector<std::string> phones;
+        const char* refused;
+    };
+    const Case cases[] = {
+        {"sounds/m", "/m/", {"m"}, nullptr},
+        {"sounds/bl", "/b l/", {"b", "l"}, nullptr},
+        {"sounds/sat", "/s ae1 t/", {"s", "ae", "t"}, nullptr},
+        {"sounds/late_m", "<0.1> /m/", {"m"}, "starts late: it is silent for"},
+        {"sounds/late_bl", "<0.08> /b l/", {"b", "l"}, "starts late: it is silent for"},
+        // Said as a word, it is kept at the rate of speech.
+        {"sounds/man", "man{m ae1 n}", {"m", "ae", "n"}, "is kept at 16000 Hz, where the others are at 22050 Hz"},
+    };
+    std::vector<LetterSoundClip> clips;
+    for (const Case& clip : cases)
+        clips.push_back(
+            {clip.path, clip.phones, "coach's", addSpeech(run, {clip.path}, {clip.text}), {"sounds.tsv", 1}});
+    checkLetterSounds(run, clips);
+    run.run();
+    size_t refused = 0;
+    for (const Case& clip : cases)
+        if (clip.refused) {
+            ++refused;
+            EXPECT_THAT(run.errors(),
+                        testing::Contains(HasSubstr(std::string("\"") + clip.path + "\" " + clip.refused)));
+        }
+    EXPECT_THAT(run.errors(), testing::SizeIs(refused)) << testing::PrintToString(run.errors());
 }
 
 TEST_F(BakeTest, RefusesAWordWhoseOpeningStopIsNotHeard) {

@@ -2,10 +2,12 @@
 
 #include "bake/sound/loudness.h"
 #include "bake/speech/markup.h"
+#include "bake/speech/voices.h"
 
 #include <algorithm>
 #include <fmt/format.h>
 #include <map>
+#include <set>
 
 namespace blorvy::bake {
 
@@ -24,6 +26,16 @@ bool isStopPhone(const std::string& phone) {
 constexpr double kLatestBurst = 0.04;
 constexpr double kMostUnderItself = 18;
 
+/// A letter sound sounds as soon as it is played, where the second voice's syllables that open with "b" or "g" hummed
+/// faintly for 70-80 ms first, heard as a delay. A breath or a soft hiss that opens a sound lies far under its vowel,
+/// and is not taken for silence.
+constexpr double kLatestSound = 0.06;
+
+bool opensWithBreath(const std::vector<std::string>& phones) {
+    static const std::set<std::string> kSoft = {"hh", "th", "dh", "f", "v"};
+    return !phones.empty() && kSoft.contains(phones[0]);
+}
+
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     const size_t half = values.size() / 2;
@@ -34,6 +46,7 @@ struct Measured {
     const LetterSoundClip* clip;
     std::string group;
     double loudness, burst, opens;
+    int rate;
 };
 
 void check(Bake& bake, const std::vector<LetterSoundClip>& clips) {
@@ -42,7 +55,7 @@ void check(Bake& bake, const std::vector<LetterSoundClip>& clips) {
         bake.attempt(clip.where, [&] {
             const Audio audio = decodeAudio(bake.bytes(clip.clip));
             measured.push_back({&clip, clip.voice + ' ' + (clip.isWord ? "word" : kindOfSound(clip.phones)),
-                                loudnessOf(audio), openingLoudnessOf(audio), openingTimeOf(audio)});
+                                loudnessOf(audio), openingLoudnessOf(audio), openingTimeOf(audio), audio.rate});
         });
     std::map<std::string, std::vector<double>> loudness, bursts;
     for (const Measured& sound : measured) {
@@ -62,6 +75,14 @@ void check(Bake& bake, const std::vector<LetterSoundClip>& clips) {
                                    "after the start, {:.1f} LU under the clip",
                                    clip.phones[0], clip.path, 1000 * sound.opens, sound.loudness - sound.burst));
         if (clip.isWord) continue;
+        // Fragments of speech are kept at a lower rate, which would lose the hiss that tells "s" from "sh".
+        if (sound.rate != kLetterSoundRate)
+            bake.error(clip.where,
+                       fmt::format("the letter sound \"{}\" is kept at {} Hz, where the others are at {} Hz", clip.path,
+                                   sound.rate, kLetterSoundRate));
+        if (!opensWithStop(clip.phones) && !opensWithBreath(clip.phones) && sound.opens > kLatestSound)
+            bake.error(clip.where, fmt::format("the letter sound \"{}\" starts late: it is silent for {:.0f} ms",
+                                               clip.path, 1000 * sound.opens));
         if (sound.loudness < usual - kMostUnder)
             bake.error(clip.where, fmt::format("the letter sound \"{}\" is too quiet to be heard among the others: "
                                                "{:.1f} LUFS, {:.1f} LU under the median of the {} sounds",

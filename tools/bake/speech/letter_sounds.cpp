@@ -113,6 +113,16 @@ Audio heldSound(SoundVoice voice, const std::string& phone, double stretch) {
     return hold(voice, {"ah1", phone}, 1, 0.2, 0.65, kHeld * stretch);
 }
 
+/// Where a sound that opens with a stop starts, at the latest `from`: at its burst, where the closure before it would
+/// be heard as a delay, with a little of the hum that some voices put before a voiced one.
+double atOpeningBurst(const Utterance& said, double from) {
+    if (!isStop(said.segments.front().phone) || said.segments.size() < 2) return from;
+    const Frames frames(said.audio, from, said.segments[1].start + 0.02);
+    const double sharpest = frames.most(frames.sharpness);
+    const double burst = frames.first([&](size_t i) { return frames.sharpness[i] > 0.25 * sharpest; });
+    return std::max(from, burst - (isVoiceless(said.segments.front().phone) ? 0.004 : kHumBeforeVoiced));
+}
+
 /// Stops and glides exist only as a move into a vowel; this keeps as little of that vowel as lets them be heard.
 Audio clippedSound(SoundVoice voice, std::vector<std::string> phones) {
     const std::string last = phones.back();
@@ -139,13 +149,7 @@ Audio clippedSound(SoundVoice voice, std::vector<std::string> phones) {
         }
     } else {
         if (!isVoiceless(last)) end = vowelStart + (isStop(last) ? kVowelAfterVoiced : kVowelAfterGlide);
-        // A blend that opens with a stop starts at its burst too: the closure before it is heard as a delay.
-        if (isStop(phones.front())) {
-            const Frames frames(said.audio, start, said.segments[1].start + 0.02);
-            const double sharpest = frames.most(frames.sharpness);
-            const double burst = frames.first([&](size_t i) { return frames.sharpness[i] > 0.25 * sharpest; });
-            start = std::max(start, burst - (isVoiceless(phones.front()) ? 0.004 : kHumBeforeVoiced));
-        }
+        start = atOpeningBurst(said, start);
     }
     Audio audio = said.audio.slice(start, end);
     audio.fade(0.003, isVoiceless(last) ? 0.02 : 0.025);
@@ -239,7 +243,8 @@ Audio letterSound(EnglishVoice english, VowelSpace space, const std::vector<std:
     } else {
         // The voices' own pauses around a word are not quite silent.
         const Utterance said = sayCarrier(voice, phones, 1.3 * stretch);
-        audio = said.audio.slice(said.segments.front().start - 0.02, said.segments.back().end + 0.03);
+        audio =
+            said.audio.slice(atOpeningBurst(said, said.segments.front().start - 0.02), said.segments.back().end + 0.03);
     }
     audio.trimSilence();
     // A burst starts at once.
