@@ -3,7 +3,9 @@
 #include "engine/files.h"
 #include "engine/text.h"
 #include "process.h"
+#include "reading_child.h"
 #include "screen.h"
+#include "sound.h"
 #include "support/folders.h"
 
 #include <fmt/core.h>
@@ -46,18 +48,23 @@ Screen& screen() {
 /// Its own choices are left as they are: a renderer chosen on its command line would be kept for later starts.
 class Started {
 public:
-    Started(const fs::path& data, const std::vector<std::string>& arguments) {
-        const std::pair<std::string_view, fs::path> folders[] = {{"HOME=", data},
-                                                                 {"XDG_CONFIG_HOME=", data / "config"},
-                                                                 {"XDG_DATA_HOME=", data / "data"},
-                                                                 {"XDG_CACHE_HOME=", data / "cache"},
-                                                                 {"DISPLAY=", screen().name}};
+    /// On `display`, or else on the screen of its own; through the sound server `sound`, where one is named.
+    Started(const fs::path& data, const std::vector<std::string>& arguments, const std::string& display = "",
+            const std::string& sound = "") {
+        const std::pair<std::string_view, fs::path> folders[] = {
+            {"HOME=", data},
+            {"XDG_CONFIG_HOME=", data / "config"},
+            {"XDG_DATA_HOME=", data / "data"},
+            {"XDG_CACHE_HOME=", data / "cache"},
+            {"DISPLAY=", display.empty() ? screen().name : display},
+            {"PULSE_SERVER=", sound}};
         std::vector<std::string> environment;
         for (char** variable = environ; *variable; ++variable)
             if (std::ranges::none_of(
                     folders, [&](const auto& folder) { return std::string_view(*variable).starts_with(folder.first); }))
                 environment.emplace_back(*variable);
-        for (const auto& [name, folder] : folders) environment.push_back(std::string(name) + folder.string());
+        for (const auto& [name, folder] : folders)
+            if (!folder.empty()) environment.push_back(std::string(name) + folder.string());
         std::vector<std::string> command{kComparisonProgram};
         command.insert(command.end(), arguments.begin(), arguments.end());
 
@@ -228,7 +235,7 @@ void measureActivities(Comparison& result) {
 
 } // namespace
 
-ComparisonPlay measureComparisonReading(double seconds) {
+ComparisonPlay measureComparisonPlay(double seconds) {
     ComparisonPlay result;
     if (access(kComparisonProgram, X_OK) != 0 && !installBenchPackages()) {
         result.unmeasured = "the comparison program is not installed, and could not be installed here";
@@ -237,6 +244,8 @@ ComparisonPlay measureComparisonReading(double seconds) {
     if (access(kComparisonProgram, X_OK) != 0) return {.unmeasured = "the comparison program is not installed"};
     try {
         const double end = now() + seconds;
+        const Screen own(kScreenSize);
+        const SoundServer sound;
         const test::TemporaryFolder data;
         startOnce(data.path());
         const auto count = static_cast<double>(std::size(kReadingActivities));
@@ -245,16 +254,26 @@ ComparisonPlay measureComparisonReading(double seconds) {
             const test::TemporaryFolder folder;
             fs::copy(data.path(), folder.path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
             const std::string name(kReadingActivities[i]);
-            const Started program(folder.path(), {"--launch", name});
+            const Started program(folder.path(), {"--launch", name}, own.name, sound.name);
+            ReadingChild child(own.name, name, static_cast<unsigned>(i + 1));
             wait(program.started + kSettleSeconds - now());
-            const auto before = processorSecondsOfTree(program.pid);
+            const auto used = [&]() -> std::optional<ComparisonPlay> {
+                const auto tree = processorSecondsOfTree(program.pid);
+                const auto display = processorSeconds(own.pid), speakers = processorSeconds(sound.pid);
+                if (!tree || !display || !speakers) return std::nullopt;
+                return ComparisonPlay{.processor = *tree, .display = *display, .sound = *speakers};
+            };
+            const auto before = used();
             const double from = now();
-            wait(slotEnd - now());
-            const auto after = processorSecondsOfTree(program.pid);
+            while (now() < slotEnd) wait(std::min(child.turn(), slotEnd - now()));
+            const auto after = used();
             if (!before || !after) throw endedEarly();
-            result.processor += *after - *before;
+            result.processor += after->processor - before->processor;
+            result.display += after->display - before->display;
+            result.sound += after->sound - before->sound;
             result.seconds += now() - from;
-            result.activities += (result.activities.empty() ? "" : ", ") + name;
+            result.actions += child.actions();
+            result.activities += fmt::format("{}{} ({})", result.activities.empty() ? "" : "; ", name, child.done());
         }
     } catch (const std::exception& failure) {
         return {.unmeasured = failure.what()};

@@ -34,17 +34,20 @@ Comparison installAndMeasureComparison();
 /// while after, so it comes after all that is timed. A failure is said in `unmeasured`.
 void measureComparisonPeak(Comparison& theirs);
 
-/// Its processor time while its reading activities stand open on a screen of its own as large as the game's window,
-/// one after another for an equal share of `seconds`, each started on its own in a folder where it has started once:
-/// user and system time of it and all that it started, from `kSettleSeconds` after each start to that activity's end.
-/// It is given no input: it is read open and idle, which flatters it beside a game that is played.
+/// Its processor time while a child plays its reading activities through real input, on a screen of its own as large
+/// as the game's window and through a sound server of its own, one activity after another for an equal share of
+/// `seconds`, each started on its own in a folder where it has started once: user and system time of it and all that it
+/// started, and of its screen's and its sound's servers, from `kSettleSeconds` after each start to that activity's end.
 struct ComparisonPlay {
     std::string unmeasured; ///< why it was not measured; empty where it was
-    double processor = 0;   ///< seconds
-    double seconds = 0;     ///< of the clock, over which `processor` was read
-    std::string activities; ///< those read, in order
+    double processor = 0;   ///< seconds, of it and all it started
+    double display = 0;     ///< seconds, of its screen's server
+    double sound = 0;       ///< seconds, of its sound server
+    double seconds = 0;     ///< of the clock, over which they were read
+    int actions = 0;        ///< the child's clicks, drags and keys
+    std::string activities; ///< those played, in order, with what the child did in each
 };
 constexpr double kSettleSeconds = 10;
-ComparisonPlay measureComparisonReading(double seconds);
+ComparisonPlay measureComparisonPlay(double seconds);
 
 } // namespace blorvy::bench

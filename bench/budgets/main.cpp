@@ -6,6 +6,7 @@
 #include "playing.h"
 #include "process.h"
 #include "screen.h"
+#include "sound.h"
 #include "support/folders.h"
 #include "taps.h"
 
@@ -438,14 +439,21 @@ void addTaps(Table& table) {
 constexpr double kPlayMinutes = 20;
 
 /// In 20 minutes of play the game takes no more processor time than the comparison program takes over the same
-/// minutes in its reading activities. Both run at once, each on its own screen, so that both share one computer's load.
+/// minutes in its reading activities. Both are played at once, each by a child through real input at a child's pace, on
+/// a 640 x 960 screen and with a sound server of its own, whose processor time counts with it, so that both share one
+/// computer's load and do all that a family's computer does for them but show and sound it.
 void addPlay(Table& table, double seconds) {
     table.measuring();
     ComparisonPlay theirs;
-    std::thread comparison([&] { theirs = measureComparisonReading(seconds); });
+    std::thread comparison([&] { theirs = measureComparisonPlay(seconds); });
     Json ours;
     try {
-        ours = measureApart(fmt::format("--measure-play {}", seconds));
+        const Screen screen("640x960");
+        const SoundServer sound;
+        // The game is read from as long after its start as the comparison program, until the comparison's end.
+        ours = measureApart(
+            fmt::format("--measure-play {} --servers {},{}", seconds - kSettleSeconds, screen.pid, sound.pid),
+            fmt::format("DISPLAY={} PULSE_SERVER={} ", screen.name, shellWord(sound.name)));
     } catch (...) {
         comparison.join();
         throw;
@@ -453,27 +461,33 @@ void addPlay(Table& table, double seconds) {
     comparison.join();
     if (ours["stalled"]) throw std::runtime_error("The simulated child stalled in the measured play.");
     if (ours["processor"].get<double>() < 0) throw std::runtime_error("The game's processor time could not be read.");
-    const double share = 100 * ours["processor"].get<double>() / ours["seconds"].get<double>();
+    const double game = ours["processor"], shown = ours["display"], heard = ours["sound"];
+    const double total = game + shown + heard, wall = ours["seconds"];
     const std::string played = fmt::format(
-        "the game and its account server in one process, {:.0f} s in a 640x960 window at 60 steps a second ({:.0f} s "
-        "of play, {} frames shown), {} scenes from lesson 10 to lesson {}",
-        ours["seconds"].get<double>(), ours["game_seconds"].get<double>(), ours["frames"].get<long>(),
-        ours["scenes"].get<int>(), ours["lesson"].get<int>());
+        "the game {:.1f} s with its account server in its process, its screen's server {:.1f} s, its sound server "
+        "{:.1f} s, over {:.0f} s in a 640x960 window whose own loop made {:.0f} s of play with {} edges and the world "
+        "at {:.2f} of its pixels, the simulated child through {} scenes from lesson 10 to lesson {}",
+        game, shown, heard, wall, ours["game_seconds"].get<double>(), ours["smoothed"] ? "smoothed" : "hard",
+        ours["world_scale"].get<double>(), ours["scenes"].get<int>(), ours["lesson"].get<int>());
     const std::string minutes = fmt::format("{:g} minutes", seconds / 60);
     if (!theirs.unmeasured.empty()) {
-        table.add("processor, " + minutes + " of play (s)", ours["processor"], std::nullopt,
+        table.add("processor, " + minutes + " of play (s)", total, std::nullopt,
                   "no budget, the comparison program not measured: " + theirs.unmeasured + "; " + played);
         return Table::skip("processor, " + minutes + " of play (% of a core)", std::nullopt,
                            "not measured: " + theirs.unmeasured);
     }
-    const double theirShare = 100 * theirs.processor / theirs.seconds;
+    const double theirTotal = theirs.processor + theirs.display + theirs.sound;
+    const double theirShare = 100 * theirTotal / theirs.seconds;
     const std::string against = fmt::format(
-        "budget: the comparison program at the same time, {:.1f} s over {:.0f} s ({:.2f} % of a core) open and idle "
-        "in its reading activities {} on a 640x960 screen of its own, given no input, which flatters it; {}",
-        theirs.processor, theirs.seconds, theirShare, theirs.activities, played);
-    table.add("processor, " + minutes + " of play (s)", ours["processor"],
-              std::round(theirShare * ours["seconds"].get<double>()) / 100, against);
-    table.add("processor, " + minutes + " of play (% of a core)", share, std::round(theirShare * 100) / 100);
+        "budget: the comparison program at the same time, {:.1f} s over {:.0f} s ({:.2f} % of a core): itself {:.1f} "
+        "s, "
+        "its screen's server {:.1f} s, its sound server {:.1f} s, a child playing its reading activities through {} "
+        "clicks, drags and keys on a 640x960 screen: {}; {}",
+        theirTotal, theirs.seconds, theirShare, theirs.processor, theirs.display, theirs.sound, theirs.actions,
+        theirs.activities, played);
+    table.add("processor, " + minutes + " of play (s)", total, std::round(theirShare * wall) / 100, against);
+    table.add("processor, " + minutes + " of play (% of a core)", 100 * total / wall,
+              std::round(theirShare * 100) / 100);
 }
 
 /// The parts of a run, in the order in which they are measured. Those after `kUsualParts` are measured only when
@@ -493,6 +507,7 @@ struct Arguments {
     int keptCores = 8;
     long steps = 0;
     double playSeconds = 0, playedSeconds = kPlayMinutes * 60;
+    std::vector<int> servers; ///< of the screen and the sound of a measured play
     bool quick = false, cold = false, measuresCourse = false, measuresPage = false, measuresTaps = false;
 };
 
@@ -576,6 +591,7 @@ int main(int argc, char** argv) {
     app.add_option("--measure-still", arguments.stillScene)->group("");
     app.add_flag("--measure-page", arguments.measuresPage)->group("");
     app.add_option("--measure-play", arguments.playSeconds)->group("");
+    app.add_option("--servers", arguments.servers)->delimiter(',')->expected(2)->group("");
     app.add_option("--play-seconds", arguments.playedSeconds)->check(CLI::PositiveNumber)->group("");
     app.add_flag("--measure-taps", arguments.measuresTaps)->group("");
     app.add_option("--edges", arguments.edges)->check(CLI::IsMember({"hard", "smoothed"}))->group("");
@@ -600,8 +616,10 @@ int main(int argc, char** argv) {
             fmt::print("{}\n", taps.dump());
         } else if (arguments.measuresPage)
             fmt::print("{}\n", measurePage().dump());
-        else if (arguments.playSeconds > 0)
-            fmt::print("{}\n", measurePlay(arguments.playSeconds).dump());
+        else if (arguments.playSeconds > 0 && arguments.servers.size() == 2)
+            fmt::print(
+                "{}\n",
+                measurePlay(arguments.playSeconds, kSettleSeconds, arguments.servers[0], arguments.servers[1]).dump());
         else if (arguments.measuresCourse)
             fmt::print("{}\n", measureCourse().dump());
         else if (arguments.steps > 0)

@@ -152,41 +152,49 @@ Json measureStill(const std::string& name, bool smoothed) {
     return {{"processor", 100 * used / kMeasured}, {"reminded", reminded}};
 }
 
-Json measurePlay(double seconds) {
+Json measurePlay(double seconds, double settle, pid_t display, pid_t sound) {
     using Clock = std::chrono::steady_clock;
-    constexpr auto kStep = std::chrono::nanoseconds(1'000'000'000 / 60);
-    Display display(Display::Kind::Window);
+    Display window(Display::Kind::Window);
     autoplay::Run run({.lesson = 10, .untilLesson = 70});
-    display.judgeWorldScale(); // as the window does after its first picture
-    display.prepareDrawing();  // as the window does while its first screens show
-    std::optional<Clock::time_point> start;
-    std::optional<double> usedAtStart;
-    // A step behind, the loop runs the steps owed before it draws, as the window's loop does, up to 8 at a time.
-    constexpr int kMostStepsPerFrame = 8;
-    long steps = 0, drawn = 0;
-    int together = 0;
-    run.afterStep = [&](double) {
-        if (!start) {
-            start = Clock::now();
-            usedAtStart = processorSecondsOfTree(getpid());
-        }
-        ++steps;
-        const auto due = *start + steps * kStep;
-        if (Clock::now() > due + kStep && ++together < kMostStepsPerFrame) return;
-        together = 0;
-        display.show();
-        ++drawn;
-        std::this_thread::sleep_until(due);
+    // As the window does after its first picture at a family's first start, and keeps for every start after it.
+    window.judgeSmoothing();
+    struct Used {
+        double game = 0, display = 0, sound = 0;
     };
-    const bool played =
-        run.playUntil([&] { return start && std::chrono::duration<double>(Clock::now() - *start).count() >= seconds; });
-    const auto used = processorSecondsOfTree(getpid());
-    const double wall = start ? std::chrono::duration<double>(Clock::now() - *start).count() : 0;
+    const auto used = [&]() -> std::optional<Used> {
+        const auto game = processorSecondsOfTree(getpid());
+        const auto shown = processorSeconds(display), heard = processorSeconds(sound);
+        if (!game || !shown || !heard) return std::nullopt;
+        return Used{*game, *shown, *heard};
+    };
+    // Read from `settle` after the first step, as the comparison program is read from as long after its start.
+    std::optional<Clock::time_point> start, from;
+    std::optional<Used> atStart;
+    long steps = 0;
+    const auto since = [](Clock::time_point time) {
+        return std::chrono::duration<double>(Clock::now() - time).count();
+    };
+    run.afterStep = [&](double) {
+        if (!start) start = Clock::now();
+        if (!from && since(*start) >= settle) {
+            from = Clock::now();
+            atStart = used();
+        }
+        if (from) ++steps;
+    };
+    // The window's own loop makes the steps, sleeps between them, draws and sounds them, as in a family's play.
+    const bool played = run.playAlong([&] { return from && since(*from) >= seconds; }, [&] { window.run(); });
+    const auto atEnd = used();
+    const double wall = from ? since(*from) : 0;
     const autoplay::Report report = run.report();
-    return {{"processor", used && usedAtStart ? *used - *usedAtStart : -1},
+    const bool read = atStart && atEnd;
+    return {{"processor", read ? atEnd->game - atStart->game : -1},
+            {"display", read ? atEnd->display - atStart->display : -1},
+            {"sound", read ? atEnd->sound - atStart->sound : -1},
             {"seconds", wall},
             {"game_seconds", steps / 60.0},
-            {"frames", drawn},
+            {"smoothed", window.smoothsEdges()},
+            {"world_scale", window.worldScale()},
             {"scenes", report.scenes.size()},
             {"lesson", report.lesson},
             {"stalled", !played || !report.stalls.empty()},

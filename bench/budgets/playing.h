@@ -2,6 +2,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -29,12 +31,13 @@ double percentile(const std::vector<double>& sorted, int share);
 /// in percent, once it has stood still for a while.
 nlohmann::ordered_json measureStill(const std::string& scene, bool smoothed);
 
-/// Plays ordinary lessons from lesson 10 on in a real window at its usual size, a step each 60th of a second as the
-/// window's loop keeps them, each shown as the window shows it, for `seconds`: "processor" (user and system, s, of this
-/// process, which holds the game and its account server, and of all that it started, from the first step on),
-/// "seconds" (of the clock), "game_seconds" (of play), "scenes" (those played), "lesson" (the one reached) and
-/// "stalled".
-nlohmann::ordered_json measurePlay(double seconds);
+/// Plays ordinary lessons from lesson 10 on in a real window at its usual size for `settle` and then `seconds`, the
+/// steps made, drawn and sounded by the window's own loop in real time: "processor" (user and system, s, of this
+/// process, which holds the game and its account server, and of all that it started, over those `seconds`), "display"
+/// and "sound" (the same of the servers of the window's screen and of its sound, whose processes are given), "seconds"
+/// (of the clock), "game_seconds" (of play in them), "smoothed" and "world_scale" (as the window drew), "scenes" (those
+/// played), "lesson" (the one reached), "stalled" and "faults".
+nlohmann::ordered_json measurePlay(double seconds, double settle, pid_t display, pid_t sound);
 
 /// Plays the whole course without drawing: "finished", "minutes", "game_hours", "scenes", "step" (mean, ms), "memory"
 /// (peak, MB) and "growth" (MB, from lesson 10 to the end).

@@ -88,6 +88,16 @@ std::vector<unsigned long> samplePixels(pid_t process) {
     return samples;
 }
 
+std::optional<unsigned long> colourAt(const std::string& name, int x, int y) {
+    const DisplayPtr display = openDisplay(name.c_str());
+    if (!display) return std::nullopt;
+    XImage* image = XGetImage(display.get(), DefaultRootWindow(display.get()), x, y, 1, 1, AllPlanes, ZPixmap);
+    if (!image) return std::nullopt;
+    const unsigned long colour = XGetPixel(image, 0, 0) & 0xFFFFFF;
+    XDestroyImage(image);
+    return colour;
+}
+
 double shareChanged(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after) {
     if (before.empty() || before.size() != after.size()) return 1;
     size_t changed = 0;

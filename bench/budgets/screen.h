@@ -32,10 +32,11 @@ public:
     ~Screen();
 
     std::string name; ///< as DISPLAY has it
-
-private:
-    pid_t pid = 0;
+    pid_t pid = 0;    ///< of its server
 };
+
+/// The colour of a pixel of the screen that `display` names, as 0xRRGGBB; absent where it cannot be read.
+std::optional<unsigned long> colourAt(const std::string& display, int x, int y);
 
 /// Seconds on the clock of `secondsUntilWindowShowsAScene`.
 double now();

@@ -163,6 +163,38 @@ public:
         return true;
     }
 
+    /// Each step is made by `loop`, and followed as `runUntil` follows its own, from a pump of the outside work at the
+    /// step's start: once a step, however often the loop pumps between steps. Real time passes while an answer is owed.
+    bool runAlong(const Condition& done, const std::function<void()>& loop,
+                  const std::function<void(double)>& afterStep) {
+        struct Follower final : engine::OutsideWork {
+            std::function<void()> each;
+            void pump() override { each(); }
+            bool isBusy() const override { return false; }
+        } follower;
+        std::optional<long> followed; // the step count at the last pump followed
+        bool finished = false;
+        follower.each = [&] {
+            if (finished || followed == Time::stepCount()) return;
+            if (followed) {
+                noteStep();
+                if (afterStep) afterStep(0);
+                takeShots();
+                watchProgress();
+            }
+            followed = Time::stepCount();
+            if (done() || !report.stalls.empty()) {
+                finished = true;
+                engine::requestQuit();
+                return;
+            }
+            if (!child.isBusy()) askPlayer();
+            child.move();
+        };
+        loop();
+        return finished && report.stalls.empty();
+    }
+
     std::optional<Image> picture() {
         if (!mDisplay) return std::nullopt;
         return mDisplay->capture();
@@ -271,6 +303,10 @@ private:
 
     void step() {
         engine::step();
+        noteStep();
+    }
+
+    void noteStep() {
         ++report.steps;
         mLastWallClock = Time::wallClock();
         noticeScene();
@@ -428,6 +464,10 @@ bool Run::enterScene() {
 
 bool Run::playUntil(const Condition& done, float maxSeconds) {
     return mSession->runUntil(done, maxSeconds, true, afterStep);
+}
+
+bool Run::playAlong(const Condition& done, const std::function<void()>& loop) {
+    return mSession->runAlong(done, loop, afterStep);
 }
 
 bool Run::playUntilScene(std::string_view name, float maxSeconds) {

@@ -69,6 +69,10 @@ public:
     /// False on a stall, or when that much game time has passed.
     bool playUntil(const Condition& done, float maxSeconds = 1e9f);
     bool playUntilScene(std::string_view name, float maxSeconds = 1e9f);
+    /// Plays as `playUntil` does while `loop` makes the steps in its own time, as the window's does: the players act
+    /// and the run follows at each step that it makes. Once `done`, the game is asked to quit, which ends such a loop.
+    /// False on a stall, or where the loop ended before.
+    bool playAlong(const Condition& done, const std::function<void()>& loop);
     /// The same with the players switched off: only gestures that the scenario queues are made.
     bool watchUntil(const Condition& done, float maxSeconds = 120);
     /// Makes the queued gestures, then lets that much time pass.

@@ -1,9 +1,14 @@
 #include "autoplay/frame/run.h"
 #include "engine/assets.h"
+#include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/scene.h"
 #include "support/folders.h"
 
 #include <gmock/gmock.h>
+
+#include <chrono>
+#include <thread>
 
 namespace blorvy::autoplay {
 namespace {
@@ -33,6 +38,27 @@ TEST(SimulatedChild, GoesToItsSceneAlsoInADataFolderThatWasPlayedIn) {
     ASSERT_TRUE(run.enterScene());
     EXPECT_THAT(run.report().scenes, testing::Contains("PuxHome"));
     EXPECT_LE(run.report().scenes.size(), 3u);
+}
+
+TEST(SimulatedChild, PlaysAlongALoopThatMakesTheStepsItselfAndFollowsEachStepOnce) {
+    autoplay::Run run({.scene = "PuxHome"});
+    long followed = 0, made = 0;
+    run.afterStep = [&](double) { ++followed; };
+    // As the window's loop, it also pumps the outside work between its steps, while it waits: a step is followed once.
+    const bool played = run.playAlong([&] { return run.report().scenes.size() >= 2 && scene::name() == "PuxHome"; },
+                                      [&] {
+                                          while (!engine::isQuitRequested()) {
+                                              // Faster than real time, it waits for what the outside owes.
+                                              while (engine::pumpOutside())
+                                                  std::this_thread::sleep_for(std::chrono::microseconds(200));
+                                              engine::step(); // which pumps it too
+                                              ++made;
+                                          }
+                                      });
+    EXPECT_TRUE(played);
+    EXPECT_THAT(run.report().scenes, testing::Contains("PuxHome"));
+    EXPECT_EQ(followed, made - 1); // the step in which it was done is not followed
+    EXPECT_EQ(run.report().steps, followed);
 }
 
 } // namespace
