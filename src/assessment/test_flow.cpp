@@ -253,7 +253,7 @@ void TestFlow::ask() {
         askFor("assess_coach_inst_new_1_word", "coachwords/Cwords_" + text::lower(target));
         board().SetImage(target, 1, -1, 1);
     } else {
-        askFor("assess_coach_inst_new_3_letter", "letternames/c_" + target);
+        askFor("assess_coach_inst_new_3_letter", "letternames/c_" + asShown(target));
     }
 }
 

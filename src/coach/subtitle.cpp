@@ -94,6 +94,16 @@ std::string keyOf(std::string_view path) {
     return text::contains(lower, "/words/") ? "words/" + name : name;
 }
 
+/// A letter's clip is one for both of its cases, and its caption is the lowercase letter: asked for by the capital
+/// ("letternames/c_I", "C_I"), as a scene that shows the capital asks for it, it is captioned with the capital.
+std::string inCaseAsked(std::string_view sound, const std::string& caption) {
+    const bool isLetter = caption.size() == 1 && std::islower(static_cast<unsigned char>(caption[0]));
+    if (!isLetter || sound.size() < 2 || sound[sound.size() - 2] != '_' ||
+        std::tolower(static_cast<unsigned char>(sound.back())) != caption[0])
+        return caption;
+    return std::string(1, sound.back());
+}
+
 void readLine(const std::string& line) {
     if (line.starts_with("//")) return;
     for (const char* mark : {"*silence*", "*variable*", "N/A"})
@@ -372,7 +382,7 @@ std::string Subtitle::Translate(const std::string& sound) {
     const std::string key = keyOf(sound);
     const auto found = gCaptions.subtitles.find(key);
     if (found == gCaptions.subtitles.end()) Common::LogWarning("TRANSLATION NOT FOUND: " + key);
-    return found == gCaptions.subtitles.end() || found->second.empty() ? "" : "- " + found->second;
+    return found == gCaptions.subtitles.end() || found->second.empty() ? "" : "- " + inCaseAsked(sound, found->second);
 }
 
 std::string Subtitle::GetLines() {

@@ -143,6 +143,34 @@ TEST_F(Captions, GoOnWithTheLetterOrWordThatALineLeadsUpToInEitherLanguage) {
     LocaleSettings::SUBTITLE_LANGUAGE = "en";
 }
 
+TEST_F(Captions, WriteALetterInTheCaseThatItIsAskedFor) {
+    // A letter's clip, and so its caption, is one for both cases; the scene asks for it by the letter that it shows.
+    const std::string clips = "sfx/c_i^i\nsfx/coach/letternames/c_i^i\nsfx/coach/letternames/m_l^l\n"
+                              "sfx/coach/coachwords/cwords_i^I\n";
+    showCaptions("sfx/_instruction_03^Beautiful! That is the letter\n" + clips);
+    showCaptions("sfx/_instruction_03^멋져요! 이 글자는\n" + clips, "vocontentkr");
+    const std::tuple<const char*, std::vector<const char*>, const char*> cases[] = {
+        {"en", {"sfx/_instruction_03", "sfx/C_I"}, "- Beautiful! That is the letter I"},
+        {"en", {"sfx/_instruction_03", "sfx/C_i"}, "- Beautiful! That is the letter i"},
+        {"kr", {"sfx/_instruction_03", "sfx/C_I"}, "- 멋져요! 이 글자는 I"},
+        {"kr", {"sfx/coach/letternames/c_I"}, "- I"},
+        {"en", {"sfx/coach/letternames/m_L"}, "- L"},
+        {"en", {"sfx/coach/letternames/m_l"}, "- l"},
+        // A word keeps its own caption.
+        {"en", {"sfx/coach/coachwords/Cwords_i"}, "- I"},
+    };
+    for (const auto& [language, played, expected] : cases) {
+        LocaleSettings::SUBTITLE_LANGUAGE = language;
+        Subtitle::HideSubtitles();
+        for (const char* clip : played) {
+            Subtitle::SetText(clip, 0.5f);
+            engine::stepFor(0.5f);
+        }
+        EXPECT_EQ(captions(), expected) << played.back();
+    }
+    LocaleSettings::SUBTITLE_LANGUAGE = "en";
+}
+
 TEST_F(Captions, KeepClearOfWhatTheSceneMustShow) {
     showCaptions("long^Touch the pux with your name, and then touch the green button to start.\n");
     Subtitle::SetText("long", 4);

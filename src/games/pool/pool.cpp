@@ -135,7 +135,7 @@ void Pool::sayChoice() const {
     const std::string& mode = Curriculum::The->Mode;
     std::string clip = "coachwords/Cwords_" + ChosenOne;
     if (mode == "capital" || mode == "lowercase")
-        clip = "letternames/m_" + ChosenOne;
+        clip = "letternames/m_" + PoolFlow::asShown(ChosenOne);
     else if (mode == "phoneme" || mode == "rhyme" || mode == "wordbuilding")
         clip = "lettersounds/m_" + soundNameOf(ChosenOne);
     else if (!hasClip(clip))

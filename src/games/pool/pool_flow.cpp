@@ -3,6 +3,7 @@
 #include "coach/coach.h"
 #include "coach/score_board.h"
 #include "curriculum/curriculum.h"
+#include "engine/text.h"
 #include "games/pool/pool.h"
 
 namespace blorvy {
@@ -28,6 +29,10 @@ ScoreBoard& PoolFlow::board() {
 
 std::string& PoolFlow::mode() {
     return Curriculum::The->Mode;
+}
+
+std::string PoolFlow::asShown(const std::string& letter) {
+    return mode() == "capital" ? text::upper(letter) : letter;
 }
 
 void PoolFlow::setCloud(const std::string& text, const std::string& word) {

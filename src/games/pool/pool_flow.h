@@ -36,6 +36,10 @@ public:
     /// Starts the game again, without its introduction.
     virtual void ResetTargets() {}
 
+    /// A letter as the boards show it: a capital while the capitals are played. Its name is asked for so, so that its
+    /// caption writes it as it is shown.
+    static std::string asShown(const std::string& letter);
+
 protected:
     /// A later handler replaces an earlier one.
     void on(StateQueue::Name name, std::function<void()> handler) { mHandlers[name] = std::move(handler); }

@@ -93,8 +93,8 @@ void PracticeFlow::performCue(const std::string& cue, const std::string& sound) 
 
 void PracticeFlow::say(std::string_view form, const std::string& item) const {
     Coach& voice = coach();
-    if (form == "name") return voice.Say("letternames/c_" + item, false);
-    if (form == "localname") return voice.Say("letternames/c_" + item);
+    if (form == "name") return voice.Say("letternames/c_" + asShown(item), false);
+    if (form == "localname") return voice.Say("letternames/c_" + asShown(item));
     if (form == "sound") return voice.Say("lettersounds/c_" + soundNameOf(item), false);
     if (form == "word") {
         // A misspelt rival that the child chose is only printed.

@@ -157,13 +157,17 @@ void IA::advance() {
     }
 }
 
+std::string IA::shownLetter() const {
+    return isCapital ? text::upper(mLetter) : mLetter;
+}
+
 void IA::introducePainting() {
     mPainter = std::make_unique<letters::Painter>(mLetter, isCapital);
     if (isCapital)
         say("S_U11");
     else
         say("_instruction_02", "sfx/");
-    say("C_" + mLetter, "sfx/");
+    say("C_" + shownLetter(), "sfx/");
     mIAMode = State::Paint;
 }
 
@@ -172,7 +176,7 @@ void IA::paint() {
     if (!mPainter->isFinished()) return;
     Common::PlaySFX("paint_letter_complete");
     say("_instruction_03", "sfx/");
-    say("C_" + mLetter, "sfx/");
+    say("C_" + shownLetter(), "sfx/");
     mIAMode = State::LetterPaintOver;
 }
 
@@ -194,8 +198,7 @@ void IA::introducePump() {
 }
 
 void IA::StartPumpLetter() {
-    mPump = std::make_unique<letters::Pump>(isCapital ? text::upper(mLetter) : mLetter, mLetter_sfx,
-                                            IATools::SetupIA(mLetter, mCurriculumMode));
+    mPump = std::make_unique<letters::Pump>(shownLetter(), mLetter_sfx, IATools::SetupIA(mLetter, mCurriculumMode));
     mIAMode = State::Pump;
 }
 

@@ -78,6 +78,8 @@ private:
     void Over();
     void hideSkipButton();
     void restoreMusic();
+    /// The letter as it is painted and pumped; its name is asked for so, so that its caption writes it so.
+    std::string shownLetter() const;
 
     State mIAMode = State::AfterOver;
     bool mEnding = false; ///< `mWorking` is still to fall; the page player raises it too

@@ -75,7 +75,7 @@ void EarnedShow::AddWord(const std::string& item) {
     const DataSet::List& sightWords = DataSet::ofLesson(lesson).StorySightWords;
     if (lesson < 3) {
         const std::string letter = lesson == 1 ? text::upper(item) : text::lower(item);
-        words.push_back({pictureOf(letter), letter, "c_" + text::lower(item), "sfx/coach/letternames/"});
+        words.push_back({pictureOf(letter), letter, "c_" + letter, "sfx/coach/letternames/"});
     } else if (std::count(sightWords.begin(), sightWords.end(), item) == 0) {
         const Phoneme& row = phoneme->second;
         words.push_back({pictureOf(row.PostFixGfx), item, "c_" + row.PostFixSfx, kSoundFolder});

@@ -47,8 +47,8 @@ TEST(Letters, ThreeRewardedCapitalsArePaintedPumpedAndSungAndLeadToTheRewardRoom
 
 // A game quit between two letters leaves the rest to a later visit. Only the reward room gives a painted letter its
 // trophy, and the group's later steps do not bring it back, so without the room the letters could never be done.
-// A Korean learner has captions: they name the letter that the coach names, and keep clear of the letter being traced,
-// also below the four lines with which a game begins.
+// A Korean learner has captions: they name the letter that the coach names, as it is painted, and keep clear of the
+// letter being traced, also below the four lines with which a game begins.
 TEST(Letters, TheCaptionsNameThePaintedLetterAndKeepClearOfIt) {
     autoplay::Run run({.lesson = 1, .scene = "MotionReading", .language = "ko"});
     ASSERT_TRUE(run.enterScene());
@@ -64,8 +64,9 @@ TEST(Letters, TheCaptionsNameThePaintedLetterAndKeepClearOfIt) {
     run.watch(1.5f);
     EXPECT_GT(shown, 0);
     EXPECT_EQ(covered, 0);
-    // "Beautiful! That is the letter j", and the next sentence on a line of its own.
-    EXPECT_THAT(Subtitle::GetLines(), testing::ContainsRegex("이 글자는 [a-z]($|\n)"));
+    // "Beautiful! That is the letter A", written as the capital that is painted, and the next sentence on a line of its
+    // own.
+    EXPECT_THAT(Subtitle::GetLines(), testing::ContainsRegex("이 글자는 [A-Z]($|\n)"));
 }
 
 TEST(Letters, LettersPaintedOverTwoVisitsStillGoToTheRewardRoomTogether) {

@@ -104,7 +104,8 @@ void Rounds::sayWord(Text word, Voice voice) {
 void Rounds::sayItem(Text item, Voice voice) const {
     if (field.level == Level::WordRecognition) return sayWord(item, voice);
     if (!field.hasAlphabet()) return saySound(item, voice);
-    coach().Say((voice == Voice::Coach ? "letternames/c_" : "letternames/m_") + text::lower(item), false);
+    // Asked for by the letter as it is shown, so that its caption writes it so.
+    coach().Say((voice == Voice::Coach ? "letternames/c_" : "letternames/m_") + item, false);
 }
 
 bool Rounds::isProperName(Text word) {
