@@ -466,9 +466,10 @@ void addPlay(Table& table, double seconds) {
     const std::string played = fmt::format(
         "the game {:.1f} s with its account server in its process, its screen's server {:.1f} s, its sound server "
         "{:.1f} s, over {:.0f} s in a 640x960 window whose own loop made {:.0f} s of play with {} edges and the world "
-        "at {:.2f} of its pixels, the simulated child through {} scenes from lesson 10 to lesson {}",
+        "at {:.2f} of its pixels, the simulated child through {} scenes from lesson 10 to lesson {} ({})",
         game, shown, heard, wall, ours["game_seconds"].get<double>(), ours["smoothed"] ? "smoothed" : "hard",
-        ours["world_scale"].get<double>(), ours["scenes"].get<int>(), ours["lesson"].get<int>());
+        ours["world_scale"].get<double>(), ours["scenes"].get<int>(), ours["lesson"].get<int>(),
+        text::join(ours["kinds"].get<std::vector<std::string>>(), ", "));
     const std::string minutes = fmt::format("{:g} minutes", seconds / 60);
     if (!theirs.unmeasured.empty()) {
         table.add("processor, " + minutes + " of play (s)", total, std::nullopt,

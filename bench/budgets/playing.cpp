@@ -188,6 +188,9 @@ Json measurePlay(double seconds, double settle, pid_t display, pid_t sound) {
     const double wall = from ? since(*from) : 0;
     const autoplay::Report report = run.report();
     const bool read = atStart && atEnd;
+    std::vector<std::string> kinds; // the scenes played, each once, in the order in which they first came
+    for (const std::string& scene : report.scenes)
+        if (std::ranges::find(kinds, scene) == kinds.end()) kinds.push_back(scene);
     return {{"processor", read ? atEnd->game - atStart->game : -1},
             {"display", read ? atEnd->display - atStart->display : -1},
             {"sound", read ? atEnd->sound - atStart->sound : -1},
@@ -196,6 +199,7 @@ Json measurePlay(double seconds, double settle, pid_t display, pid_t sound) {
             {"smoothed", window.smoothsEdges()},
             {"world_scale", window.worldScale()},
             {"scenes", report.scenes.size()},
+            {"kinds", kinds},
             {"lesson", report.lesson},
             {"stalled", !played || !report.stalls.empty()},
             {"faults", report.faults()}};
