@@ -471,11 +471,13 @@ void addPlay(Table& table, double seconds) {
         ours["world_scale"].get<double>(), ours["scenes"].get<int>(), ours["lesson"].get<int>(),
         text::join(ours["kinds"].get<std::vector<std::string>>(), ", "));
     const std::string minutes = fmt::format("{:g} minutes", seconds / 60);
+    // The figure is there to be set beside the comparison program's: without that, the run cannot pass.
     if (!theirs.unmeasured.empty()) {
         table.add("processor, " + minutes + " of play (s)", total, std::nullopt,
                   "no budget, the comparison program not measured: " + theirs.unmeasured + "; " + played);
-        return Table::skip("processor, " + minutes + " of play (% of a core)", std::nullopt,
-                           "not measured: " + theirs.unmeasured);
+        throw std::runtime_error("The comparison program could not be played, so the game's processor time in play "
+                                 "has nothing to be judged by: " +
+                                 theirs.unmeasured);
     }
     const double theirTotal = theirs.processor + theirs.display + theirs.sound;
     const double theirShare = 100 * theirTotal / theirs.seconds;
