@@ -19,6 +19,9 @@ std::optional<double> secondsUntilWindowShowsAScene(pid_t process, double starte
 std::vector<unsigned long> samplePixels(pid_t process);
 /// The share of the samples that differ between two pictures of the same window; 1 where they cannot be compared.
 double shareChanged(const std::vector<unsigned long>& before, const std::vector<unsigned long>& after);
+/// Presses and releases the pointer's first button where it is, as a tap does, and returns once the display has both.
+/// Says whether it could.
+bool click();
 /// Asks the process's window to close, as a window manager does when its close button is pressed. Says whether it
 /// found the window.
 bool askToClose(pid_t process);

@@ -51,13 +51,15 @@ void type(pid_t game, Place field, const std::string& text) {
     run(fmt::format("xdotool type --delay 20 {} >/dev/null", shellWord(text)));
 }
 
-/// From just before the tap, until the window has changed so.
+/// From the tap, until the window has changed so. The pointer is brought over the place before: finding the window and
+/// moving it there took a tool of the desktop a tenth of a second, which is none of the game's.
 double secondsUntilNextScreen(pid_t game, Place place) {
+    xdotool(game, fmt::format("mousemove --window %1 {} {}", place.x, place.y));
     wait(1); // whatever moved after the last step has come to rest
     const std::vector<unsigned long> before = samplePixels(game);
     if (before.size() != 80 * 120) throw std::runtime_error("The game's window is not 640 x 960.");
     const double start = now();
-    tap(game, place);
+    if (!click()) throw std::runtime_error("The display cannot be tapped.");
     while (shareChanged(before, samplePixels(game)) < kNextScreen)
         if (now() - start > 20) throw std::runtime_error("The tap led nowhere within 20 s.");
     return now() - start;
@@ -67,7 +69,9 @@ double secondsUntilNextScreen(pid_t game, Place place) {
 
 nlohmann::ordered_json measureTaps() {
     const test::TemporaryFolder data;
-    if (!files::write(data.path() / "preferences.json", R"({"smoothededges": 0})"))
+    // As every start after its first has them: the first judges them, for a few seconds, before its first screen
+    // answers.
+    if (!files::write(data.path() / "preferences.json", R"({"smoothededges": 0, "worldscale": 50})"))
         throw std::runtime_error("Cannot keep the edges hard for the game.");
     const std::string server = shellWord(files::programFolder() / "blorvy-server");
     const std::string folder = shellWord(data.path());

@@ -30,9 +30,11 @@ constexpr Rect kBoard{30, 60, 580, 700};
 constexpr Rect kFirstField{66, 300, 508, 80}, kSecondField{66, 395, 508, 80};
 constexpr Rect kMessage{66, 600, 508, 116};
 
-void showBoard() {
+/// The children hop, but stand while the form waits for an answer: each hop has the window drawn, which on a busy
+/// computer took as much of its time as the answer.
+void showBoard(bool waits) {
     ui::panel(kBoard, "Blorvy Puxes");
-    const float hop = 5 * std::abs(static_cast<float>(std::sin(Time::real() * 2)));
+    const float hop = waits ? 0 : 5 * std::abs(static_cast<float>(std::sin(Time::real() * 2)));
     gui::picture({36, 752 - hop, 140, 200}, AB::Load<Texture>("gfx/startup/girl"));
     gui::picture({464, 747 + hop, 140, 200}, AB::Load<Texture>("gfx/startup/boy"));
 }
@@ -52,7 +54,7 @@ void Login::showSignInForm() {
     sayOnce(IsLoginIntro, "sfx/login_intro");
     const bool entered = takeTyping();
 
-    showBoard();
+    showBoard(message == Locale::Get("Please wait..."));
     gui::picture({76, 140, 148, 148}, AB::Load<Texture>("gfx/startup/coach"));
     ui::text({236, 126, 338, 90}, Locale::Get("If you have a BlorvyPuxes account"), 30, ui::kInk, Anchor::MiddleLeft);
     ui::icon({236, 228, 44, 44}, ui::Icon::Down, kInviteColor);
@@ -128,7 +130,7 @@ void Login::pressLogIn() {
 
 void Login::showOfflineSchoolForm() {
     const bool entered = takeTyping();
-    showBoard();
+    showBoard(message == Locale::Get("Please wait..."));
     if (showSwitchButton()) {
         cleverofflineloginOff = true;
         leaveAccount();

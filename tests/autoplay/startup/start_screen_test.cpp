@@ -92,6 +92,44 @@ TEST_F(SignIn, LogInAndTheLearnersStartGoOnWithinHalfASecondOfTheTap) {
     EXPECT_LE(secondsSinceTap(), 0.5f) << "from Start to the loading of the first scene";
 }
 
+// Each hop of the children on the sign-in board, and of the chosen learner, has the window drawn: while the sign-in's
+// request was on its way on a busy computer, that took half of the processor time that the answer had.
+TEST_F(SignIn, TheChildrenStandWhileTheSignInAndTheLearnersStartWaitForTheirAnswers) {
+    begin();
+    TappedLine& line = tapLine();
+    const auto pictures = [] {
+        std::vector<Rect> places;
+        for (const gui::Item& item : gui::recordedFrame().items)
+            if (item.texture) places.push_back(item.screenRect());
+        return places;
+    };
+    const auto stands = [&] {
+        run->watch(0.1f); // from the step after the one that showed the wait
+        const auto first = pictures();
+        bool stood = true;
+        for (int look = 0; look < 10; ++look) {
+            run->watch(0.1f);
+            stood = stood && pictures() == first;
+        }
+        return stood;
+    };
+    ASSERT_TRUE(seeButton("login"));
+    run->watch(3); // until the network has settled after the start
+    line.holdBack = "registration/login";
+    typeSignIn(child(), kEmail, kPassword);
+    ASSERT_TRUE(see("Please wait..."));
+    EXPECT_TRUE(stands()) << "the sign-in";
+
+    line.holdBack.clear();
+    restartGame();
+    submit();
+    ASSERT_TRUE(seeButton("start"));
+    line.holdBack = "logevent";
+    child().tapButton("start");
+    ASSERT_TRUE(see("Please wait..."));
+    EXPECT_TRUE(stands()) << "the learner's start";
+}
+
 TEST_F(SignIn, AWrongPasswordIsExplainedAndARememberedOneIsKeptSecret) {
     begin();
     {
