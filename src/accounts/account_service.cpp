@@ -315,6 +315,7 @@ Json AccountService::signIn(const Json& body, const Request& request, Changes&) 
     for (const Learner& learner : learners) children.push_back(describe(learner, !classes.empty()));
 
     Json reply = wire::envelope(wire::kOk);
+    session.sender = wire::toHex(wire::randomBytes(8));
     reply["token"] = sessions.issue(std::move(session));
     reply["accountId"] = std::to_string(account);
     reply["timestamp"] = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -354,7 +355,8 @@ Json AccountService::fetchProfile(const Json& body, const Request&, Changes& lat
 }
 
 Json AccountService::saveProfile(const Json& body, const Request&, Changes& later) {
-    storeProfile(ownLearner(accountOfToken(body), body).id, body, later);
+    const Session session = sessionOfToken(body);
+    storeProfile(ownLearner(session.account, body).id, body, later, false, session.sender);
     return wire::envelope(wire::kOk);
 }
 
@@ -450,21 +452,26 @@ int AccountService::failuresFrom(const std::string& client) {
     return failuresOf(guessesFromClient, client, Clock::now());
 }
 
-AccountId AccountService::accountOfToken(const Json& body) {
-    const auto account = sessionAccount(textMember(body, "token").value_or(""), true);
+AccountService::Session AccountService::sessionOfToken(const Json& body) {
+    const auto session = liveSession(textMember(body, "token").value_or(""), true);
     // Only this status makes the game sign in again by itself.
-    require(account.has_value(), wire::kSessionExpired);
-    return *account;
+    require(session.has_value(), wire::kSessionExpired);
+    return *session;
 }
 
 std::optional<AccountId> AccountService::sessionAccount(const std::string& token, bool extend) {
+    const auto session = liveSession(token, extend);
+    return session ? std::optional(session->account) : std::nullopt;
+}
+
+std::optional<AccountService::Session> AccountService::liveSession(const std::string& token, bool extend) {
     const auto session = extend ? sessions.use(token) : sessions.peek(token);
     if (!session) return std::nullopt;
     if (store.passwordHash(session->account) != session->passwordHash) {
         sessions.redeem(token);
         return std::nullopt;
     }
-    return session->account;
+    return session;
 }
 
 Learner AccountService::ownLearner(AccountId account, const Json& body, std::string_view key) {
@@ -474,12 +481,13 @@ Learner AccountService::ownLearner(AccountId account, const Json& body, std::str
     return *learner;
 }
 
-void AccountService::storeProfile(int learner, const Json& body, Changes& later, bool aside) {
+void AccountService::storeProfile(int learner, const Json& body, Changes& later, bool aside, std::string sender) {
     const Save save{.blob = textMember(body, "avatarData").value_or(""),
                     .outfit = textMember(body, "avatarOutfit").value_or(""),
                     .changeAssess = smallInteger(body, "changeAssess"),
                     .eoyAssess = smallInteger(body, "eoyAssess"),
-                    .reference = textMember(body, "refAvatarData")};
+                    .reference = textMember(body, "refAvatarData"),
+                    .sender = std::move(sender)};
     require(isIdentifier(save.outfit), wire::kSaveFailed);
     try {
         later.push_back(
@@ -499,9 +507,13 @@ std::optional<std::string> AccountService::newerThanUpload(int learner, const Js
     const auto savedAt = [now](std::string_view blob) { return wire::trustedSaveTime(blob, now); };
     const std::string held = store.blob(learner);
     const auto reference = textMember(body, "refAvatarData");
+    const std::string upload = textMember(body, "avatarData").value_or("");
+    if (held.empty() || lower(upload) == lower(held)) return std::nullopt;
+    // Taken before and sent again, as when its answer was lost, and held still, or kept aside, or in what came after.
+    if (store.keptSince(learner, {.blob = upload, .reference = reference})) return held;
     // Work that went on from what we hold replaces it; work from an older copy does only when it was saved later.
-    if (held.empty() || (reference && lower(*reference) == lower(held))) return std::nullopt;
-    if (savedAt(textMember(body, "avatarData").value_or("")) >= savedAt(held)) return std::nullopt;
+    if (reference && lower(*reference) == lower(held)) return std::nullopt;
+    if (savedAt(upload) >= savedAt(held)) return std::nullopt;
     return held;
 }
 

@@ -70,6 +70,7 @@ private:
     struct Session {
         AccountId account;
         std::string passwordHash; ///< A new password ends the session.
+        std::string sender{};     ///< Stands for the session in the saves that it sends.
     };
     struct Guesses {
         int failures = 0;
@@ -101,11 +102,13 @@ private:
     std::string takeRecording(const Request& request, Changes& later);
 
     Session accountOfPassword(const Json& body, const Request& request);
-    AccountId accountOfToken(const Json& body);
+    AccountId accountOfToken(const Json& body) { return sessionOfToken(body).account; }
+    Session sessionOfToken(const Json& body);
     std::optional<AccountId> sessionAccount(const std::string& token, bool extend);
+    std::optional<Session> liveSession(const std::string& token, bool extend);
     Learner ownLearner(AccountId account, const Json& body, std::string_view key = "avatarId");
-    /// Or, `aside`, only keeps it beside the held one.
-    void storeProfile(int learner, const Json& body, Changes& later, bool aside = false);
+    /// Or, `aside`, only keeps it beside the held one. `sender` stands for the session that sent it, if one did.
+    void storeProfile(int learner, const Json& body, Changes& later, bool aside = false, std::string sender = "");
     /// The held profile, when an offline upload would replace it with older work.
     std::optional<std::string> newerThanUpload(int learner, const Json& body);
     void storeOwnEvents(AccountId account, const Json& events, Changes& later);

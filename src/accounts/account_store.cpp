@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <stdexcept>
 
 namespace blorvy::accounts {
@@ -36,6 +37,10 @@ CREATE TABLE IF NOT EXISTS events (
 CREATE TABLE IF NOT EXISTS set_aside (
     id INTEGER PRIMARY KEY, learner INTEGER NOT NULL REFERENCES learners, blob TEXT NOT NULL, outfit TEXT NOT NULL,
     set_aside_at INTEGER NOT NULL, told INTEGER NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS saves_taken (
+    id INTEGER PRIMARY KEY, learner INTEGER NOT NULL REFERENCES learners, digest TEXT NOT NULL,
+    reference TEXT NOT NULL, continued TEXT NOT NULL, sender TEXT NOT NULL, saved_at INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS saves_taken_of_learner ON saves_taken (learner);
 CREATE TABLE IF NOT EXISTS recordings (
     learner INTEGER NOT NULL REFERENCES learners, content TEXT NOT NULL, wav BLOB NOT NULL,
     PRIMARY KEY (learner, content));
@@ -129,18 +134,133 @@ bool goesOnFrom(const Save& save, std::string_view held) {
     return wire::trustedSaveTime(save.blob, now) >= wire::trustedSaveTime(held, now);
 }
 
-/// Each copy once; the oldest go once there are very many, as a game whose answers are lost again and again leaves.
-constexpr int kMostSetAside = 50;
+/// Of the copies set aside that the family has been told of, the newest are kept, so that the file does not grow
+/// without end; none that it has not been told of is dropped, however many: each holds play that no other copy is
+/// known to hold.
+constexpr int kMostToldSetAside = 50;
 
+/// Each copy once.
 void keepAside(Database& database, int learner, const Save& play) {
     if (database.query("SELECT 1 FROM set_aside WHERE learner = ? AND lower(blob) = lower(?)", learner, play.blob)
             .next())
         return;
     database.run("INSERT INTO set_aside (learner, blob, outfit, set_aside_at) VALUES (?, ?, ?, ?)", learner, play.blob,
                  play.outfit, static_cast<std::int64_t>(secondsNow()));
-    database.run("DELETE FROM set_aside WHERE learner = ? AND id NOT IN "
-                 "(SELECT id FROM set_aside WHERE learner = ? ORDER BY id DESC LIMIT ?)",
-                 learner, learner, kMostSetAside);
+    database.run("DELETE FROM set_aside WHERE learner = ? AND told = 1 AND id NOT IN "
+                 "(SELECT id FROM set_aside WHERE learner = ? AND told = 1 ORDER BY id DESC LIMIT ?)",
+                 learner, learner, kMostToldSetAside);
+}
+
+/// A copy as the saves taken remember it, whatever the case of its letters: 64 bits, among a learner's few.
+std::string digestOf(std::string_view blob) {
+    return wire::sha256Hex(lowerCase(blob)).substr(0, 16);
+}
+
+/// Of each learner, the last saves taken as the profile are remembered: enough to know one that is sent again after
+/// its answer was lost, whether what came after it went on from it, and the one that a later save of the same sign-in
+/// went on from. Some 2.5 KB a learner.
+constexpr int kSavesRemembered = 32;
+
+/// What the saves taken remember of a save, worked out before the writer's turn, which it would hold up.
+struct Remembered {
+    std::string digest, reference; ///< of its copy, and of the one that it names ("" for none)
+    std::int64_t savedAt = 0;      ///< by its stamp
+};
+
+Remembered rememberedOf(const Save& save) {
+    return {.digest = digestOf(save.blob),
+            .reference = save.reference ? digestOf(*save.reference) : "",
+            .savedAt = static_cast<std::int64_t>(wire::trustedSaveTime(save.blob, secondsNow()))};
+}
+
+/// Whether this save, the same copy from the same reference, was taken before, as one sent again after its answer
+/// was lost is, and its play is kept still: held, set aside, or in a copy that went on from it, as far back as the
+/// saves taken are remembered. Not where a save from an older game, which names no copy, took its place.
+bool keptSince(Database& database, int learner, const Save& save, const Remembered& remembered) {
+    if (!save.reference || !database
+                                .query("SELECT 1 FROM saves_taken WHERE learner = ? AND digest = ? AND reference = ?",
+                                       learner, remembered.digest, remembered.reference)
+                                .next())
+        return false;
+    std::vector<std::string> next;
+    for (auto row = database.query("SELECT blob FROM profiles WHERE learner = ? UNION ALL "
+                                   "SELECT blob FROM set_aside WHERE learner = ?",
+                                   learner, learner);
+         row.next();)
+        next.push_back(digestOf(row.text(0)));
+    std::set<std::string> seen;
+    while (!next.empty()) {
+        const std::string digest = std::move(next.back());
+        next.pop_back();
+        if (digest == remembered.digest) return true;
+        if (digest.empty() || !seen.insert(digest).second) continue;
+        for (auto row =
+                 database.query("SELECT continued FROM saves_taken WHERE learner = ? AND digest = ?", learner, digest);
+             row.next();)
+            next.push_back(row.text(0));
+    }
+    return false;
+}
+
+/// The digest of the copy that the save went on from: the one that it names, or, when the same sign-in's saves from
+/// that copy were taken since but their answers were lost, the last of them saved before this one, which the game
+/// went on from all the same.
+std::optional<std::string> continuedCopy(Database& database, int learner, const Save& save,
+                                         const Remembered& remembered) {
+    if (!save.reference) return std::nullopt;
+    if (save.sender.empty()) return remembered.reference;
+    auto row = database.query("SELECT digest FROM saves_taken WHERE learner = ? AND sender = ? AND reference = ? AND "
+                              "digest <> ? AND saved_at <= ? ORDER BY saved_at DESC, id DESC LIMIT 1",
+                              learner, save.sender, remembered.reference, remembered.digest, remembered.savedAt);
+    return row.next() ? row.text(0) : remembered.reference;
+}
+
+/// The copies set aside that a save holds now, since it went on from them: the one that it names, and the one that
+/// it went on from, known by its digest, when that is another.
+void takeBack(Database& database, int learner, const Save& save, const Remembered& remembered,
+              const std::string& continued) {
+    database.run("DELETE FROM set_aside WHERE learner = ? AND lower(blob) = lower(?)", learner, *save.reference);
+    if (continued == remembered.reference) return;
+    std::vector<std::int64_t> held;
+    for (auto row = database.query("SELECT id, blob FROM set_aside WHERE learner = ?", learner); row.next();)
+        if (digestOf(row.text(1)) == continued) held.push_back(row.integer(0));
+    for (const std::int64_t id : held) database.run("DELETE FROM set_aside WHERE id = ?", id);
+}
+
+/// Makes the save the learner's profile. One sent again after its answer was lost, whose play is kept still, changes
+/// nothing, when `resent` may be. The copy held is set aside unless the save went on from it.
+void take(Database& database, int learner, const Save& save, const Remembered& remembered, bool resent) {
+    // Looked at in the writer's transaction, so that of two saves that arrive together each sees the other.
+    std::optional<Save> held;
+    {
+        auto row = database.query("SELECT blob, outfit FROM profiles WHERE learner = ?", learner);
+        if (row.next()) held = Save{.blob = row.text(0), .outfit = row.text(1)};
+    }
+    const bool same = held && sameBlob(held->blob, save.blob);
+    if (resent && !same && keptSince(database, learner, save, remembered)) return;
+    const auto continued = continuedCopy(database, learner, save, remembered);
+    if (held && !same && !goesOnFrom(save, held->blob) && continued != digestOf(held->blob))
+        keepAside(database, learner, *held);
+    // Play that this save went on from is in it now.
+    if (continued) takeBack(database, learner, save, remembered, *continued);
+    database.run("INSERT OR REPLACE INTO profiles VALUES (?, ?, ?)", learner, save.blob, save.outfit);
+    if (!same) {
+        database.run("INSERT INTO saves_taken (learner, digest, reference, continued, sender, saved_at) "
+                     "VALUES (?, ?, ?, ?, ?, ?)",
+                     learner, remembered.digest, remembered.reference, continued.value_or(""), save.sender,
+                     remembered.savedAt);
+        database.run("DELETE FROM saves_taken WHERE learner = ? AND id <= "
+                     "(SELECT id FROM saves_taken WHERE learner = ? ORDER BY id DESC LIMIT 1 OFFSET ?)",
+                     learner, learner, kSavesRemembered);
+    }
+    database.run("UPDATE learners SET lesson_order = 0, lesson_order_stage = 'new' "
+                 "WHERE id = ? AND lesson_order_stage = 'fetched'",
+                 learner);
+    if (save.changeAssess != 0)
+        database.run("UPDATE learners SET change_assess = 0 WHERE id = ? AND change_assess = ?", learner,
+                     save.changeAssess);
+    if (save.eoyAssess != 0)
+        database.run("UPDATE learners SET eoy_assess = 0 WHERE id = ? AND eoy_assess = ?", learner, save.eoyAssess);
 }
 
 /// As SQLite would copy the log into the file itself; the copier does it beside the writer, which goes on committing.
@@ -480,29 +600,15 @@ std::string AccountStore::blob(int learner) {
 
 AccountStore::Change AccountStore::blobStored(int learner, const Save& save) {
     if (!wire::isIntactBlob(save.blob)) throw DamagedBlob();
-    return [learner, save](Database& database) {
-        // Looked at in the writer's transaction, so that of two saves that arrive together each sees the other.
-        std::optional<Save> held;
-        {
-            auto row = database.query("SELECT blob, outfit FROM profiles WHERE learner = ?", learner);
-            if (row.next()) held = Save{.blob = row.text(0), .outfit = row.text(1)};
-        }
-        if (held && !sameBlob(held->blob, save.blob) && !goesOnFrom(save, held->blob))
-            keepAside(database, learner, *held);
-        // Play that this save went on from is in it now.
-        if (save.reference)
-            database.run("DELETE FROM set_aside WHERE learner = ? AND lower(blob) = lower(?)", learner,
-                         *save.reference);
-        database.run("INSERT OR REPLACE INTO profiles VALUES (?, ?, ?)", learner, save.blob, save.outfit);
-        database.run("UPDATE learners SET lesson_order = 0, lesson_order_stage = 'new' "
-                     "WHERE id = ? AND lesson_order_stage = 'fetched'",
-                     learner);
-        if (save.changeAssess != 0)
-            database.run("UPDATE learners SET change_assess = 0 WHERE id = ? AND change_assess = ?", learner,
-                         save.changeAssess);
-        if (save.eoyAssess != 0)
-            database.run("UPDATE learners SET eoy_assess = 0 WHERE id = ? AND eoy_assess = ?", learner, save.eoyAssess);
+    return [learner, save, remembered = rememberedOf(save)](Database& database) {
+        take(database, learner, save, remembered, true);
     };
+}
+
+bool AccountStore::keptSince(int learner, const Save& save) {
+    return read([&, remembered = rememberedOf(save)](Database& database) {
+        return accounts::keptSince(database, learner, save, remembered);
+    });
 }
 
 AccountStore::Change AccountStore::eventsAdded(const std::vector<Event>& events) {
@@ -537,7 +643,9 @@ std::vector<SetAsidePlay> AccountStore::setAside(int learner) {
 
 AccountStore::Change AccountStore::setAsideAdded(int learner, const Save& save) {
     if (!wire::isIntactBlob(save.blob)) throw DamagedBlob();
-    return [learner, save](Database& database) { keepAside(database, learner, save); };
+    return [learner, save, remembered = rememberedOf(save)](Database& database) {
+        if (!accounts::keptSince(database, learner, save, remembered)) keepAside(database, learner, save);
+    };
 }
 
 AccountStore::Change AccountStore::setAsideTold(int learner) {
@@ -557,7 +665,8 @@ void AccountStore::takeUp(int learner, std::int64_t setAsideId) {
             taken.blob = row.text(0);
             taken.outfit = row.text(1);
         }
-        blobStored(learner, taken)(database);
+        if (!wire::isIntactBlob(taken.blob)) throw DamagedBlob();
+        take(database, learner, taken, rememberedOf(taken), false);
         database.run("DELETE FROM set_aside WHERE id = ?", setAsideId);
     });
 }

@@ -55,6 +55,8 @@ struct Save {
     /// The copy that the play went on from, as the game was told the server held it; nothing from a game that does
     /// not say.
     std::optional<std::string> reference{};
+    /// Stands for the sign-in that sent it, whose saves follow one another; empty where that is not known.
+    std::string sender{};
 };
 
 /// A learner's profile that a save from another copy took the place of, kept as it was.
@@ -131,8 +133,13 @@ public:
     std::string blob(int learner);
     /// Throws DamagedBlob, and keeps the stored one, unless the blob is intact.
     void storeBlob(int learner, const Save& save) { commit(blobStored(learner, save)); }
-    /// The same change, to commit later; throws DamagedBlob at once.
+    /// The same change, to commit later; throws DamagedBlob at once. A save that names the copy that it went on from,
+    /// and that was taken before, is one sent again after its answer was lost, and changes nothing while its play is
+    /// kept still.
     Change blobStored(int learner, const Save& save);
+    /// Whether the same profile from the same reference was taken as the learner's before, and its play is kept still:
+    /// held, set aside, or in a copy that went on from it, as far as the last saves taken are remembered.
+    bool keptSince(int learner, const Save& save);
 
     /// Keeps each event once, however often its batch is sent.
     void addEvents(const std::vector<Event>& events) {

@@ -371,9 +371,10 @@ TEST_F(AccountServerTest, AStampThatNoClockCouldGiveOutranksNoRealWork) {
     const auto stamped = [](std::string_view stamp) {
         return wire::packBlob(fmt::format("[[held][savetimeutc {}]]", stamp));
     };
-    const std::string real = wire::packBlob(wire::addTimestamp("[[upload]]", now - 60));
     for (const std::string& held :
          {std::to_string(now + 30LL * 365 * 24 * 3600), std::string("1e308"), std::string("inf"), std::string("nan")}) {
+        // A play of its own for each, since the same one sent again would be taken for one whose answer was lost.
+        const std::string real = wire::packBlob(wire::addTimestamp(fmt::format("[[upload after {}]]", held), now - 60));
         store.storeBlob(sam, {stamped(held)});
         // From an older copy, as a device that was offline while the other saved.
         const Json reply = post(kSync, {{"email", kEmail},
@@ -448,6 +449,76 @@ TEST_F(AccountServerTest, ASaveFromAnotherCopyKeepsWhatItTakesThePlaceOfAndTheFa
     store.takeUp(sam, store.setAside(sam).front().id);
     EXPECT_EQ(store.blob(sam), b1);
     EXPECT_EQ(blobsAside(), (std::vector{a1, older, a2}));
+}
+
+TEST_F(AccountServerTest, ASaveWhoseAnswerWasLostIsKnownWhenItIsSentAgainOrFollowedByTheSameDevice) {
+    const std::string other = signIn().at("token");
+    const auto blob = [](const char* name, int stamp) {
+        return wire::packBlob(wire::addTimestamp(fmt::format("[[{}]]", name), stamp));
+    };
+    const std::string r = blob("r", 10), a1 = blob("a1", 100), a2 = blob("a2", 300), b1 = blob("b1", 200),
+                      n1 = blob("n1", 400);
+    struct Step {
+        char device; // A, B, O for A's offline upload, or N for an older game, which names no copy
+        std::string avatarData, refAvatarData;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::string held;
+        std::vector<std::string> aside;
+    };
+    const Case cases[] = {
+        {"A's save sent again after B went on from it", {{'A', a1, r}, {'B', b1, a1}, {'A', a1, r}}, b1, {}},
+        {"... sent again as an offline upload", {{'A', a1, r}, {'B', b1, a1}, {'O', a1, r}}, b1, {}},
+        {"A's next save after a lost answer", {{'A', a1, r}, {'A', a2, r}}, a2, {}},
+        {"... with B's save between", {{'A', a1, r}, {'B', b1, r}, {'A', a2, r}}, a2, {b1}},
+        {"two devices from one copy", {{'A', a1, r}, {'B', b1, r}}, b1, {a1}},
+        {"A's older save arriving late", {{'A', a2, r}, {'A', a1, r}}, a1, {a2}},
+        // Which took its place by its stamp, and kept nothing of it.
+        {"A's save sent again after an older game's save", {{'A', a1, r}, {'N', n1, ""}, {'A', a1, r}}, a1, {n1}},
+    };
+    for (const auto& [what, steps, held, aside] : cases) {
+        const int learner = store.addLearner(kEmail, {.name = fmt::format("Kim {}", what)});
+        store.storeBlob(learner, {r});
+        for (const auto& [device, avatarData, refAvatarData] : steps) {
+            Json body = {{"avatarId", learner}, {"avatarData", avatarData}};
+            if (device != 'N') body["refAvatarData"] = refAvatarData;
+            if (device == 'O') {
+                body.update({{"email", kEmail}, {"password", kDigest}, {"isAvatarDataChanged", 1}});
+                EXPECT_EQ(post(kSync, body).value("avatarData", ""), held) << what;
+            } else {
+                body.update({{"token", device == 'A' ? token : other}, {"avatarOutfit", "2_12"}});
+                EXPECT_EQ(post(R + "set-avatar-data", body)["status"], 0) << what;
+            }
+        }
+        std::vector<std::string> kept;
+        for (const SetAsidePlay& play : store.setAside(learner)) kept.push_back(play.blob);
+        EXPECT_EQ(store.blob(learner), held) << what;
+        EXPECT_EQ(kept, aside) << what;
+    }
+}
+
+TEST_F(AccountServerTest, NoPlaySetAsideIsDroppedBeforeTheFamilyIsToldOfItAndTheNewestToldAreKept) {
+    std::vector<std::string> plays{kOld};
+    const auto playOnFromACopyNotHeld = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            plays.push_back(wire::packBlob(wire::addTimestamp(fmt::format("[[play {}]]", plays.size()), 100)));
+            store.storeBlob(sam, {.blob = plays.back(), .reference = kNew});
+        }
+    };
+    const auto kept = [&] {
+        std::vector<std::string> blobs;
+        for (const SetAsidePlay& play : store.setAside(sam)) blobs.push_back(play.blob);
+        return blobs;
+    };
+    // As a device whose answers are lost again and again, or two that take each other's place for a long time.
+    playOnFromACopyNotHeld(61);
+    EXPECT_EQ(kept(), std::vector(plays.begin(), plays.end() - 1));
+    EXPECT_EQ(post(R + "get-avatar-data", {{"avatarId", sam}, {"token", token}})["setAside"].size(), 61);
+    // Of those the family was told of, the newest 50 stay.
+    playOnFromACopyNotHeld(5);
+    EXPECT_EQ(kept(), std::vector(plays.end() - 56, plays.end() - 1));
 }
 
 TEST_F(AccountServerTest, OrdersEndOnlyOnceTheGameHasTakenThemUp) {
@@ -778,6 +849,30 @@ TEST(AccountDatabase, AStartAfterACleanEndReadsLittleOfALargeFile) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_LT(bytesRead() - before, size / 4);
+}
+
+TEST(AccountDatabase, AFileFromBeforeSavesWereRememberedTakesThemOn) {
+    const test::TemporaryFolder folder;
+    int sam = 0;
+    {
+        AccountStore store(folder.path());
+        store.addAccount(kEmail, "secret");
+        sam = store.addLearner(kEmail, {.name = "Sam"});
+        store.storeBlob(sam, {kOld});
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() / "accounts.db").c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "DROP TABLE saves_taken", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+
+    AccountStore store(folder.path());
+    // A device's two saves from the copy that it fetched, the answer to the first lost.
+    const std::string a1 = wire::packBlob(wire::addTimestamp("[[a1]]", 100)),
+                      a2 = wire::packBlob(wire::addTimestamp("[[a2]]", 200));
+    store.storeBlob(sam, {.blob = a1, .reference = kOld, .sender = "A"});
+    store.storeBlob(sam, {.blob = a2, .reference = kOld, .sender = "A"});
+    EXPECT_EQ(store.blob(sam), a2);
+    EXPECT_TRUE(store.setAside(sam).empty());
 }
 
 TEST_F(AccountServerTest, StopsAtDamageFoundWhileServing) {

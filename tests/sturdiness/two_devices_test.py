@@ -2,8 +2,10 @@
 """Two simulated children play one learner on two devices against one blorvy-server, and nothing acknowledged is lost.
 
 First both devices are online together; then one is cut off and plays offline while the other plays on, and comes back
-online. Each device reaches the server through a relay on loopback that notes the saves that the server acknowledged.
-At the end each device's last acknowledged save must be kept by the server: as the learner's profile, or set aside.
+online; then one plays alone while the answers to its saves are lost, as on a line that drops them, and then come again.
+Each device reaches the server through a relay on loopback that notes the saves that the server acknowledged. At the
+end of each phase each device's last acknowledged save must be kept by the server: as the learner's profile, or set
+aside; and a device that played alone must have had none of its play set aside, as if another device's.
 """
 
 import argparse
@@ -47,6 +49,11 @@ class Relay(http.server.BaseHTTPRequestHandler):
             server.request(self.command, self.path, sent, dict(self.headers))
             answer = server.getresponse()
             reply = answer.read()
+            if device.lose_answers and self.path.endswith("set-avatar-data"):
+                with device.lock:
+                    device.lost.add(body.get("avatarData"))
+                self.close_connection = True
+                return  # taken by the server, but the answer does not come back
             with device.lock:
                 device.answered(self.path, body, json.loads(reply) if reply.startswith(b"{") else {})
             self.send_response(answer.status)
@@ -67,6 +74,8 @@ class Device:
         self.lock = threading.Lock()
         self.online = True
         self.stop_at_upload = False
+        self.lose_answers = False
+        self.lost = set()  # saves that the server took but whose answers were lost
         self.acknowledged = []  # blobs, in the order that the server acknowledged them
         self.seen = []  # the last requests answered, for a failure's report
         self.playing = False
@@ -121,6 +130,11 @@ def kept_by(database):
         with contextlib.suppress(sqlite3.OperationalError):  # a server that sets nothing aside
             kept |= {blob.lower() for blob, in connection.execute("SELECT blob FROM set_aside")}
     return kept
+
+
+def set_aside_in(database):
+    with contextlib.closing(sqlite3.connect(database)) as connection:
+        return connection.execute("SELECT count(*) FROM set_aside").fetchone()[0]
 
 
 def tell(phase, devices, database, faults):
@@ -182,6 +196,20 @@ def main():
             if len(b.acknowledged) == before:
                 faults.append("offline then online: device B's offline play was not uploaded")
             tell("offline then online", (a, b), data / "accounts.db", faults)
+
+            # A plays alone while the answers to its saves are lost; then they come again.
+            aside = set_aside_in(data / "accounts.db")
+            a.lose_answers = True
+            a.start()
+            a.play(options.seconds / 2, lambda: len(a.lost) >= 2)
+            a.lose_answers = False
+            before = len(a.acknowledged)
+            a.play(0, lambda: len(a.acknowledged) > before)
+            a.stop()
+            tell("answers lost", (a,), data / "accounts.db", faults)
+            if set_aside_in(data / "accounts.db") != aside:
+                faults.append(f"answers lost: {set_aside_in(data / 'accounts.db') - aside} plays of device A alone, "
+                              f"{len(a.lost)} of whose saves lost their answers, were set aside")
         except RuntimeError as failure:
             faults.append(str(failure))
         finally:
