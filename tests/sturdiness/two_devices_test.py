@@ -139,6 +139,8 @@ def set_aside_in(database):
 
 def tell(phase, devices, database, faults):
     kept = kept_by(database)
+    with contextlib.suppress(sqlite3.OperationalError):
+        print(f"{phase}: {set_aside_in(database)} plays set aside in all", flush=True)
     for device in devices:
         if not device.acknowledged:
             faults.append(f"{phase}: device {device.name} had no save acknowledged")
