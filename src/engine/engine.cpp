@@ -1,6 +1,7 @@
 #include "engine/engine.h"
 
 #include "engine/clock.h"
+#include "engine/files.h"
 #include "engine/http.h"
 #include "engine/inner/world.h"
 
@@ -56,6 +57,7 @@ void setApplicationPaused(bool paused) {
 
 void shutDown() {
     World::get().shutDown();
+    files::finishWriting();
     gQuitRequested = false;
 }
 

@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace blorvy::files {
 namespace fs = std::filesystem;
@@ -26,11 +30,75 @@ bool writeAll(int file, std::string_view bytes) {
     return true;
 }
 
-void syncFolder(const fs::path& folder) {
-    const int file = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (file < 0) return;
-    fsync(file);
-    close(file);
+/// Brings written files onto the disk on a thread of its own, in the order in which they were written, so that the
+/// step that saves does not wait for the disk: a sync waits for the disk's journal, which a busy or slow disk makes
+/// tens of milliseconds, and a frame is 16.
+class Syncer {
+public:
+    ~Syncer() { finish(); }
+
+    /// Takes `file`, open, and closes it once it and its folder are on the disk.
+    void add(int file, fs::path path) {
+        std::unique_lock lock(mMutex);
+        if (!mThread.joinable()) mThread = std::thread([this] { run(); });
+        mFiles.push_back({file, std::move(path)});
+        mChanged.notify_all();
+    }
+
+    void finish() {
+        std::unique_lock lock(mMutex);
+        mChanged.wait(lock, [this] { return mFiles.empty() && !mSyncing; });
+        if (!mThread.joinable()) return;
+        mEnded = true;
+        mChanged.notify_all();
+        lock.unlock();
+        mThread.join();
+        mEnded = false;
+        mThread = std::thread();
+    }
+
+    std::function<int(int)> sync = ::fsync;
+
+private:
+    struct Written {
+        int file;
+        fs::path path;
+    };
+
+    void run() {
+        std::unique_lock lock(mMutex);
+        while (true) {
+            mChanged.wait(lock, [this] { return !mFiles.empty() || mEnded; });
+            if (mFiles.empty()) return;
+            const Written written = std::move(mFiles.front());
+            mFiles.pop_front();
+            mSyncing = true;
+            const auto synced = sync;
+            lock.unlock();
+            if (synced(written.file) != 0)
+                log::error("Cannot write {} onto the disk: {}", written.path.string(), std::strerror(errno));
+            close(written.file);
+            if (const int folder = open(written.path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                folder >= 0) {
+                synced(folder);
+                close(folder);
+            }
+            lock.lock();
+            mSyncing = false;
+            mChanged.notify_all();
+        }
+    }
+
+    std::mutex mMutex;
+    std::condition_variable mChanged;
+    std::deque<Written> mFiles;
+    std::thread mThread;
+    bool mSyncing = false, mEnded = false;
+};
+
+Syncer& syncer() {
+    static Syncer syncer;
+    return syncer;
 }
 
 fs::path fromEnvironment(const char* name) {
@@ -58,15 +126,24 @@ bool write(const fs::path& path, std::string_view bytes) {
     fs::create_directories(path.parent_path(), ignored);
     const fs::path temporary = path.parent_path() / fmt::format(".{}.{}.tmp", path.filename().string(), getpid());
     const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    bool written = file >= 0 && writeAll(file, bytes) && fsync(file) == 0;
-    if (file >= 0 && close(file) != 0) written = false;
-    if (written && rename(temporary.c_str(), path.c_str()) == 0) {
-        syncFolder(path.parent_path());
+    // Whole before it takes the name: what reads it from now on, this process or another, reads all of it.
+    if (file >= 0 && writeAll(file, bytes) && rename(temporary.c_str(), path.c_str()) == 0) {
+        syncer().add(file, path);
         return true;
     }
     log::error("Cannot write {}: {}", path.string(), std::strerror(errno));
+    if (file >= 0) close(file);
     fs::remove(temporary, ignored);
     return false;
+}
+
+void finishWriting() {
+    syncer().finish();
+}
+
+void syncWith(std::function<int(int)> sync) {
+    finishWriting();
+    syncer().sync = sync ? std::move(sync) : ::fsync;
 }
 
 int removeInterruptedWrites(const fs::path& folder) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,9 +11,14 @@ namespace blorvy::files {
 
 std::optional<std::string> read(const std::filesystem::path& path);
 
-/// Writes under a temporary name, syncs and renames, so the file is either whole or as it was. Makes missing folders.
-/// The file is readable by the user alone. A failure is logged.
+/// Writes under a temporary name and renames, so the file is either whole or as it was. Makes missing folders. The
+/// file is readable by the user alone. A failure is logged. The file and its folder are brought onto the disk on a
+/// thread of its own, in the order of writing, so that the caller does not wait for the disk.
 bool write(const std::filesystem::path& path, std::string_view bytes);
+/// Waits until every file written so far is on the disk, as before the program ends.
+void finishWriting();
+/// Has the files written from now on brought onto the disk by `sync` (as `fsync`), or by `fsync` again where null.
+void syncWith(std::function<int(int)> sync);
 
 /// Removes the temporary files that `write` left below the folder when it was interrupted, unless the process that made
 /// one still runs. Returns how many there were.

@@ -8,7 +8,12 @@
 #include "support/engine_fixture.h"
 #include "wire/packed_blob.h"
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace blorvy::server {
 namespace {
@@ -69,6 +74,36 @@ TEST_F(Storage, UnsentWorkWaitsForItsOwnAccount) {
     EXPECT_FALSE(readBlobFile(unsentBlobFile(1)));
     writeSavedLogin({"first@example.org"});
     EXPECT_EQ(readBlobFile(unsentBlobFile(1)).value().blob, wire::packBlob("[[unsent]]"));
+}
+
+// A save in the middle of play, as after an answer, must not hold the frame for the disk: a sync of a busy or slow one
+// takes tens of milliseconds. What was saved is read whole at once, and is on the disk before the game ends.
+TEST_F(Storage, ASaveIsReadAtOnceAndOnTheDiskBeforeTheEndWithoutTheStepWaitingForTheDisk) {
+    using Clock = std::chrono::steady_clock;
+    constexpr auto kSlowDisk = std::chrono::milliseconds(150);
+    std::mutex mutex;
+    std::vector<std::string> synced;                                               // what was on the disk, in turn
+    ASSERT_TRUE(writeBlobFile(kSavedBlobFile, {1, wire::packBlob("[[before]]")})); // with its key, written once
+    files::syncWith([&](int file) {
+        std::this_thread::sleep_for(kSlowDisk);
+        struct stat facts {};
+        fstat(file, &facts);
+        const std::scoped_lock lock(mutex);
+        synced.emplace_back(S_ISDIR(facts.st_mode) ? "folder" : "file");
+        return 0;
+    });
+    const auto start = Clock::now();
+    for (const char* blob : {"[[first]]", "[[second]]"})
+        ASSERT_TRUE(writeBlobFile(kSavedBlobFile, {1, wire::packBlob(blob)}));
+    DevicePrefs::setInt("anything", 1);
+    DevicePrefs::save();
+    const auto waited = Clock::now() - start;
+    EXPECT_EQ(readBlobFile(kSavedBlobFile).value().blob, wire::packBlob("[[second]]"));
+    EXPECT_LT(waited, kSlowDisk) << "the saves waited for the disk";
+    files::finishWriting();
+    files::syncWith(nullptr);
+    // Each file, then its folder, which holds its new name.
+    EXPECT_EQ(synced, (std::vector<std::string>{"file", "folder", "file", "folder", "file", "folder"}));
 }
 
 TEST_F(Storage, ABadLineOfTheUploadListCostsNoRecording) {
