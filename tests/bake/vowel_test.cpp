@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <span>
 
 namespace blorvy::bake {
 namespace {
@@ -79,6 +80,34 @@ constexpr Frame kWords[] = {
     {"sub", "s", "ah", "b"},  {"gut", "g", "ah", "t"},  {"jut", "jh", "ah", "t"}, {"pub", "p", "ah", "b"},
 };
 
+/// Eighteen words of each vowel kept apart: no setting of the voices was chosen by how they were heard, so their
+/// figure tells how the vowels are heard in words that nothing was fitted to. Keep them so.
+constexpr Frame kUntunedWords[] = {
+    {"can", "k", "ae", "n"},   {"dam", "d", "ae", "m"},   {"gas", "g", "ae", "s"},   {"lag", "l", "ae", "g"},
+    {"nab", "n", "ae", "b"},   {"tan", "t", "ae", "n"},   {"yam", "y", "ae", "m"},   {"sap", "s", "ae", "p"},
+    {"sat", "s", "ae", "t"},   {"vat", "v", "ae", "t"},   {"hag", "hh", "ae", "g"},  {"ban", "b", "ae", "n"},
+    {"man", "m", "ae", "n"},   {"ran", "r", "ae", "n"},   {"dab", "d", "ae", "b"},   {"fad", "f", "ae", "d"},
+    {"lad", "l", "ae", "d"},   {"rap", "r", "ae", "p"},   {"fen", "f", "eh", "n"},   {"gel", "jh", "eh", "l"},
+    {"yell", "y", "eh", "l"},  {"well", "w", "eh", "l"},  {"mess", "m", "eh", "s"},  {"less", "l", "eh", "s"},
+    {"yes", "y", "eh", "s"},   {"guess", "g", "eh", "s"}, {"peck", "p", "eh", "k"},  {"heck", "hh", "eh", "k"},
+    {"wreck", "r", "eh", "k"}, {"ted", "t", "eh", "d"},   {"zed", "z", "eh", "d"},   {"ken", "k", "eh", "n"},
+    {"rep", "r", "eh", "p"},   {"beck", "b", "eh", "k"},  {"fez", "f", "eh", "z"},   {"dell", "d", "eh", "l"},
+    {"bid", "b", "ih", "d"},   {"fib", "f", "ih", "b"},   {"nib", "n", "ih", "b"},   {"rig", "r", "ih", "g"},
+    {"dim", "d", "ih", "m"},   {"lick", "l", "ih", "k"},  {"kick", "k", "ih", "k"},  {"pick", "p", "ih", "k"},
+    {"sick", "s", "ih", "k"},  {"tick", "t", "ih", "k"},  {"hiss", "hh", "ih", "s"}, {"kiss", "k", "ih", "s"},
+    {"sin", "s", "ih", "n"},   {"din", "d", "ih", "n"},   {"rip", "r", "ih", "p"},   {"wit", "w", "ih", "t"},
+    {"bill", "b", "ih", "l"},  {"hill", "hh", "ih", "l"}, {"cog", "k", "aa", "g"},   {"lob", "l", "aa", "b"},
+    {"gob", "g", "aa", "b"},   {"sod", "s", "aa", "d"},   {"nog", "n", "aa", "g"},   {"tog", "t", "aa", "g"},
+    {"mock", "m", "aa", "k"},  {"hock", "hh", "aa", "k"}, {"jock", "jh", "aa", "k"}, {"con", "k", "aa", "n"},
+    {"don", "d", "aa", "n"},   {"tom", "t", "aa", "m"},   {"doll", "d", "aa", "l"},  {"mod", "m", "aa", "d"},
+    {"hod", "hh", "aa", "d"},  {"lop", "l", "aa", "p"},   {"sop", "s", "aa", "p"},   {"bop", "b", "aa", "p"},
+    {"bum", "b", "ah", "m"},   {"mum", "m", "ah", "m"},   {"rum", "r", "ah", "m"},   {"dud", "d", "ah", "d"},
+    {"cud", "k", "ah", "d"},   {"pug", "p", "ah", "g"},   {"dull", "d", "ah", "l"},  {"gull", "g", "ah", "l"},
+    {"duck", "d", "ah", "k"},  {"luck", "l", "ah", "k"},  {"muck", "m", "ah", "k"},  {"puck", "p", "ah", "k"},
+    {"suck", "s", "ah", "k"},  {"fuss", "f", "ah", "s"},  {"nub", "n", "ah", "b"},   {"dub", "d", "ah", "b"},
+    {"sup", "s", "ah", "p"},   {"putt", "p", "ah", "t"},
+};
+
 /// Words that end in a stop, said by their phones, and the same word with the other voicing of that stop.
 struct LastStop {
     const char *word, *phones, *other;
@@ -115,8 +144,9 @@ class Recogniser {
 public:
     Recogniser() : mDictionary(std::filesystem::temp_directory_path() / "blorvy_vowels.dict") {
         std::set<std::string> spelled;
-        for (const Frame& frame : kWords)
-            for (const char* vowel : kShortVowels) spelled.insert(fmt(frame, vowel));
+        for (const auto& words : {std::span<const Frame>(kWords), std::span<const Frame>(kUntunedWords)})
+            for (const Frame& frame : words)
+                for (const char* vowel : kShortVowels) spelled.insert(fmt(frame, vowel));
         for (const LastStop& word : kLastStops) spelled.insert({word.phones, word.other});
         std::ofstream dictionary(mDictionary);
         for (const std::string& phones : spelled) dictionary << nameOf(phones) << ' ' << upper(phones) << '\n';
@@ -180,36 +210,53 @@ private:
 TEST(Vowels, TheShortVowelsOfBothVoicesAreHeardApart) {
     Recogniser recogniser;
     ASSERT_TRUE(recogniser.ready()) << "install pocketsphinx-en-us";
-    // The coach teaches the vowels; the second voice says the words of some games.
-    const std::pair<Speaker, double> voices[] = {{Speaker::Coach, 0.85}, {Speaker::Bot, 0.66}};
-    for (const auto& [speaker, least] : voices) {
-        std::map<std::string, std::map<std::string, int>> confusions;
-        std::string wrong;
-        int right = 0, rightInFirst = 0;
-        for (const Frame& frame : kWords) {
-            const std::string text =
-                std::string(frame.word) + "{" + frame.first + ' ' + frame.vowel + "1 " + frame.last + "}";
-            const std::string heard = recogniser.heard(frame, speak({text, speaker}).audio);
-            right += heard == frame.vowel;
-            if (&frame < kWords + kFirstSample) rightInFirst += heard == frame.vowel;
-            ++confusions[frame.vowel][heard];
-            if (heard != frame.vowel) wrong += std::string(" ") + frame.word + " as " + heard + ",";
-        }
+    // The coach teaches the vowels; the second voice says the words of some games. The least share heard right of
+    // the fixed words, and of the words kept apart.
+    struct Voice {
+        Speaker speaker;
+        double least, leastUntuned;
+    };
+    const Voice voices[] = {{Speaker::Coach, 0.88, 0.8}, {Speaker::Bot, 0.8, 0.8}};
+    for (const Voice& voice : voices) {
+        const char* name = voice.speaker == Speaker::Coach ? "coach" : "second voice";
+        // The share of the words heard right, and a line of what was heard for each vowel and what was heard wrong.
+        const auto hear = [&](std::span<const Frame> words, int* rightInFirst) {
+            std::map<std::string, std::map<std::string, int>> confusions;
+            std::string wrong;
+            int right = 0;
+            for (const Frame& frame : words) {
+                const std::string text =
+                    std::string(frame.word) + "{" + frame.first + ' ' + frame.vowel + "1 " + frame.last + "}";
+                const std::string heard = recogniser.heard(frame, speak({text, voice.speaker}).audio);
+                right += heard == frame.vowel;
+                if (rightInFirst && &frame < words.data() + kFirstSample) *rightInFirst += heard == frame.vowel;
+                ++confusions[frame.vowel][heard];
+                if (heard != frame.vowel) wrong += std::string(" ") + frame.word + " as " + heard + ",";
+            }
+            std::string table;
+            for (const auto& [vowel, heard] : confusions) {
+                table += "\n  " + vowel + ":";
+                for (const auto& [as, count] : heard) table += " " + as + " " + std::to_string(count);
+            }
+            if (!wrong.empty()) {
+                wrong.pop_back();
+                table += "\n  heard wrong:" + wrong;
+            }
+            return std::pair{right, table};
+        };
+        int rightInFirst = 0;
+        const auto [right, table] = hear(kWords, &rightInFirst);
+        const auto [rightUntuned, tableUntuned] = hear(kUntunedWords, nullptr);
         const double score = double(right) / std::size(kWords);
-        std::string table;
-        for (const auto& [vowel, heard] : confusions) {
-            table += "\n  " + vowel + ":";
-            for (const auto& [as, count] : heard) table += " " + as + " " + std::to_string(count);
-        }
-        if (!wrong.empty()) {
-            wrong.pop_back();
-            table += "\n  heard wrong:" + wrong;
-        }
+        const double scoreUntuned = double(rightUntuned) / std::size(kUntunedWords);
         std::printf(
-            "Short vowels heard right in the %s's words: %d of %zu (%.0f %%); in the first %zu, %d (%.0f %%)%s\n",
-            speaker == Speaker::Coach ? "coach" : "second voice", right, std::size(kWords), 100 * score, kFirstSample,
-            rightInFirst, 100.0 * rightInFirst / kFirstSample, table.c_str());
-        EXPECT_GE(score, least) << (speaker == Speaker::Coach ? "coach" : "second voice");
+            "Short vowels heard right in the %s's words: %d of %zu (%.0f %%); in the first %zu, %d (%.0f %%)%s\n"
+            "  in the %zu words kept apart: %d (%.0f %%)%s\n",
+            name, right, std::size(kWords), 100 * score, kFirstSample, rightInFirst,
+            100.0 * rightInFirst / kFirstSample, table.c_str(), std::size(kUntunedWords), rightUntuned,
+            100 * scoreUntuned, tableUntuned.c_str());
+        EXPECT_GE(score, voice.least) << name;
+        EXPECT_GE(scoreUntuned, voice.leastUntuned) << name << ", the words kept apart";
     }
 }
 
@@ -236,6 +283,61 @@ TEST(Stops, TheLastStopsOfBothVoicesAreHeardWithOrWithoutVoice) {
     }
 }
 
+/// A vowel made from a known source and known resonances: a pulse at each period, softened as the glottis softens it
+/// and radiated from the lips as a voice is, through a resonator for each formant.
+Audio madeVowel(int rate, double pitch, const std::vector<double>& formants) {
+    Audio vowel{rate, std::vector<float>(size_t(0.4 * rate))};
+    std::vector<double> sound(vowel.samples.size());
+    for (double at = 0; at < double(sound.size()); at += rate / pitch) sound[size_t(at)] = 1;
+    // The glottal pulse falls off at about 12 dB an octave above its first few harmonics.
+    for (int pass = 0; pass < 2; ++pass)
+        for (size_t i = 1; i < sound.size(); ++i) sound[i] += 0.95 * sound[i - 1];
+    // The lips raise it by 6 dB an octave.
+    for (size_t i = sound.size() - 1; i > 0; --i) sound[i] -= sound[i - 1];
+    for (size_t k = 0; k < formants.size(); ++k) {
+        const double width = 60 + 40 * double(k), radius = std::exp(-M_PI * width / rate);
+        const double a1 = 2 * radius * std::cos(2 * M_PI * formants[k] / rate), a2 = -radius * radius;
+        double y1 = 0, y2 = 0;
+        for (double& sample : sound) {
+            const double y = (1 - a1 - a2) * sample + a1 * y1 + a2 * y2;
+            y2 = y1, y1 = y, sample = y;
+        }
+    }
+    double peak = 0;
+    for (double sample : sound) peak = std::max(peak, std::abs(sample));
+    for (size_t i = 0; i < sound.size(); ++i) vowel.samples[i] = float(0.5 * sound[i] / peak);
+    return vowel;
+}
+
+/// The first two formants are found where they are, whatever the rate of the voice and its pitch: at a high rate
+/// a predictor of too high an order laid a stray resonance between them and took it for the second.
+TEST(Vowels, TheFormantsOfAVowelAreFoundAtAnyRate) {
+    struct Case {
+        VowelSpace space;
+        int rate;
+        double pitch;
+        std::vector<double> formants;
+    };
+    const Case cases[] = {
+        {VowelSpace::Low, 16000, 110, {700, 1700, 2500, 3400, 4300}},
+        {VowelSpace::Low, 16000, 110, {300, 2300, 2900, 3500, 4300}},
+        {VowelSpace::Low, 16000, 110, {620, 1050, 2500, 3400, 4300}},
+        {VowelSpace::Low, 22050, 160, {600, 1200, 2600, 3600, 4400}},
+        {VowelSpace::High, 16000, 210, {950, 1850, 2950, 4000, 4800}},
+        {VowelSpace::High, 32000, 210, {950, 1850, 2950, 4000, 4800}},
+        {VowelSpace::High, 32000, 210, {420, 2500, 3100, 4100, 4800}},
+        {VowelSpace::High, 32000, 210, {720, 1450, 2800, 3900, 4700}},
+        {VowelSpace::High, 32000, 230, {850, 1250, 2800, 3900, 4700}},
+    };
+    for (const Case& made : cases) {
+        const Formants found = measureFormants(madeVowel(made.rate, made.pitch, made.formants), made.space, 0.15, 0.25);
+        EXPECT_NEAR(found.first, made.formants[0], 0.12 * made.formants[0])
+            << made.rate << " Hz, pitch " << made.pitch << ", F1 " << made.formants[0];
+        EXPECT_NEAR(found.second, made.formants[1], 0.08 * made.formants[1])
+            << made.rate << " Hz, pitch " << made.pitch << ", F2 " << made.formants[1];
+    }
+}
+
 /// A held vowel is heard alone, which the recogniser cannot judge: its formants, in the middle, must lie nearer to its
 /// own place in the voice's space than to any other vowel's.
 TEST(Vowels, TheHeldShortVowelsLieAtTheirOwnPlace) {
@@ -245,7 +347,7 @@ TEST(Vowels, TheHeldShortVowelsLieAtTheirOwnPlace) {
         for (const char* vowel : kShortVowels) {
             Audio sound = speak({std::string("/") + vowel + "/", speaker}).audio.resampled(16000);
             sound.trimSilence();
-            const Formants heard = measureFormants(sound, 0.3 * sound.seconds(), 0.7 * sound.seconds());
+            const Formants heard = measureFormants(sound, space, 0.3 * sound.seconds(), 0.7 * sound.seconds());
             std::string nearest;
             double least = 1e9;
             for (const auto& [other, place] : shortVowelTargets(space)) {

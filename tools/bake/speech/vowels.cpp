@@ -13,7 +13,7 @@ using Spectrum = std::vector<std::complex<double>>;
 constexpr size_t kFrame = 512;
 constexpr size_t kHop = kFrame / 4;
 /// How far a formant may be moved, as a ratio, so that the voice stays a voice.
-constexpr double kMostMove = 1.7;
+constexpr double kMostMove = 2;
 /// Moved formants keep some pull of the old ones in the consonants' transitions: the move aims a quarter further.
 constexpr double kOvershoot = 0.25;
 /// A frame's formants, moved, pull its neighbours' part of the sound along only partly: the move is measured again
@@ -63,6 +63,20 @@ Spectrum spectrumAt(const Audio& audio, long start) {
     return frame;
 }
 
+/// The formants are found as a phonetician finds them: in the sound brought down to a rate that holds the first five
+/// formants of the voice and little above them, by a predictor with a pair of roots for each. At the voice's own rate
+/// a predictor of the order that fills it has roots to spare, which it lays between the formants or on the harmonics
+/// of the pitch, and a frame's second formant was taken from one of those.
+int analysisRate(VowelSpace space) {
+    return space == VowelSpace::Low ? 10000 : 11025;
+}
+
+constexpr int kOrder = 10;
+/// About 29 ms, two or three periods of the lower voice.
+constexpr double kWindow = 0.029;
+/// Where the first formants of a voice may lie: below it is the rise of the glottal source.
+constexpr double kLowest = 180, kHighest = 4000;
+
 /// The linear prediction of a frame, pre-emphasised as the formants of a voice are found: the coefficients of its
 /// inverse filter, 1 first, and the power of what it leaves.
 struct Prediction {
@@ -70,24 +84,26 @@ struct Prediction {
     double error = 0;
 };
 
-Prediction predictionAt(const Audio& audio, long start) {
-    const int order = 2 + audio.rate / 1000;
-    std::vector<double> frame(kFrame);
-    for (size_t i = 0; i < kFrame; ++i) {
+/// The prediction of the frame of `audio`, at the analysis rate, that is centred at `time`.
+Prediction predictionAt(const Audio& audio, double time) {
+    const size_t length = size_t(kWindow * audio.rate);
+    const long start = std::lround(time * audio.rate) - long(length / 2);
+    const auto sample = [&](long index) {
+        return index >= 0 && index < long(audio.samples.size()) ? double(audio.samples[index]) : 0.0;
+    };
+    std::vector<double> frame(length);
+    for (size_t i = 0; i < length; ++i) {
         const long at = start + long(i);
-        const auto sample = [&](long index) {
-            return index >= 0 && index < long(audio.samples.size()) ? double(audio.samples[index]) : 0.0;
-        };
-        frame[i] = (sample(at) - 0.97 * sample(at - 1)) * hann(i);
+        frame[i] = (sample(at) - 0.97 * sample(at - 1)) * (0.5 - 0.5 * std::cos(2 * M_PI * double(i) / double(length)));
     }
-    std::vector<double> correlation(order + 1, 0);
-    for (int lag = 0; lag <= order; ++lag)
-        for (size_t i = size_t(lag); i < kFrame; ++i) correlation[lag] += frame[i] * frame[i - lag];
+    std::vector<double> correlation(kOrder + 1, 0);
+    for (int lag = 0; lag <= kOrder; ++lag)
+        for (size_t i = size_t(lag); i < length; ++i) correlation[lag] += frame[i] * frame[i - lag];
     // Levinson and Durbin's recursion for the predictor.
-    std::vector<double> predictor(order + 1, 0);
+    std::vector<double> predictor(kOrder + 1, 0);
     predictor[0] = 1;
     double error = correlation[0] * (1 + 1e-9) + 1e-12;
-    for (int i = 1; i <= order; ++i) {
+    for (int i = 1; i <= kOrder; ++i) {
         double sum = correlation[i];
         for (int j = 1; j < i; ++j) sum += predictor[j] * correlation[i - j];
         const double reflection = -sum / error;
@@ -125,11 +141,15 @@ std::vector<std::complex<double>> rootsOf(const std::vector<double>& coefficient
     return roots;
 }
 
-/// A resonance of the voice: a root of the inverse filter in the upper half plane, narrow enough to be a formant.
+/// A resonance of the voice: a root of the inverse filter in the upper half plane. A formant that lies close to
+/// its neighbour, as the second does to the first in a back vowel, may be 1-1.5 kHz wide, and is kept; a root wider
+/// than this shapes the tilt of the spectrum, not a peak.
 struct Resonance {
     size_t root;
-    double frequency, bandwidth;
+    double frequency;
 };
+
+constexpr double kWidest = 2000;
 
 std::vector<Resonance> resonancesOf(const std::vector<std::complex<double>>& roots, double rate) {
     std::vector<Resonance> found;
@@ -137,7 +157,7 @@ std::vector<Resonance> resonancesOf(const std::vector<std::complex<double>>& roo
         if (roots[i].imag() <= 0) continue;
         const double frequency = std::arg(roots[i]) * rate / (2 * M_PI);
         const double bandwidth = -std::log(std::abs(roots[i])) * rate / M_PI;
-        if (frequency > 180 && frequency < 4000 && bandwidth < 600) found.push_back({i, frequency, bandwidth});
+        if (frequency > kLowest && frequency < kHighest && bandwidth < kWidest) found.push_back({i, frequency});
     }
     std::sort(found.begin(), found.end(),
               [](const Resonance& a, const Resonance& b) { return a.frequency < b.frequency; });
@@ -153,20 +173,19 @@ std::string plainVowel(const std::string& phone) {
 /// Moves the first two formants of each frame of a vowel by the distance from its middle to its place, so that the
 /// moves into and out of the consonants keep their shape, by moving the roots of each frame's prediction; `amount`
 /// of the move at each frame rises and falls with the vowel.
-void shiftVowel(Audio& audio, const Segment& vowel, Formants middle, Formants to) {
+void shiftVowel(Audio& audio, VowelSpace space, const Segment& vowel, Formants middle, Formants to) {
     const double length = vowel.end - vowel.start;
     const long first = long(vowel.start * audio.rate) - long(kFrame / 2), last = long(vowel.end * audio.rate);
     std::vector<double> changed(audio.samples.size() + kFrame, 0), weight(audio.samples.size() + kFrame, 0);
-    const Audio original = audio;
+    const Audio original = audio, heard = original.resampled(analysisRate(space));
     for (long start = first; start < last; start += long(kHop)) {
         const double time = (double(start) + kFrame / 2.0) / audio.rate;
         const double into = std::clamp((time - vowel.start) / length, 0.0, 1.0);
         const double amount = std::min(1.0, kEdgeSharpness * std::sin(M_PI * into));
         const Spectrum unchanged = spectrumAt(original, start);
         Spectrum spectrum = unchanged;
-        const Prediction prediction = predictionAt(original, start);
-        const std::vector<std::complex<double>> roots = rootsOf(prediction.coefficients);
-        const std::vector<Resonance> found = resonancesOf(roots, audio.rate);
+        const std::vector<std::complex<double>> roots = rootsOf(predictionAt(heard, time).coefficients);
+        const std::vector<Resonance> found = resonancesOf(roots, heard.rate);
         if (found.size() >= 2) {
             double first = found[0].frequency + amount * (to.first - middle.first);
             double second = found[1].frequency + amount * (to.second - middle.second);
@@ -175,13 +194,15 @@ void shiftVowel(Audio& audio, const Segment& vowel, Formants middle, Formants to
                                 std::max(first + 300, found.size() > 2 ? found[2].frequency - 150 : 3500.0));
             const double moved[] = {first, second};
             // The envelope is one over the inverse filter, the product of z less each root: moving two roots and
-            // their mirrors below the axis multiplies it by the ratio of those factors alone.
+            // their mirrors below the axis multiplies it by the ratio of those factors alone. Above the band that
+            // was analysed the change is what it is at its top, where it has all but died away.
             for (size_t i = 0; i <= kFrame / 2; ++i) {
-                const std::complex<double> z = std::polar(1.0, 2 * M_PI * double(i) / kFrame);
+                const double frequency = std::min(double(i) * audio.rate / kFrame, heard.rate / 2.0);
+                const std::complex<double> z = std::polar(1.0, 2 * M_PI * frequency / heard.rate);
                 double lift = 0;
                 for (int k = 0; k < 2; ++k) {
                     const std::complex<double> old = roots[found[k].root];
-                    const std::complex<double> fresh = std::polar(std::abs(old), 2 * M_PI * moved[k] / audio.rate);
+                    const std::complex<double> fresh = std::polar(std::abs(old), 2 * M_PI * moved[k] / heard.rate);
                     lift += std::log(std::abs(z - old) * std::abs(z - std::conj(old)) + 1e-12) -
                             std::log(std::abs(z - fresh) * std::abs(z - std::conj(fresh)) + 1e-12);
                 }
@@ -217,24 +238,27 @@ void shiftVowel(Audio& audio, const Segment& vowel, Formants middle, Formants to
 } // namespace
 
 const std::map<std::string, Formants>& shortVowelTargets(VowelSpace space) {
-    // Spread a little wider than in plain speech, as one speaks to a child who learns them.
+    // Where each vowel of the voice is heard as itself most often, measured on the words of lessons 3-17 and as many
+    // other frames. The lower voice's lie about where a man says them in plain speech; in the higher voice, the first
+    // formant tells the front vowels apart more than the second, and "ah" lies lower than a woman's.
     static const std::map<std::string, Formants> kLow = {
-        {"ih", {340, 2300}}, {"eh", {490, 2000}}, {"ae", {730, 1680}}, {"aa", {780, 1050}}, {"ah", {620, 1300}}};
+        {"ih", {340, 2300}}, {"eh", {550, 1800}}, {"ae", {760, 1600}}, {"aa", {780, 1050}}, {"ah", {480, 1200}}};
     static const std::map<std::string, Formants> kHigh = {
-        {"ih", {380, 2500}}, {"eh", {640, 2250}}, {"ae", {880, 2000}}, {"aa", {900, 1200}}, {"ah", {720, 1550}}};
+        {"ih", {380, 2100}}, {"eh", {620, 2000}}, {"ae", {880, 2000}}, {"aa", {900, 1200}}, {"ah", {560, 1450}}};
     return space == VowelSpace::Low ? kLow : kHigh;
 }
 
-Formants measureFormants(const Audio& audio, double from, double to) {
+Formants measureFormants(const Audio& audio, VowelSpace space, double from, double to) {
+    const Audio heard = audio.resampled(analysisRate(space));
     std::vector<double> firsts, seconds;
-    for (long start = long(from * audio.rate); start + long(kFrame) <= long(to * audio.rate) || firsts.empty();
-         start += long(kHop)) {
-        const std::vector<Resonance> found = resonancesOf(rootsOf(predictionAt(audio, start).coefficients), audio.rate);
+    const double hop = double(kHop) / audio.rate;
+    for (double time = from; time <= to || firsts.empty(); time += hop) {
+        const std::vector<Resonance> found = resonancesOf(rootsOf(predictionAt(heard, time).coefficients), heard.rate);
         if (found.size() >= 2) {
             firsts.push_back(found[0].frequency);
             seconds.push_back(found[1].frequency);
         }
-        if (start + long(kFrame) > long(to * audio.rate)) break;
+        if (time > to) break;
     }
     if (firsts.empty()) return {};
     // The middle of each, as a frame here or there may lose a formant or find one too many.
@@ -281,10 +305,10 @@ void clarifyVowels(Utterance& said, VowelSpace space) {
     for (const Segment& segment : said.segments) {
         const auto target = targets.find(plainVowel(segment.phone));
         if (target == targets.end() || segment.token < 0 || segment.end - segment.start < 0.04) continue;
-        // Its steady middle, measured in frames that each start half a frame earlier than the time they stand for.
-        const double length = segment.end - segment.start, half = kFrame / 2.0 / said.audio.rate;
+        // Its steady middle.
+        const double length = segment.end - segment.start;
         const auto middle = [&] {
-            return measureFormants(said.audio, segment.start + 0.3 * length - half, segment.end - 0.3 * length - half);
+            return measureFormants(said.audio, space, segment.start + 0.3 * length, segment.end - 0.3 * length);
         };
         const Formants now = middle();
         if (now.first <= 0) continue;
@@ -295,7 +319,7 @@ void clarifyVowels(Utterance& said, VowelSpace space) {
         for (int pass = 0; pass < kPasses; ++pass) {
             const Formants at = pass == 0 ? now : middle();
             if (at.first <= 0) break;
-            shiftVowel(said.audio, segment, at, goal);
+            shiftVowel(said.audio, space, segment, at, goal);
         }
     }
 }

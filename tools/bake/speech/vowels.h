@@ -13,8 +13,9 @@ struct Formants {
 
 const std::map<std::string, Formants>& shortVowelTargets(VowelSpace space);
 
-/// The first two formants of the steady middle of a stretch of voiced sound: the peaks of its smoothed spectrum.
-Formants measureFormants(const Audio& audio, double from, double to);
+/// The first two formants of the steady middle of a stretch of voiced sound, from `from` to `to` seconds, in a voice of
+/// the given space: the resonances of its smoothed spectrum.
+Formants measureFormants(const Audio& audio, VowelSpace space, double from, double to);
 
 /// Says a lone word with the voice's clearest unit for each of its short vowels: of the vowel itself and its closer
 /// neighbour ("iy" for "ih", "ih" for "eh"), the one whose formants, measured in a fixed frame, lie nearer to the
