@@ -86,14 +86,18 @@ std::string ReadingChild::done() const {
     return fmt::format("{} clicks, {} drags, {} keys, {} messages closed", mClicks, mDrags, mKeys, mClosed);
 }
 
-void ReadingChild::xdotool(const std::string& actions) {
+bool ReadingChild::xdotool(const std::string& actions) {
     const std::string command = fmt::format("DISPLAY={} xdotool {} >/dev/null 2>&1", mDisplay, actions);
-    if (std::system(command.c_str()) != 0) throw std::runtime_error("The comparison program took no input: " + command);
+    // A hand that slips now and then plays on; one that never reaches the screen does not play at all.
+    constexpr int kMostSlips = 5;
+    const bool reached = std::system(command.c_str()) == 0;
+    mSlips = reached ? 0 : mSlips + 1;
+    if (mSlips >= kMostSlips) throw std::runtime_error("The comparison program took no input: " + command);
+    return reached;
 }
 
 void ReadingChild::click(Place place) {
-    xdotool(fmt::format("mousemove {} {} click 1", place.x, place.y));
-    ++mClicks;
+    if (xdotool(fmt::format("mousemove {} {} click 1", place.x, place.y))) ++mClicks;
 }
 
 void ReadingChild::drag(Place from, Place to) {
@@ -103,13 +107,11 @@ void ReadingChild::drag(Place from, Place to) {
     for (int step = 1; step <= kSteps; ++step)
         actions += fmt::format(" sleep 0.1 mousemove {} {}", from.x + (to.x - from.x) * step / kSteps,
                                from.y + (to.y - from.y) * step / kSteps);
-    xdotool(actions + " sleep 0.3 mouseup 1");
-    ++mDrags;
+    if (xdotool(actions + " sleep 0.3 mouseup 1")) ++mDrags;
 }
 
 void ReadingChild::key(char letter) {
-    xdotool(fmt::format("key {}", letter));
-    ++mKeys;
+    if (xdotool(fmt::format("key {}", letter))) ++mKeys;
 }
 
 bool ReadingChild::near(Place place, unsigned long colour) const {

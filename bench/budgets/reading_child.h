@@ -36,11 +36,14 @@ private:
     Place anyOf(const Place (&places)[N]) {
         return places[std::uniform_int_distribution<size_t>(0, N - 1)(mWhim)];
     }
-    void xdotool(const std::string& actions);
+    /// Says whether the input reached the screen; throws once it has failed a few times in a row.
+    bool xdotool(const std::string& actions);
 
     std::string mDisplay, mActivity;
     std::mt19937 mWhim;
-    int mClicks = 0, mDrags = 0, mKeys = 0, mClosed = 0;
+    int mClicks = 0, mDrags = 0, mKeys = 0; ///< that reached the screen
+    int mClosed = 0;
+    int mSlips = 0; ///< the input that failed since the last that went through
 };
 
 } // namespace blorvy::bench

@@ -1,3 +1,4 @@
+#include "budgets/reading_child.h"
 #include "budgets/screen.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
@@ -435,6 +436,21 @@ TEST_F(Window, TheGameSaysWhatToDoWithoutADisplayOrContent) {
     };
     for (const auto& [command, message] : cases)
         EXPECT_THAT(outputOf(command), testing::AllOf(HasSubstr(message), testing::Not(HasSubstr("status 0"))));
+}
+
+// The bench's child at the comparison program plays for 20 minutes: an input that now and then does not reach the
+// screen is no reason to end its play, but one that never does is, and what did not reach it was not played.
+TEST(ReadingChild, PlaysOnThroughAFewInputsThatDoNotReachTheScreenAndCountsOnlyThoseThatDo) {
+    const char* display = std::getenv("DISPLAY");
+    ASSERT_NE(display, nullptr);
+    bench::ReadingChild reaching(display, "click_on_letter");
+    for (int turn = 0; turn < 3; ++turn) reaching.turn();
+    EXPECT_EQ(reaching.actions(), 3);
+
+    bench::ReadingChild slipping(":987", "click_on_letter"); // no display answers there
+    for (int turn = 1; turn < 5; ++turn) EXPECT_NO_THROW(slipping.turn()) << "input " << turn;
+    EXPECT_EQ(slipping.actions(), 0);
+    EXPECT_THROW(slipping.turn(), std::runtime_error) << "the fifth in a row";
 }
 
 } // namespace
