@@ -5,9 +5,13 @@
 #include <arpa/inet.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <map>
 
@@ -16,11 +20,7 @@ namespace {
 
 /// Room for a long recording, or for weeks of events gathered offline.
 constexpr std::size_t kLargestBody = 32 << 20;
-/// Workers read, parse and check. A request that changes something waits for the disk, and a sign-in for its password
-/// check, without holding one.
-int workers() {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 4u, 32u));
-}
+
 constexpr int kNotFound = 404, kTooLarge = 413, kUnavailable = 503;
 /// A request that would wait longer than this for a worker is told to come back later, so that the answers of those
 /// that are served stay quick however many devices send at once.
@@ -32,10 +32,29 @@ constexpr auto kDemandRemembered = std::chrono::minutes(5);
 constexpr std::size_t kMostClientsRemembered = 10000;
 constexpr const char* kRetryAfterSeconds = "2";
 
+/// The cores that this process may run on, which may be fewer than the computer has.
+int usableCores() {
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return CPU_COUNT(&cores);
+    return static_cast<int>(std::thread::hardware_concurrency());
+}
+
+/// Workers read, parse and check. A request that changes something waits for the disk, and a sign-in for its password
+/// check, without holding one. More of them than cores would only take turns on the cores with the thread that reads
+/// and writes every connection and with the one that commits.
+int workers() {
+    return std::clamp(usableCores(), 4, 32);
+}
+
 int passwordCheckers(const ServerOptions& options) {
     if (options.passwordCheckers > 0) return options.passwordCheckers;
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 64u));
+    return std::clamp(usableCores(), 1, 64);
 }
+/// A check takes a core whole for tens of milliseconds. The checkers run below the other threads, so that when the
+/// cores are short the requests that take a fraction of a millisecond go first, rather than each waiting behind the
+/// checks' turns on the cores; when they are not, the checks have the cores as before.
+constexpr int kCheckersNicer = 10;
 constexpr std::size_t kLongestPath = 100;
 constexpr std::string_view kSessionCookie = "sessions=";
 
@@ -130,6 +149,11 @@ AccountServer::~AccountServer() {
 }
 
 void AccountServer::checkPasswords() {
+    // Of this thread alone, as the system has it for each thread.
+    const auto self = static_cast<id_t>(gettid());
+    errno = 0;
+    if (const int niceness = getpriority(PRIO_PROCESS, self); errno == 0)
+        setpriority(PRIO_PROCESS, self, std::min(niceness + kCheckersNicer, 19));
     std::unique_lock lock(unansweredMutex);
     while (true) {
         std::optional<PasswordCheck> check;

@@ -23,7 +23,7 @@ struct ServerOptions {
     /// Told once, from one of the server's threads, when the account file turns out to be damaged. From then on the
     /// server refuses every request, so that the game keeps its work on the device.
     std::function<void(const std::string& problem)> onDamage{};
-    /// Threads that check passwords side by side; 0 for one for each core.
+    /// Threads that check passwords side by side; 0 for one for each core that the process may run on.
     int passwordCheckers = 0;
 };
 
@@ -32,7 +32,8 @@ struct ServerOptions {
 /// their passwords wait to be checked. The checks are made side by side, the next always of the client with the fewest
 /// failed sign-ins and checks waiting before it, so that a crowd of guessers does not keep a parent waiting. A check
 /// whose client has gone is not made, and when many wait the one that would come last is answered that the server is
-/// busy.
+/// busy. The checkers run below the other threads, so that sign-ins do not slow the requests that take a fraction of a
+/// check when the cores are short.
 ///
 ///     AccountStore store(folder);
 ///     store.addAccount("pat@example.org", password);

@@ -29,9 +29,6 @@ constexpr auto kLockOut = std::chrono::minutes(5);
 /// Past this many, records of failures older than the lock-out are forgotten.
 constexpr std::size_t kMostGuessRecords = 10000;
 constexpr std::size_t kLongestContentId = 64;
-/// A change that would wait longer than this behind those before it is not made: the device is told to send it again
-/// later, so that the answers of those that are made stay quick however many devices save at once.
-constexpr auto kPatienceForTheDisk = std::chrono::milliseconds(30);
 /// Once an account has classes, the game reaches only learners who are in one.
 constexpr std::string_view kClassOfTheRest = "No class";
 
@@ -227,7 +224,7 @@ void AccountService::answer(const Request& request, Answered answered) {
         return answered({.damage = damage.what()});
     }
     if (later.empty()) return answered({std::move(reply)});
-    if (!checksPassword(request.path) && store.waitOfChanges() > kPatienceForTheDisk) return answered({.busy = true});
+    if (!checksPassword(request.path) && store.changesWaitTooLong()) return answered({.busy = true});
 
     // What the request changes is made as one: a part that fails takes the others back with it.
     const wire::Status ifCommitFails = later.front().ifFailed;

@@ -119,8 +119,10 @@ std::vector<Learner> learnersIn(Database& database, AccountId account) {
     return all;
 }
 
+/// Hexadecimal digits of either case; compared in place, since the writer compares two profiles at every save.
 bool sameBlob(std::string_view one, std::string_view other) {
-    return lowerCase(one) == lowerCase(other);
+    const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return std::ranges::equal(one, other, {}, lower, lower);
 }
 
 double secondsNow() {
@@ -128,10 +130,10 @@ double secondsNow() {
 }
 
 /// Whether the save took up what is held: by the copy that it names, or, from a game that names none, by its stamp.
-bool goesOnFrom(const Save& save, std::string_view held) {
+/// `stamp` is the save's own, as `wire::trustedSaveTime` has it.
+bool goesOnFrom(const Save& save, double stamp, std::string_view held) {
     if (save.reference) return sameBlob(*save.reference, held);
-    const double now = secondsNow();
-    return wire::trustedSaveTime(save.blob, now) >= wire::trustedSaveTime(held, now);
+    return stamp >= wire::trustedSaveTime(held, secondsNow());
 }
 
 /// Of the copies set aside that the family has been told of, the newest are kept, so that the file does not grow
@@ -165,12 +167,16 @@ constexpr int kSavesRemembered = 32;
 struct Remembered {
     std::string digest, reference; ///< of its copy, and of the one that it names ("" for none)
     std::int64_t savedAt = 0;      ///< by its stamp
+    /// Its stamp as judged, read here rather than in the writer's transaction that every change waits for.
+    double stamp = 0;
 };
 
 Remembered rememberedOf(const Save& save) {
+    const double stamp = wire::trustedSaveTime(save.blob, secondsNow());
     return {.digest = digestOf(save.blob),
             .reference = save.reference ? digestOf(*save.reference) : "",
-            .savedAt = static_cast<std::int64_t>(wire::trustedSaveTime(save.blob, secondsNow()))};
+            .savedAt = static_cast<std::int64_t>(stamp),
+            .stamp = stamp};
 }
 
 /// Whether this save, the same copy from the same reference, was taken before, as one sent again after its answer
@@ -239,7 +245,7 @@ void take(Database& database, int learner, const Save& save, const Remembered& r
     const bool same = held && sameBlob(held->blob, save.blob);
     if (resent && !same && keptSince(database, learner, save, remembered)) return;
     const auto continued = continuedCopy(database, learner, save, remembered);
-    if (held && !same && !goesOnFrom(save, held->blob) && continued != digestOf(held->blob))
+    if (held && !same && !goesOnFrom(save, remembered.stamp, held->blob) && continued != digestOf(held->blob))
         keepAside(database, learner, *held);
     // Play that this save went on from is in it now.
     if (continued) takeBack(database, learner, save, remembered, *continued);
@@ -269,13 +275,19 @@ constexpr int kLogPagesCopied = 1000;
 /// into the file. The log starts again by itself whenever the copier has caught up before the next commit.
 constexpr int kMostLogPages = 16000;
 
+/// A change that comes while those before it have waited longer than this for the writer, and not only for a moment,
+/// is not made: the device is told to send it again later, so that the answers of those that are made stay quick
+/// however many devices save at once. A transaction that waits for the disk's sync takes tens of milliseconds on a busy
+/// disk, and those that came meanwhile wait for it, then for their own.
+constexpr auto kPatienceForTheDisk = std::chrono::milliseconds(50), kLongWaitsFor = std::chrono::milliseconds(200);
+
 /// Of each connection for reading, of which there may be as many as workers: the system keeps the file's pages too.
 constexpr const char* kReaderCache = "PRAGMA cache_size = -512";
 
 } // namespace
 
 AccountStore::AccountStore(const std::filesystem::path& dataFolder)
-    : file(databaseFile(dataFolder)), writer(file, kSchema) {
+    : file(databaseFile(dataFolder)), writer(file, kSchema), changesWait(kPatienceForTheDisk, kLongWaitsFor) {
     writer.copyLogLater();
     giveBack(takeReader());
     copying = std::thread([this] { copyAll(); });
@@ -324,10 +336,11 @@ void AccountStore::commitLater(Change change, Committed committed) {
     changesWaiting.notify_one();
 }
 
-std::chrono::steady_clock::duration AccountStore::waitOfChanges() {
+bool AccountStore::changesWaitTooLong() {
+    const auto now = std::chrono::steady_clock::now();
     const std::lock_guard lock(changesMutex);
-    if (changes.empty()) return {};
-    return std::chrono::steady_clock::now() - changes.front().queued;
+    return changesWait.turnsAway(changes.empty() ? std::chrono::steady_clock::duration{} : now - changes.front().queued,
+                                 now);
 }
 
 void AccountStore::commit(Change change) {
@@ -358,6 +371,8 @@ void AccountStore::writeAll() {
             if (changes.empty()) return;
             // All that came while the last commit waited for the disk, however many: the longer the disk takes, the
             // more each of its waits must carry, or the changes would wait longer and longer.
+            const auto now = std::chrono::steady_clock::now();
+            changesWait.left(now - changes.front().queued, now);
             batch.reserve(changes.size());
             for (Queued& queued : changes) batch.push_back(std::move(queued));
             changes.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/database.h"
+#include "wire/standing_wait.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -165,8 +166,11 @@ public:
 
     /// Makes the change in the writer's next transaction, and tells `committed` once that is over. Returns at once.
     void commitLater(Change change, Committed committed);
-    /// How long the oldest change that waits for the writer's next transaction has waited; nothing when none waits.
-    std::chrono::steady_clock::duration waitOfChanges();
+    /// Whether a change that comes now is to be told to come back: the oldest of those that wait for the writer's
+    /// next transaction has waited longer than the store's patience (50 ms), and so had the oldest of each transaction
+    /// for a while (200 ms), as when more come than the writer can commit. A slow moment of the disk sends none back:
+    /// each transaction carries all that waited, however many.
+    bool changesWaitTooLong();
 
 private:
     struct Queued {
@@ -217,6 +221,7 @@ private:
     std::mutex changesMutex;
     std::condition_variable changesWaiting;
     std::deque<Queued> changes;
+    wire::StandingWait changesWait;
     bool stopping = false;
     std::thread writing;
 

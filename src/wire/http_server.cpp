@@ -1,5 +1,7 @@
 #include "wire/http_server.h"
 
+#include "wire/standing_wait.h"
+
 #include <arpa/inet.h>
 #include <fmt/format.h>
 #include <netdb.h>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <condition_variable>
 #include <csignal>
 #include <deque>
@@ -478,6 +481,10 @@ struct HttpServer::Loop {
                 if (stopping) return;
                 job = std::move(jobs.front());
                 jobs.pop_front();
+                if (workersWait) {
+                    const auto now = Clock::now();
+                    workersWait->left(now - job.queued, now);
+                }
             }
             const HttpResponse failed{.status = 500, .body = "The server failed to answer."};
             const Reply reply(outbox, job.connection, job.isAdmission);
@@ -766,7 +773,8 @@ struct HttpServer::Loop {
             const std::lock_guard lock(mutex);
             // Past what the workers can answer in time, the newcomer is told so at once, and those before it are
             // answered no later for it.
-            late = !jobs.empty() && now - jobs.front().queued > options.queuePatience;
+            late = workersWait &&
+                   workersWait->turnsAway(jobs.empty() ? Clock::duration{} : now - jobs.front().queued, now);
             if (!late) jobs.push_back({connection.id, stage == Stage::Admitting, std::move(request), now});
         }
         if (late) return busy(connection, stage == Stage::Admitting);
@@ -901,6 +909,13 @@ struct HttpServer::Loop {
     std::condition_variable jobsWaiting;
     bool stopping = false;
     std::deque<Job> jobs;
+    /// None for a server that lets every request wait.
+    std::optional<StandingWait> workersWait =
+        std::isfinite(options.queuePatience.count())
+            ? std::optional<StandingWait>(std::in_place,
+                                          std::chrono::duration_cast<Clock::duration>(options.queuePatience),
+                                          std::chrono::duration_cast<Clock::duration>(options.queueStanding))
+            : std::nullopt;
     std::vector<std::thread> workers;
 };
 

@@ -62,10 +62,12 @@ struct HttpServerOptions {
     /// `copiesOfABody` times its length: as it came, as its handler parses it, and as what the handler keeps of it.
     std::size_t largeBodiesInAll = 96 << 20;
     std::size_t copiesOfABody = 3;
-    /// A request that comes while the oldest of those waiting for a worker has waited this long is answered 503 at
-    /// once, to be sent again later, rather than waiting longer still behind them. None by default: a browser that
-    /// asks for a page's files at once waits for them all.
+    /// A request that comes while the oldest of those waiting for a worker has waited this long, and every one that
+    /// a worker took for `queueStanding` had too, is answered 503 at once, to be sent again later, rather than waiting
+    /// longer still behind them; a burst that the workers catch up with sends none back. None by default: a browser
+    /// that asks for a page's files at once waits for them all.
     Seconds queuePatience{std::numeric_limits<double>::infinity()};
+    Seconds queueStanding{0.2};
     /// Open connections in all. At the bound a connection that has sent nothing makes room, the one that has waited
     /// longest; only when there is none, one whose head is under way, and then one whose body is.
     int connections = 2048;

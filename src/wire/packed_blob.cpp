@@ -60,7 +60,10 @@ TimestampedText removeTimestamp(std::string_view text) {
 double trustedSaveTime(std::string_view blob, double now) {
     const auto text = unpackBlob(blob);
     if (!text) return -1;
-    const double stamp = removeTimestamp(*text).timestamp;
+    // Read in place: a profile late in the course unpacks to hundreds of kilobytes.
+    double stamp = 0;
+    if (const std::size_t item = text->rfind(kTimestampItem); item != std::string::npos)
+        std::from_chars(text->data() + item + kTimestampItem.size(), text->data() + text->size(), stamp);
     return std::isfinite(stamp) && stamp >= 0 && stamp <= now + kClockAheadAtMost ? stamp : 0;
 }
 

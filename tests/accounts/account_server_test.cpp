@@ -15,6 +15,7 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -27,7 +28,9 @@
 #include <functional>
 #include <future>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -653,6 +656,33 @@ TEST_F(AccountServerTest, SavesAreAnsweredOnlyOnceCommittedAndWaitWithoutHolding
     EXPECT_EQ(AccountStore(folder.path()).blob(sam), kNew);
 }
 
+TEST_F(AccountServerTest, SendsNoSaveBackForASlowMomentOfTheDisk) {
+    // Another connection holds the file's write lock for 150 ms, as a disk that is slow for a moment holds the writer,
+    // while a save comes every 10 ms: those that came meanwhile waited past the patience, but not for long, and the
+    // next transaction carries them all.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder.path() / "accounts.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    constexpr int kSaves = 15;
+    const std::string body = "json=" + Json{{"avatarId", sam}, {"token", token}, {"avatarData", kNew}}.dump();
+    std::vector<int> statuses(kSaves);
+    {
+        std::vector<std::jthread> savers;
+        for (int i = 0; i < kSaves; ++i) {
+            savers.emplace_back([&, i] {
+                const auto answer = httplib::Client("127.0.0.1", server.port())
+                                        .Post(R + "set-avatar-data", {{"Qzchecksum", wire::checksumHeader(body)}}, body,
+                                              "application/x-www-form-urlencoded");
+                statuses[i] = !answer ? -1 : answer->body.starts_with(R"({"status":0,)") ? 0 : answer->status;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close(other);
+    EXPECT_EQ(statuses, std::vector<int>(kSaves, 0)); // 503 for those told to come back
+}
+
 TEST_F(AccountServerTest, SignInsWaitingForTheirPasswordChecksHoldUpNoSave) {
     constexpr int kSignIns = 80; // more than a server has workers
     // With few checkers, so that the sign-ins take long enough to be seen waiting.
@@ -685,6 +715,71 @@ TEST_F(AccountServerTest, SignInsWaitingForTheirPasswordChecksHoldUpNoSave) {
     EXPECT_LT(signedIn, kSignIns / 2);
     signIns.clear();
     EXPECT_EQ(signedIn, kSignIns);
+}
+
+/// Requests answered within `span`, with `clients` clients each sending the next as soon as its last is answered.
+int answeredWithin(std::chrono::milliseconds span, int clients, const std::function<bool()>& request) {
+    std::atomic<int> answered = 0;
+    const auto until = std::chrono::steady_clock::now() + span;
+    {
+        std::vector<std::jthread> sending;
+        for (int i = 0; i < clients; ++i)
+            sending.emplace_back([&] {
+                while (std::chrono::steady_clock::now() < until)
+                    if (request() && std::chrono::steady_clock::now() < until) ++answered;
+            });
+    }
+    return answered;
+}
+
+TEST(AccountServer, PasswordChecksOnFewCoresLeaveTheOtherRequestsTheirShare) {
+    // A server that may use one core, with sign-ins waiting all the while. A check takes a core whole for tens of
+    // milliseconds: as many checkers as the computer has cores took turns on the one with the requests that take a
+    // fraction of that, and the saves went at a fraction of their pace, as a school's did on a server given 3 cores.
+    cpu_set_t all, one;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    CPU_ZERO(&one);
+    for (int core = CPU_SETSIZE - 1; core >= 0; --core)
+        if (CPU_ISSET(core, &all)) {
+            CPU_SET(core, &one);
+            break;
+        }
+    const test::TemporaryFolder folder;
+    AccountStore store(folder.path());
+    store.addAccount(kEmail, "secret");
+    const int sam = store.addLearner(kEmail, {.name = "Sam"});
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0); // the server's threads take it from this one
+    std::optional<AccountServer> server(std::in_place, store);
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0); // the clients run on all
+    const auto post = [&](const std::string& path, const Json& json) {
+        const std::string body = "json=" + json.dump();
+        httplib::Headers headers{{"Qzchecksum", wire::checksumHeader(body)}};
+        if (json.contains("token")) headers.emplace("Cookie", "sessions=" + json["token"].get<std::string>());
+        const auto reply = httplib::Client("127.0.0.1", server->port()).Post(R + path, headers, body, "text/plain");
+        return reply && reply->body.starts_with(R"({"status":0,)") ? Json::parse(reply->body) : Json();
+    };
+    const Json signedIn = post("login", {{"email", kEmail}, {"password", kDigest}});
+    ASSERT_TRUE(signedIn.contains("token"));
+    // Some tens of kilobytes, as a profile late in the course is.
+    std::string items;
+    for (int i = 0; items.size() < 200'000; ++i) items += fmt::format("[[item{},{}]]", i, i * 7919 % 10007);
+    const Json saving = {{"avatarId", sam}, {"token", signedIn["token"]}, {"avatarData", wire::packBlob(items)}};
+    const auto saves = [&] {
+        return answeredWithin(std::chrono::seconds(2), 4, [&] { return !post("set-avatar-data", saving).empty(); });
+    };
+    const int alone = saves();
+    std::atomic<bool> stop = false;
+    std::vector<std::jthread> signingIn;
+    for (int i = 0; i < 16; ++i)
+        signingIn.emplace_back([&] {
+            while (!stop) post("login", {{"email", kEmail}, {"password", kDigest}});
+        });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int beside = saves();
+    stop = true;
+    signingIn.clear();
+    server.reset();
+    EXPECT_GT(beside, alone * 6 / 10) << alone << " saves in 2 s alone, " << beside << " beside the sign-ins";
 }
 
 TEST_F(AccountServerTest, ChecksNoPasswordOfAClientThatHasGone) {

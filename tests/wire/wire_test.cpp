@@ -299,14 +299,17 @@ TEST(HttpServer, AnswersAClientThatClosedOnlyItsSendingHalfAndLeavesTheWorkOfOne
 }
 
 TEST(HttpServer, TellsWhoComesWhileTheQueueIsTooOldToComeBackAndAnswersThoseInIt) {
-    // One worker that takes 200 ms a request, and a request every 20 ms: once the oldest waiting has waited 100 ms
-    // the newcomers are told at once to come back, and each one that is let in is answered.
-    HttpServer server({.workers = 1, .queuePatience = std::chrono::milliseconds(100)}, [](const HttpRequest&) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        return HttpResponse{.body = "served"};
-    });
+    // One worker that takes 200 ms a request, and a request every 20 ms: once those waiting have waited over 100 ms
+    // for 100 ms, the newcomers are told at once to come back, and each one that is let in is answered.
+    HttpServer server({.workers = 1,
+                       .queuePatience = std::chrono::milliseconds(100),
+                       .queueStanding = std::chrono::milliseconds(100)},
+                      [](const HttpRequest&) {
+                          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                          return HttpResponse{.body = "served"};
+                      });
     std::vector<int> sockets;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < 30; ++i) {
         sockets.push_back(connectTo(server.port()));
         send(sockets.back(), "GET / HTTP/1.1\r\nHost: localhost\r\n\r\n", 36, MSG_NOSIGNAL);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -318,9 +321,31 @@ TEST(HttpServer, TellsWhoComesWhileTheQueueIsTooOldToComeBackAndAnswersThoseInIt
         served += reply.find("served") != std::string::npos;
         busy += reply.starts_with("HTTP/1.1 503 ") && reply.find("Retry-After: ") != std::string::npos;
     }
-    EXPECT_EQ(served + busy, 20);
+    EXPECT_EQ(served + busy, 30);
     EXPECT_GT(busy, 5);
     EXPECT_GT(served, 2);
+}
+
+TEST(HttpServer, SendsNoneBackForASlowMomentThatTheWorkersCatchUpWith) {
+    // The first request holds the one worker for 150 ms, as a slow moment of the computer does, and the others take
+    // next to nothing: those that came meanwhile waited past the patience, but not for long, and are all served.
+    std::atomic<bool> first = true;
+    HttpServer server({.workers = 1, .queuePatience = std::chrono::milliseconds(30)}, [&first](const HttpRequest&) {
+        if (first.exchange(false)) std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        return HttpResponse{.body = "served"};
+    });
+    std::vector<int> sockets;
+    for (int i = 0; i < 20; ++i) {
+        sockets.push_back(connectTo(server.port()));
+        send(sockets.back(), "GET / HTTP/1.1\r\nHost: localhost\r\n\r\n", 36, MSG_NOSIGNAL);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    int served = 0;
+    for (const int socket : sockets) {
+        served += readAll(socket).find("served") != std::string::npos;
+        close(socket);
+    }
+    EXPECT_EQ(served, 20);
 }
 
 TEST(HttpServer, CountsSmallBodiesTooInTheBoundOfTheirMemory) {
