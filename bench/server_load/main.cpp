@@ -18,17 +18,19 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/epoll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <unordered_map>
 
@@ -59,17 +61,28 @@ constexpr double kBudgetMegabytes = 200;
 constexpr const char* kPassword = "bench";
 
 struct Learner {
+    /// A save on its way or answered. Saves on connections of their own can be answered in another order than they
+    /// were sent, as two of one learner committed together are.
+    struct Save {
+        int blob = 0; ///< Which of the profiles, so that the bench's own memory stays small beside the server's.
+        Clock::time_point sent{}, answered = Clock::time_point::max();
+        bool accepted = false, busy = false;
+    };
     int id = 0;
     std::string token{};
-    /// Digests, so that the bench's own memory stays small beside the server's: of the last profile whose save was
-    /// answered, and of those sent after it, which may or may not have been stored.
-    std::string answered{};
-    std::vector<std::string> unanswered{};
+    std::vector<Save> saves{};
     int eventsAnswered = 0, eventsSent = 0;
 
-    /// Whatever was refused, what was answered is kept.
-    bool keeps(const std::string& stored, std::size_t events) const {
-        const bool keepsProfile = stored == answered || std::ranges::find(unanswered, stored) != unanswered.end();
+    /// Whatever was refused, what was answered is kept: the profile held is one that may have been committed last,
+    /// and none only while no save was accepted. A save that was told to come back was not made; one that was
+    /// answered before an accepted save was sent was committed before it.
+    bool keeps(const std::function<bool(int blob)>& isStored, bool nothingStored, std::size_t events) const {
+        const bool anyAccepted = std::ranges::any_of(saves, &Save::accepted);
+        const bool keepsProfile = nothingStored ? !anyAccepted : std::ranges::any_of(saves, [&](const Save& save) {
+            return !save.busy && isStored(save.blob) && std::ranges::none_of(saves, [&](const Save& later) {
+                return later.accepted && later.sent > save.answered;
+            });
+        });
         return keepsProfile && events >= std::size_t{kEventsPerSave} * eventsAnswered &&
                events <= std::size_t{kEventsPerSave} * eventsSent;
     }
@@ -147,25 +160,32 @@ void signInClasses(int port, std::vector<Learner>& learners) {
         });
 }
 
-/// The account server, started as a process of its own on the folder, and ended when this goes.
+/// The account server, started as a process of its own on the folder, and ended when this goes, or when the bench
+/// ends in any other way: a server left behind would hold the bench's standard error open, and whoever reads it would
+/// wait for ever.
 class ServerProcess {
 public:
     /// With `cores`, a list as taskset takes it, the server runs on those alone.
     ServerProcess(const std::filesystem::path& program, const std::filesystem::path& folder, const std::string& cores) {
         int out[2];
-        if (pipe(out) != 0) throw std::runtime_error("No pipe to the server.");
+        if (pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("No pipe to the server.");
         std::vector<std::string> command{program.string(), "--data", folder.string(), "serve", "--port", "0"};
         if (!cores.empty()) command.insert(command.begin(), {"/usr/bin/taskset", "-c", cores});
         std::vector<char*> argv;
         for (std::string& word : command) argv.push_back(word.data());
         argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t bench = getpid();
+        pid = fork();
+        if (pid == 0) {
+            // Only calls that are safe between fork and exec.
+            const int nothing = open("/dev/null", O_RDONLY);
+            if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != bench || nothing < 0 ||
+                dup2(nothing, STDIN_FILENO) < 0 || dup2(out[1], STDOUT_FILENO) < 0)
+                _exit(127);
+            execve(argv[0], argv.data(), environ);
+            _exit(127);
+        }
+        const bool failed = pid < 0;
         close(out[1]);
         std::string url;
         char got = 0;
@@ -288,6 +308,10 @@ public:
                         body.body.size()) +
             body.body;
         const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (socket < 0) {
+            failed("no socket");
+            return answered(request, Outcome::Unanswered, Clock::now());
+        }
         const int yes = 1;
         setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
         setsockopt(socket, IPPROTO_IP, IP_BIND_ADDRESS_NO_PORT, &yes, sizeof yes);
@@ -298,6 +322,7 @@ public:
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         if (bind(socket, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
             (connect(socket, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0 && errno != EINPROGRESS)) {
+            failed("no connection");
             close(socket);
             return answered(request, Outcome::Unanswered, Clock::now());
         }
@@ -324,8 +349,12 @@ public:
         }
     }
     bool idle() const { return inFlight.empty(); }
+    /// Why requests went without an answer on this side, with how many of each: "no socket: Too many open files".
+    const std::map<std::string, int>& failures() const { return failuresSeen; }
 
 private:
+    void failed(std::string_view what) { ++failuresSeen[fmt::format("{}: {}", what, std::strerror(errno))]; }
+
     void answered(InFlight request, Outcome outcome, Clock::time_point at) {
         done.push_back({std::move(request), outcome, at});
     }
@@ -335,7 +364,10 @@ private:
         if (!request.isSent && (happened & EPOLLOUT)) {
             const ssize_t wrote =
                 ::send(socket, request.bytes.data() + request.sent, request.bytes.size() - request.sent, MSG_NOSIGNAL);
-            if (wrote < 0 && errno != EAGAIN) return finish(socket);
+            if (wrote < 0 && errno != EAGAIN) {
+                failed("cannot send");
+                return finish(socket);
+            }
             if (wrote > 0) request.sent += static_cast<std::size_t>(wrote);
             if (request.sent == request.bytes.size()) {
                 request.isSent = true;
@@ -350,6 +382,7 @@ private:
         const ssize_t got = recv(socket, buffer, sizeof buffer, 0);
         if (got > 0) return request.reply.append(buffer, static_cast<std::size_t>(got)), void();
         if (got < 0 && errno == EAGAIN) return;
+        if (got < 0) failed("cannot receive");
         finish(socket);
     }
 
@@ -372,6 +405,7 @@ private:
     unsigned nextAddress = 0;
     std::unordered_map<int, InFlight> inFlight;
     std::vector<Done> done;
+    std::map<std::string, int> failuresSeen;
 };
 
 /// A request that a device makes at its time, unless it waits for an answer.
@@ -396,6 +430,11 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     app.add_option("--server-cores", cores, "The cores that the server may use, as taskset lists them");
     CLI11_PARSE(app, argc, argv);
+    // Each request on its way holds a connection, and so a file, on this side; the server takes its own limit from it.
+    if (rlimit files{}; getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
 
     try {
         const test::TemporaryFolder folder;
@@ -436,11 +475,13 @@ int main(int argc, char** argv) {
         for (int i = 0; i < signIns; ++i) plan.push_back({at(during(random)), Kind::SignIn, i, 0});
         std::ranges::sort(plan, {}, &Planned::due);
 
-        const auto blobOf = [&](int learner, int round) -> const Blob& {
-            return blobs[(learner + round) % kDistinctBlobs];
-        };
+        const auto blobIndex = [](int learner, int round) { return (learner + round) % kDistinctBlobs; };
+        const auto blobOf = [&](int learner, int round) -> const Blob& { return blobs[blobIndex(learner, round)]; };
         std::vector<double> milliseconds;
         std::vector<std::vector<double>> byKind(std::size(kKindNames));
+        /// The learners' requests that the server made, rather than told to come back: one told so comes back at
+        /// once, and is no learner served.
+        std::vector<double> served;
         int outcomes[4] = {};
         Devices devices(server.port);
         const auto told = [&](const InFlight& request, Outcome outcome, Clock::time_point when) {
@@ -449,18 +490,18 @@ int main(int argc, char** argv) {
             byKind[static_cast<size_t>(request.kind)].push_back(taken);
             ++outcomes[static_cast<int>(outcome)];
             const bool accepted = outcome == Outcome::Accepted;
+            if (accepted && request.kind != Kind::SignIn) served.push_back(taken);
             if (request.kind != Kind::Save && request.kind != Kind::Events) return;
             Learner& learner = learners[request.learner];
             if (request.kind == Kind::Events) {
                 learner.eventsAnswered += accepted;
                 return;
             }
-            if (accepted) {
-                // It was sent after those before it, which are now behind it.
-                learner.answered = blobOf(request.learner, request.round).digest;
-                const auto sent = std::ranges::find(learner.unanswered, learner.answered);
-                if (sent != learner.unanswered.end()) learner.unanswered.erase(learner.unanswered.begin(), sent + 1);
-            }
+            Learner::Save& save = learner.saves.at(static_cast<std::size_t>(request.round));
+            // One left without an answer may still be committed later.
+            if (outcome != Outcome::Unanswered) save.answered = when;
+            save.accepted = accepted;
+            save.busy = outcome == Outcome::Busy;
             ++learner.eventsSent;
             devices.send(
                 {.kind = Kind::Events, .learner = request.learner, .round = request.round, .due = Clock::now()},
@@ -473,7 +514,7 @@ int main(int argc, char** argv) {
             std::string path, token = next.kind == Kind::SignIn ? "" : learner.token;
             if (next.kind == Kind::Save) {
                 const Blob& blob = blobOf(next.learner, next.round);
-                learner.unanswered.push_back(blob.digest);
+                learner.saves.push_back({.blob = blobIndex(next.learner, next.round), .sent = next.due});
                 body = prepare({{"avatarId", learner.id}, {"token", learner.token}, {"avatarData", blob.packed}});
                 path = "/api/registration/set-avatar-data";
             } else if (next.kind == Kind::Read) {
@@ -497,10 +538,30 @@ int main(int argc, char** argv) {
         double load[3] = {};
         if (std::ifstream loadavg("/proc/loadavg"); !(loadavg >> load[0] >> load[1] >> load[2])) load[0] = -1;
         accounts::AccountStore store(folder.path());
-        const auto lost = std::count_if(learners.begin(), learners.end(), [&](const Learner& learner) {
+        int lost = 0;
+        for (const Learner& learner : learners) {
             const std::string stored = store.blob(learner.id);
-            return !learner.keeps(stored.empty() ? "" : wire::sha256Hex(stored), store.events(learner.id).size());
-        });
+            const std::string digest = stored.empty() ? "" : wire::sha256Hex(stored);
+            const std::size_t events = store.events(learner.id).size();
+            if (learner.keeps([&](int blob) { return blobs[blob].digest == digest; }, stored.empty(), events)) continue;
+            constexpr int kLossesTold = 5;
+            if (++lost > kLossesTold) continue;
+            std::string saves;
+            for (const Learner::Save& save : learner.saves)
+                saves += fmt::format(" [profile {}{}, sent {:.3f} s, {}]", save.blob,
+                                     blobs[save.blob].digest == digest ? " (held)" : "",
+                                     std::chrono::duration<double>(save.sent - start).count(),
+                                     save.answered == Clock::time_point::max()
+                                         ? "unanswered"
+                                         : fmt::format("{} at {:.3f} s",
+                                                       save.accepted ? "accepted"
+                                                       : save.busy   ? "told to come back"
+                                                                     : "refused or cut",
+                                                       std::chrono::duration<double>(save.answered - start).count()));
+            fmt::print(stderr, "learner {} lost data: {} held; {} events held, {} batches accepted of {} sent;{}\n",
+                       learner.id, stored.empty() ? "no profile" : "a profile", events, learner.eventsAnswered,
+                       learner.eventsSent, saves);
+        }
         std::ranges::sort(milliseconds);
         const auto percentile = [](const std::vector<double>& sorted, double share) {
             return sorted.empty() ? 0.0 : sorted[std::min(sorted.size() - 1, size_t(double(sorted.size()) * share))];
@@ -516,8 +577,10 @@ int main(int argc, char** argv) {
             kinds += fmt::format("{}{} {}, 99th percentile {:.1f} ms", kind ? "; " : "", byKind[kind].size(),
                                  kKindNames[kind], percentile(byKind[kind], 0.99));
         }
-        kinds += fmt::format("; the learners' {}, 99th percentile {:.1f} ms", ofLearners.size(),
-                             percentile(ofLearners, 0.99));
+        std::ranges::sort(served);
+        kinds += fmt::format("; the learners' {}, 99th percentile {:.1f} ms; of them served, {}, 99th percentile "
+                             "{:.1f} ms",
+                             ofLearners.size(), percentile(ofLearners, 0.99), served.size(), percentile(served, 0.99));
         fmt::print("{} learners, {} requests ({}; profiles of {:.1f} to {:.1f} KB): median {:.1f} ms, 99th "
                    "percentile {:.1f} ms (budget {}), slowest {:.1f} ms; {} told that the server is busy, {} refused, "
                    "{} left unanswered, {} learners with lost data; the server process at most {:.1f} MB resident "
@@ -526,6 +589,12 @@ int main(int argc, char** argv) {
                    percentile(milliseconds, 0.5), slow, kBudgetMilliseconds, milliseconds.back(),
                    outcomes[int(Outcome::Busy)], outcomes[int(Outcome::Refused)], outcomes[int(Outcome::Unanswered)],
                    lost, megabytes, kBudgetMegabytes);
+        if (!devices.failures().empty()) {
+            std::string failures;
+            for (const auto& [why, count] : devices.failures())
+                failures += fmt::format("{}{} ({})", failures.empty() ? "" : ", ", why, count);
+            fmt::print("requests that this side could not send or read: {}\n", failures);
+        }
         // A busy computer slows the server as much as its own faults do: the figures are read beside this.
         fmt::print("{}this computer has {} cores, load {:.2f} {:.2f} {:.2f}; others took {:.1f} cores while it ran\n",
                    others > 1 ? "BUSY: " : "", sysconf(_SC_NPROCESSORS_ONLN), load[0], load[1], load[2], others);

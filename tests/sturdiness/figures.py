@@ -185,15 +185,20 @@ def sign_ins(server):
 
 def learners_served(bench, build, learners, rounds, cores):
     """The load bench of the newest build against this build's server, on `cores` alone: the learners' 99th
-    percentile, and what was told to come back later, refused, or left without an answer."""
+    percentile, of all their answers and of those that served them, and what was told to come back later, refused, or
+    left without an answer (each of those told to come back waits seconds before it is sent again)."""
     before = load()
     run = subprocess.run([bench, "--learners", str(learners), "--rounds", str(rounds), "--server",
                           str(Path(build) / "blorvy-server"), "--server-cores", cores],
                          capture_output=True, text=True, check=False)
-    found = re.search(r"the learners' \d+, 99th percentile ([\d.]+) ms.*; (\d+) told that the server is busy, "
-                      r"(\d+) refused, (\d+) left unanswered, (\d+) learners with lost data", run.stdout)
-    shown = (f"p99 {found[1]} ms, {found[2]} told to come back, {found[3]} refused, {found[4]} unanswered, "
-             f"{found[5]} learners with lost data" if found else f"no figures ({(run.stdout + run.stderr)[-300:]})")
+    found = re.search(r"the learners' \d+, 99th percentile ([\d.]+) ms; of them served, (\d+), 99th percentile "
+                      r"([\d.]+) ms.*; (\d+) told that the server is busy, (\d+) refused, (\d+) left unanswered, "
+                      r"(\d+) learners with lost data", run.stdout)
+    failures = re.search(r"requests that this side could not send or read: .*", run.stdout)
+    shown = (f"p99 {found[1]} ms, of those served ({found[2]}) {found[3]} ms, {found[4]} told to come back, "
+             f"{found[5]} refused, {found[6]} unanswered, {found[7]} learners with lost data"
+             f"{'; ' + failures[0] if failures else ''}"
+             if found else f"no figures ({(run.stdout + run.stderr)[-300:]})")
     print(f"{build}: {learners} learners on cores {cores}, {rounds} saves each: {shown}; load {before} then "
           f"{load()}", flush=True)
 
