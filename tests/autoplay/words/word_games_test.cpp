@@ -17,7 +17,9 @@ namespace {
 
 using testing::Contains;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::SizeIs;
 
 /// Each reported answer as its success and what was answered: "0 the".
@@ -135,6 +137,24 @@ TEST(Bump, ALearnedLetterModeStillAsksALetterAndEndsWithTheClock) {
     ASSERT_TRUE(hears(run, "letternames/m_"));
     ASSERT_TRUE(run.watchUntil([&] { return run.child().lastHeard("09_21_09 48") != nullptr; }, 200));
     EXPECT_THAT(run.clips(), Contains("sfx/coach/times_up"));
+    EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+// The clock runs out while the coach says the word that was built: the sentence is heard out, and then the time is up.
+TEST(Bump, TheSentenceUnderWayWhenTheTimeIsUpIsHeardOut) {
+    autoplay::Run run({.lesson = 63, .mode = 4, .scene = "MotionReading", .accuracy = 0});
+    ASSERT_TRUE(run.enterScene());
+    run.watch(1);
+    ASSERT_TRUE(hears(run, "dataset_coach_8_27_09 31")) << text::join(run.clips(), ", ");
+    ScoreBoard::The->CountdownTimer = 0.05f;
+    ASSERT_TRUE(run.watchUntil([&] { return run.child().lastHeard("times_up") != nullptr; }, 30));
+    std::vector<std::string> said;
+    for (const std::string& clip : run.clips())
+        if (clip.starts_with("sfx/coach/")) said.push_back(clip);
+    said.erase(said.begin(), std::find(said.begin(), said.end(), "sfx/coach/dataset_coach_8_27_09 31"));
+    ASSERT_GE(said.size(), 3u) << text::join(said, ", ");
+    EXPECT_THAT(said[1], Not(HasSubstr("times_up")))
+        << "the word after \"That is the word\": " << text::join(said, ", ");
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
 

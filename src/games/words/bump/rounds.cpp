@@ -77,8 +77,7 @@ void Rounds::onWallHit(BallLogic3D::Wall wall) {
 
 void Rounds::timeOut() {
     if (ball().mInGame && !ballIs(BallLogic3D::State::Off)) ball().ShootUp();
-    // The score board has just queued "Time is up", so only what is being said is cut.
-    coach().StopTalking();
+    // The score board has just held back "Time is up" for the end of the sentence under way, which is heard out.
     coach().Praise();
     mState = State::Finish;
 }
