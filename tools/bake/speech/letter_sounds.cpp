@@ -40,10 +40,12 @@ struct SoundVoice {
     VowelSpace space;
 };
 
-/// Says the phones as a word, with its short vowels set apart, and keeps only the segments of that word.
-Utterance sayCarrier(SoundVoice voice, const std::vector<std::string>& phones, double stretch) {
+/// Says the phones as a word, with its short vowels set apart unless `isVowelHeard` is false, and keeps only the
+/// segments of that word.
+Utterance sayCarrier(SoundVoice voice, const std::vector<std::string>& phones, double stretch,
+                     bool isVowelHeard = true) {
     Utterance said = sayWithClearVowels(voice.voice, voice.space, {{.after = ".", .phones = phones}}, stretch);
-    clarifyVowels(said, voice.space);
+    if (isVowelHeard) clarifyVowels(said, voice.space);
     clarifyConsonants(said);
     std::erase_if(said.segments, [](const Segment& segment) { return segment.token < 0; });
     if (said.segments.size() != phones.size()) throw Error("the voice did not say the phones as given");
@@ -127,7 +129,9 @@ double atOpeningBurst(const Utterance& said, double from) {
 Audio clippedSound(SoundVoice voice, std::vector<std::string> phones) {
     const std::string last = phones.back();
     phones.push_back("ah1");
-    const Utterance said = sayCarrier(voice, phones, isStop(last) ? 1.3 : 1.9);
+    // Of the vowel only the move into it is kept, which is the consonant's: moved to the place of "u", its darker
+    // start took the loudness from the second voice's bursts of "d", "g" and "j".
+    const Utterance said = sayCarrier(voice, phones, isStop(last) ? 1.3 : 1.9, false);
     const double vowelStart = said.segments.back().start;
     double start = said.segments.front().start, end = vowelStart + kVowelAfterVoiceless;
     if (isStop(last) && phones.size() == 2) {
