@@ -6,12 +6,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 #include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
 #include <map>
 
@@ -51,10 +48,6 @@ int passwordCheckers(const ServerOptions& options) {
     if (options.passwordCheckers > 0) return options.passwordCheckers;
     return std::clamp(usableCores(), 1, 64);
 }
-/// A check takes a core whole for tens of milliseconds. The checkers run below the other threads, so that when the
-/// cores are short the requests that take a fraction of a millisecond go first, rather than each waiting behind the
-/// checks' turns on the cores; when they are not, the checks have the cores as before.
-constexpr int kCheckersNicer = 10;
 constexpr std::size_t kLongestPath = 100;
 constexpr std::string_view kSessionCookie = "sessions=";
 
@@ -149,11 +142,6 @@ AccountServer::~AccountServer() {
 }
 
 void AccountServer::checkPasswords() {
-    // Of this thread alone, as the system has it for each thread.
-    const auto self = static_cast<id_t>(gettid());
-    errno = 0;
-    if (const int niceness = getpriority(PRIO_PROCESS, self); errno == 0)
-        setpriority(PRIO_PROCESS, self, std::min(niceness + kCheckersNicer, 19));
     std::unique_lock lock(unansweredMutex);
     while (true) {
         std::optional<PasswordCheck> check;

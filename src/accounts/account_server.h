@@ -32,8 +32,8 @@ struct ServerOptions {
 /// their passwords wait to be checked. The checks are made side by side, the next always of the client with the fewest
 /// failed sign-ins and checks waiting before it, so that a crowd of guessers does not keep a parent waiting. A check
 /// whose client has gone is not made, and when many wait the one that would come last is answered that the server is
-/// busy. The checkers run below the other threads, so that sign-ins do not slow the requests that take a fraction of a
-/// check when the cores are short.
+/// busy. There are as many checkers as the process may use cores, so that sign-ins
+/// do not take turns on few cores with many checks and hold up the requests that take a fraction of one.
 ///
 ///     AccountStore store(folder);
 ///     store.addAccount("pat@example.org", password);

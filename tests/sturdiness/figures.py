@@ -195,9 +195,10 @@ def learners_served(bench, build, learners, rounds, cores):
                       r"([\d.]+) ms.*; (\d+) told that the server is busy, (\d+) refused, (\d+) left unanswered, "
                       r"(\d+) learners with lost data", run.stdout)
     failures = re.search(r"requests that this side could not send or read: .*", run.stdout)
+    parents = re.search(r"(\d+) sign-ins, 99th percentile ([\d.]+) ms", run.stdout)
     shown = (f"p99 {found[1]} ms, of those served ({found[2]}) {found[3]} ms, {found[4]} told to come back, "
-             f"{found[5]} refused, {found[6]} unanswered, {found[7]} learners with lost data"
-             f"{'; ' + failures[0] if failures else ''}"
+             f"{found[5]} refused, {found[6]} unanswered, {found[7]} learners with lost data; the parents' "
+             f"{parents[1]} sign-ins meanwhile p99 {parents[2]} ms{'; ' + failures[0] if failures else ''}"
              if found else f"no figures ({(run.stdout + run.stderr)[-300:]})")
     print(f"{build}: {learners} learners on cores {cores}, {rounds} saves each: {shown}; load {before} then "
           f"{load()}", flush=True)
