@@ -19,6 +19,8 @@ namespace {
 
 constexpr float kLastFrame = 20, kFramesPerSecond = 10, kBarDelay = 0.5f;
 constexpr int kBarSteps = 25;
+/// Of the content loader's steps in one update: more than a scene's garments and the steps before them come to.
+constexpr int kMostPasses = 200;
 
 int lessonToPaint() {
     const BucketData* bucket = BucketData::getBucketByIndex();
@@ -85,7 +87,9 @@ void LoaderScene::update() {
 
     if (mTargetScene.empty()) return;
     if (mTargetScene == "LessonSelect") return scene::load(std::exchange(mTargetScene, ""));
-    AB::Refresh();
+    // The loader's steps only note what is held, so they all pass in this one: one a step had every scene change,
+    // the learner's Start among them, wait five or six steps, each with its frame drawn, before the scene opened.
+    for (int pass = 0; pass < kMostPasses && !AB::IsLoadingFinished() && !AB::IsLoadingFailed(); ++pass) AB::Refresh();
     if (AB::IsLoadingFailed()) {
         mTargetScene.clear();
         Duvazuz::isOnline ? Duvazuz::ForceLogOut() : scene::load("StartScreen");

@@ -54,8 +54,11 @@ TEST_F(Loader, OpensEveryTargetWithTheBundlesThatItNeeds) {
         Prefs::SetString("curanimscene", "movie_award");
         const test::LogCapture logged;
         Common::ChangeScene(target);
-        engine::stepFor(0.5f);
+        // The scene opens at once: the loader's own steps are no reason to wait a frame each.
+        int steps = 0;
+        while (scene::name() != target && steps < 60) engine::step(), ++steps;
         EXPECT_EQ(scene::name(), target);
+        EXPECT_LE(steps, 2) << target;
         EXPECT_THAT(AB::heldBundles(), ElementsAreArray(bundles)) << target;
         const std::string first = target == "GameShow"  ? "quiz story"
                                   : target == "PuxHome" ? "clothes icons"

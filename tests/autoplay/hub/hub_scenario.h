@@ -44,9 +44,11 @@ inline std::string nextScene(Run& run, float maxSeconds = 120) {
     if (!run.watchUntil(scene::isLoading, maxSeconds)) return "(stays)";
     const std::string target = std::exchange(LoaderSceneFlags::mTargetScene, "ActivityBoard");
     run.watchUntil([] { return scene::name() == "LoaderScene"; });
-    EXPECT_EQ(LoaderSceneFlags::mTargetScene, "ActivityBoard") << "the scene was left twice";
+    // The loader may have opened it already.
+    EXPECT_THAT(LoaderSceneFlags::mTargetScene, testing::AnyOf("ActivityBoard", "")) << "the scene was left twice";
     run.watchUntil([] { return scene::name() == "ActivityBoard"; });
     run.watch(0.1f);
+    EXPECT_EQ(scene::name(), "ActivityBoard") << "the scene was left twice";
     return target;
 }
 

@@ -85,7 +85,7 @@ TEST(StoryBot, AnInterruptedSecondHalfIsRecappedAndResumed) {
 
     ASSERT_TRUE(run.playUntilScene("viru", 120));
     EXPECT_THAT(playToTheEnd(run), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8));
-    EXPECT_EQ(LoaderSceneFlags::mTargetScene, "movie_trans_from_story");
+    EXPECT_TRUE(run.watchUntil([] { return scene::name() == "movie_trans_from_story"; }, 1));
     EXPECT_THAT(reported(run, "STORYTRY_1"), ElementsAre(HasSubstr("100"))) << "the words of page 5 still count";
     EXPECT_THAT(run.report().faults(), IsEmpty());
 }
