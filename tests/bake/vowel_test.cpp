@@ -13,6 +13,8 @@
 #include <map>
 #include <set>
 #include <span>
+#include <string>
+#include <unistd.h>
 
 namespace blorvy::bake {
 namespace {
@@ -142,7 +144,11 @@ std::string upper(std::string text) {
 /// A decoder that chooses between the words it is given, which are spelled by their phones.
 class Recogniser {
 public:
-    Recogniser() : mDictionary(std::filesystem::temp_directory_path() / "blorvy_vowels.dict") {
+    /// The dictionary is the process's own: two runs of the tests at once rewrote and removed one shared file under
+    /// each other's decoder, which crashed.
+    Recogniser()
+        : mDictionary(std::filesystem::temp_directory_path() /
+                      ("blorvy_vowels_" + std::to_string(getpid()) + ".dict")) {
         std::set<std::string> spelled;
         for (const auto& words : {std::span<const Frame>(kWords), std::span<const Frame>(kUntunedWords)})
             for (const Frame& frame : words)
@@ -180,9 +186,17 @@ public:
             grammar += nameOf(phones) + (&phones == &choices.back() ? ";" : " | ");
         ps_set_jsgf_string(mDecoder, search.c_str(), grammar.c_str());
         ps_set_search(mDecoder, search.c_str());
+        // A clip is heard as a speaker plays it, over a faint hiss of a few sixteen-bit steps, far under hearing: the
+        // recogniser takes a closure or a pause that is exactly silent for a sound unlike any it was taught on, and
+        // over such silence what it heard of a word's last stop, and of the second voice's vowels, turned on
+        // differences that no ear hears.
         std::vector<int16_t> samples;
-        for (float sample : sound.resampled(16000).samples)
+        unsigned noise = 7;
+        for (float sample : sound.resampled(16000).samples) {
+            noise = noise * 1664525u + 1013904223u;
+            sample += kHiss * (float(noise >> 8) / float(1 << 24) - 0.5f);
             samples.push_back(int16_t(std::clamp(sample, -1.f, 1.f) * 32767));
+        }
         ps_start_utt(mDecoder);
         ps_process_raw(mDecoder, samples.data(), samples.size(), FALSE, TRUE);
         ps_end_utt(mDecoder);
@@ -195,6 +209,8 @@ public:
     }
 
 private:
+    static constexpr float kHiss = 3e-4f;
+
     static std::string fmt(const Frame& frame, const char* vowel) {
         return std::string(frame.first) + ' ' + vowel + ' ' + frame.last;
     }
@@ -264,7 +280,7 @@ TEST(Vowels, TheShortVowelsOfBothVoicesAreHeardApart) {
 TEST(Stops, TheLastStopsOfBothVoicesAreHeardWithOrWithoutVoice) {
     Recogniser recogniser;
     ASSERT_TRUE(recogniser.ready()) << "install pocketsphinx-en-us";
-    const std::pair<Speaker, double> voices[] = {{Speaker::Coach, 0.8}, {Speaker::Bot, 0.75}};
+    const std::pair<Speaker, double> voices[] = {{Speaker::Coach, 0.88}, {Speaker::Bot, 0.82}};
     for (const auto& [speaker, least] : voices) {
         int right = 0;
         std::string wrong;

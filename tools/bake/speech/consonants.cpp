@@ -60,6 +60,8 @@ bool isVoicelessStop(const std::string& phone) {
 /// A burst that is too weak but above this is raised; below it, one is made.
 constexpr double kFaintBurst = 0.004;
 constexpr double kAudibleHum = 0.015;
+/// Under this, against the word's loudest stretch, a frame is taken for the silence of a closure.
+constexpr double kSilent = 1e-4;
 constexpr float kBurstLevel = 0.1f;
 constexpr float kVoicedBurstLevel = 0.08f;
 /// The hum of a voiced stop's closure is far softer than its vowel.
@@ -121,8 +123,36 @@ void reshapeHiss(Audio& audio, const Segment& segment, const WordHiss& hiss, flo
     }
 }
 
-/// Gives a stop before a pause a burst that can be heard, where the voice let it fade.
-void releaseStop(Audio& audio, const Segment& stop, double silentUntil, const Burst& burst, double loudest) {
+/// How far under the middle of a vowel its end has faded where the voice falls silent before a voiceless stop.
+constexpr double kFadedVoice = 0.1;
+constexpr double kShortestFade = 0.01;
+
+/// Where the vowel before a voiceless stop has faded away: the end of its last 20 ms that are no more than 20 dB under
+/// its first 20 ms from a third of the way in. The coach's vowel can hum on faintly for its last 40 ms before the stop
+/// is said to start, which is heard as the voice of a voiced stop's closure.
+double voiceFades(const Audio& audio, const Segment& vowel, const Segment& stop) {
+    const double length = vowel.end - vowel.start;
+    const Frames frames(audio, vowel.start + 0.3 * length, stop.start);
+    constexpr size_t kWindow = 4;
+    if (frames.loudness.size() < kWindow + 2) return stop.start;
+    const auto levelAt = [&](size_t first) {
+        double energy = 0;
+        for (size_t i = first; i < first + kWindow; ++i) energy += frames.loudness[i] * frames.loudness[i];
+        return std::sqrt(energy / kWindow);
+    };
+    const double middle = levelAt(0);
+    size_t last = 0;
+    for (size_t i = 0; i + kWindow <= frames.loudness.size(); ++i)
+        if (levelAt(i) >= kFadedVoice * middle) last = i;
+    const double faded = frames.start + double(last + kWindow) * Frames::step;
+    // A vowel that has faded only in the last few milliseconds before the stop is left as it is.
+    return faded < stop.start - kShortestFade ? faded : stop.start;
+}
+
+/// Gives a stop before a pause a burst that can be heard, where the voice let it fade; a voiceless one falls silent
+/// from `voiceEnd` on, up to its burst.
+void releaseStop(Audio& audio, const Segment& stop, double voiceEnd, double silentUntil, const Burst& burst,
+                 double loudest) {
     const double length = stop.end - stop.start;
     const Frames frames(audio, stop.start + 0.25 * length, stop.end + 0.06);
     // The voice's own burst is the noise after the last of its hum.
@@ -133,11 +163,18 @@ void releaseStop(Audio& audio, const Segment& stop, double silentUntil, const Bu
     for (size_t i = afterHum; i < frames.loudness.size(); ++i)
         if (frames.isNoise(i)) strongest = std::max(strongest, frames.loudness[i]);
     const bool voiceless = isVoicelessStop(stop.phone);
-    // The voices hum on into the closure of a voiceless stop, which is heard as a voiced one, "cab" for "cap": the
-    // hum falls silent over 15 ms, up to the voice's own burst.
+    // The voices hum on into the closure of a voiceless stop, and the coach murmurs faintly for 50-80 ms before the
+    // burst of a "p" or a "k", which is heard as a voiced stop: the hum falls silent over 15 ms where the vowel has
+    // faded, and the closure stays so up to the voice's own burst, where the noise that the breath runs on into starts.
     if (voiceless) {
-        const size_t closure = audio.indexAt(stop.start), fall = audio.indexAt(0.015);
-        const size_t until = std::min(audio.indexAt(frames.start + afterHum * Frames::step), audio.samples.size());
+        size_t burstAt = afterHum;
+        while (burstAt < frames.loudness.size() && !(frames.isNoise(burstAt) && frames.loudness[burstAt] == strongest))
+            ++burstAt;
+        if (burstAt == frames.loudness.size()) burstAt = afterHum;
+        while (burstAt > afterHum && frames.isNoise(burstAt - 1) && frames.loudness[burstAt - 1] > kSilent * loudest)
+            --burstAt;
+        const size_t closure = audio.indexAt(voiceEnd), fall = audio.indexAt(0.015);
+        const size_t until = std::min(audio.indexAt(frames.start + burstAt * Frames::step), audio.samples.size());
         for (size_t i = closure; i < until; ++i) audio.samples[i] *= std::max(0.f, 1 - float(i - closure) / fall);
     }
     if (strongest >= burst.audible * loudest) return;
@@ -309,10 +346,14 @@ void clarifyConsonants(Utterance& said) {
             openStop(audio, index > 0 ? said.segments[index - 1].start : 0, segment, said.segments[index + 1].start,
                      said.segments[last].end, *burst, loudest);
         }
-        if (const Burst* burst = burstOf(segment.phone); burst && beforePause && segment.token >= 0)
-            releaseStop(audio, segment,
-                        index + 1 < said.segments.size() ? said.segments[index + 1].end : audio.seconds(), *burst,
-                        loudest);
+        if (const Burst* burst = burstOf(segment.phone); burst && beforePause && segment.token >= 0) {
+            const bool afterVowel = index > 0 && isVowel(said.segments[index - 1].phone);
+            releaseStop(
+                audio, segment,
+                afterVowel && isVoicelessStop(segment.phone) ? voiceFades(audio, said.segments[index - 1], segment)
+                                                             : segment.start,
+                index + 1 < said.segments.size() ? said.segments[index + 1].end : audio.seconds(), *burst, loudest);
+        }
     }
 }
 
