@@ -338,6 +338,46 @@ TEST(Speech, WordsThatOpenWithAStopOpenAtItsBurst) {
             }
 }
 
+/// How far, in dB, the voice in the closure of a word's last stop lies under the loudest of the word's voice: the voice
+/// is what sounds under 600 Hz, the vowel ends where the voice last comes within 20 dB of its loudest, the burst starts
+/// where the clip first turns sharp after it, and the closure lies between, from 15 ms after the vowel to 5 ms before
+/// the burst.
+double humInTheLastClosure(const Audio& audio) {
+    const size_t width = audio.rate / 200;
+    const double fall = std::exp(-2 * M_PI * 600.0 / audio.rate);
+    double first = 0, second = 0;
+    std::vector<double> voice, sharpness;
+    for (size_t start = 1; start + width <= audio.samples.size(); start += width) {
+        double low = 0, sharp = 0;
+        for (size_t i = start; i < start + width; ++i) {
+            first = (1 - fall) * audio.samples[i] + fall * first;
+            second = (1 - fall) * first + fall * second;
+            low += second * second;
+            sharp += std::pow(audio.samples[i] - audio.samples[i - 1], 2);
+        }
+        voice.push_back(std::sqrt(low / width) + 1e-7);
+        sharpness.push_back(std::sqrt(sharp / width));
+    }
+    const double loudest = *std::max_element(voice.begin(), voice.end());
+    size_t vowelEnd = 0;
+    for (size_t i = 0; i < voice.size(); ++i)
+        if (voice[i] >= 0.1 * loudest) vowelEnd = i + 1;
+    if (vowelEnd >= voice.size()) return 120;
+    const double sharpest = *std::max_element(sharpness.begin() + long(vowelEnd), sharpness.end());
+    size_t burst = vowelEnd;
+    while (burst < sharpness.size() && sharpness[burst] < 0.3 * sharpest) ++burst;
+    if (burst < vowelEnd + 5) return 120;
+    const double hum = *std::max_element(voice.begin() + long(vowelEnd + 3), voice.begin() + long(burst - 1));
+    return 20 * std::log10(loudest / hum);
+}
+
+/// The coach murmured faintly through the closure of a last "p", 30-40 dB under its vowel, which was heard as "b".
+TEST(Speech, AWordsLastVoicelessStopFallsSilentUpToItsBurst) {
+    for (Speaker speaker : {Speaker::Coach, Speaker::Bot})
+        for (const char* word : {"cap{k ae1 p}", "tap{t ae1 p}", "mop{m aa1 p}", "cup{k ah1 p}"})
+            EXPECT_GT(humInTheLastClosure(speak({word, speaker}).audio), 45) << word << " by voice " << int(speaker);
+}
+
 /// How far, in dB, the last 40 ms of a word's voice rise over the middle of its voice: 10 ms blocks that are within
 /// 30 dB of the loudest and cross zero less often than a hiss does are its voice.
 double swellAtTheEnd(const Audio& audio) {
