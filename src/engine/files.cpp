@@ -40,6 +40,8 @@ public:
     /// Takes `file`, open, and closes it once it and its folder are on the disk.
     void add(int file, fs::path path) {
         std::unique_lock lock(mMutex);
+        // Each waits with its file open: a disk far behind holds the writer back rather than run out of them.
+        mChanged.wait(lock, [this] { return mFiles.size() < kMostWaiting; });
         if (!mThread.joinable()) mThread = std::thread([this] { run(); });
         mFiles.push_back({file, std::move(path)});
         mChanged.notify_all();
@@ -60,6 +62,7 @@ public:
     std::function<int(int)> sync = ::fsync;
 
 private:
+    static constexpr size_t kMostWaiting = 64;
     struct Written {
         int file;
         fs::path path;

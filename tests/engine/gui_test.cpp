@@ -1651,12 +1651,21 @@ TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
         for (int x = 0; x < stripes.width; ++x) stripes.set(x, y, {std::uint8_t(x), std::uint8_t(y), 90, 255});
     const auto striped = Texture::fromImage("stripes", stripes);
     const auto page = Texture::fromImage("page", Image(50, 40, {10, 200, 90, 255}));
+    // Of a power of two one way only, as a sheet of mouths; and of shades of white, as glints on water.
+    Image mouths(64, 20, {200, 90, 90, 255});
+    mouths.set(0, 0, {0, 0, 0, 0});
+    const auto mouth = Texture::fromImage("mouths", mouths);
+    Image shades(40, 30, {255, 255, 255, 0});
+    for (int x = 0; x < shades.width; ++x) shades.set(x, 0, {255, 255, 255, std::uint8_t(x * 6)});
+    const auto glints = Texture::fromImage("glints", shades);
     scene::add("everything", [&] {
         Camera::createMain({0, 0, -5}, Vec3(0));
         const std::pair<Material, float> figures[] = {{{.texture = striped}, -1.5f},
                                                       {{.color = Color(0.9f, 0.3f, 0.3f, 1)}, -0.5f},
                                                       {{.texture = striped, .lit = false}, 0.5f},
-                                                      {Material::sprite(seeThrough), 1.5f}};
+                                                      {Material::sprite(seeThrough), 1.5f},
+                                                      {Material::sprite(mouth), 2.5f},
+                                                      {Material::sprite(glints), -2.5f}};
         for (const auto& [material, x] : figures) {
             Node& figure = scene::create("figure");
             figure.mesh = Mesh::quad();
@@ -1693,18 +1702,26 @@ TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
     if (std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).find("llvmpipe") ==
         std::string_view::npos)
         GTEST_SKIP() << "Only the software driver's code can be counted.";
+    // The window's first picture, drawn into a picture of the game's own and copied into it, comes before.
+    display.keepPicture(true);
+    display.capture();
     display.prepareDrawing();
     const int prepared = gDriverCompiles;
-    for (const bool smoothed : {true, false}) {
-        display.keepEdges(smoothed);
-        scene::load("everything");
-        for (int step = 0; step < 10; ++step) {
-            engine::step();
-            display.capture(); // as `draw` would, but with edges that stay as they are however long it takes
+    // Into a picture of the game's own, as the first frames are, and then straight into the window's buffer, once it
+    // has shown that it keeps its pixels.
+    for (const bool intoPicture : {true, false})
+        for (const bool smoothed : {true, false}) {
+            display.keepPicture(intoPicture);
+            display.keepEdges(smoothed);
+            scene::load("everything");
+            for (int step = 0; step < 10; ++step) {
+                engine::step();
+                display.capture(); // as `draw` would, but with edges that stay as they are however long it takes
+            }
+            EXPECT_EQ(display.smoothsEdges(), smoothed);
+            EXPECT_EQ(gDriverCompiles - prepared, 0) << (smoothed ? "smoothed" : "hard") << " edges, drawn into "
+                                                     << (intoPicture ? "a picture" : "the window");
         }
-        EXPECT_EQ(display.smoothsEdges(), smoothed);
-        EXPECT_EQ(gDriverCompiles - prepared, 0) << (smoothed ? "smoothed" : "hard");
-    }
 }
 
 TEST_F(Gui, ABakedPictureDrawnSmallIsHalvedAsItIsReadAndLooksAsIfReadWhole) {

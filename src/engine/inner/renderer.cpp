@@ -568,12 +568,21 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
     for (int i = 0; i < 4; ++i)
         world.lamps.push_back({i == 0 ? Vec4(-normalized(air.sunDirection), 0) : Vec4(i - 2.f, 1, 4, 6), Vec3(0.3f)});
     const Mat4 ahead = compose({0, 0, 3}, kNoRotation, Vec3(1));
+    // Each kind of picture in the world too: of any size or of a power of two each way, of colours or of shades.
     for (const bool lit : {true, false})
-        for (const TexturePtr& texture : {TexturePtr(), pictures[0], pictures[3]}) {
+        for (const TexturePtr& texture :
+             {TexturePtr(), pictures[0], pictures[3], pictures[6], pictures[9], pictures[2], pictures[5]}) {
             for (const Vec2 scale : {Vec2(1), Vec2(2)})
                 world.meshes.push_back(
                     {Mesh::quad(), 0, ahead, {.texture = texture, .textureScale = scale, .lit = lit}});
             world.meshes.push_back({Mesh::quad(), 0, ahead, {.texture = texture, .lit = lit, .blended = true}});
+            // A blended picture that shows a part of itself, as a mouth of a sheet of mouths, tiles.
+            if (texture)
+                world.meshes.push_back(
+                    {Mesh::quad(),
+                     0,
+                     ahead,
+                     {.texture = texture, .textureOffset = Vec2(0.5f, 0), .lit = lit, .blended = true}});
             world.meshes.push_back({Mesh::quad(), 0, ahead, {.texture = texture, .lit = lit, .onTop = true}});
         }
     const size_t firstInHaze = world.meshes.size();
@@ -640,17 +649,31 @@ bool Renderer::prepareDrawing(int width, int height) {
     // Most sets need no new code of the driver, once the first of their kind has been drawn, and take it a fraction
     // of a millisecond: they are drawn one after another until the step's share is spent. One that has the driver make
     // code takes longer, and is the last of its step.
+    const bool kept = keepsPicture;
     while (mPrepared < mPreparations.size() && Clock::now() - start < kPreparingPerStep) {
         // What the window shows stays as it is.
         const bool smoothed = std::exchange(smoothsEdges, mPreparations[mPrepared].smoothed);
         auto shown = std::move(mShown);
         const long drawnStep = mDrawnStep;
-        draw(std::move(mPreparations[mPrepared++]), std::vector{Rect()});
+        // The driver's code is made for the kind of buffer drawn into: each set is drawn into the window's own and
+        // into the picture of the game's that stands in for it, since which of them the frames use is known only after
+        // the first frames have shown.
+        const size_t set = mPrepared++;
+        for (const bool intoPicture : {true, false}) {
+            keepsPicture = intoPicture;
+            draw(mPreparations[set], std::vector{Rect()});
+        }
+        keepsPicture = kept;
         smoothsEdges = smoothed;
         mShown = std::move(shown);
         mDrawnStep = drawnStep;
     }
     if (mPrepared < mPreparations.size()) return true;
+    // The game's picture of the window takes memory only where the frames are drawn into it.
+    if (!keepsPicture) {
+        mScreen.beginDrawing(1, 1, false, false);
+        mScreen.endDrawing();
+    }
     if (!mPreparations.empty())
         log::info("The driver is prepared for every way of drawing: {} sets in {} steps, {:.2f} s.", mPrepared,
                   mPreparingSteps, std::chrono::duration<double>(Clock::now() - mPreparingSince).count());
