@@ -242,7 +242,7 @@ const std::map<std::string, Formants>& shortVowelTargets(VowelSpace space) {
     // other frames. The lower voice's lie about where a man says them in plain speech; in the higher voice, the first
     // formant tells the front vowels apart more than the second, and "ah" lies lower than a woman's.
     static const std::map<std::string, Formants> kLow = {
-        {"ih", {340, 2300}}, {"eh", {550, 1800}}, {"ae", {760, 1600}}, {"aa", {780, 1050}}, {"ah", {420, 1400}}};
+        {"ih", {340, 2300}}, {"eh", {550, 1800}}, {"ae", {760, 1600}}, {"aa", {780, 1050}}, {"ah", {480, 1200}}};
     static const std::map<std::string, Formants> kHigh = {
         {"ih", {380, 2100}}, {"eh", {620, 2000}}, {"ae", {880, 2000}}, {"aa", {900, 1200}}, {"ah", {560, 1450}}};
     return space == VowelSpace::Low ? kLow : kHigh;
@@ -269,65 +269,34 @@ Formants measureFormants(const Audio& audio, VowelSpace space, double from, doub
 
 namespace {
 
-/// The phones that the voices say for a short vowel, where their own is heard as another: both say "ih" nearly as
-/// they say "eh", and "iy", moved to the place of "ih", is heard as it. The lower voice's "ah" is long and dark, and is
-/// heard as "aa"; its "ax" is so short before a voiceless consonant (30 ms in "but") that it cannot be moved, and is
-/// heard as "eh" in most words. Its "uh" and "ax" said as one vowel last about as long as its other short vowels, and
-/// are heard as "ah", where a consonant closes the syllable; a vowel that ends a word or a sound keeps its "ax", whose
-/// quick start gives the move from a stop said alone its loudness.
-std::vector<std::string> unitsFor(VowelSpace space, const std::string& vowel, bool isClosed) {
-    static const std::map<std::string, std::vector<std::string>> kLow = {{"ih", {"iy"}}, {"ah", {"ax"}}},
-                                                                 kHigh = {{"ih", {"iy"}}};
-    if (space == VowelSpace::Low && vowel == "ah" && isClosed) return {"uh", "ax"};
-    const std::map<std::string, std::vector<std::string>>& units = space == VowelSpace::Low ? kLow : kHigh;
+/// The phone that the voices say for a short vowel, where their own is heard as another: both say "ih" nearly as
+/// they say "eh", and "iy", moved to the place of "ih", is heard as it; the lower voice's "ah" is long and dark, and
+/// is heard as "aa", where its short "ax", moved to the place of "ah", is heard as "ah".
+const std::string& unitFor(VowelSpace space, const std::string& vowel) {
+    static const std::map<std::string, std::string> kLow = {{"ih", "iy"}, {"ah", "ax"}}, kHigh = {{"ih", "iy"}};
+    const std::map<std::string, std::string>& units = space == VowelSpace::Low ? kLow : kHigh;
     const auto unit = units.find(vowel);
-    return unit == units.end() ? std::vector<std::string>{vowel} : unit->second;
+    return unit == units.end() ? vowel : unit->second;
 }
 
 } // namespace
 
 Utterance sayWithClearVowels(EnglishVoice voice, VowelSpace space, const std::vector<Token>& words, double stretch) {
-    // Each word's phones as the voice is to say them, and for each of those the index of the phone of the word that it
-    // stands for.
     std::vector<Token> units = words;
-    std::vector<std::vector<size_t>> standsFor(words.size());
-    for (size_t token = 0; token < words.size(); ++token) {
-        units[token].phones.clear();
-        for (size_t i = 0; i < words[token].phones.size(); ++i) {
-            const std::string& phone = words[token].phones[i];
+    for (Token& word : units)
+        for (std::string& phone : word.phones) {
             const std::string vowel = plainVowel(phone);
-            const bool isShort = shortVowelTargets(space).contains(vowel);
-            const bool isClosed = i + 1 < words[token].phones.size() && !isVowel(words[token].phones[i + 1]);
-            for (const std::string& unit :
-                 isShort ? unitsFor(space, vowel, isClosed) : std::vector<std::string>{vowel}) {
-                units[token].phones.push_back(isShort ? unit + phone.substr(vowel.size()) : phone);
-                standsFor[token].push_back(i);
-            }
+            if (shortVowelTargets(space).contains(vowel)) phone = unitFor(space, vowel) + phone.substr(vowel.size());
         }
-    }
     Utterance said = voice(units, stretch);
-    // The segments of the phones that stand for one short vowel become one, with the name of that vowel, for
-    // `clarifyVowels`; a word that the voice said with other phones than it was given keeps its segments as said.
-    std::vector<size_t> count(words.size(), 0);
-    for (const Segment& segment : said.segments)
-        if (segment.token >= 0 && segment.token < int(words.size())) ++count[segment.token];
-    std::vector<Segment> segments;
-    std::vector<size_t> next(words.size(), 0);
-    for (const Segment& segment : said.segments) {
-        const int token = segment.token;
-        if (token < 0 || token >= int(words.size()) || count[token] != standsFor[token].size()) {
-            segments.push_back(segment);
-            continue;
-        }
-        const size_t index = next[token]++, phone = standsFor[token][index];
-        if (index > 0 && standsFor[token][index - 1] == phone)
-            segments.back().end = segment.end;
-        else
-            segments.push_back(segment);
-        if (units[token].phones[index] != words[token].phones[phone])
-            segments.back().phone = plainVowel(words[token].phones[phone]);
+    for (int token = 0; token < int(words.size()); ++token) {
+        std::vector<Segment*> own;
+        for (Segment& segment : said.segments)
+            if (segment.token == token) own.push_back(&segment);
+        if (own.size() != words[token].phones.size()) continue;
+        for (size_t i = 0; i < own.size(); ++i)
+            if (units[token].phones[i] != words[token].phones[i]) own[i]->phone = plainVowel(words[token].phones[i]);
     }
-    said.segments = std::move(segments);
     return said;
 }
 

@@ -19,8 +19,7 @@ Formants measureFormants(const Audio& audio, VowelSpace space, double from, doub
 
 /// Says a lone word with the voice's clearest unit for each of its short vowels: of the vowel itself and its closer
 /// neighbour ("iy" for "ih", "ih" for "eh"), the one whose formants, measured in a fixed frame, lie nearer to the
-/// vowel's place in the space. The phones that stand for one vowel are one segment, with the name of that vowel, for
-/// `clarifyVowels`.
+/// vowel's place in the space. Each segment keeps the name of the vowel that it stands for, for `clarifyVowels`.
 Utterance sayWithClearVowels(EnglishVoice voice, VowelSpace space, const std::vector<Token>& words, double stretch);
 
 /// Moves each short vowel of the words (a, e, i, o, u as in bat, bet, bit, hot, but) towards its place in the space,
