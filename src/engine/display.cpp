@@ -155,6 +155,7 @@ struct Display::Parts {
         // each frame is drawn into a picture of the game's own and copied in.
         if (buffersAreKept && !renderer->showsMark()) {
             buffersAreKept = false;
+            renderer->windowMayKeepPixels = false;
             renderer->keepPicture(true);
         } else if (buffersAreKept && ++framesKept == 8) {
             renderer->keepPicture(false);

@@ -655,11 +655,12 @@ bool Renderer::prepareDrawing(int width, int height) {
         const bool smoothed = std::exchange(smoothsEdges, mPreparations[mPrepared].smoothed);
         auto shown = std::move(mShown);
         const long drawnStep = mDrawnStep;
-        // The driver's code is made for the kind of buffer drawn into: each set is drawn into the window's own and
-        // into the picture of the game's that stands in for it, since which of them the frames use is known only after
-        // the first frames have shown.
+        // The driver's code is made for the kind of buffer drawn into: while the frames are drawn into the picture of
+        // the game's that stands in for the window's buffer, and may yet be drawn straight into that once it has kept
+        // eight, each set is drawn into both.
         const size_t set = mPrepared++;
         for (const bool intoPicture : {true, false}) {
+            if (intoPicture ? !kept : !windowMayKeepPixels) continue;
             keepsPicture = intoPicture;
             draw(mPreparations[set], std::vector{Rect()});
         }

@@ -71,6 +71,8 @@ public:
     /// pixels at each swap; else it is drawn straight into the window's buffer, which must keep them.
     bool keepsPicture = false;
     void keepPicture(bool keeps);
+    /// Until the window's buffer has lost the pixels of a frame, the frames may come to be drawn straight into it.
+    bool windowMayKeepPixels = true;
     /// Leaves a mark in the window's lowest left pixel, a shade apart from the last ones, just before the swap.
     void markFrame();
     /// After the swap, whether the window's buffer still holds the frame with its mark.
