@@ -68,22 +68,10 @@ public:
         std::vector<std::string> command{kComparisonProgram};
         command.insert(command.end(), arguments.begin(), arguments.end());
 
-        const auto pointers = [](std::vector<std::string>& words) {
-            std::vector<char*> result;
-            for (std::string& word : words) result.push_back(word.data());
-            result.push_back(nullptr);
-            return result;
-        };
-        auto argv = pointers(command), envp = pointers(environment);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         started = now();
-        const int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0) throw std::runtime_error("the comparison program did not start");
+        const std::optional<pid_t> process = startQuietly(std::move(command), std::move(environment), false);
+        if (!process) throw std::runtime_error("the comparison program did not start");
+        pid = *process;
     }
     Started(const Started&) = delete;
     ~Started() {

@@ -5,6 +5,8 @@
 
 #include <fmt/core.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -69,6 +71,28 @@ std::optional<double> processorSecondsOfTree(pid_t process) {
         for (auto child = first; child != last; ++child) waiting.push_back(child->second);
     }
     return ticks / sysconf(_SC_CLK_TCK);
+}
+
+std::optional<pid_t> startQuietly(std::vector<std::string> command, std::vector<std::string> environment,
+                                  bool searched) {
+    const auto pointers = [](std::vector<std::string>& words) {
+        std::vector<char*> result;
+        for (std::string& word : words) result.push_back(word.data());
+        result.push_back(nullptr);
+        return result;
+    };
+    auto argv = pointers(command), envp = pointers(environment);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int failed =
+        (searched ? posix_spawnp : posix_spawn)(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed != 0) return std::nullopt;
+    return pid;
 }
 
 } // namespace blorvy::bench

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// What the system tells of a running process, and how to name a file to the shell.
 namespace blorvy::bench {
@@ -23,5 +24,10 @@ std::optional<double> processorSeconds(pid_t process);
 /// The same over the process and all that it started: those still running, and those that ended and were waited for.
 /// Absent once the process has ended.
 std::optional<double> processorSecondsOfTree(pid_t process);
+
+/// Starts `command` with `environment` (each "NAME=value"), its standard input, output and error on /dev/null; its
+/// program is looked for on the PATH where `searched`. Absent where it could not be started.
+std::optional<pid_t> startQuietly(std::vector<std::string> command, std::vector<std::string> environment,
+                                  bool searched);
 
 } // namespace blorvy::bench

@@ -1,5 +1,7 @@
 #include "sound.h"
 
+#include "process.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -32,21 +34,9 @@ SoundServer::SoundServer() {
     }
     environment.push_back("HOME=" + folder);
     environment.push_back("XDG_RUNTIME_DIR=" + folder);
-    const auto pointers = [](std::vector<std::string>& words) {
-        std::vector<char*> result;
-        for (std::string& word : words) result.push_back(word.data());
-        result.push_back(nullptr);
-        return result;
-    };
-    auto argv = pointers(command), envp = pointers(environment);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed != 0) throw std::runtime_error("No sound server could be started: is pulseaudio installed?");
+    const std::optional<pid_t> started = startQuietly(std::move(command), std::move(environment), true);
+    if (!started) throw std::runtime_error("No sound server could be started: is pulseaudio installed?");
+    pid = *started;
     // It takes clients once its socket is there.
     for (int tries = 0; tries < 200 && !std::filesystem::exists(socket); ++tries) {
         if (waitpid(pid, nullptr, WNOHANG) == pid) {
