@@ -227,16 +227,18 @@ TEST(Vowels, TheShortVowelsOfBothVoicesAreHeardApart) {
     Recogniser recogniser;
     ASSERT_TRUE(recogniser.ready()) << "install pocketsphinx-en-us";
     // The coach teaches the vowels; the second voice says the words of some games. The least share heard right of
-    // the fixed words, and of the words kept apart.
+    // the fixed words, and of the words kept apart; and of the fixed words of each vowel, so that a voice cannot pass
+    // by the four vowels that it says well while a child hears the fifth as another.
     struct Voice {
         Speaker speaker;
-        double least, leastUntuned;
+        double least, leastUntuned, leastOfEach;
     };
-    const Voice voices[] = {{Speaker::Coach, 0.88, 0.8}, {Speaker::Bot, 0.8, 0.8}};
+    const Voice voices[] = {{Speaker::Coach, 0.88, 0.9, 0.75}, {Speaker::Bot, 0.8, 0.8, 0.6}};
     for (const Voice& voice : voices) {
         const char* name = voice.speaker == Speaker::Coach ? "coach" : "second voice";
         // The share of the words heard right, and a line of what was heard for each vowel and what was heard wrong.
-        const auto hear = [&](std::span<const Frame> words, int* rightInFirst) {
+        const auto hear = [&](std::span<const Frame> words, int* rightInFirst,
+                              std::map<std::string, std::pair<int, int>>* rightOfEach) {
             std::map<std::string, std::map<std::string, int>> confusions;
             std::string wrong;
             int right = 0;
@@ -246,6 +248,7 @@ TEST(Vowels, TheShortVowelsOfBothVoicesAreHeardApart) {
                 const std::string heard = recogniser.heard(frame, speak({text, voice.speaker}).audio);
                 right += heard == frame.vowel;
                 if (rightInFirst && &frame < words.data() + kFirstSample) *rightInFirst += heard == frame.vowel;
+                if (rightOfEach) (*rightOfEach)[frame.vowel].first += heard == frame.vowel;
                 ++confusions[frame.vowel][heard];
                 if (heard != frame.vowel) wrong += std::string(" ") + frame.word + " as " + heard + ",";
             }
@@ -261,8 +264,10 @@ TEST(Vowels, TheShortVowelsOfBothVoicesAreHeardApart) {
             return std::pair{right, table};
         };
         int rightInFirst = 0;
-        const auto [right, table] = hear(kWords, &rightInFirst);
-        const auto [rightUntuned, tableUntuned] = hear(kUntunedWords, nullptr);
+        std::map<std::string, std::pair<int, int>> ofEach; // right, of how many
+        for (const Frame& frame : kWords) ++ofEach[frame.vowel].second;
+        const auto [right, table] = hear(kWords, &rightInFirst, &ofEach);
+        const auto [rightUntuned, tableUntuned] = hear(kUntunedWords, nullptr, nullptr);
         const double score = double(right) / std::size(kWords);
         const double scoreUntuned = double(rightUntuned) / std::size(kUntunedWords);
         std::printf(
@@ -273,6 +278,9 @@ TEST(Vowels, TheShortVowelsOfBothVoicesAreHeardApart) {
             100 * scoreUntuned, tableUntuned.c_str());
         EXPECT_GE(score, voice.least) << name;
         EXPECT_GE(scoreUntuned, voice.leastUntuned) << name << ", the words kept apart";
+        for (const auto& [vowel, count] : ofEach)
+            EXPECT_GE(double(count.first) / count.second, voice.leastOfEach)
+                << name << ": \"" << vowel << "\" heard right in " << count.first << " of " << count.second;
     }
 }
 

@@ -170,9 +170,9 @@ std::string plainVowel(const std::string& phone) {
     return plain;
 }
 
-/// Moves the first two formants of each frame of a vowel by the distance from its middle to its place, so that the
-/// moves into and out of the consonants keep their shape, by moving the roots of each frame's prediction; `amount`
-/// of the move at each frame rises and falls with the vowel.
+/// Moves the first two formants of each frame of a vowel, and the third where its place has one, by the distance from
+/// its middle to its place, so that the moves into and out of the consonants keep their shape, by moving the roots of
+/// each frame's prediction; `amount` of the move at each frame rises and falls with the vowel.
 void shiftVowel(Audio& audio, VowelSpace space, const Segment& vowel, Formants middle, Formants to) {
     const double length = vowel.end - vowel.start;
     const long first = long(vowel.start * audio.rate) - long(kFrame / 2), last = long(vowel.end * audio.rate);
@@ -192,15 +192,20 @@ void shiftVowel(Audio& audio, VowelSpace space, const Segment& vowel, Formants m
             first = std::clamp(first, 200.0, 1100.0);
             second = std::clamp(second, first + 300,
                                 std::max(first + 300, found.size() > 2 ? found[2].frequency - 150 : 3500.0));
-            const double moved[] = {first, second};
-            // The envelope is one over the inverse filter, the product of z less each root: moving two roots and
+            const bool isThirdMoved = to.third > 0 && middle.third > 0 && found.size() > 2;
+            double third = 0;
+            if (isThirdMoved)
+                third = std::clamp(found[2].frequency + amount * (to.third - middle.third), second + 300,
+                                   std::max(second + 300, found.size() > 3 ? found[3].frequency - 150 : kHighest));
+            const double moved[] = {first, second, third};
+            // The envelope is one over the inverse filter, the product of z less each root: moving some roots and
             // their mirrors below the axis multiplies it by the ratio of those factors alone. Above the band that
             // was analysed the change is what it is at its top, where it has all but died away.
             for (size_t i = 0; i <= kFrame / 2; ++i) {
                 const double frequency = std::min(double(i) * audio.rate / kFrame, heard.rate / 2.0);
                 const std::complex<double> z = std::polar(1.0, 2 * M_PI * frequency / heard.rate);
                 double lift = 0;
-                for (int k = 0; k < 2; ++k) {
+                for (int k = 0; k < (isThirdMoved ? 3 : 2); ++k) {
                     const std::complex<double> old = roots[found[k].root];
                     const std::complex<double> fresh = std::polar(std::abs(old), 2 * M_PI * moved[k] / heard.rate);
                     lift += std::log(std::abs(z - old) * std::abs(z - std::conj(old)) + 1e-12) -
@@ -240,9 +245,11 @@ void shiftVowel(Audio& audio, VowelSpace space, const Segment& vowel, Formants m
 const std::map<std::string, Formants>& shortVowelTargets(VowelSpace space) {
     // Where each vowel of the voice is heard as itself most often, measured on the words of lessons 3-17 and as many
     // other frames. The lower voice's lie about where a man says them in plain speech; in the higher voice, the first
-    // formant tells the front vowels apart more than the second, and "ah" lies lower than a woman's.
+    // formant tells the front vowels apart more than the second, and "ah" lies lower than a woman's. The lower voice's
+    // "ax", which stands for its "ah", has its third formant near 2.4 kHz, where its front vowels have theirs, and in
+    // its longer words it was heard as "eh" or "ae": with that raised to 2.6 kHz it is heard as itself.
     static const std::map<std::string, Formants> kLow = {
-        {"ih", {340, 2300}}, {"eh", {550, 1800}}, {"ae", {760, 1600}}, {"aa", {780, 1050}}, {"ah", {480, 1200}}};
+        {"ih", {340, 2300}}, {"eh", {550, 1800}}, {"ae", {760, 1600}}, {"aa", {780, 1050}}, {"ah", {480, 1200, 2600}}};
     static const std::map<std::string, Formants> kHigh = {
         {"ih", {380, 2100}}, {"eh", {620, 2000}}, {"ae", {880, 2000}}, {"aa", {900, 1200}}, {"ah", {560, 1450}}};
     return space == VowelSpace::Low ? kLow : kHigh;
@@ -250,13 +257,14 @@ const std::map<std::string, Formants>& shortVowelTargets(VowelSpace space) {
 
 Formants measureFormants(const Audio& audio, VowelSpace space, double from, double to) {
     const Audio heard = audio.resampled(analysisRate(space));
-    std::vector<double> firsts, seconds;
+    std::vector<double> firsts, seconds, thirds;
     const double hop = double(kHop) / audio.rate;
     for (double time = from; time <= to || firsts.empty(); time += hop) {
         const std::vector<Resonance> found = resonancesOf(rootsOf(predictionAt(heard, time).coefficients), heard.rate);
         if (found.size() >= 2) {
             firsts.push_back(found[0].frequency);
             seconds.push_back(found[1].frequency);
+            if (found.size() > 2) thirds.push_back(found[2].frequency);
         }
         if (time > to) break;
     }
@@ -264,7 +272,8 @@ Formants measureFormants(const Audio& audio, VowelSpace space, double from, doub
     // The middle of each, as a frame here or there may lose a formant or find one too many.
     std::nth_element(firsts.begin(), firsts.begin() + firsts.size() / 2, firsts.end());
     std::nth_element(seconds.begin(), seconds.begin() + seconds.size() / 2, seconds.end());
-    return {firsts[firsts.size() / 2], seconds[seconds.size() / 2]};
+    std::nth_element(thirds.begin(), thirds.begin() + thirds.size() / 2, thirds.end());
+    return {firsts[firsts.size() / 2], seconds[seconds.size() / 2], thirds.empty() ? 0 : thirds[thirds.size() / 2]};
 }
 
 namespace {
@@ -315,7 +324,9 @@ void clarifyVowels(Utterance& said, VowelSpace space) {
         const auto aim = [](double from, double goal) {
             return std::clamp(goal + (goal - from) * kOvershoot, from / kMostMove, from * kMostMove);
         };
-        const Formants goal{aim(now.first, target->second.first), aim(now.second, target->second.second)};
+        const Formants place = target->second;
+        const Formants goal{aim(now.first, place.first), aim(now.second, place.second),
+                            place.third > 0 && now.third > 0 ? aim(now.third, place.third) : 0};
         for (int pass = 0; pass < kPasses; ++pass) {
             const Formants at = pass == 0 ? now : middle();
             if (at.first <= 0) break;

@@ -6,15 +6,15 @@
 
 namespace blorvy::bake {
 
-/// Where a voice's vowel has its first two formants, in Hz.
+/// Where a voice's vowel has its first formants, in Hz; a third of 0 is not known, or left where the voice has it.
 struct Formants {
-    double first = 0, second = 0;
+    double first = 0, second = 0, third = 0;
 };
 
 const std::map<std::string, Formants>& shortVowelTargets(VowelSpace space);
 
-/// The first two formants of the steady middle of a stretch of voiced sound, from `from` to `to` seconds, in a voice of
-/// the given space: the resonances of its smoothed spectrum.
+/// The first three formants of the steady middle of a stretch of voiced sound, from `from` to `to` seconds, in a voice
+/// of the given space: the resonances of its smoothed spectrum.
 Formants measureFormants(const Audio& audio, VowelSpace space, double from, double to);
 
 /// Says a lone word with the voice's clearest unit for each of its short vowels: of the vowel itself and its closer
