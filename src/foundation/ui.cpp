@@ -121,7 +121,7 @@ bool press(Rect rect, const Look& look, Tone usualTone, std::string_view usualNa
     const bool pressed = gui::isEnabled() && gui::isPressed(rect);
     const bool released = gui::button(rect, look.name.empty() ? usualName : look.name);
     if (look.beckons && look.enabled) {
-        const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(Time::real() * 4));
+        const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(motionTime() * 4));
         glow(rect.scaled(1.6f + 0.15f * pulse), Color::hex(0xFFF3B8, 0.7f + 0.3f * pulse));
         gui::scaleAround(Vec2(1 + 0.05f * pulse), rect.center());
     }
@@ -158,6 +158,12 @@ Vec2 dialog(std::string_view message, float middle = kScreenHeight / 2) {
 }
 
 } // namespace
+
+double motionTime() {
+    // Four steps a motion: the learner choice's hop, of 0.8 s, still shows in a dozen places.
+    constexpr long kStepsPerMotion = 4;
+    return static_cast<double>(Time::stepCount() / kStepsPerMotion * kStepsPerMotion) / 60;
+}
 
 Rect buttonShape(Rect rect, Tone tone, bool pressed) {
     static const Art kButtons("button_", toneNames()), kPressedButtons("button_down_", toneNames());

@@ -81,4 +81,9 @@ void glow(Rect rect, Color color = kSun);
 /// The bare shape of a button, for one with a face of your own; returns that face.
 Rect buttonShape(Rect rect, Tone tone, bool pressed = false);
 
+/// The seconds by which what a screen moves of its own goes on, as a hop or the glow of a button that beckons: they
+/// move on fifteen times a second, so that a screen on which nothing else moves, as one that waits for a tap, is drawn
+/// fifteen times a second rather than at every step.
+double motionTime();
+
 } // namespace blorvy::ui

@@ -147,7 +147,7 @@ void Login::showLearnerCard(int index, Rect rect) {
     const float nameHeight = room.height * 0.26f;
     // Stands while the learner's start waits for its answers, as the sign-in's children do.
     const float hop =
-        isSelected && !isBarred && !loginSent ? 8 * std::abs(static_cast<float>(std::sin(Time::real() * 4))) : 0;
+        isSelected && !isBarred && !loginSent ? 8 * std::abs(static_cast<float>(std::sin(ui::motionTime() * 4))) : 0;
     gui::pictureFitted({room.x, room.y + 8 - hop, room.width, room.height - nameHeight - 8},
                        AB::Load<Texture>(learner.gender == "F" ? "gfx/startup/girl" : "gfx/startup/boy"));
     gui::label({room.x, room.bottom() - nameHeight, room.width, nameHeight}, labelOf(learner),

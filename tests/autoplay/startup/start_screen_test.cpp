@@ -1,6 +1,7 @@
 #include "autoplay/startup/sign_in_fixture.h"
 #include "curriculum/curriculum.h"
 #include "engine/clock.h"
+#include "engine/display.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/text.h"
@@ -16,6 +17,8 @@
 #include "wire/encoding.h"
 
 #include <nlohmann/json.hpp>
+
+#include <set>
 
 namespace blorvy::autoplay {
 namespace {
@@ -128,6 +131,28 @@ TEST_F(SignIn, TheChildrenStandWhileTheSignInAndTheLearnersStartWaitForTheirAnsw
     child().tapButton("start");
     ASSERT_TRUE(see("Please wait..."));
     EXPECT_TRUE(stands()) << "the learner's start";
+}
+
+// The chosen learner hops and Start glows while the screen waits for a tap: drawn at every step, that took more than
+// half of a core without a graphics card, where a hop drawn fifteen times a second looks the same to a child.
+TEST_F(SignIn, TheLearnerChoiceDrawsItsHopAtAFewPlacesAFifteenthOfASecondApart) {
+    begin();
+    submit();
+    ASSERT_TRUE(seeButton("start"));
+    Display display(Display::Kind::OffScreen);
+    run->watch(2);
+    int drawn = 0;
+    std::set<float> heights; // of the learner's picture, as drawn
+    run->afterStep = [&](double) {
+        if (!display.drawChanges()) return;
+        ++drawn;
+        for (const gui::Item& item : gui::recordedFrame().items)
+            if (item.texture && text::contains(item.texture->name(), "startup/girl")) heights.insert(item.rect.y);
+    };
+    run->watch(2);
+    run->afterStep = nullptr;
+    EXPECT_LE(drawn, 2 * 15 + 2);
+    EXPECT_GE(heights.size(), 8u) << "the hop";
 }
 
 TEST_F(SignIn, AWrongPasswordIsExplainedAndARememberedOneIsKeptSecret) {
