@@ -72,9 +72,18 @@ std::string forLog(std::string_view json) {
     return wire::withoutSecrets(json.substr(0, kLoggedLength));
 }
 
+/// The step in which a request last left, or tried to.
+long gSentInStep = -1;
+
+bool sentInThisStep() {
+    return gSentInStep == Time::stepCount();
+}
+
 bool step(httprequest& request) {
     try {
-        return request.Process();
+        if (!request.Process()) return false;
+        gSentInStep = Time::stepCount();
+        return true;
     } catch (const std::exception& error) {
         log::error("Request of type {} failed: {}", request.type, error.what());
         request.finish();
@@ -88,7 +97,13 @@ bool httprequest::Process() {
     switch (mState) {
     case State::Ready: return sendFirst();
     case State::Failed: return recover();
-    case State::Waiting: Wait(); break;
+    case State::Waiting:
+        // Its answer comes in the wait after the step that sent it, at the soonest.
+        if (mSentInStep == Time::stepCount()) break;
+        Wait();
+        // What the answer leads to, as the next request of a sign-in, goes in this step.
+        if (mState == State::Arrived) ReadResponse();
+        break;
     case State::Arrived: ReadResponse(); break;
     case State::Finished: break;
     }
@@ -169,6 +184,7 @@ void httprequest::Load() {
         if (type == EVENT_ACTION_LOGOUT) letRunOn();
     }
     mBaseTime = Time::real();
+    mSentInStep = Time::stepCount();
     mState = State::Waiting;
 }
 
@@ -255,12 +271,24 @@ bool isConnectionProblem(const std::string& error) {
 }
 
 httprequest& AddEvent(std::string url, int type, std::string data) {
-    return *reqList.emplace_back(std::make_shared<httprequest>(std::move(url), type, std::move(data)));
+    const bool waits = sentInThisStep() || std::ranges::any_of(reqList, &httprequest::isReady) ||
+                       !(isSessionCritical(type) || (Common::InternetAvailable() && Duvazuz::isOnline));
+    httprequest& request = *reqList.emplace_back(std::make_shared<httprequest>(std::move(url), type, std::move(data)));
+    // What a tap or an answer leads to leaves in the step that led to it, where none has left in it yet and none
+    // before it waits to: the wait after this step carries it. Sent at the next step, each request of a chain, as a
+    // sign-in's, waited a step or two more.
+    if (!waits) step(request);
+    return request;
 }
 
 void UpdateEvents() {
-    for (const auto& request : std::vector(reqList))
+    // By place, not over a copy, so that a request that an answer leads to is stepped in the same pass. A request
+    // leaves at most one a step, in order.
+    for (size_t i = 0; i < reqList.size(); ++i) {
+        const std::shared_ptr<httprequest> request = reqList[i]; // evaluating its reply may empty the queue
+        if (!request->isUnderWay() && sentInThisStep()) break;
         if (step(*request)) break;
+    }
     std::erase_if(reqList, [](const auto& request) { return request->IsObsolete(); });
 }
 

@@ -56,14 +56,18 @@ private:
     double mRetryAt = -1;
     bool mSuperseded = false;
     double mBaseTime = 0;
+    long mSentInStep = -1;
     http::TransferPtr mTransfer;
 };
 
 /// In the order of creation. Shared, because evaluating one reply may empty the queue.
 inline std::vector<std::shared_ptr<httprequest>> reqList;
 
+/// Sends it at once where nothing keeps it back: another sent in this step, an older one not yet sent, or the game
+/// being offline.
 httprequest& AddEvent(std::string url, int type, std::string data);
-/// Steps the requests in order until one attempts to send, and drops the finished ones.
+/// Steps the requests in order, those that their answers add included, until one attempts to send, and drops the
+/// finished ones.
 void UpdateEvents();
 /// Steps every request once.
 void flushRequests();

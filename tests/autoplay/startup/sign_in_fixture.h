@@ -3,6 +3,7 @@
 #include "accounts/account_service.h"
 #include "autoplay/frame/run.h"
 #include "autoplay/startup/start_screen_player.h"
+#include "engine/clock.h"
 #include "engine/http.h"
 #include "engine/scene.h"
 #include "flow/flags.h"
@@ -21,6 +22,7 @@ public:
         http::Request request;
         std::string reply;
         std::weak_ptr<http::Transfer> transfer; ///< expired once the game has let go of it, which cancels it
+        long step = Time::stepCount();          ///< in which it was sent
     };
 
     explicit TappedLine(accounts::AccountStore& store) : service(store) {}

@@ -3,6 +3,7 @@
 #include "engine/clock.h"
 #include "engine/display.h"
 #include "engine/files.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/text.h"
 #include "flow/settings.h"
@@ -93,6 +94,43 @@ TEST_F(SignIn, LogInAndTheLearnersStartGoOnWithinHalfASecondOfTheTap) {
     ASSERT_TRUE(child().tapButton("start"));
     ASSERT_TRUE(run->watchUntil([&] { return !child().isBusy() && !firstScene.empty(); }, 20));
     EXPECT_LE(secondsSinceTap(), 0.5f) << "from Start to the loading of the first scene";
+}
+
+// With answers that come at once, what is left is the game's own: each request of the sign-in and of the learner's
+// Start leaves in the step that led to it, the tap's or the one that read the answer before it. A request went out
+// only at the next step, and an answer was read a step after it was seen, two steps more for each.
+TEST_F(SignIn, EachRequestOfTheSignInAndTheLearnersStartLeavesInTheStepThatLedToIt) {
+    begin();
+    TappedLine& line = tapLine();
+    ASSERT_TRUE(seeButton("login"));
+    run->watch(3); // until the network has settled after the start
+    long released = 0, choiceShown = 0, opened = 0;
+    run->afterStep = [&](double) {
+        if (input::released()) released = Time::stepCount();
+        if (!choiceShown && child().button("start")) choiceShown = Time::stepCount();
+        if (!opened && !firstScene.empty()) opened = Time::stepCount();
+    };
+    typeSignIn(child(), kEmail, kPassword);
+    ASSERT_TRUE(run->watchUntil([&] { return !child().isBusy() && choiceShown > 0; }, 20));
+    const long loggedIn = released;
+    ASSERT_TRUE(child().tapButton("start"));
+    ASSERT_TRUE(run->watchUntil([&] { return !child().isBusy() && opened > 0; }, 20));
+    run->afterStep = nullptr;
+    const auto sentAt = [&](std::string_view path) {
+        const auto sent = line.sentTo(path);
+        return sent.empty() ? -1 : sent.front().step;
+    };
+    const struct {
+        const char* what;
+        long step, ledFrom, steps;
+    } links[] = {
+        {"the sign-in, from Log in's tap", sentAt("registration/login"), loggedIn, 0},
+        {"the learner choice, from the sign-in", choiceShown, sentAt("registration/login"), 1},
+        {"the learner's start, from Start's tap", sentAt("logevent"), released, 0},
+        {"the learner's data, from the start", sentAt("get-avatar-data"), sentAt("logevent"), 1},
+        {"the first scene, from the learner's data", opened, sentAt("get-avatar-data"), 1},
+    };
+    for (const auto& link : links) EXPECT_EQ(link.step - link.ledFrom, link.steps) << link.what;
 }
 
 // Each hop of the children on the sign-in board, and of the chosen learner, has the window drawn: while the sign-in's
