@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <thread>
 
 namespace blorvy {
@@ -65,6 +66,18 @@ std::optional<Key> keyOf(SDL_Keycode code) {
 }
 
 } // namespace
+
+/// The clocks as a frame's drawing starts, to tell how long it took.
+struct DrawingStart {
+    static double seconds(clockid_t clock) {
+        timespec time{};
+        clock_gettime(clock, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    }
+
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    double processor = seconds(CLOCK_PROCESS_CPUTIME_ID), own = seconds(CLOCK_THREAD_CPUTIME_ID);
+};
 
 struct Display::Parts {
     explicit Parts(Kind kind) : video(kind) {}
@@ -136,6 +149,15 @@ struct Display::Parts {
     }
 
     /// Unless `onlyChanges` finds nothing new to draw.
+    /// Tells the renderer how long the frame drawn since `start` took, and keeps the world's share where that changed
+    /// it.
+    void noteDrawing(const DrawingStart& start) {
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start.wall).count();
+        if (renderer->noteDrawing(wall, DrawingStart::seconds(CLOCK_PROCESS_CPUTIME_ID) - start.processor,
+                                  DrawingStart::seconds(CLOCK_THREAD_CPUTIME_ID) - start.own))
+            DevicePrefs::setInt(kWorldScaleVerdict, roundToInt(100 * renderer->worldScale));
+    }
+
     bool drawFrame(bool onlyChanges = false) {
         SDL_GL_GetDrawableSize(window.get(), &width, &height);
         WebView::setResolution(Renderer::letterbox(width, height).height / kScreenHeight);
@@ -271,16 +293,18 @@ Display::~Display() {
 void Display::judgeSmoothing() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(mParts->window.get(), &width, &height);
+    mParts->renderer->holdsWorldScale = false;
     mParts->renderer->judgeSmoothing(width, height);
     DevicePrefs::setInt(kEdgesVerdict, mParts->renderer->smoothsEdges);
-    keepWorldScale(mParts->renderer->worldScale);
+    DevicePrefs::setInt(kWorldScaleVerdict, roundToInt(100 * mParts->renderer->worldScale));
 }
 
 void Display::judgeWorldScale() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(mParts->window.get(), &width, &height);
+    mParts->renderer->holdsWorldScale = false;
     mParts->renderer->judgeWorldScale(width, height);
-    keepWorldScale(mParts->renderer->worldScale);
+    DevicePrefs::setInt(kWorldScaleVerdict, roundToInt(100 * mParts->renderer->worldScale));
 }
 
 float Display::worldScale() const {
@@ -289,6 +313,7 @@ float Display::worldScale() const {
 
 void Display::keepWorldScale(float share) {
     mParts->renderer->useWorldScale(share);
+    mParts->renderer->holdsWorldScale = true;
     DevicePrefs::setInt(kWorldScaleVerdict, roundToInt(100 * mParts->renderer->worldScale));
 }
 
@@ -313,11 +338,13 @@ void Display::holdEdges(bool smoothed) {
 }
 
 void Display::draw() {
-    const auto start = std::chrono::steady_clock::now();
+    const DrawingStart start;
     mParts->drawFrame();
     glFinish();
+    mParts->noteDrawing(start);
     if (mParts->edgesHeld) return;
-    mParts->renderer->noteFrameTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    mParts->renderer->noteFrameTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start.wall).count());
 }
 
 bool Display::drawChanges() {
@@ -326,9 +353,11 @@ bool Display::drawChanges() {
 
 bool Display::show() {
     mParts->handleWaiting();
+    const DrawingStart start;
     if (!mParts->drawFrame(true)) return false;
     mParts->present();
     glFinish();
+    mParts->noteDrawing(start);
     return true;
 }
 
@@ -439,6 +468,7 @@ void Display::run() {
             preparation = Clock::now() - start;
         }
         // A still screen costs nothing but its steps.
+        const DrawingStart drawing;
         if (!mParts->drawFrame(true)) continue;
         // A slow computer, or a large window without a graphics card, gets hard edges rather than a stutter. The
         // time is the drawing's own, without the wait for the screen or the driver's preparation.
@@ -447,7 +477,9 @@ void Display::run() {
             mParts->renderer->noteFrameTime(std::chrono::duration<double>(Clock::now() - now - preparation).count());
             if (!mParts->renderer->smoothsEdges) DevicePrefs::setInt(kEdgesVerdict, false);
         }
-        if (!mParts->present() || speakers) continue;
+        const bool presented = mParts->present();
+        mParts->noteDrawing(drawing);
+        if (!presented || speakers) continue;
         log::info("The first picture is on the screen.");
         if (!judged || !scaleJudged) judgeSmoothing();
         speakers.emplace();

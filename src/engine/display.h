@@ -52,11 +52,13 @@ public:
     void judgeSmoothing();
     /// With the edges as they are, keeps the largest share of the window's pixels for the world with which a test
     /// set as heavy as the heaviest scenes leaves room in the frame budget, as a computer that keeps them would draw
-    /// them, and keeps that verdict in the device's preferences. The GUI always keeps the full resolution.
+    /// them, and keeps that verdict in the device's preferences. The GUI always keeps the full resolution. Where the
+    /// driver draws with the processor, the frames drawn after it make the share smaller where most of them take
+    /// longer than the budget, and larger again where a larger one would fit, and keep the verdict so.
     void judgeWorldScale();
     /// The share of the window's pixels each way at which the world is drawn.
     float worldScale() const;
-    /// Draws the world at that share from now on, and keeps that verdict.
+    /// Draws the world at that share from now on, however long frames take, and keeps that verdict.
     void keepWorldScale(float share);
     /// Draws the edges so from now on, and keeps that verdict.
     void keepEdges(bool smoothed);

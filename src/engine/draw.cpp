@@ -49,6 +49,8 @@ std::vector<RenderPass::Lamp> collectLamps(const Environment& environment) {
         if (!lamp || !lamp->isRunning()) continue;
         const bool sun = lamp->kind == Light::Kind::Sun;
         hasSun |= sun;
+        // A lamp that gives no light shows nothing wherever it is: moved, it would have the whole world drawn anew.
+        if (lamp->intensity == 0 || (lamp->color.r == 0 && lamp->color.g == 0 && lamp->color.b == 0)) continue;
         lamps.push_back(
             {sun ? Vec4(-lamp->node().forward(), 0) : Vec4(lamp->node().position(), std::max(lamp->range, 1e-3f)),
              light(lamp->color, lamp->intensity * 0.84f)});

@@ -13,7 +13,9 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <set>
 #include <thread>
 
@@ -29,6 +31,7 @@ long gTrianglesLookingUpPictures = 0, gTrianglesOfOneColour = 0; ///< drawn as a
 long gMeshTriangles = 0;                                         ///< drawn by their indices, as meshes are
 long gHazyMeshTriangles = 0;                                     ///< of those, drawn by a program that mixes in a haze
 bool gSlowFrames = false;
+bool gBusyFrames = false; ///< each drawing takes 20 ms more of the processor, as on a slower one
 /// Of the fills drawn while asked, how many were drawn and how many of those left a pixel.
 int gLightsSet = 0; ///< calls that set a program's three numbers, as of a light or the haze
 bool gAskWhetherFillsShow = false;
@@ -49,6 +52,12 @@ extern "C" void glFinish() {
     using Finish = void (*)();
     static const auto finish = reinterpret_cast<Finish>(dlsym(RTLD_NEXT, "glFinish"));
     if (gSlowFrames) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto processor = [] {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    };
+    for (const double start = processor(); gBusyFrames && processor() - start < 0.02;) {}
     finish();
 }
 
@@ -588,6 +597,48 @@ TEST_F(Gui, TheWorldsShareIsJudgedAsOnTheComputerLeftToItselfWhileOthersTakeItsC
         display.judgeWorldScale();
         gSlowFrames = false;
         EXPECT_EQ(display.worldScale(), 1) << (busy ? "while others take the cores" : "alone");
+    }
+}
+
+// The test set stands for the heaviest scenes only roughly. Where the frames that draw most of the world take longer
+// than the budget, each as it would with the computer to itself, the world's share of the pixels is made smaller a step
+// at a time, down to the least; where they have room to spare, larger again, up to all of them. Frames that take
+// longer on the clock alone, as while others take the cores, leave it, as does a share that was held.
+TEST_F(Gui, TheWorldsShareFollowsWhatItsFramesTakeOfTheProcessorUnlessItIsHeld) {
+    scene::add("a card", [] {
+        Camera::createMain({0, 0, -5}, Vec3(0));
+        scene::create("card").mesh = Mesh::quad();
+    });
+    scene::load("a card");
+    engine::stepFor(0.1f);
+    Display display(Display::Kind::OffScreen, 64, 96); // so small that the test set leaves room at all its pixels
+    display.keepEdges(false);
+    const struct {
+        const char* what;
+        bool busy, slow, held;
+        float before, after;
+        int frames;
+    } cases[] = {
+        {"frames that take longer on the processor", true, false, false, 1, Renderer::kLeastWorldScale, 60},
+        {"frames that take longer on the clock alone", false, true, false, 1, 1, 60},
+        {"frames that take longer on the processor with the share held", true, false, true, 1, 1, 60},
+        {"frames with room to spare", false, false, false, Renderer::kLeastWorldScale, 1, 2500},
+    };
+    for (const auto& frames : cases) {
+        if (frames.held) {
+            display.keepWorldScale(frames.before);
+        } else {
+            gBusyFrames = frames.before < 1; // the test set too
+            display.judgeWorldScale();
+            gBusyFrames = false;
+        }
+        ASSERT_EQ(display.worldScale(), frames.before) << frames.what;
+        display.draw(); // the first frame also makes what it draws with
+        gBusyFrames = frames.busy;
+        gSlowFrames = frames.slow;
+        for (int frame = 0; frame < frames.frames; ++frame) display.draw();
+        gBusyFrames = gSlowFrames = false;
+        EXPECT_EQ(display.worldScale(), frames.after) << frames.what;
     }
 }
 
@@ -1320,6 +1371,21 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
              gui::picture({100, 100 + std::fmod(step * 1.5f, 700.f), 100, 100}, plain);
          },
          5, 5, 600},
+        // Nothing that could be seen: a camera that eases to its place ever closer, by less than a quarter of a pixel
+        // in all, and a lamp that gives no light.
+        {"a camera that eases to its place",
+         [&](int step) { Camera::main()->node().localPosition.x = 0.001f * std::pow(0.9f, float(step)); }, nullptr, 1,
+         1},
+        {"a lamp that gives no light, that moves",
+         [&](int step) {
+             if (step == 0) {
+                 auto& lamp = scene::create("lamp").add<Light>();
+                 lamp.kind = Light::Kind::Point;
+                 lamp.intensity = 0;
+             }
+             scene::find("lamp")->localPosition.x = step * 0.5f;
+         },
+         nullptr, 1, 1},
         {"a picture that moves slowly, ten still seconds after the start of a clip of nine", nullptr,
          [&](int step) {
              gui::picture({100, 100 + step * 0.5f, 100, 100}, plain);
@@ -1358,6 +1424,40 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
         EXPECT_GE(drawn, shown.least) << shown.what;
         EXPECT_LE(drawn, shown.most) << shown.what;
     }
+}
+
+// Where something else has a frame drawn at once, as a counter, what has moved by less than a quarter of a pixel since
+// it was drawn is left where it was: scenery that drifts by a twentieth of a pixel a step was drawn anew, all that it
+// covers, at every step. Once it has moved farther it is drawn where it is, as a whole frame draws it.
+TEST_F(Gui, WhatHasMovedByLessThanAQuarterOfAPixelIsLeftWhereItWasDrawnBesideWhatChangesAtEveryStep) {
+    scene::add("a drifting card", [] {
+        Camera& main = Camera::createMain({0, 0, -5}, Vec3(0));
+        main.orthographic = true; // 96 units of the screen to one of the world
+        Node& card = scene::create("card");
+        card.mesh = Mesh::quad();
+        card.materials = {{.color = Color(1, 0, 0, 1), .lit = false}};
+        auto& script = scene::spawn<Scripted>();
+        script.updating = [step = 0]() mutable { scene::find("card")->localPosition.x = ++step * 0.05f / 96; };
+        script.drawing = [step = 0]() mutable { gui::label({0, 0, 200, 50}, std::to_string(step++), {}); };
+    });
+    Display display(Display::Kind::OffScreen);
+    display.keepEdges(false);
+    scene::load("a drifting card");
+    engine::step();
+    display.drawChanges();
+    const Rect card(264, 424, 112, 112); // with a margin
+    int withCard = 0;
+    for (int step = 0; step < 100; ++step) {
+        engine::step();
+        ASSERT_TRUE(display.drawChanges()) << step;
+        if (std::ranges::none_of(display.redrawn(), [&](const Rect& part) { return part.overlaps(card); })) continue;
+        ++withCard;
+        const Image shown = display.shownPicture();
+        EXPECT_TRUE(shown == display.capture()) << step;
+    }
+    // Five pixels in all, drawn about every fifth step.
+    EXPECT_GE(withCard, 12);
+    EXPECT_LE(withCard, 25);
 }
 
 TEST_F(Gui, OnAStillScreenWhatWouldBeDrawnIsLookedAtOnlyAtTheLowerRateUnlessAnInputOrMoreComes) {

@@ -337,6 +337,24 @@ bool SmoothingBudget::allows(double seconds) {
     return mAllows = mAllows && std::popcount(mRecent) < 2;
 }
 
+ShareBudget::Verdict ShareBudget::judge(double seconds, float growth) {
+    constexpr double kBudget = 1.0 / 60, kShareOfBudget = 0.9;
+    constexpr int kFramesToGrow = 300;
+    mRecent = mRecent << 1 | (seconds > kBudget);
+    if (std::popcount(mRecent) >= 2) {
+        restart();
+        return Verdict::Smaller;
+    }
+    mSlowest = std::max(mSlowest, seconds);
+    if (++mCounted < kFramesToGrow) return Verdict::Keep;
+    const bool grows = mSlowest * growth < kShareOfBudget * kBudget;
+    mCounted = 0;
+    mSlowest = 0;
+    if (!grows) return Verdict::Keep;
+    restart();
+    return Verdict::Larger;
+}
+
 namespace {
 
 constexpr Vec2 kHalfView{0.4f, 0.6f}; // of the test set, at a distance of 1
@@ -443,10 +461,9 @@ bool Renderer::judgeWorldScale(int width, int height) {
     // text; a tenth is left for the noise of other work. A smaller share costs less by the pixels it leaves out, and
     // more by its scaling up; what each triangle costs stays.
     constexpr double kShareOfBudget = 0.9;
-    constexpr float kShares[] = {1, 0.85f, 0.75f, 0.65f, 0.55f, kLeastWorldScale};
-    for (const float share : kShares) {
+    for (const float share : kWorldShares) {
         // The first of each way also makes the driver's code for it; each later one only the memory of another size.
-        const double fastest = fastestTestSet(width, height, share, share >= kShares[1] ? 2 : 1);
+        const double fastest = fastestTestSet(width, height, share, share >= kWorldShares[1] ? 2 : 1);
         log::info("A set as heavy as the heaviest takes {:.1f} ms to draw with {} edges at {:.0f}% of the window's "
                   "pixels each way, with the computer to itself.",
                   fastest * 1000, smoothsEdges ? "smoothed" : "hard", 100 * share);
@@ -683,6 +700,7 @@ bool Renderer::prepareDrawing(int width, int height) {
 }
 
 void Renderer::useEdges(bool smoothed) {
+    if (smoothed != smoothsEdges) mShareBudget.restart();
     smoothsEdges = smoothed;
     if (smoothed) return;
     // Hard edges need none of the buffers of smoothed ones, nor a picture of the world.
@@ -693,6 +711,31 @@ void Renderer::useEdges(bool smoothed) {
 void Renderer::useWorldScale(float scale) {
     worldScale = std::clamp(scale, kLeastWorldScale, 1.f);
     mShown.reset();
+    mShareBudget.restart();
+}
+
+bool Renderer::noteDrawing(double wall, double processor, double own) {
+    if (holdsWorldScale || !mDrewWorldWidely || mLoaded) return false;
+    if (!mSoftwareCores) mSoftwareCores = softwareCores();
+    // A graphics card's frames wait for the screen, and leave the processor free: it has room for all the pixels.
+    if (!*mSoftwareCores) return false;
+    // Of the shares, the one drawn now, or the largest below it.
+    const auto* now = std::ranges::find_if(kWorldShares, [&](float share) { return share <= worldScale + 1e-3f; });
+    if (now == kWorldShares.end()) return false;
+    const float larger = now == kWorldShares.begin() ? *now : *(now - 1);
+    const auto verdict = mShareBudget.judge(secondsWithComputerToItself(wall, processor, own, **mSoftwareCores),
+                                            now == kWorldShares.begin() ? std::numeric_limits<float>::infinity()
+                                                                        : larger * larger / (*now * *now));
+    const float share = verdict == ShareBudget::Verdict::Smaller && now + 1 != kWorldShares.end() ? *(now + 1)
+                        : verdict == ShareBudget::Verdict::Larger                                 ? larger
+                                                                                                  : worldScale;
+    if (share == worldScale) return false;
+    log::info(
+        "Frames that draw most of the world {} the budget at {:.0f}% of the window's pixels each way: it is drawn "
+        "at {:.0f}% from now on.",
+        share < worldScale ? "go over" : "leave room in", 100 * worldScale, 100 * share);
+    useWorldScale(share);
+    return true;
 }
 
 void Renderer::noteFrameTime(double seconds) {
@@ -1291,6 +1334,69 @@ Renderer::Shown Renderer::withChangesInPlace(const Shown& before, const Shown& n
     return taken;
 }
 
+Renderer::Shown Renderer::withSubPixelMovesKept(const Shown& before, Shown now) {
+    if (before.width != now.width || before.height != now.height || before.behindGui.size() != now.behindGui.size() ||
+        before.withinGui.size() != now.withinGui.size())
+        return now;
+    const Vec2 halfPixels = letterbox(now.width, now.height).size() / 2.f;
+    // How far the farthest of `points` lies apart on the screen as the two take it to clip space, in pixels of the
+    // window; infinitely where one takes it behind the eye.
+    const auto pixelsApart = [&](const Mat4& a, const Mat4& b, std::span<const Vec3> points) {
+        float most = 0;
+        for (const Vec3 point : points) {
+            const Vec4 p = a * Vec4(point, 1), q = b * Vec4(point, 1);
+            if (p.w < 1e-3f || q.w < 1e-3f) return std::numeric_limits<float>::infinity();
+            most = std::max(most, glm::distance(Vec2(p) / p.w * halfPixels, Vec2(q) / q.w * halfPixels));
+        }
+        return most;
+    };
+    // By the corners of its box, or where that reaches behind the eye, as scenery does, by its own points before it.
+    const auto meshMoved = [&](const Mat4& a, const Mat4& b, const MeshItem& item) {
+        const Bounds& bounds = item.mesh->bounds();
+        std::array<Vec3, 8> corners;
+        for (int corner = 0; corner < 8; ++corner)
+            corners[corner] = glm::mix(bounds.min, bounds.max, Vec3(corner & 1, corner >> 1 & 1, corner >> 2));
+        const float moved = pixelsApart(a, b, corners);
+        if (!std::isinf(moved) || item.part >= item.mesh->parts().size()) return moved;
+        float most = 0;
+        for (const Vertex& vertex : item.mesh->parts()[item.part].vertices) {
+            const Vec4 p = a * Vec4(vertex.position, 1), q = b * Vec4(vertex.position, 1);
+            if (p.w < 1e-3f || q.w < 1e-3f) continue;
+            most = std::max(most, glm::distance(Vec2(p) / p.w * halfPixels, Vec2(q) / q.w * halfPixels));
+            if (most >= kSubPixel) break;
+        }
+        return most;
+    };
+    for (const auto& [a, b] : {std::pair(&before.behindGui, &now.behindGui), {&before.withinGui, &now.withinGui}})
+        for (size_t view = 0; view < a->size(); ++view) {
+            const RenderPass& drawn = (*a)[view].pass;
+            RenderPass& pass = (*b)[view].pass;
+            if ((*a)[view].depth != (*b)[view].depth || drawn.meshes.size() != pass.meshes.size()) continue;
+            // A camera that has hardly moved, all that it sees with it.
+            if (drawn.view != pass.view || drawn.projection != pass.projection) {
+                const Mat4 was = drawn.projection * drawn.view, is = pass.projection * pass.view;
+                float most = 0;
+                for (size_t i = 0; i < pass.meshes.size() && most < kSubPixel; ++i)
+                    most = std::max(most,
+                                    meshMoved(was * pass.meshes[i].matrix, is * pass.meshes[i].matrix, pass.meshes[i]));
+                for (size_t i = 0; i < pass.quads.size() && most < kSubPixel; ++i)
+                    most = std::max(most, pixelsApart(was, is, pass.quads[i].corners));
+                if (most >= kSubPixel) continue;
+                pass.view = drawn.view;
+                pass.projection = drawn.projection;
+            }
+            const Mat4 toClip = pass.projection * pass.view;
+            for (size_t i = 0; i < pass.meshes.size(); ++i) {
+                MeshItem& item = pass.meshes[i];
+                const MeshItem& was = drawn.meshes[i];
+                if (item.mesh == was.mesh && item.part == was.part && item.matrix != was.matrix &&
+                    meshMoved(toClip * was.matrix, toClip * item.matrix, item) < kSubPixel)
+                    item.matrix = was.matrix;
+            }
+        }
+    return now;
+}
+
 Rect Renderer::partOf(const gui::Item& item) const {
     Area area = areaOf(item);
     if (!item.texture) {
@@ -1493,7 +1599,7 @@ bool Renderer::drawChanges(int width, int height) {
         return false;
     mLookedStep = step;
     mLookedVisit = World::get().visit;
-    Shown now = collectShown(width, height);
+    Shown now = mShown ? withSubPixelMovesKept(*mShown, collectShown(width, height)) : collectShown(width, height);
     const bool newPictures = hasNewPictures(now);
     const auto [moved, inPlace] =
         newPictures || !mShown ? Moved{std::numeric_limits<float>::infinity()} : pixelsMoved(*mShown, now, farMove);
@@ -1622,6 +1728,7 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
 
     // Each part that has changed is drawn on its own, all that lies over it in turn.
     const std::vector<Rect> logicalParts = parts.value_or(std::vector{kScreen});
+    float worldPixels = 0; // drawn anew
     for (size_t partIndex = 0; partIndex < inPixels.size(); ++partIndex) {
         const auto& part = inPixels[partIndex];
         // Of each picture, only what opaque ones over it leave to be seen in this part.
@@ -1651,6 +1758,7 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
                                                            : Rect();
         clearBars(part.value_or(window), covered);
         mPart = mWorldDrawn;
+        if (!behindGui.empty() && !worldHidden) worldPixels += mWorldDrawn.width * mWorldDrawn.height;
         drawCameras(behindGui, opaqueWorld, worldHidden, coversFrom(0));
         mPart = part;
         beginScreen();
@@ -1685,6 +1793,7 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
         mCornerDrawn = true;
     }
     mPart.reset();
+    mDrewWorldWidely = worldPixels >= window.width * window.height / 2;
     mShown = std::move(shown);
     mDrawnStep = Time::stepCount();
 }

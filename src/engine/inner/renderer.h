@@ -4,9 +4,12 @@
 #include "engine/inner/gl_objects.h"
 #include "engine/inner/render_pass.h"
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace blorvy {
 
@@ -20,6 +23,23 @@ public:
 private:
     unsigned mRecent = 0; ///< a bit for each of the last frames, set when it was over
     bool mAllows = true;
+};
+
+/// Judges from the frames that draw most of the world, each by what it would take with the computer to itself,
+/// whether the world's share of the window's pixels is to be smaller, or the next larger one would fit in the budget of
+/// a frame at 60 a second. What moves it one way is far from what moves it back, so that it does not go to and fro.
+class ShareBudget {
+public:
+    /// Smaller from the second frame over the budget among 32 in a row; larger once the slowest of 300 in a row, with
+    /// `growth` times its pixels, would take less than nine tenths of it. A frame that changes the share starts anew.
+    enum class Verdict { Smaller, Keep, Larger };
+    Verdict judge(double seconds, float growth);
+    void restart() { *this = {}; }
+
+private:
+    std::uint32_t mRecent = 0; ///< a bit for each of the last frames, set when it was over
+    int mCounted = 0;
+    double mSlowest = 0;
 };
 
 /// Of a drawing that took `wall` seconds on the clock, `processor` seconds of all the process's threads and `own` of
@@ -107,6 +127,15 @@ public:
     /// How long the last frame took, with its steps. Smoothed edges are given up once they keep frames over the
     /// budget; a frame that read something new to draw says nothing of that.
     void noteFrameTime(double seconds);
+    /// Where the driver draws with the processor, the share that the judging chose follows the frames that draw most
+    /// of the world, unless it is held: a test set stands for the heaviest scenes only roughly, and a scene draws more
+    /// or less than it. Each frame tells how long its drawing took: `wall` on the clock, `processor` of all the
+    /// process's threads and `own` of the thread that drew it, so that what else runs does not shrink the world. Says
+    /// whether the share changed.
+    bool noteDrawing(double wall, double processor, double own);
+    bool holdsWorldScale = false;
+    /// The shares that the world may be drawn at, largest first.
+    static constexpr std::array<float, 6> kWorldShares = {1, 0.85f, 0.75f, 0.65f, 0.55f, kLeastWorldScale};
 
 private:
     /// Once nothing but places has changed for this many steps, what there is to draw is looked at every so many steps,
@@ -209,6 +238,12 @@ private:
     /// Of `before`, with the colours and pictures that its meshes of the world show in `now` where only those
     /// differ, and all else as in `before`: the frame that only a change in place draws.
     static Shown withChangesInPlace(const Shown& before, const Shown& now);
+    /// Of `now`, with the cameras and meshes of the world that have moved by less than `kSubPixel` pixels of the window
+    /// since `before` as in `before`: they are drawn where they were drawn until they have moved farther, rather than
+    /// draw all that they cover anew for nothing that could be seen, as a camera that eases to its place ever closer
+    /// or scenery that drifts by a twentieth of a pixel a frame.
+    static Shown withSubPixelMovesKept(const Shown& before, Shown now);
+    static constexpr float kSubPixel = 0.25f;
     /// Whether a picture that the frame shows has new pixels, or a camera's target would be drawn otherwise than it is.
     /// A target whose camera sees what it saw when it was last drawn is left as it is.
     static bool hasNewPictures(const Shown& shown);
@@ -320,7 +355,11 @@ private:
     bool mSmoothed = false, mLoaded = false; ///< in the last frame
     bool mUpright = false;                   ///< while the world is drawn straight into the window
     SmoothingBudget mSmoothing;
-    std::optional<Shown> mShown; ///< by the last frame drawn
+    ShareBudget mShareBudget;
+    /// Whether the last frame drew most of the world anew, without reading anything new to draw.
+    bool mDrewWorldWidely = false;
+    std::optional<std::optional<int>> mSoftwareCores; ///< once asked
+    std::optional<Shown> mShown;                      ///< by the last frame drawn
     /// Of the last frame that drew all that had moved, and of the last change other than of places.
     long mDrawnStep = 0, mChangeStep = 0;
     /// When a clip other than music was last heard, or an input last came.
