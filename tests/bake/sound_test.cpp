@@ -2,6 +2,7 @@
 #include "bake/sound/score.h"
 #include "bake/speech/heard.h"
 #include "bake/speech/speech.h"
+#include "bake/speech/voices.h"
 #include "fixture.h"
 
 #include <complex>
@@ -376,6 +377,79 @@ TEST(Speech, AWordsLastVoicelessStopFallsSilentUpToItsBurst) {
     for (Speaker speaker : {Speaker::Coach, Speaker::Bot})
         for (const char* word : {"cap{k ae1 p}", "tap{t ae1 p}", "mop{m aa1 p}", "cup{k ah1 p}"})
             EXPECT_GT(humInTheLastClosure(speak({word, speaker}).audio), 45) << word << " by voice " << int(speaker);
+}
+
+/// A word that ends in a vowel and a stop, as a voice says it: a vowel at 120 Hz with formants at 700, 1200 and
+/// 2600 Hz from 0.1 to 0.3 s, the stop's closure up to 0.4 s, in which the voice goes on humming its two lowest
+/// harmonics or falls silent, and a burst of hiss at 0.36 s.
+Utterance madeLastStop(const std::string& stop, bool hums, float burst) {
+    constexpr int kRate = 16000;
+    constexpr double kPitch = 120;
+    Utterance said{{kRate, std::vector<float>(size_t(0.6 * kRate))},
+                   {{"pau", -1, 0, 0.1}, {"aa", 0, 0.1, 0.3}, {stop, 0, 0.3, 0.4}, {"pau", -1, 0.4, 0.6}}};
+    unsigned noise = 1;
+    for (size_t i = 0; i < said.audio.samples.size(); ++i) {
+        const double time = double(i) / kRate;
+        double sample = 0;
+        if (time >= 0.1 && time < (hums ? 0.4 : 0.3))
+            for (int harmonic = 1; harmonic <= 30 && (time < 0.3 || harmonic <= 2); ++harmonic) {
+                double weight = 0;
+                for (double formant : {700.0, 1200.0, 2600.0})
+                    weight += 1 / (1 + std::pow((harmonic * kPitch - formant) / 100, 2));
+                sample += (0.3 / harmonic + weight) * std::sin(2 * M_PI * harmonic * kPitch * time);
+            }
+        sample *= 0.05 * std::min(1.0, (time - 0.1) / 0.02);
+        noise = noise * 1664525u + 1013904223u;
+        if (time >= 0.36 && time < 0.37) sample += burst * (float(noise >> 8) / float(1 << 24) - 0.5f);
+        said.audio.samples[i] = float(sample);
+    }
+    return said;
+}
+
+/// The loudness of each 5 ms of a clip above or below a corner, by two one-pole filters.
+std::vector<double> bandLevels(const Audio& audio, double corner, bool below) {
+    const size_t width = audio.rate / 200;
+    const double fall = std::exp(-2 * M_PI * corner / audio.rate);
+    double first = 0, second = 0;
+    std::vector<double> levels;
+    for (size_t start = 0; start + width <= audio.samples.size(); start += width) {
+        double energy = 0;
+        for (size_t i = start; i < start + width; ++i) {
+            first = (1 - fall) * audio.samples[i] + fall * first;
+            second = (1 - fall) * first + fall * second;
+            const double value = below ? second : audio.samples[i] - second;
+            energy += value * value;
+        }
+        levels.push_back(std::sqrt(energy / width) + 1e-9);
+    }
+    return levels;
+}
+
+/// The voices let the closure of a last "b", "d" or "g" fall silent before its burst, or hushed it 20 dB under the
+/// vowel and cut it off at the burst, so that only the length of the vowel told "pod" from "pot": the voice must hum on
+/// under 400 Hz from the vowel to the burst and into it, no more than 30 dB under the vowel.
+TEST(Speech, AWordsLastVoicedStopHumsUpToItsBurst) {
+    struct Case {
+        const char* stop;
+        bool hums;
+        float burst;
+    };
+    for (const Case& made :
+         {Case{"d", false, 0.3f}, Case{"b", false, 0.01f}, Case{"g", true, 0.01f}, Case{"d", true, 0.3f}}) {
+        Utterance said = madeLastStop(made.stop, made.hums, made.burst);
+        clarifyConsonants(said);
+        const std::vector<double> low = bandLevels(said.audio, 400, true), high = bandLevels(said.audio, 2000, false);
+        const double vowel = low[size_t(0.25 / 0.005)];
+        // The burst: where the sound above 2 kHz first comes near its strongest after the vowel.
+        const size_t closure = size_t(0.31 / 0.005);
+        const double strongest = *std::max_element(high.begin() + long(closure), high.end());
+        size_t burst = closure;
+        while (burst < high.size() && high[burst] < 0.3 * strongest) ++burst;
+        ASSERT_LT(burst, high.size() - 2) << made.stop;
+        const double quietest = *std::min_element(low.begin() + long(closure), low.begin() + long(burst) + 2);
+        EXPECT_GT(20 * std::log10(quietest / vowel), -30)
+            << made.stop << (made.hums ? ", humming" : ", silent") << ", burst at " << burst * 0.005 << " s";
+    }
 }
 
 /// How far, in dB, the last 40 ms of a word's voice rise over the middle of its voice: 10 ms blocks that are within

@@ -288,7 +288,7 @@ TEST(Vowels, TheShortVowelsOfBothVoicesAreHeardApart) {
 TEST(Stops, TheLastStopsOfBothVoicesAreHeardWithOrWithoutVoice) {
     Recogniser recogniser;
     ASSERT_TRUE(recogniser.ready()) << "install pocketsphinx-en-us";
-    const std::pair<Speaker, double> voices[] = {{Speaker::Coach, 0.88}, {Speaker::Bot, 0.82}};
+    const std::pair<Speaker, double> voices[] = {{Speaker::Coach, 0.88}, {Speaker::Bot, 0.9}};
     for (const auto& [speaker, least] : voices) {
         int right = 0;
         std::string wrong;

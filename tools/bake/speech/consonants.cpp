@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <map>
 #include <set>
 #include <string>
@@ -64,8 +65,9 @@ constexpr double kAudibleHum = 0.015;
 constexpr double kSilent = 1e-4;
 constexpr float kBurstLevel = 0.1f;
 constexpr float kVoicedBurstLevel = 0.08f;
-/// The hum of a voiced stop's closure is far softer than its vowel.
+/// The hum of a voiced stop's closure is far softer than its vowel, and goes on fading into its release for this long.
 constexpr float kMostClosureHum = 0.1f;
+constexpr double kHumIntoRelease = 0.12;
 
 /// 1 inside, rising and falling over `edge` at both ends.
 double plateau(double time, double from, double to, double edge) {
@@ -198,16 +200,18 @@ void releaseStop(Audio& audio, const Segment& stop, double voiceEnd, double sile
     const size_t closure = audio.indexAt(stop.start), release = audio.indexAt(at);
     if (release <= closure) return;
 
-    // The closure of a voiceless stop is silent, that of a voiced one hums softly; from the release to the end of the
-    // pause only the burst sounds.
+    // The closure of a voiceless stop is silent, and from the release to the end of the pause only the burst sounds.
+    // That of a voiced one hums softly, and the hum fades away through the burst: cut off at the release, a "d" or a
+    // "b" was heard as a "t" or a "p".
     const double humming = Frames(audio, stop.start, at).loudest();
     const float quieter = voiceless ? 0 : humming > 0 ? float(std::min(1.0, kMostClosureHum * loudest / humming)) : 1;
+    const size_t after = voiceless ? 0 : audio.indexAt(kHumIntoRelease);
     const size_t fall = audio.indexAt(0.015), fade = audio.indexAt(0.005);
     const size_t end = std::max(audio.indexAt(silentUntil), release + 2 * fade);
     for (size_t i = closure; i < std::min(end, audio.samples.size()); ++i) {
         float gain = 1 + (quieter - 1) * std::min(1.f, float(i - closure) / fall);
-        if (i >= release) gain *= std::max(0.f, 1 - float(i - release) / fade);
-        if (i + fade >= end) gain = float(i + fade - end) / fade;
+        if (i >= release) gain *= std::max(0.f, 1 - float(i - release) / (fade + after));
+        if (i + fade >= end) gain += (1 - gain) * float(i + fade - end) / fade;
         audio.samples[i] *= gain;
     }
 
@@ -219,6 +223,110 @@ void releaseStop(Audio& audio, const Segment& stop, double voiceEnd, double sile
             std::min(1.0, time / 0.002) * (voiceless ? 0.25 + 0.75 * std::exp(-time / 0.005) : std::exp(-time / 0.006));
         shape *= std::min(1.0, (sounding - time) / 0.012);
         audio.samples[release + i] += float(shape) * peak * noise[i];
+    }
+}
+
+/// Where the hum of a closed mouth lies: the voice's lowest harmonics.
+constexpr double kHumTop = 400;
+/// A voiced closure's hum is drawn on from where the voice's own has fallen this many dB under the vowel's end, and
+/// fades by as many again up to the burst, which it runs this far into.
+constexpr double kHumDied = 6, kHumFade = 15;
+constexpr double kHumIntoBurst = 0.02;
+
+/// The part of `audio` from `from` to `to` above or below `corner`, by two passes of a filter that starts 50 ms early
+/// so that it has settled.
+std::vector<double> bandOf(const Audio& audio, size_t from, size_t to, double corner, bool below) {
+    Biquad first = below ? Biquad::lowPass(audio.rate, corner) : Biquad::highPass(audio.rate, corner);
+    Biquad second = first;
+    std::vector<double> band(to - from);
+    const size_t settle = audio.indexAt(0.05);
+    for (size_t i = from > settle ? from - settle : 0; i < to; ++i) {
+        const double value = second(first(audio.samples[i]));
+        if (i >= from) band[i - from] = value;
+    }
+    return band;
+}
+
+double levelOf(const std::vector<double>& values, size_t from, size_t count) {
+    double energy = 0;
+    for (size_t i = from; i < from + count && i < values.size(); ++i) energy += values[i] * values[i];
+    return std::sqrt(energy / double(std::max<size_t>(count, 1)));
+}
+
+/// The pitch of a voiced stretch, by the peak of its autocorrelation between 70 and 450 Hz; 0 where it has none.
+double pitchOf(const std::vector<double>& voice, int rate) {
+    const size_t shortest = size_t(rate / 450.0), longest = size_t(rate / 70.0);
+    if (voice.size() < 2 * longest) return 0;
+    double best = 0;
+    size_t period = 0;
+    for (size_t lag = shortest; lag <= longest; ++lag) {
+        double together = 0, now = 0, then = 0;
+        for (size_t i = lag; i < voice.size(); ++i) {
+            together += voice[i] * voice[i - lag];
+            now += voice[i] * voice[i];
+            then += voice[i - lag] * voice[i - lag];
+        }
+        const double alike = now > 0 && then > 0 ? together / std::sqrt(now * then) : 0;
+        if (alike > best) best = alike, period = lag;
+    }
+    return best > 0.6 ? double(rate) / double(period) : 0;
+}
+
+/// A voiced stop at the end of a word hums through its closure: the vocal folds go on at the vowel's pitch while the
+/// mouth is shut, and the hum fades as the air behind the lips or the tongue stops flowing. The voices let it die
+/// 20-130 ms before the burst, which left only the vowel's length to tell "pod" from "pot". Where the voice's own hum
+/// dies, its two lowest harmonics, as they sounded just before, are drawn on at the vowel's pitch, fading, into the
+/// burst.
+void voiceClosure(Audio& audio, const Segment& stop, double loudest) {
+    const int rate = audio.rate;
+    const size_t closure = audio.indexAt(stop.start), lead = audio.indexAt(0.04), frame = audio.indexAt(0.005);
+    const size_t until = std::min(audio.indexAt(stop.end + 0.06), audio.samples.size());
+    if (closure < lead || until <= closure + audio.indexAt(0.03)) return;
+    const size_t from = closure - lead;
+    const std::vector<double> low = bandOf(audio, from, until, kHumTop, true);
+    const double pitch = pitchOf({low.begin(), low.begin() + long(lead)}, rate);
+    const double humming = levelOf(low, lead - audio.indexAt(0.02), audio.indexAt(0.02));
+    if (pitch <= 0 || humming <= 0) return;
+    size_t died = until;
+    for (size_t at = closure; at + frame <= until && died == until; at += frame)
+        if (levelOf(low, at - from, frame) < humming * std::pow(10, -kHumDied / 20)) died = at;
+    if (died + 2 * frame >= until) return;
+
+    // The burst is where the sound above 2 kHz, after the vowel, first comes near its strongest.
+    const std::vector<double> high = bandOf(audio, died, until, 2000, false);
+    const size_t width = audio.indexAt(0.0025);
+    std::vector<double> levels;
+    for (size_t at = 0; at + width <= high.size(); at += width) levels.push_back(levelOf(high, at, width));
+    const double strongest = Frames::most(levels);
+    size_t burst = until;
+    for (size_t k = 0; k < levels.size() && burst == until && strongest > kFaintBurst * loudest; ++k)
+        if (levels[k] > 0.3 * strongest) burst = died + k * width;
+    if (died + 2 * frame >= burst) return;
+
+    // The two harmonics over the last two periods before the hum died.
+    const size_t span = size_t(2 * rate / pitch);
+    if (died - from < span) return;
+    std::complex<double> harmonics[2];
+    for (size_t i = died - from - span; i < died - from; ++i) {
+        const double time = (double(i) - double(died - from)) / rate;
+        for (int k = 0; k < 2; ++k)
+            harmonics[k] += low[i] * std::polar(2.0 / double(span), -2 * M_PI * (k + 1) * pitch * time);
+    }
+    const double level = std::hypot(std::abs(harmonics[0]), std::abs(harmonics[1])) / M_SQRT2;
+    if (level <= 0) return;
+    const double length = double(burst - died) / rate;
+    const size_t rise = audio.indexAt(0.01), tail = audio.indexAt(kHumIntoBurst);
+    const size_t end = std::min(audio.samples.size(), burst + tail);
+    for (size_t i = died; i < end; ++i) {
+        const double time = double(i - died) / rate;
+        const double fading = std::min(1.0, time / length);
+        const double wanted =
+            std::min(humming * std::pow(10, -(kHumDied + kHumFade * fading) / 20), double(kMostClosureHum) * loudest);
+        double gain = wanted / level * std::min(1.0, double(i - died) / double(rise));
+        if (i >= burst) gain *= 1 - double(i - burst) / double(tail);
+        const double phase = 2 * M_PI * pitch * time;
+        audio.samples[i] += float(gain * (std::abs(harmonics[0]) * std::cos(phase + std::arg(harmonics[0])) +
+                                          std::abs(harmonics[1]) * std::cos(2 * phase + std::arg(harmonics[1]))));
     }
 }
 
@@ -353,6 +461,9 @@ void clarifyConsonants(Utterance& said) {
                 afterVowel && isVoicelessStop(segment.phone) ? voiceFades(audio, said.segments[index - 1], segment)
                                                              : segment.start,
                 index + 1 < said.segments.size() ? said.segments[index + 1].end : audio.seconds(), *burst, loudest);
+            const Segment* before = index > 0 ? &said.segments[index - 1] : nullptr;
+            if (!isVoicelessStop(segment.phone) && before && before->token >= 0 && !isVoicelessConsonant(before->phone))
+                voiceClosure(audio, segment, loudest);
         }
     }
 }
