@@ -110,6 +110,23 @@ constexpr Frame kUntunedWords[] = {
     {"sup", "s", "ah", "p"},   {"putt", "p", "ah", "t"},
 };
 
+/// A short vowel said too long or too close is heard as the long vowel beside it: each short vowel against those, and
+/// the least share of the coach's fixed words that must be heard with their own.
+struct LongNeighbours {
+    const char* vowel;
+    std::vector<const char*> longs;
+    double least;
+};
+
+const std::vector<LongNeighbours>& longNeighbours() {
+    static const std::vector<LongNeighbours> kNeighbours = {{"ae", {"ay", "aw"}, 0.8},
+                                                            {"eh", {"ey"}, 0.8},
+                                                            {"ih", {"ey", "iy"}, 0.25},
+                                                            {"aa", {"ow"}, 0.8},
+                                                            {"ah", {"ow", "uh", "oy"}, 0.35}};
+    return kNeighbours;
+}
+
 /// Words that end in a stop, said by their phones, and the same word with the other voicing of that stop.
 struct LastStop {
     const char *word, *phones, *other;
@@ -154,6 +171,9 @@ public:
             for (const Frame& frame : words)
                 for (const char* vowel : kShortVowels) spelled.insert(fmt(frame, vowel));
         for (const LastStop& word : kLastStops) spelled.insert({word.phones, word.other});
+        for (const Frame& frame : kWords)
+            for (const LongNeighbours& neighbours : longNeighbours())
+                for (const char* vowel : neighbours.longs) spelled.insert(fmt(frame, vowel));
         std::ofstream dictionary(mDictionary);
         for (const std::string& phones : spelled) dictionary << nameOf(phones) << ' ' << upper(phones) << '\n';
         dictionary.close();
@@ -211,9 +231,12 @@ public:
 private:
     static constexpr float kHiss = 3e-4f;
 
+public:
     static std::string fmt(const Frame& frame, const char* vowel) {
         return std::string(frame.first) + ' ' + vowel + ' ' + frame.last;
     }
+
+private:
     static std::string nameOf(std::string phones) {
         std::replace(phones.begin(), phones.end(), ' ', '_');
         return phones;
@@ -281,6 +304,33 @@ TEST(Vowels, TheShortVowelsOfBothVoicesAreHeardApart) {
         for (const auto& [vowel, count] : ofEach)
             EXPECT_GE(double(count.first) / count.second, voice.leastOfEach)
                 << name << ": \"" << vowel << "\" heard right in " << count.first << " of " << count.second;
+    }
+}
+
+/// The coach's i was heard as the ay of bait, and a u said gliding as the oy of boy or the oo of book: each word of
+/// the fixed sample against the same frame with the long vowels beside its own.
+TEST(Vowels, TheCoachsShortVowelsAreNotHeardAsLongOnes) {
+    Recogniser recogniser;
+    ASSERT_TRUE(recogniser.ready()) << "install pocketsphinx-en-us";
+    for (const LongNeighbours& neighbours : longNeighbours()) {
+        int right = 0, count = 0;
+        std::string wrong;
+        for (const Frame& frame : kWords) {
+            if (std::string_view(frame.vowel) != neighbours.vowel) continue;
+            std::vector<std::string> choices = {Recogniser::fmt(frame, frame.vowel)};
+            for (const char* vowel : neighbours.longs) choices.push_back(Recogniser::fmt(frame, vowel));
+            const std::string text =
+                std::string(frame.word) + "{" + frame.first + ' ' + frame.vowel + "1 " + frame.last + "}";
+            const std::string said =
+                recogniser.chosen(std::string("long_") + frame.word, choices, speak({text, Speaker::Coach}).audio);
+            ++count;
+            right += said == choices[0];
+            if (said != choices[0]) wrong += " " + std::string(frame.word) + " as " + said + ",";
+        }
+        if (!wrong.empty()) wrong.pop_back();
+        std::printf("The coach's \"%s\" heard as itself, not as a long vowel beside it: %d of %d; wrong:%s\n",
+                    neighbours.vowel, right, count, wrong.c_str());
+        EXPECT_GE(double(right) / count, neighbours.least) << neighbours.vowel;
     }
 }
 
