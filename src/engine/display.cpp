@@ -417,6 +417,7 @@ void Display::run() {
     long quietSince = Time::stepCount();
     auto due = Clock::now();
     bool preparing = true;
+    bool drew = false; ///< in the last turn of the loop
     while (!engine::isQuitRequested()) {
         // While the screen stands still, the steps are run a few at a time, as often as they could be drawn on a
         // still screen, and the loop sleeps in between; fewer at a time while something is heard but music, and for a
@@ -440,8 +441,11 @@ void Display::run() {
                 mParts->handleWaiting();
             }
         } else {
-            // A request on its way is sent and its answer read meanwhile, to be reported by the next step.
+            // A request on its way is sent and its answer read meanwhile, to be reported by the next step. Where the
+            // last frame drew nothing, as while a sign-in waits, that step runs as soon as an answer has come; on a
+            // screen that moves it keeps its time, so that the frames keep their pace.
             http::client().waitUntil(due - kStep / 4);
+            if (drew) std::this_thread::sleep_until(due - kStep / 4);
             mParts->handleWaiting();
         }
         due = std::max(due, Clock::now() - std::max<long>(kMostStepsPerFrame, steps + 2) * kStep);
@@ -469,7 +473,8 @@ void Display::run() {
         }
         // A still screen costs nothing but its steps.
         const DrawingStart drawing;
-        if (!mParts->drawFrame(true)) continue;
+        drew = mParts->drawFrame(true);
+        if (!drew) continue;
         // A slow computer, or a large window without a graphics card, gets hard edges rather than a stutter. The
         // time is the drawing's own, without the wait for the screen or the driver's preparation.
         if (mParts->renderer->smoothsEdges) {

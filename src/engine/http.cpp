@@ -176,9 +176,12 @@ public:
 
     void waitUntil(std::chrono::steady_clock::time_point until) override {
         using Clock = std::chrono::steady_clock;
-        int running = mJobs.empty() ? 0 : 1;
+        // Each job's transfer is under way until `poll` reports it.
+        const int underWay = static_cast<int>(mJobs.size());
+        int running = underWay;
         while (running > 0 && Clock::now() < until) {
             curl_multi_perform(mMulti.get(), &running);
+            if (running < underWay) return;
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
             if (running > 0 && left > 0) curl_multi_poll(mMulti.get(), nullptr, 0, static_cast<int>(left), nullptr);
         }

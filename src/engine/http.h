@@ -49,7 +49,8 @@ public:
     virtual TransferPtr send(const Request& request) = 0;
     virtual void poll() {}
     /// Until `until`, sends and receives as the connections allow, so that an answer that comes meanwhile is whole
-    /// at the next `poll`, which alone reports it. Returns at `until`.
+    /// at the next `poll`, which alone reports it. Returns at `until`, or as soon as an answer is whole, so that the
+    /// step that reports it need not wait for its time.
     virtual void waitUntil(std::chrono::steady_clock::time_point until) { std::this_thread::sleep_until(until); }
     virtual bool isBusy() const { return false; }
     /// The device's own view of the network: whether the address's host can be reached at all. A loopback host always

@@ -630,5 +630,29 @@ TEST_F(Platform, ARequestsAnswerIsReportedAtTheFirstStepAfterTheWaitInWhichItCam
     listener.join();
 }
 
+// The wait between two steps ended at its time, so that the answer of a sign-in came to the game up to a step late.
+TEST_F(Platform, AWaitEndsAsAnAnswerComesSoThatTheNextStepReportsItAtOnce) {
+    httplib::Server server;
+    server.Post("/slow", [](const auto& request, auto& reply) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        reply.set_content(request.body, "text/plain");
+    });
+    const std::string root = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
+    std::thread listener([&] { server.listen_after_bind(); });
+
+    const auto slow = http::send({root + "/slow", true, "late"});
+    const auto start = std::chrono::steady_clock::now();
+    http::client().waitUntil(start + std::chrono::seconds(3));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    engine::pumpOutside();
+    EXPECT_TRUE(slow->done);
+    EXPECT_LT(waited, std::chrono::seconds(2));
+    EXPECT_EQ(slow->body, "late");
+
+    http::setClient(nullptr);
+    server.stop();
+    listener.join();
+}
+
 } // namespace
 } // namespace blorvy
