@@ -123,7 +123,7 @@ const std::vector<LongNeighbours>& longNeighbours() {
                                                             {"eh", {"ey"}, 0.8},
                                                             {"ih", {"ey", "iy"}, 0.25},
                                                             {"aa", {"ow"}, 0.8},
-                                                            {"ah", {"ow", "uh", "oy"}, 0.35}};
+                                                            {"ah", {"ow", "uh", "oy"}, 0.5}};
     return kNeighbours;
 }
 

@@ -247,10 +247,11 @@ const std::map<std::string, Formants>& shortVowelTargets(VowelSpace space) {
     // other frames. The lower voice's lie about where a man says them in plain speech; in the higher voice, the first
     // formant tells the front vowels apart more than the second, and "ah" lies lower than a woman's. The lower voice's
     // "ax", which stands for its "ah", has its third formant near 2.4 kHz, where its front vowels have theirs, and in
-    // its longer words it was heard as "eh" or "ae": with that raised to 2.6 kHz it is heard as itself. Its "iy", which
-    // stands for its "ih", is long: as close as "iy" it was heard as the "ey" of bait.
+    // its longer words it was heard as "eh" or "ae"; with that raised it is heard as itself, and raised further it lets
+    // the first formant be opener, as a man's u is, where at 480 Hz it was heard as the oo of book or the oa of boat.
+    // Its "iy", which stands for its "ih", is long: as close as "iy" it was heard as the "ey" of bait.
     static const std::map<std::string, Formants> kLow = {
-        {"ih", {390, 2200}}, {"eh", {550, 1800}}, {"ae", {760, 1600}}, {"aa", {780, 1050}}, {"ah", {480, 1200, 2600}}};
+        {"ih", {390, 2200}}, {"eh", {550, 1800}}, {"ae", {760, 1600}}, {"aa", {780, 1050}}, {"ah", {520, 1300, 2750}}};
     static const std::map<std::string, Formants> kHigh = {
         {"ih", {380, 2100}}, {"eh", {620, 2000}}, {"ae", {880, 2000}}, {"aa", {900, 1200}}, {"ah", {560, 1450}}};
     return space == VowelSpace::Low ? kLow : kHigh;
