@@ -2,6 +2,7 @@
 
 #include "avatar/avatar.h"
 #include "engine/animation.h"
+#include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/scene.h"
 #include "foundation/texture_change.h"
@@ -35,6 +36,10 @@ Figure& Figure::spawn(Cast who, Node* parent, bool dressed) {
     }
     node.animation().play("idle");
     return of(node);
+}
+
+void Figure::prepare(Cast who) {
+    assets::prepareModel(kModels[static_cast<int>(who)]);
 }
 
 Figure& Figure::of(Node& node) {

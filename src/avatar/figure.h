@@ -16,6 +16,8 @@ public:
     /// An idling figure on its parent's origin, facing the parent's +z. A boy or a girl is in the default outfit unless
     /// `dressed` is false; the dog is brown until `Avatar::updateDogColor`.
     static Figure& spawn(Cast who, Node* parent = nullptr, bool dressed = true);
+    /// Has the figure's model read ahead, for a `spawn` to come later in the scene.
+    static void prepare(Cast who);
     /// The node's figure, added if need be.
     static Figure& of(Node& node);
 

@@ -5,6 +5,7 @@
 #include "coach/sfx_player.h"
 #include "coach/sound_manager.h"
 #include "coach/subtitle.h"
+#include "coach/voice_paths.h"
 #include "engine/scene.h"
 #include "flow/calls.h"
 #include "foundation/basics.h"
@@ -66,6 +67,7 @@ GameHud addGameHud(const GameHudOptions& options) {
 
 void startCoachServices() {
     connectCalls();
+    voice::readLinesAhead();
     if (MusicPlayer::The) return;
     Node& services = scene::create("JukeBox");
     services.keepAcrossScenes();

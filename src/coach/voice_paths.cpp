@@ -1,6 +1,7 @@
 #include "coach/voice_paths.h"
 
 #include "curriculum/story_folders.h"
+#include "engine/ahead.h"
 #include "engine/assets.h"
 #include "engine/files.h"
 #include "engine/text.h"
@@ -85,16 +86,11 @@ struct Fragments {
     std::unordered_set<std::string> leads, continuations;
 };
 
-const Fragments& fragments() {
+Fragments fragmentsOf(std::string_view captions) {
     static constexpr std::string_view kWordFolders[] = {"words/", "cwords_", "mwords_", "letternames/",
                                                         "lettersounds/"};
-    // The English captions list every line; a fragment is one in each language. Read again for other content.
-    static std::filesystem::path readFrom;
-    static Fragments found;
-    if (readFrom == files::contentFolder()) return found;
-    readFrom = files::contentFolder();
-    found = {};
-    for (const std::string& line : text::lines(assets::findText("voContent").value_or(""))) {
+    Fragments found;
+    for (const std::string& line : text::lines(captions)) {
         const size_t mark = line.find('^');
         if (mark == line.npos) continue;
         const std::string path = text::lower(line.substr(0, mark)), words = text::trim(line.substr(mark + 1));
@@ -107,6 +103,68 @@ const Fragments& fragments() {
     }
     return found;
 }
+
+// The English captions list every line; a fragment is one in each language.
+constexpr std::string_view kCaptions = "voContent";
+
+/// Of the file of captions, to tell whether it changed after it was read.
+using Stamp = std::optional<std::pair<std::uintmax_t, std::filesystem::file_time_type>>;
+Stamp stampOf(const std::filesystem::path& folder) {
+    std::error_code failure;
+    const auto file = folder / (text::lower(kCaptions) + ".txt");
+    const auto size = std::filesystem::file_size(file, failure);
+    const auto time = failure ? std::filesystem::file_time_type() : std::filesystem::last_write_time(file, failure);
+    return failure ? Stamp() : Stamp(std::pair(size, time));
+}
+
+/// Read on the thread of work ahead, from the content folder as it was then.
+struct FragmentsRead {
+    Fragments fragments;
+    Stamp stamp;
+};
+struct FragmentsAhead {
+    std::filesystem::path folder;
+    std::optional<Later<FragmentsRead>> later;
+};
+FragmentsAhead gAhead;
+std::filesystem::path gReadFrom; ///< the content folder whose table is known
+
+const Fragments& fragments() {
+    // Read again for other content.
+    auto& readFrom = gReadFrom;
+    static Fragments found;
+    if (readFrom == files::contentFolder()) return found;
+    readFrom = files::contentFolder();
+    std::optional<FragmentsRead> ahead;
+    if (gAhead.later && gAhead.folder == readFrom) {
+        try {
+            ahead = gAhead.later->take();
+        } catch (const std::exception&) {
+            // damaged: read again below, which reports it
+        }
+    }
+    gAhead = {};
+    if (ahead && ahead->stamp == stampOf(readFrom))
+        found = std::move(ahead->fragments);
+    else
+        found = fragmentsOf(assets::findText(kCaptions).value_or(""));
+    return found;
+}
+
+} // namespace
+
+void readLinesAhead() {
+    const auto folder = files::contentFolder();
+    if (gReadFrom == folder || (gAhead.later && gAhead.folder == folder)) return;
+    gAhead.folder = folder;
+    gAhead.later.emplace([folder = gAhead.folder] {
+        FragmentsRead read{.stamp = stampOf(folder)};
+        read.fragments = fragmentsOf(assets::readText(kCaptions).value_or(""));
+        return read;
+    });
+}
+
+namespace {
 
 std::string nameOf(const std::string& path) {
     return text::lower(path.substr(path.rfind('/') + 1));

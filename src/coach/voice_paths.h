@@ -18,6 +18,10 @@ std::vector<std::string> soundPaths(const std::string& name);
 /// The first clip that exists. When none does, `wanted` is reported as missing and the result is null.
 ClipPtr firstClip(const std::vector<std::string>& paths, const std::string& wanted);
 
+/// Reads the table of lines that wait for more on a thread of its own, as at the game's start, where the coach's first
+/// line read it. Does nothing where it is read or being read.
+void readLinesAhead();
+
 /// Whether the line of that clip is the beginning of a sentence, to be finished by a letter, a sound or a word: its
 /// text ends without a stop, as in "The first sound in". By the clip's file name, whatever its folder.
 bool waitsForMore(const std::string& path);

@@ -1,6 +1,8 @@
 #include "engine/assets.h"
 
+#include "engine/ahead.h"
 #include "engine/files.h"
+#include "engine/inner/gl_objects.h"
 #include "engine/inner/manifest.h"
 #include "engine/inner/model.h"
 #include "engine/inner/sound_file.h"
@@ -96,6 +98,9 @@ public:
 
     Pointer find(std::string_view path) { return entry(path).asset; }
 
+    /// Whether a lookup of this lower-cased path would load nothing.
+    bool holds(const std::string& key) const { return mEntries.contains(key); }
+
     /// Changes whenever an entry is forgotten.
     unsigned epoch() const { return mEpoch; }
 
@@ -146,6 +151,48 @@ private:
     std::unordered_map<std::string, Entry, Hash, std::equal_to<>> mEntries;
 };
 
+/// While pictures are drawn: the most pixels each way that a picture could be drawn over.
+std::optional<Vec2> gDrawnAtMost;
+/// Pictures made ahead and not yet drawn hold at most this much memory, and no more are made ahead while they do: a
+/// picture looked up and never drawn keeps its pixels for as long as it is held, most only until its scene ends.
+constexpr long kMostBytesAhead = 16'000'000;
+long gBytesAhead = 0;
+
+/// Counts the bytes of a picture made ahead until its first drawing takes them, or it is forgotten.
+struct BytesAhead {
+    explicit BytesAhead(long count) : bytes(count) { gBytesAhead += bytes; }
+    ~BytesAhead() { gBytesAhead -= bytes; }
+    BytesAhead(const BytesAhead&) = delete;
+    long bytes;
+};
+
+/// Has the picture read and made ready for the driver on the thread of work ahead, unless too many wait to be drawn.
+void prepareAhead(Texture& texture, const Located& where, int width, int height) {
+    if (!gDrawnAtMost) return;
+    // A picture that would be halved even to fill the window is halved as it is read, as the drawing would.
+    const bool halve = gl::Picture::needsHalving(width, height, *gDrawnAtMost);
+    const long bytes = long(width) * height * 4 * 4 / 3 / (halve ? 4 : 1);
+    if (gBytesAhead + bytes > kMostBytesAhead) return;
+    using Prepared = std::shared_ptr<const gl::PreparedPicture>;
+    auto later = std::make_shared<Later<Prepared>>(
+        [where, halve]() -> Prepared {
+            auto bytes = files::read(where.file);
+            if (!bytes || !inner::damageOf(where.relative, *bytes).empty()) return nullptr;
+            const auto rows = PngRows::open(std::move(*bytes));
+            return rows ? gl::PreparedPicture::read(*rows, halve) : nullptr;
+        },
+        true);
+    texture.prepareAhead([later, held = std::make_shared<BytesAhead>(bytes)]() -> Prepared {
+        // Not begun, as for a picture shown in the frame that looked it up, it is read by the drawing, for the size it
+        // is drawn at.
+        try {
+            return later->takeIfBegun().value_or(nullptr);
+        } catch (const std::exception&) {
+            return nullptr; // read again by the drawing, which says what is wrong
+        }
+    });
+}
+
 /// Reads only the size now; most pictures of a simulated run are never drawn.
 TexturePtr loadTexture(std::string_view path, const Located& where) {
     std::error_code ignored;
@@ -162,7 +209,7 @@ TexturePtr loadTexture(std::string_view path, const Located& where) {
     const unsigned width = number(16), height = number(20);
     if (std::string_view(header, 4) != "\x89PNG" || std::min(width, height) < 1 || std::max(width, height) > 8192)
         throw std::runtime_error("it is no PNG picture");
-    return std::make_shared<Texture>(
+    auto texture = std::make_shared<Texture>(
         text::lower(path), Vec2(width, height) / 2.f,
         [where] {
             const std::string bytes = readLater(where);
@@ -171,6 +218,8 @@ TexturePtr loadTexture(std::string_view path, const Located& where) {
             return image ? std::move(*image) : Image(1, 1);
         },
         [where] { return PngRows::open(readLater(where)); });
+    prepareAhead(*texture, where, int(width), int(height));
+    return texture;
 }
 
 ClipPtr loadClip(std::string_view path, const Located& where) {
@@ -179,8 +228,48 @@ ClipPtr loadClip(std::string_view path, const Located& where) {
     throw std::runtime_error("it is no whole sound file");
 }
 
+/// A model read on the thread of work ahead, with the file of clips that it names where that could be read.
+struct ModelAhead {
+    std::shared_ptr<Model::File> model, clips;
+    std::string clipsPath;
+};
+/// By file, until their lookup takes them.
+std::unordered_map<std::string, std::shared_ptr<Later<ModelAhead>>> gModelsAhead;
+
+bool holdsModel(const std::string& key);
+
+/// What the thread does of a model; throws as the reading on the main thread would.
+std::shared_ptr<Model::File> readModel(const std::string& file, const std::string& relative) {
+    auto bytes = files::read(file);
+    if (!bytes) throw std::runtime_error("it cannot be read");
+    if (const std::string damage = inner::damageOf(relative, *bytes); !damage.empty()) throw std::runtime_error(damage);
+    return Model::read(*bytes);
+}
+
+ModelAhead readModelAhead(const Located& where) {
+    ModelAhead read{.model = readModel(where.file, where.relative)};
+    const std::string clips = Model::clipsPath(*read.model) + ".glb";
+    if (clips == ".glb" || !files::isConfined(clips)) return read;
+    try {
+        read.clips = readModel((files::contentFolder() / clips).string(), clips);
+        read.clipsPath = clips;
+    } catch (const std::exception&) {
+        // read again by its lookup, which says what is wrong
+    }
+    return read;
+}
+
 ModelPtr loadModel(std::string_view, const Located& where) {
-    return Model::decode(readWhole(where));
+    const auto ahead = gModelsAhead.find(where.relative);
+    if (ahead == gModelsAhead.end()) return Model::decode(readWhole(where));
+    const auto later = ahead->second;
+    gModelsAhead.erase(ahead);
+    ModelAhead read = later->take();
+    if (read.clips && !gModelsAhead.contains(read.clipsPath) &&
+        !holdsModel(read.clipsPath.substr(0, read.clipsPath.size() - 4)))
+        gModelsAhead[read.clipsPath] =
+            std::make_shared<Later<ModelAhead>>([clips = std::move(read.clips)] { return ModelAhead{.model = clips}; });
+    return Model::build(*read.model);
 }
 
 // The loader lies between any two scenes, so what is dear to load outlasts it; a model, the dearest, outlasts a scene
@@ -188,6 +277,10 @@ ModelPtr loadModel(std::string_view, const Located& where) {
 Cache<TexturePtr> gTextures(".png", 0, loadTexture);
 Cache<ClipPtr> gClips(".ogg", 2, loadClip);
 Cache<ModelPtr> gModels(".glb", 4, loadModel);
+
+bool holdsModel(const std::string& key) {
+    return gModels.holds(key);
+}
 
 } // namespace
 
@@ -221,6 +314,19 @@ ModelPtr findModel(std::string_view path) {
     return gModels.find(path);
 }
 
+void preparePicturesAhead(std::optional<Vec2> largest) {
+    gDrawnAtMost = largest;
+}
+
+void prepareModel(std::string_view path) {
+    const std::string key = text::lower(path);
+    if (gModels.holds(key) || std::ranges::count(gDamaged, key)) return;
+    const auto where = fileOf(key, ".glb");
+    if (!where || gModelsAhead.contains(where->relative)) return;
+    gModelsAhead[where->relative] =
+        std::make_shared<Later<ModelAhead>>([where = *where] { return readModelAhead(where); });
+}
+
 std::optional<std::string> findText(std::string_view path) {
     const std::string key = text::lower(path);
     const auto where = fileOf(key, ".txt");
@@ -232,6 +338,11 @@ std::optional<std::string> findText(std::string_view path) {
         gDamaged.push_back(key);
         return std::nullopt;
     }
+}
+
+std::optional<std::string> readText(std::string_view path) {
+    const auto where = fileOf(text::lower(path), ".txt");
+    return where ? std::optional(readWhole(*where)) : std::nullopt;
 }
 
 std::optional<std::string> readFile(std::string_view relativeFile) {
@@ -283,6 +394,7 @@ int generation() {
 
 void clear() {
     ++gGeneration;
+    gModelsAhead.clear();
     inner::forgetManifest();
     gModels.clear();
     gTextures.clear();
@@ -298,6 +410,7 @@ void dropUnused() {
 }
 
 void endScene() {
+    gModelsAhead.clear(); // what the scene that ends did not look up
     gModels.endScene();
     gTextures.endScene();
     gClips.endScene();

@@ -35,6 +35,10 @@ private:
     mutable unsigned mEpoch = 0;
 };
 
+/// What `findText` finds, from any thread: damage is thrown as `std::runtime_error`, to be reported on the main thread,
+/// and not remembered.
+std::optional<std::string> readText(std::string_view path);
+
 // These report it, and give null or "".
 TexturePtr texture(std::string_view path);
 ClipPtr clip(std::string_view path);
@@ -48,6 +52,13 @@ std::optional<std::string> readFile(std::string_view relativeFile);
 /// Logs, once for each path, that no fallback found an asset.
 void reportMissing(std::string_view path);
 const std::vector<std::string>& missing();
+
+/// While pictures are drawn into a window of `largest` pixels, each is read and made ready for the driver on a thread
+/// of its own once the frame that looked it up is drawn, so that a later step that first shows it does not decode it.
+/// `std::nullopt` stops it.
+void preparePicturesAhead(std::optional<Vec2> largest);
+/// Reads and decodes a model on that thread, for a lookup to come; the lookup reports its damage as ever.
+void prepareModel(std::string_view path);
 
 /// Forgets everything cached and reported, as after a change of content folder.
 void clear();

@@ -1,5 +1,7 @@
 #include "engine/display.h"
 
+#include "engine/ahead.h"
+#include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
 #include "engine/http.h"
@@ -161,9 +163,10 @@ struct Display::Parts {
     bool drawFrame(bool onlyChanges = false) {
         SDL_GL_GetDrawableSize(window.get(), &width, &height);
         WebView::setResolution(Renderer::letterbox(width, height).height / kScreenHeight);
-        if (onlyChanges) return renderer->drawChanges(width, height);
-        renderer->drawFrame(width, height);
-        return true;
+        const bool drawn =
+            onlyChanges ? renderer->drawChanges(width, height) : (renderer->drawFrame(width, height), true);
+        ahead::startHeld();
+        return drawn;
     }
 
     /// Hands the window the frame just drawn. Says whether the buffer was swapped, which the buffer's contents after
@@ -281,6 +284,7 @@ Display::Display(Kind kind, int width, int height) : mParts(std::make_unique<Par
     SDL_GL_SetSwapInterval(1);
     if (kind == Kind::Window) mParts->findCopyOfParts();
     mParts->renderer.emplace();
+    assets::preparePicturesAhead(Vec2(width, height));
     // Until it shows that it keeps them, the window's buffer may lose its pixels at each swap.
     mParts->renderer->keepPicture(kind == Kind::Window);
     WebView::setResolution(height / kScreenHeight);

@@ -144,6 +144,7 @@ const TexturePtr& Texture::white() {
 
 const Image& Texture::image() const {
     if (!mImage) mImage = mSource();
+    mAhead = nullptr; // drawn from these pixels from now on
     return *mImage;
 }
 

@@ -12,6 +12,9 @@ struct png_struct_def;
 struct png_info_def;
 
 namespace blorvy {
+namespace gl {
+struct PreparedPicture;
+}
 
 struct Pixel {
     std::uint8_t r = 0, g = 0, b = 0, a = 0;
@@ -96,6 +99,9 @@ public:
     Image& edit();
     /// The pixel at a logical position from the top left.
     Pixel pixelAt(Vec2 position) const;
+    /// Its pixels made ready for drawing on another thread, for its first drawing to take; `take` gives null where
+    /// they could not be made, and the drawing then reads them itself.
+    void prepareAhead(std::function<std::shared_ptr<const gl::PreparedPicture>()> take) { mAhead = std::move(take); }
 
 private:
     friend class Renderer;
@@ -105,6 +111,7 @@ private:
     Vec2 mSize;
     std::function<Image()> mSource;
     std::function<std::unique_ptr<PngRows>()> mRows;
+    mutable std::function<std::shared_ptr<const gl::PreparedPicture>()> mAhead;
     mutable std::optional<Image> mImage;
     bool mEdited = false, mIsTarget = false;
     std::shared_ptr<const RenderPass> mPendingPass, mDrawnPass;

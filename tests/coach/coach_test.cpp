@@ -6,6 +6,7 @@
 #include "foundation/basics.h"
 #include "foundation/texture_change.h"
 #include "hud_fixture.h"
+#include "support/main_thread_opens.h"
 
 namespace blorvy::test {
 namespace {
@@ -112,6 +113,28 @@ TEST_F(CoachTest, AStopFinishesTheSentenceUnderWayWithAllItsPieces) {
     };
     for (const auto& [queue, finishing] : cases)
         EXPECT_EQ(voice::finishingEntries(queue, isSpoken), finishing) << queue.front();
+}
+
+TEST_F(CoachTest, TheTableOfLinesThatWaitForMoreIsReadAheadOnAThreadOfItsOwnAndAgainWhereItChangedSince) {
+    TemporaryFolder read, changed;
+    for (const auto& folder : {read.path(), changed.path()})
+        files::write(folder / "vocontent.txt", "sfx/coach/lead^The first sound in\nsfx/coach/is^is\n");
+    files::setContentFolder(read.path());
+    voice::readLinesAhead();
+    ASSERT_TRUE(waitForWorkAhead());
+    countOpensOnMainThread("vocontent.txt");
+    EXPECT_TRUE(voice::waitsForMore("sfx/coach/lead"));
+    EXPECT_TRUE(voice::continuesSentence("sfx/coach/is"));
+    EXPECT_EQ(gOpenedOnMainThread, 0);
+
+    files::setContentFolder(changed.path());
+    voice::readLinesAhead();
+    ASSERT_TRUE(waitForWorkAhead());
+    files::write(changed.path() / "vocontent.txt", "sfx/coach/lead^Find the first sound.\n");
+    countOpensOnMainThread("vocontent.txt");
+    EXPECT_FALSE(voice::waitsForMore("sfx/coach/lead"));
+    EXPECT_EQ(gOpenedOnMainThread, 1);
+    files::setContentFolder(content.path());
 }
 
 TEST_F(CoachTest, AMissingClipIsCaptionedAndSkipped) {

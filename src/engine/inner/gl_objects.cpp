@@ -41,6 +41,15 @@ void halve(Image& image) {
     image.pixels.resize(width * height);
 }
 
+Image halvedOf(const Image& image) {
+    Image half(halfOf(image.width), halfOf(image.height));
+    const int right = image.width > 1, below = image.height > 1 ? image.width : 0;
+    for (int y = 0; y < half.height; ++y)
+        for (int x = 0; x < half.width; ++x)
+            half.pixels[y * half.width + x] = meanOf(&image.pixels[2 * y * below + 2 * x * right], right, below);
+    return half;
+}
+
 /// Around its centre, the tallest rectangle of opaque pixels that reaches from the top of that to its bottom, and the
 /// widest that reaches from side to side, as their first column and row and their end: for a picture whose edges or
 /// corners are clear, what lies between its corners.
@@ -100,6 +109,78 @@ Picture::~Picture() {
     glDeleteRenderbuffers(2, mRenderbuffers);
 }
 
+namespace {
+
+/// What a copy shows of itself, as `keep` needs it.
+PreparedPicture::Head headOf(const Image& image, bool mipmaps, bool opaque) {
+    // Premultiplied, white and its shades of clear (letters, for one) are alike in all four channels, and a picture
+    // of one colour is that colour however it is drawn.
+    PreparedPicture::Head head{.shades = true, .oneColour = !image.pixels.empty()};
+    for (const Pixel& p : image.pixels) {
+        head.shades = head.shades && p.r == p.a && p.g == p.a && p.b == p.a;
+        head.oneColour = head.oneColour && p == image.pixels.front();
+    }
+    // Not for a picture that keeps changing, which is not drawn over others as a backdrop is.
+    if (mipmaps && !opaque && !head.shades)
+        head.bands = opaqueBandsOf(head.oneColour ? Image(1, 1, image.pixels.front()) : image);
+    return head;
+}
+
+/// Premultiplied, and halved as it is read when `halve`, which takes two rows at a time as `halve` does. False when the
+/// rows cannot be read.
+bool readPremultiplied(PngRows& rows, bool halve, Image& image, bool& opaque) {
+    const int width = rows.width(), height = rows.height();
+    opaque = true;
+    if (!halve) {
+        image = Image(width, height);
+        for (int y = 0; y < height; ++y)
+            if (!rows.next(&image.pixels[long(y) * width])) return false;
+        for (Pixel& p : image.pixels) {
+            opaque = opaque && p.a == 255;
+            premultiply(p);
+        }
+        return true;
+    }
+    image = Image(halfOf(width), halfOf(height));
+    std::vector<Pixel> two(2 * width);
+    const int right = width > 1, below = height > 1 ? width : 0, count = below ? 2 : 1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int row = 0; row < count; ++row)
+            if (!rows.next(&two[row * width])) return false;
+        for (Pixel& p : std::span(two).first(count * width)) {
+            opaque = opaque && p.a == 255;
+            premultiply(p);
+        }
+        for (int x = 0; x < image.width; ++x)
+            image.pixels[y * image.width + x] = meanOf(&two[2 * x * right], right, below);
+    }
+    return true;
+}
+
+} // namespace
+
+PreparedPicture PreparedPicture::of(Image premultiplied, bool opaque, bool mipmaps) {
+    PreparedPicture prepared{.width = premultiplied.width, .height = premultiplied.height, .opaque = opaque};
+    prepared.levels.push_back(std::move(premultiplied));
+    while (mipmaps && prepared.levels.back().pixels.size() > 1)
+        prepared.levels.push_back(halvedOf(prepared.levels.back()));
+    prepared.heads[0] = headOf(prepared.levels[0], mipmaps, opaque);
+    return prepared;
+}
+
+std::unique_ptr<PreparedPicture> PreparedPicture::read(PngRows& rows, bool halve) {
+    Image image;
+    bool opaque = true;
+    if (!readPremultiplied(rows, halve, image, opaque)) return nullptr;
+    auto prepared = std::make_unique<PreparedPicture>(of(std::move(image), opaque, true));
+    prepared->width = rows.width();
+    prepared->height = rows.height();
+    prepared->firstLevel = halve;
+    // Drawn smaller than it was thought, it starts from its second copy.
+    if (prepared->levels.size() > 1) prepared->heads[1] = headOf(prepared->levels[1], true, opaque);
+    return prepared;
+}
+
 void Picture::upload(Image&& image, bool mipmaps, Vec2 wanted) {
     mOpaque = true;
     for (Pixel& p : image.pixels) {
@@ -112,65 +193,56 @@ void Picture::upload(Image&& image, bool mipmaps, Vec2 wanted) {
 }
 
 bool Picture::upload(PngRows& rows, bool mipmaps, Vec2 wanted) {
-    const int width = rows.width(), height = rows.height();
-    if (!needsHalving(width, height, wanted)) {
-        Image image(width, height);
-        for (int y = 0; y < height; ++y)
-            if (!rows.next(&image.pixels[long(y) * width])) return false;
-        upload(std::move(image), mipmaps, wanted);
-        return true;
-    }
-    // Two rows at a time, as `halve` takes them.
-    Image half(halfOf(width), halfOf(height));
-    std::vector<Pixel> two(2 * width);
-    const int right = width > 1, below = height > 1 ? width : 0, count = below ? 2 : 1;
+    const bool halved = needsHalving(rows.width(), rows.height(), wanted);
+    Image image;
     bool opaque = true;
-    for (int y = 0; y < half.height; ++y) {
-        for (int row = 0; row < count; ++row)
-            if (!rows.next(&two[row * width])) return false;
-        for (Pixel& p : std::span(two).first(count * width)) {
-            opaque = opaque && p.a == 255;
-            premultiply(p);
-        }
-        for (int x = 0; x < half.width; ++x)
-            half.pixels[y * half.width + x] = meanOf(&two[2 * x * right], right, below);
-    }
+    if (!readPremultiplied(rows, halved, image, opaque)) return false;
     mOpaque = opaque;
-    mHalved = true;
-    keep(std::move(half), mipmaps);
+    mHalved = halved;
+    keep(std::move(image), mipmaps);
+    return true;
+}
+
+bool Picture::upload(const PreparedPicture& prepared, Vec2 wanted) {
+    const bool halved = needsHalving(prepared.width, prepared.height, wanted);
+    const int level = int(halved) - prepared.firstLevel;
+    if (level < 0 || level >= std::ssize(prepared.levels) || level >= std::ssize(prepared.heads)) return false;
+    mOpaque = prepared.opaque;
+    mHalved = halved;
+    keep(prepared, level, true);
     return true;
 }
 
 void Picture::keep(Image image, bool mipmaps) {
-    mWidth = image.width;
-    mHeight = image.height;
-    // Premultiplied, white and its shades of clear (letters, for one) are alike in all four channels, and a picture
-    // of one colour is that colour however it is drawn.
-    bool isShades = true, isOneColour = true;
-    for (const Pixel& p : image.pixels) {
-        isShades = isShades && p.r == p.a && p.g == p.a && p.b == p.a;
-        isOneColour = isOneColour && p == image.pixels.front();
-    }
-    if (isOneColour && !image.pixels.empty()) image = Image(1, 1, image.pixels.front());
-    // Not for a picture that keeps changing, which is not drawn over others as a backdrop is.
-    mOpaqueBands = mipmaps && !mOpaque && !isShades ? opaqueBandsOf(image) : std::array<glm::ivec4, 2>{};
-    mWhite = isOneColour && !image.pixels.empty() && image.pixels.front() == Pixel{255, 255, 255, 255};
-    mBytes = long(image.width) * image.height * (isShades ? 1 : 4);
+    keep(PreparedPicture::of(std::move(image), mOpaque, mipmaps), 0, mipmaps);
+}
+
+void Picture::keep(const PreparedPicture& prepared, size_t level, bool mipmaps) {
+    const Image& first = prepared.levels[level];
+    const PreparedPicture::Head& head = prepared.heads[level];
+    mWidth = first.width;
+    mHeight = first.height;
+    mOpaqueBands = mipmaps && !mOpaque && !head.shades ? head.bands : std::array<glm::ivec4, 2>{};
+    mWhite = head.oneColour && first.pixels.front() == Pixel{255, 255, 255, 255};
+    mBytes = (head.oneColour ? 1 : long(first.width) * first.height) * (head.shades ? 1 : 4);
     mStorage = glm::ivec2(0);
 
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
-    setShades(isShades);
+    setShades(head.shades);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const Image one = head.oneColour ? Image(1, 1, first.pixels.front()) : Image();
     std::vector<GLubyte> shades;
-    for (int level = 0;; ++level, halve(image)) {
-        if (isShades) {
+    for (size_t at = level; at < prepared.levels.size(); ++at) {
+        const Image& image = head.oneColour ? one : prepared.levels[at];
+        const int index = int(at - level);
+        if (head.shades) {
             shades.resize(image.pixels.size());
             std::ranges::transform(image.pixels, shades.begin(), &Pixel::a);
-            glTexImage2D(GL_TEXTURE_2D, level, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+            glTexImage2D(GL_TEXTURE_2D, index, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
                          shades.data());
         } else {
-            glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+            glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          image.pixels.data());
         }
         if (!mipmaps || image.pixels.size() <= 1) break;

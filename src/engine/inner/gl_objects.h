@@ -23,6 +23,26 @@ private:
     int mContext = sContext;
 };
 
+/// A baked picture made ready for the driver away from the main thread: premultiplied, with its smaller copies, so
+/// that the step that first draws it only hands them over.
+struct PreparedPicture {
+    /// What is known of a copy that may be the first level.
+    struct Head {
+        bool shades = false, oneColour = false;
+        std::array<glm::ivec4, 2> bands{};
+    };
+    int width = 0, height = 0; ///< of the picture as read
+    bool opaque = true;
+    int firstLevel = 0;        ///< 1 when the largest copy made is already halved
+    std::vector<Image> levels; ///< each half the one before, down to a pixel
+    std::array<Head, 2> heads; ///< of `levels[0]` and `levels[1]`
+
+    /// Halved as it is read when `halve`; null when the rows cannot be read.
+    static std::unique_ptr<PreparedPicture> read(PngRows& rows, bool halve);
+    /// Of pixels read whole, premultiplied; `firstLevel` 0.
+    static PreparedPicture of(Image premultiplied, bool opaque, bool mipmaps);
+};
+
 /// Holds premultiplied colours, top row first. It can also be drawn into, with smoothed edges.
 class Picture : public ContextBound {
 public:
@@ -37,6 +57,10 @@ public:
     /// The same, and a halved picture is never whole in memory. False, with the picture unchanged, when the rows
     /// cannot be read.
     bool upload(PngRows& rows, bool mipmaps, Vec2 wanted);
+    /// The same with its levels made ahead. False, with the picture unchanged, when they are not of the size that
+    /// `wanted` asks for.
+    bool upload(const PreparedPicture& prepared, Vec2 wanted);
+    static bool needsHalving(int width, int height, Vec2 wanted);
     /// Whether it holds pixels, and enough of them. Asking counts as using it in this frame.
     bool serves(Vec2 wanted);
     /// Whether each of its pixels hides what lies under it.
@@ -64,9 +88,10 @@ private:
     static std::vector<Picture*>& all();
     static inline long sFrame = 0;
 
-    static bool needsHalving(int width, int height, Vec2 wanted);
     /// Premultiplied and halved if need be: all its levels, in the least memory that draws the same.
     void keep(Image image, bool mipmaps);
+    /// Those of `prepared` from `level` on.
+    void keep(const PreparedPicture& prepared, size_t level, bool mipmaps);
     /// Its first level as it is, premultiplied and halved if need be.
     void store(const Image& image, bool mipmaps);
     bool isTarget() const { return mFramebuffers[1] != 0; }

@@ -23,9 +23,13 @@ Vec3 mirrored(Vec3 v) {
 
 class Reader {
 public:
-    explicit Reader(const tinygltf::Model& file) : mFile(file), mNodeUsed(file.nodes.size()) {
-        for (const auto& mesh : file.meshes) mMeshes.push_back(readMesh(mesh));
+    explicit Reader(const tinygltf::Model& file, std::vector<MeshPtr> meshes = {})
+        : mFile(file), mMeshes(std::move(meshes)), mNodeUsed(file.nodes.size()) {
+        if (mMeshes.empty())
+            for (const auto& mesh : file.meshes) mMeshes.push_back(readMesh(mesh));
     }
+
+    const std::vector<MeshPtr>& meshes() const { return mMeshes; }
 
     void readNode(int index, Node& parent, int depth = 0) {
         const tinygltf::Node& source = mFile.nodes.at(index);
@@ -225,18 +229,42 @@ std::vector<std::shared_ptr<const AnimationClip>> clipsOfFile(const std::string&
 
 } // namespace
 
-std::shared_ptr<const Model> Model::decode(std::string_view bytes) {
+struct Model::File {
     tinygltf::Model file;
+    std::vector<MeshPtr> meshes;
+    std::vector<std::shared_ptr<const AnimationClip>> clips;
+};
+
+std::shared_ptr<Model::File> Model::read(std::string_view bytes) {
+    auto read = std::make_shared<File>();
+    tinygltf::Model& file = read->file;
     std::string error, warning;
     if (!tinygltf::TinyGLTF().LoadBinaryFromMemory(&file, &error, &warning,
                                                    reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()))
         throw std::runtime_error(error.substr(0, error.find('\n')));
+    const Reader reader(file);
+    read->meshes = reader.meshes();
+    for (const auto& animation : file.animations) read->clips.push_back(reader.readClip(animation));
+    // What is left to read names nodes and materials only.
+    file.buffers.clear();
+    return read;
+}
 
+std::string Model::clipsPath(const File& read) {
+    const tinygltf::Model& file = read.file;
+    if (file.scenes.empty()) return "";
+    const tinygltf::Scene& scene = file.scenes.at(std::clamp(file.defaultScene, 0, int(file.scenes.size()) - 1));
+    const bool names = scene.extras.Has("clips") && scene.extras.Get("clips").IsString();
+    return names ? text::lower(scene.extras.Get("clips").Get<std::string>()) : "";
+}
+
+std::shared_ptr<const Model> Model::build(File& read) {
+    const tinygltf::Model& file = read.file;
     auto model = std::make_shared<Model>();
-    Reader reader(file);
+    Reader reader(file, read.meshes);
     const tinygltf::Scene& scene = file.scenes.at(std::max(file.defaultScene, 0));
     for (const int index : scene.nodes) reader.readNode(index, model->root);
-    for (const auto& animation : file.animations) model->clips.push_back(reader.readClip(animation));
+    model->clips = read.clips;
     // Figures that move alike name one file for their clips, which is read once for all of them.
     if (scene.extras.Has("clips")) {
         const tinygltf::Value& path = scene.extras.Get("clips");
@@ -244,6 +272,10 @@ std::shared_ptr<const Model> Model::decode(std::string_view bytes) {
         for (auto& clip : clipsOfFile(text::lower(path.Get<std::string>()))) model->clips.push_back(std::move(clip));
     }
     return model;
+}
+
+std::shared_ptr<const Model> Model::decode(std::string_view bytes) {
+    return build(*read(bytes));
 }
 
 } // namespace blorvy

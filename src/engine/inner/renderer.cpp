@@ -1,5 +1,6 @@
 #include "engine/inner/renderer.h"
 
+#include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/inner/printing.h"
 #include "engine/inner/speakers.h"
@@ -322,6 +323,7 @@ Renderer::Renderer()
 }
 
 Renderer::~Renderer() {
+    assets::preparePicturesAhead(std::nullopt);
     gl::ContextBound::contextEnded();
 }
 
@@ -756,12 +758,17 @@ gl::Picture& Renderer::pictureOf(Texture& texture, Vec2 wanted) {
         mLoaded |= !serves;
         flushSprites();
         const bool mipmaps = !serves && !texture.mIsTarget;
-        // A baked picture that is drawn small is made smaller as it is read.
-        const auto rows = texture.mImage || !texture.mRows ? nullptr : texture.mRows();
-        if (texture.mImage)
+        // Made ready on another thread where it could be, of the size wanted; else read here, and a baked picture that
+        // is drawn small made smaller as it is read.
+        const auto ahead = texture.mAhead && !texture.mImage ? std::exchange(texture.mAhead, nullptr)() : nullptr;
+        if (ahead && mipmaps && picture->upload(*ahead, wanted)) {
+            // handed over as it is
+        } else if (texture.mImage) {
             picture->upload(*texture.mImage, mipmaps, wanted);
-        else if (!rows || !picture->upload(*rows, mipmaps, wanted))
+        } else if (const auto rows = texture.mRows ? texture.mRows() : nullptr;
+                   !rows || !picture->upload(*rows, mipmaps, wanted)) {
             picture->upload(texture.mSource(), mipmaps, wanted);
+        }
     }
     texture.mEdited = false;
     return *picture;
@@ -1585,6 +1592,7 @@ bool Renderer::drawChanges(int width, int height) {
     // many steps, unless an input comes, another scene starts or the GUI has more or fewer items: anything else new
     // shows at the next look. While a clip sounds, as a voice, a mouth that speaks keeps to it, and is drawn on its
     // own.
+    assets::preparePicturesAhead(Vec2(width, height));
     const long step = Time::stepCount();
     const bool speaks = Speakers::playsOnce();
     if (speaks || input::held()) mHeardStep = step;
@@ -1651,6 +1659,7 @@ long Renderer::stepsToLook() const {
 }
 
 void Renderer::drawFrame(int width, int height) {
+    assets::preparePicturesAhead(Vec2(width, height));
     draw(collectShown(width, height));
 }
 

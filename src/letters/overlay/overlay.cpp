@@ -67,6 +67,8 @@ void IA::onCreate() {
     The = this;
     guiDepth = kGuiDepth;
     mWorking = false;
+    // A pump shows at once when its task starts, and its large backdrop read in that frame made it late.
+    mPumpPictures = letters::Pump::pictures();
 }
 
 void IA::onDestroy() {

@@ -2,6 +2,7 @@
 
 #include "engine/component.h"
 #include "engine/math.h"
+#include "engine/texture.h"
 #include "flow/flags.h"
 
 #include <memory>
@@ -92,6 +93,7 @@ private:
     std::optional<float> musicVolume; ///< as it was before the run
     std::unique_ptr<letters::Painter> mPainter;
     std::unique_ptr<letters::Pump> mPump;
+    std::vector<TexturePtr> mPumpPictures; ///< looked up as it is made, so that they are ready for a pump
     Handle<GreenButton> green_button;
 };
 

@@ -14,6 +14,14 @@ namespace {
 constexpr float kScaleAtStart = 1.2f, kScaleAtBurst = 1.75f;
 constexpr float kGraceSeconds = 3, kStrokeSeconds = kPi / 6, kBoomSeconds = kPi / 6;
 constexpr int kFragments = 25;
+constexpr const char* kPictures[] = {"Interactive/bg_pump",
+                                     "Interactive/pump_neck",
+                                     "Interactive/pump_mid",
+                                     "Interactive/pump_swipe",
+                                     "Interactive/pump_base",
+                                     "pump_arrow",
+                                     "boom",
+                                     "boom_particle"};
 
 /// At its own size, with `wider` added; gives where it is.
 Rect drawPart(const char* path, float x, float y, float wider = 0) {
@@ -28,6 +36,13 @@ Rect drawPart(const char* path, float x, float y, float wider = 0) {
 Pump::Pump(std::string shown, std::string sound, const LetterSetup& setup)
     : mShown(std::move(shown)), mSound(std::move(sound)), mPipeOffset(setup.mPipeOffset),
       mPipeOffset2(setup.mPipeOffset2), mPumpScale(kScaleAtStart) {}
+
+std::vector<TexturePtr> Pump::pictures() {
+    std::vector<TexturePtr> found;
+    for (const char* path : kPictures)
+        if (TexturePtr picture = AB::Load<Texture>(path)) found.push_back(std::move(picture));
+    return found;
+}
 
 void Pump::enter(State state) {
     mPumpState = state;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/texture.h"
 #include "letters/strokes/letter_info.h"
 
 namespace blorvy {
@@ -17,6 +18,9 @@ class Pump {
 public:
     /// `shown` is the spelling, and `sound` the name of its clip among the letter sounds.
     Pump(std::string shown, std::string sound, const LetterSetup& setup);
+
+    /// Its pictures, for looking up ahead of its first drawing, so that they are ready for it.
+    static std::vector<TexturePtr> pictures();
 
     /// Once a step while the game runs.
     void PumpLetter();

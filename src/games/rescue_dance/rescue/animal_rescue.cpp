@@ -1,10 +1,12 @@
 #include "games/rescue_dance/rescue/animal_rescue.h"
 
 #include "avatar/avatar.h"
+#include "avatar/figure.h"
 #include "coach/music_player.h"
 #include "coach/sound_manager.h"
 #include "coach/subtitle.h"
 #include "engine/animation.h"
+#include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/random.h"
 #include "engine/text.h"
@@ -34,6 +36,13 @@ void playThen(Node& figure, std::string_view clip, std::string_view next, float 
 void AnimalRescue::start() {
     Subtitle::clearance = 270; // above the names
     InitRescueData();
+    // The stage is built once the red button is pressed and a costume chosen: its models are read meanwhile, where
+    // that step read them, 30-48 ms.
+    if (const auto record = dataObjects.find("game_" + std::to_string(std::max(getStageNum(), 0)));
+        record != dataObjects.end())
+        assets::prepareModel("rescue/stage_" + record->second.stageType);
+    Figure::prepare(rescue::isBoy() ? Cast::Boy : Cast::Girl);
+    assets::prepareModel(rescue::kHeroClips);
     node().send("FadeIn");
     MusicPlayer::PlayMusicTheme("superhero");
 }

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+
+/// Work done on a thread of its own before a step needs it, as reading and decoding a picture or a model, so that the
+/// step that needs it only takes what is made. The work must touch nothing that the main thread changes.
+namespace blorvy::ahead {
+
+/// One piece of work; its result is kept by whoever gave it.
+struct Task {
+    enum class State { Waiting, Running, Done };
+    State state = State::Waiting;
+    std::function<void()> work;
+};
+
+/// Queued after what was given before; with `held`, only from the next `startHeld`. A task that nothing holds any more
+/// when its turn comes is left undone.
+void give(const std::shared_ptr<Task>& task, bool held = false);
+/// Queues the tasks held, as once a frame is drawn: what it drew was worked out as it was needed, by the step itself,
+/// which waits for no thread, and what it did not is done while the next frames are drawn.
+void startHeld();
+/// Done on this thread if its turn has not come, else waited for.
+void finish(Task& task);
+/// Left undone if its turn has not come, which it tells; else waited for.
+bool dropIfWaiting(Task& task);
+/// Whether the thread has nothing to do but what is held, as a test waits for.
+bool isIdle();
+
+} // namespace blorvy::ahead
+
+namespace blorvy {
+
+/// A result made ahead. `take` gives it once, working it out here if the thread has not begun, and throws what the
+/// work threw.
+template <class T>
+class Later {
+public:
+    explicit Later(std::function<T()> work, bool held = false) : mState(std::make_shared<State>()) {
+        mState->work = [state = mState.get(), work = std::move(work)] {
+            try {
+                state->value.emplace(work());
+            } catch (...) {
+                state->failure = std::current_exception();
+            }
+        };
+        ahead::give(mState, held);
+    }
+
+    T take() {
+        ahead::finish(*mState);
+        if (mState->failure) std::rethrow_exception(mState->failure);
+        if (!mState->value) throw std::logic_error("A result made ahead is taken once.");
+        return std::move(*mState->value);
+    }
+
+    /// The same where the thread has begun it; else nothing, and it is left undone, for the caller to do its own way.
+    std::optional<T> takeIfBegun() {
+        if (ahead::dropIfWaiting(*mState)) return std::nullopt;
+        return take();
+    }
+
+private:
+    struct State : ahead::Task {
+        std::optional<T> value;
+        std::exception_ptr failure;
+    };
+    std::shared_ptr<State> mState;
+};
+
+} // namespace blorvy

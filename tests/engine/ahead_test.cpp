@@ -1,0 +1,127 @@
+#include "engine/display.h"
+#include "engine/gui.h"
+#include "engine/inner/model.h"
+#include "support/engine_fixture.h"
+#include "support/main_thread_opens.h"
+
+#include <png.h>
+
+#include <span>
+
+namespace {
+int gRowsReadOnMainThread = 0;
+} // namespace
+
+// Counts the rows of pictures that the main thread decodes. Defined here, this is called in place of the library's.
+extern "C" void png_read_row(png_structp png, png_bytep row, png_bytep display) {
+    using Read = void (*)(png_structp, png_bytep, png_bytep);
+    static const auto read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "png_read_row"));
+    if (std::this_thread::get_id() == blorvy::test::kMainThread) ++gRowsReadOnMainThread;
+    read(png, row, display);
+}
+
+namespace blorvy::test {
+namespace {
+
+using Ahead = EngineTest;
+
+Image patterned(int width, int height) {
+    Image picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.set(x, y, {std::uint8_t(x), std::uint8_t(y), std::uint8_t(x ^ y), std::uint8_t(x * 7 + y)});
+    return picture;
+}
+
+TEST_F(Ahead, APictureLookedUpBeforeItIsShownIsReadOnAnotherThreadAndLooksAsIfReadInItsFrame) {
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    std::filesystem::create_directories(content);
+    // Drawn small and whole from the same copy, which was not halved for a window of this size, and drawn small from
+    // one halved as it was read, being larger than the window; one of them damaged.
+    const Image wide = patterned(401, 301), tall = patterned(1200, 1800);
+    for (const char* name : {"small", "whole"}) ASSERT_TRUE(wide.savePng(content / fmt::format("{}.png", name)));
+    ASSERT_TRUE(tall.savePng(content / "tall.png"));
+    files::write(content / "cut.png", files::read(content / "small.png")->substr(0, 2000));
+    struct Case {
+        std::string name;
+        Rect rect;
+        TexturePtr read, looked;
+    } cases[] = {{"small", {0, 0, 100, 75}, Texture::fromImage("wide", wide)},
+                 {"whole", {0, 100, 401, 301}, Texture::fromImage("wide", wide)},
+                 {"tall", {450, 0, 100, 150}, Texture::fromImage("tall", tall)},
+                 {"cut", {450, 200, 100, 75}, Texture::white()}};
+    size_t shows = 0;
+    scene::spawn<Scripted>().drawing = [&] {
+        for (const Case& shown : std::span(cases).first(shows)) {
+            gui::picture(shown.rect, shown.looked);
+            gui::picture(shown.rect.moved(0, 450), shown.read);
+        }
+    };
+    Display display(Display::Kind::OffScreen);
+    engine::step();
+    // Looked up in a frame that does not show them.
+    for (Case& shown : cases) shown.looked = assets::findTexture(shown.name);
+    engine::step();
+    display.capture();
+    ASSERT_TRUE(waitForWorkAhead());
+    shows = 3;
+    gRowsReadOnMainThread = 0;
+    engine::step();
+    const Image screen = display.capture();
+    const auto part = [&](Rect rect) {
+        Image image(int(rect.width), int(rect.height));
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) image.set(x, y, screen.at(int(rect.x) + x, int(rect.y) + y));
+        return image;
+    };
+    for (const Case& shown : std::span(cases).first(shows))
+        EXPECT_TRUE(part(shown.rect) == part(shown.rect.moved(0, 450))) << shown.name;
+    EXPECT_EQ(gRowsReadOnMainThread, 0);
+    // The damaged one is read again by the step that shows it, which reports it once and shows nothing of it.
+    logged.errors.clear();
+    shows = 4;
+    engine::step();
+    EXPECT_TRUE(display.capture().at(460, 210).a == 0 || display.capture().at(460, 210) == screen.at(460, 210));
+    EXPECT_EQ(logged.errors.size(), 1u);
+    files::setContentFolder(baked);
+}
+
+/// Its nodes' names, with those of its meshes' parts and clips, in order.
+std::string outline(const Model& model) {
+    std::string names;
+    const auto add = [&](const auto& self, const Node& node) -> void {
+        names += node.name + (node.mesh ? fmt::format("({})", node.mesh->parts().size()) : "") + " ";
+        for (const Node* child : node.children()) self(self, *child);
+    };
+    add(add, model.root);
+    for (const auto& clip : model.clips) names += clip->name + " ";
+    return names;
+}
+
+TEST_F(Ahead, AModelIsReadAheadOnAnotherThreadWithTheFileOfItsClipsAndIsAsIfReadAtItsLookup) {
+    const std::string figure = "puxgirl/puxgirl";
+    assets::prepareModel(figure);
+    ASSERT_TRUE(waitForWorkAhead());
+    countOpensOnMainThread(".glb");
+    const ModelPtr model = assets::model(figure);
+    EXPECT_EQ(gOpenedOnMainThread, 0);
+    ASSERT_TRUE(model);
+    const auto read = Model::decode(files::read(files::contentFolder() / (figure + ".glb")).value_or(""));
+    EXPECT_FALSE(model->clips.empty());
+    EXPECT_EQ(outline(*model), outline(*read));
+
+    // One damaged is reported once, as where it is read at its lookup.
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    files::write(content / "broken.glb", std::string(400, 'x'));
+    assets::prepareModel("broken");
+    ASSERT_TRUE(waitForWorkAhead());
+    EXPECT_FALSE(assets::model("broken"));
+    EXPECT_FALSE(assets::model("broken"));
+    EXPECT_EQ(logged.errors.size(), 1u);
+    files::setContentFolder(baked);
+}
+
+} // namespace
+} // namespace blorvy::test
