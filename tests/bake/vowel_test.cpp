@@ -334,6 +334,24 @@ TEST(Vowels, TheCoachsShortVowelsAreNotHeardAsLongOnes) {
     }
 }
 
+/// Before an "l" the second voice's "e", moved to its usual place, was heard as "i" in bell, fell and sell.
+TEST(Vowels, AnEBeforeAnLIsHeardAsE) {
+    Recogniser recogniser;
+    ASSERT_TRUE(recogniser.ready()) << "install pocketsphinx-en-us";
+    for (Speaker speaker : {Speaker::Coach, Speaker::Bot}) {
+        int right = 0;
+        std::string wrong;
+        for (const Frame& frame : kWords) {
+            if (std::string(frame.vowel) != "eh" || std::string(frame.last) != "l") continue;
+            const std::string text = std::string(frame.word) + "{" + frame.first + " eh1 l}";
+            const std::string heard = recogniser.heard(frame, speak({text, speaker}).audio);
+            right += heard == "eh";
+            if (heard != "eh") wrong += std::string(" ") + frame.word + " as " + heard;
+        }
+        EXPECT_GE(right, 3) << (speaker == Speaker::Coach ? "coach" : "second voice") << ":" << wrong;
+    }
+}
+
 /// Whether a word's last stop has voice is heard in the vowel's length, in the hum of the closure and in the burst.
 TEST(Stops, TheLastStopsOfBothVoicesAreHeardWithOrWithoutVoice) {
     Recogniser recogniser;

@@ -144,8 +144,8 @@ std::string speechRecipe(const Speech& speech) {
     const bool hasSound = speech.text.find('/') != std::string::npos;
     const bool isLone = readMarkup(speech.text).size() == 1;
     const bool isEnglish = speech.language == Language::English || speech.text.find_first_of("{[") != std::string::npos;
-    return fmt::format("speech {}.{} {} {} {} {} {} {}", isEnglish ? (isLone ? 63 : 51) : (isLone ? 3 : 1),
-                       hasSound ? 64 : 0, int(speech.speaker), int(speech.language), speech.stretch, speech.least,
+    return fmt::format("speech {}.{} {} {} {} {} {} {}", isEnglish ? (isLone ? 65 : 51) : (isLone ? 3 : 1),
+                       hasSound ? 66 : 0, int(speech.speaker), int(speech.language), speech.stretch, speech.least,
                        speech.most, speech.text);
 }
 

@@ -23,6 +23,9 @@ constexpr int kPasses = 3;
 constexpr double kMostGrowth = 2.5;
 /// The move is whole but for the first and last twentieth of the vowel, where it meets the consonants.
 constexpr double kEdgeSharpness = 6;
+/// Before an "l", whose back the tongue already reaches for, the higher voice's "eh" moved to its usual place was heard
+/// as "ih" (bell, fell, sell): there it is aimed this much lower in the mouth, at a higher first formant.
+constexpr double kLowerBeforeL = 120;
 
 void transform(Spectrum& values, bool inverse) {
     const size_t count = values.size();
@@ -313,7 +316,8 @@ Utterance sayWithClearVowels(EnglishVoice voice, VowelSpace space, const std::ve
 
 void clarifyVowels(Utterance& said, VowelSpace space) {
     const std::map<std::string, Formants>& targets = shortVowelTargets(space);
-    for (const Segment& segment : said.segments) {
+    for (size_t index = 0; index < said.segments.size(); ++index) {
+        const Segment& segment = said.segments[index];
         const auto target = targets.find(plainVowel(segment.phone));
         if (target == targets.end() || segment.token < 0 || segment.end - segment.start < 0.04) continue;
         // Its steady middle.
@@ -326,7 +330,10 @@ void clarifyVowels(Utterance& said, VowelSpace space) {
         const auto aim = [](double from, double goal) {
             return std::clamp(goal + (goal - from) * kOvershoot, from / kMostMove, from * kMostMove);
         };
-        const Formants place = target->second;
+        Formants place = target->second;
+        if (space == VowelSpace::High && target->first == "eh" && index + 1 < said.segments.size() &&
+            said.segments[index + 1].phone == "l")
+            place.first += kLowerBeforeL;
         const Formants goal{aim(now.first, place.first), aim(now.second, place.second),
                             place.third > 0 && now.third > 0 ? aim(now.third, place.third) : 0};
         for (int pass = 0; pass < kPasses; ++pass) {
