@@ -1460,6 +1460,30 @@ TEST_F(Gui, WhatHasMovedByLessThanAQuarterOfAPixelIsLeftWhereItWasDrawnBesideWha
     EXPECT_LE(withCard, 25);
 }
 
+// A veil that dims the whole screen between a counter under it and one over it stays as it was: the lists of the GUI
+// differ before it and after it, and all that lay between, the veil with it, was drawn anew, the whole window at every
+// step, as while a question waits over the pool.
+TEST_F(Gui, AVeilBetweenTwoCountersIsNotDrawnAnewWhileNothingOfItChanges) {
+    scene::spawn<Scripted>().drawing = [step = 0]() mutable {
+        gui::label({0, 0, 200, 50}, std::to_string(step), {});
+        gui::fill(kScreen, Color(0, 0, 0, 0.75f));
+        gui::label({0, 900, 200, 50}, std::to_string(step++), {});
+    };
+    Display display(Display::Kind::OffScreen);
+    display.keepEdges(false);
+    engine::step();
+    display.drawChanges();
+    for (int step = 0; step < 8; ++step) {
+        engine::step();
+        ASSERT_TRUE(display.drawChanges()) << step;
+        float pixels = 0;
+        for (const Rect& part : display.redrawn()) pixels += part.width * part.height;
+        EXPECT_LT(pixels, 640 * 960 / 4) << step;
+        const Image shown = display.shownPicture();
+        EXPECT_TRUE(shown == display.capture()) << step;
+    }
+}
+
 TEST_F(Gui, OnAStillScreenWhatWouldBeDrawnIsLookedAtOnlyAtTheLowerRateUnlessAnInputOrMoreComes) {
     const auto plain = Texture::fromImage("plain", Image(8, 8, {40, 80, 120, 255}));
     const auto open = Texture::fromImage("open", Image(8, 8, {200, 40, 40, 255}));

@@ -1443,11 +1443,17 @@ std::optional<std::vector<Renderer::Change>> Renderer::changedParts(const Shown&
     };
     // Of two lists in which a few entries have changed, appeared or gone, those between the first and the last that
     // differ, each with the index in `is` of what follows it there: for an entry that has gone, the first of those
-    // that stay after it.
+    // that stay after it. Where as many lie between in both, each stands in the place of the other's, and one that is
+    // as it was there has not changed, as a dimming veil over the screen between a counter under it and one over it.
     const auto compare = [](const auto& was, const auto& is, const auto& differs) {
         size_t first = 0, endWas = was.size(), endIs = is.size();
         while (first < endWas && first < endIs && was[first] == is[first]) ++first;
         while (endWas > first && endIs > first && was[endWas - 1] == is[endIs - 1]) --endWas, --endIs;
+        if (endWas == endIs) {
+            for (size_t i = first; i < endIs; ++i)
+                if (!(was[i] == is[i])) differs(was[i], i + 1), differs(is[i], i + 1);
+            return;
+        }
         for (size_t i = first; i < endWas; ++i) differs(was[i], endIs);
         for (size_t i = first; i < endIs; ++i) differs(is[i], i + 1);
     };
