@@ -11,7 +11,9 @@ namespace {
 
 class Worker {
 public:
-    ~Worker() {
+    ~Worker() { stop(); }
+
+    void stop() {
         {
             const std::lock_guard lock(mMutex);
             mEnded = true;
@@ -20,6 +22,9 @@ public:
         }
         mChanged.notify_all();
         if (mThread.joinable()) mThread.join();
+        const std::lock_guard lock(mMutex);
+        mEnded = false;
+        mThread = std::thread();
     }
 
     void give(const std::shared_ptr<Task>& task, bool held) {
@@ -120,6 +125,10 @@ bool dropIfWaiting(Task& task) {
 
 bool isIdle() {
     return worker().isIdle();
+}
+
+void stop() {
+    worker().stop();
 }
 
 } // namespace blorvy::ahead

@@ -29,6 +29,9 @@ void finish(Task& task);
 bool dropIfWaiting(Task& task);
 /// Whether the thread has nothing to do but what is held, as a test waits for.
 bool isIdle();
+/// Ends the thread once it has done the task under way, as the engine shuts down, so that nothing is read while the
+/// program ends. What waits is left for those who take it to work out; a task given later starts the thread again.
+void stop();
 
 } // namespace blorvy::ahead
 

@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 
+#include "engine/ahead.h"
 #include "engine/clock.h"
 #include "engine/files.h"
 #include "engine/http.h"
@@ -57,6 +58,7 @@ void setApplicationPaused(bool paused) {
 
 void shutDown() {
     World::get().shutDown();
+    ahead::stop();
     files::finishWriting();
     gQuitRequested = false;
 }
