@@ -43,12 +43,14 @@ template <class T>
 class Later {
 public:
     explicit Later(std::function<T()> work, bool held = false) : mState(std::make_shared<State>()) {
-        mState->work = [state = mState.get(), work = std::move(work)] {
+        mState->work = [state = mState.get(), work = std::move(work)]() mutable {
             try {
                 state->value.emplace(work());
             } catch (...) {
                 state->failure = std::current_exception();
             }
+            // What it held goes now, before the result can be used: the thread lets go of the task a little later.
+            work = nullptr;
         };
         ahead::give(mState, held);
     }
