@@ -1736,6 +1736,128 @@ TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
                 }
 }
 
+// A software driver's frame goes in filling the pixels of the large scenery, which seldom moves: what stays is drawn
+// once and copied with its depth into the frames that follow, which look as if they had drawn it.
+TEST_F(Gui, SceneryThatStaysIsDrawnOnceAndCopiedIntoFramesThatLookAsIfTheyDrewIt) {
+    // A bumpy wall across the view, hills before it and a ground under them, of many triangles each, with a lamp.
+    Mesh::Part cells;
+    constexpr int kCells = 30;
+    for (int row = 0; row <= kCells; ++row)
+        for (int column = 0; column <= kCells; ++column) {
+            const float u = float(column) / kCells, v = float(row) / kCells;
+            const Vec3 normal = normalized({std::sin(u * 9), std::cos(v * 7), -2});
+            cells.vertices.push_back({{u - 0.5f, 0.5f - v, normal.x * 0.05f}, normal, {u, v}, {200, 170, 140, 255}});
+        }
+    for (int row = 0; row < kCells; ++row)
+        for (int column = 0; column < kCells; ++column) {
+            const std::uint32_t at = row * (kCells + 1) + column, below = at + kCells + 1;
+            cells.indices.insert(cells.indices.end(), {at, at + 1, below + 1, at, below + 1, below});
+        }
+    const auto bumpy = std::make_shared<Mesh>(std::vector{cells});
+    const auto stripes = Texture::fromImage("stripes", [] {
+        Image image(16, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) image.set(x, y, {std::uint8_t(x * 16), 90, std::uint8_t(y * 16), 255});
+        return image;
+    }());
+    Node *figure = nullptr, *lamp = nullptr, *eye = nullptr;
+    scene::add("scenery", [&] {
+        eye = &Camera::createMain({0, 1, -6}, Vec3(0)).node();
+        Node& wall = scene::create("wall");
+        wall.mesh = bumpy;
+        wall.materials = {{.texture = stripes}};
+        wall.localPosition = {0, 1, 3};
+        wall.localScale = Vec3(14, 9, 1);
+        for (const float x : {-3.f, 3.f}) {
+            Node& hill = scene::create("hill");
+            hill.mesh = bumpy;
+            hill.materials = {{.color = Color(0.3f, 0.6f, 0.3f, 1)}};
+            hill.localPosition = {x, -0.5f, 2};
+            hill.localScale = Vec3(8, 4, 1);
+        }
+        Node& ground = scene::create("ground");
+        ground.mesh = bumpy;
+        ground.materials = {{.color = Color(0.4f, 0.7f, 0.3f, 1)}};
+        ground.localPosition = {0, -1, 0};
+        ground.localRotation = angleAxis(90, Vec3(1, 0, 0));
+        ground.localScale = Vec3(14, 9, 1);
+        auto& light = scene::spawn<Light>();
+        light.kind = Light::Kind::Point;
+        lamp = &light.node();
+        lamp->localPosition = {1, 1, -1};
+        figure = &scene::create("figure");
+        figure->mesh = Mesh::quad();
+        figure->materials = {{.color = Color(0.9f, 0.3f, 0.3f, 1)}};
+        auto& script = scene::spawn<Scripted>();
+        script.updating = [&, step = 0]() mutable { figure->localPosition.x = std::sin(++step * 0.2f); };
+        script.drawing = [] { gui::fill({0, 0, 640, 100}, Color(0.2f, 0.2f, 0.6f, 1)); };
+    });
+    const struct {
+        bool smoothed;
+        float worldShare;
+    } cases[] = {{false, 1}, {false, 0.6f}, {true, 1}, {true, 0.6f}};
+    for (const auto& [smoothed, worldShare] : cases) {
+        const std::string what = fmt::format("{} edges, the world at {}", smoothed ? "smoothed" : "hard", worldShare);
+        Display display(Display::Kind::OffScreen);
+        scene::load("scenery");
+        Renderer keeping, drawing;
+        drawing.keepsScenery = false;
+        for (Renderer* renderer : {&keeping, &drawing}) {
+            renderer->useEdges(smoothed);
+            renderer->useWorldScale(worldShare);
+        }
+        const auto drawn = [](Renderer& renderer) {
+            renderer.drawFrame(640, 960);
+            return renderer.readScreen();
+        };
+        // The eye moves once, then a lamp: each time, the scenery is drawn anew once what it sees stays.
+        std::vector<long> drawings;
+        for (int step = 1; step <= 40; ++step) {
+            if (step == 20) eye->localPosition.x += 0.2f;
+            if (step == 30) lamp->localPosition.y += 0.5f;
+            engine::step();
+            const Image kept = drawn(keeping), whole = drawn(drawing);
+            ASSERT_EQ(kept.width, whole.width) << what;
+            int wrong = 0;
+            for (size_t i = 0; i < whole.pixels.size(); ++i) {
+                const Pixel a = kept.pixels[i], b = whole.pixels[i];
+                wrong += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+            }
+            EXPECT_EQ(wrong, 0) << what << " at step " << step;
+            drawings.push_back(keeping.sceneryDrawings());
+            // What is kept is not handed to the driver again: only the figure, and the copy of the world.
+            if (step == 19 || step == 40) {
+                EXPECT_LE(keeping.triangleCount(), 8) << what;
+                EXPECT_GT(drawing.triangleCount(), 8 * kCells * kCells) << what;
+            }
+        }
+        EXPECT_EQ(drawings[0], 0) << what;
+        EXPECT_EQ(drawings[18], 1) << what;
+        EXPECT_EQ(drawings[28], 2) << what;
+        EXPECT_EQ(drawings[39], 3) << what;
+        EXPECT_EQ(drawing.sceneryDrawings(), 0) << what;
+
+        // Where only the parts that changed are drawn, only those are copied, and the window shows what a whole frame
+        // would.
+        display.keepEdges(smoothed);
+        display.keepWorldScale(worldShare);
+        scene::load("scenery");
+        int compared = 0;
+        for (int step = 1; step <= 30; ++step) {
+            engine::step();
+            if (!display.drawChanges() || step % 10) continue;
+            ++compared;
+            EXPECT_LE(display.triangleCount(), 8) << what;
+            EXPECT_LT(display.redrawn().front().height, 960) << what;
+            const Image partly = display.shownPicture(), whole = display.capture();
+            int wrong = 0;
+            for (size_t i = 0; i < whole.pixels.size(); ++i) wrong += !(partly.pixels[i] == whole.pixels[i]);
+            EXPECT_EQ(wrong, 0) << what << " at step " << step;
+        }
+        EXPECT_EQ(compared, 3) << what;
+    }
+}
+
 TEST_F(Gui, ThePreparationDrawsSetsThatNeedNoDriverCodeManyToAStepAndEndsAStepWithOneThatDoes) {
     Display display(Display::Kind::OffScreen);
     if (std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).find("llvmpipe") ==
@@ -1796,6 +1918,14 @@ TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
             figure.materials = {material};
             figure.localPosition.x = x;
         }
+        // Scenery behind them that stays, and is kept from frame to frame.
+        for (const auto& [material, z] : {std::pair(Material{.texture = striped}, 4.f), std::pair(Material{}, 3.f)}) {
+            Node& wall = scene::create("wall");
+            wall.mesh = Mesh::quad();
+            wall.materials = {material};
+            wall.localPosition = {0, z - 4, z};
+            wall.localScale = Vec3(20, 12, 1);
+        }
         auto& close = scene::spawn<Camera>();
         close.node().localPosition = {0, 0, -5};
         close.target = Texture::renderTarget("close", 64, 64);
@@ -1820,32 +1950,38 @@ TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
             gui::label({20, 820, 600, 60}, "Sam sat on the mat.", {.size = 40, .outline = 3});
         };
     });
-    // Smoothed edges, which are given up where frames come too slowly, and then hard ones.
-    Display display(Display::Kind::OffScreen);
-    display.keepEdges(true);
-    if (std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).find("llvmpipe") ==
-        std::string_view::npos)
-        GTEST_SKIP() << "Only the software driver's code can be counted.";
-    // The window's first picture, drawn into a picture of the game's own and copied into it, comes before.
-    display.keepPicture(true);
-    display.capture();
-    display.prepareDrawing();
-    const int prepared = gDriverCompiles;
-    // Into a picture of the game's own, as the first frames are, and then straight into the window's buffer, once it
-    // has shown that it keeps its pixels.
-    for (const bool intoPicture : {true, false})
-        for (const bool smoothed : {true, false}) {
-            display.keepPicture(intoPicture);
-            display.keepEdges(smoothed);
-            scene::load("everything");
-            for (int step = 0; step < 10; ++step) {
-                engine::step();
-                display.capture(); // as `draw` would, but with edges that stay as they are however long it takes
+    // Smoothed edges, which are given up where frames come too slowly, and then hard ones; or hard ones alone, and
+    // straight into the window's buffer alone, as after an earlier start judged them hard and the buffer kept pixels.
+    for (const bool hardAlone : {false, true}) {
+        Display display(Display::Kind::OffScreen);
+        display.keepEdges(!hardAlone);
+        if (std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).find("llvmpipe") ==
+            std::string_view::npos)
+            GTEST_SKIP() << "Only the software driver's code can be counted.";
+        // The window's first picture, drawn into a picture of the game's own and copied into it, comes before.
+        display.keepPicture(true);
+        display.capture();
+        if (hardAlone) display.keepPicture(false);
+        display.prepareDrawing();
+        const int prepared = gDriverCompiles;
+        // Into a picture of the game's own, as the first frames are, and then straight into the window's buffer, once
+        // it has shown that it keeps its pixels.
+        for (const bool intoPicture : {true, false})
+            for (const bool smoothed : {true, false}) {
+                if (hardAlone && (intoPicture || smoothed)) continue;
+                display.keepPicture(intoPicture);
+                display.keepEdges(smoothed);
+                scene::load("everything");
+                for (int step = 0; step < 10; ++step) {
+                    engine::step();
+                    display.capture(); // as `draw` would, but with edges that stay as they are however long it takes
+                }
+                EXPECT_EQ(display.smoothsEdges(), smoothed);
+                EXPECT_EQ(gDriverCompiles - prepared, 0)
+                    << (smoothed ? "smoothed" : "hard") << " edges, drawn into "
+                    << (intoPicture ? "a picture" : "the window") << (hardAlone ? ", prepared for them alone" : "");
             }
-            EXPECT_EQ(display.smoothsEdges(), smoothed);
-            EXPECT_EQ(gDriverCompiles - prepared, 0) << (smoothed ? "smoothed" : "hard") << " edges, drawn into "
-                                                     << (intoPicture ? "a picture" : "the window");
-        }
+    }
 }
 
 TEST_F(Gui, ABakedPictureDrawnSmallIsHalvedAsItIsReadAndLooksAsIfReadWhole) {

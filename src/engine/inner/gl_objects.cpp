@@ -1,7 +1,10 @@
 #include "engine/inner/gl_objects.h"
 
+#include <GLES3/gl32.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <span>
 #include <stdexcept>
 
@@ -385,6 +388,101 @@ void Picture::endDrawing() {
         glBlitFramebuffer(0, 0, mWidth, mHeight, 0, 0, mWidth, mHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Picture::copyUpright(Rect pixels, glm::ivec2 at) {
+    GLint drawn = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffers[1]);
+    const int x = int(pixels.x), y = int(pixels.y), width = int(pixels.width), height = int(pixels.height);
+    glBlitFramebuffer(x, mHeight - y - height, x + width, mHeight - y, at.x, at.y + height, at.x + width, at.y,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn);
+}
+
+KeptPicture::~KeptPicture() {
+    clear();
+}
+
+bool KeptPicture::canCopy(bool smooth) {
+    // Copies of pictures, with their smoothing and depth, come with the third version of OpenGL ES's second revision;
+    // before it, only pictures of one sample a pixel can be copied into others, by a blit.
+    static const bool copiesImages = [] {
+        const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        int major = 0, minor = 0;
+        return version && std::sscanf(version, "OpenGL ES %d.%d", &major, &minor) == 2 &&
+               (major > 3 || (major == 3 && minor >= 2));
+    }();
+    return copiesImages || !smooth;
+}
+
+void KeptPicture::clear() {
+    if (mFramebuffer && isUsable()) {
+        glDeleteFramebuffers(1, &mFramebuffer);
+        const GLuint buffers[] = {mColour, mDepth};
+        glDeleteRenderbuffers(2, buffers);
+    }
+    mFramebuffer = mColour = mDepth = 0;
+    mWidth = mHeight = 0;
+}
+
+void KeptPicture::beginDrawing(int width, int height, bool smooth) {
+    if (!fits(width, height, smooth)) {
+        clear();
+        belongToContext();
+        mWidth = width;
+        mHeight = height;
+        mSmooth = smooth;
+        glGenFramebuffers(1, &mFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+        GLuint buffers[2];
+        glGenRenderbuffers(2, buffers);
+        mColour = buffers[0];
+        mDepth = buffers[1];
+        // As those of a picture drawn into, so that one is copied into the other as it is.
+        const int samples = smooth ? 4 : 0;
+        glBindRenderbuffer(GL_RENDERBUFFER, mColour);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mColour);
+        glBindRenderbuffer(GL_RENDERBUFFER, mDepth);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffer);
+    glViewport(0, 0, width, height);
+}
+
+void KeptPicture::endDrawing() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void KeptPicture::copyInto(const Picture& into, Rect pixels) const {
+    const int x = std::max(0, int(pixels.x)), y = std::max(0, int(pixels.y)),
+              width = std::min(mWidth, int(pixels.right())) - x, height = std::min(mHeight, int(pixels.bottom())) - y;
+    const GLuint drawn = into.mFramebuffers[mSmooth ? 0 : 1];
+    if (width > 0 && height > 0) {
+        if (canCopy(true)) {
+            // The driver copies the buffers as they are, where a blit could take a way of drawing of its own.
+            const auto [colour, kind] = mSmooth ? std::pair(into.mRenderbuffers[0], GLenum(GL_RENDERBUFFER))
+                                                : std::pair(into.mTexture, GLenum(GL_TEXTURE_2D));
+            glCopyImageSubData(mColour, GL_RENDERBUFFER, 0, x, y, 0, colour, kind, 0, x, y, 0, width, height, 1);
+            glCopyImageSubData(mDepth, GL_RENDERBUFFER, 0, x, y, 0, into.mRenderbuffers[1], GL_RENDERBUFFER, 0, x, y, 0,
+                               width, height, 1);
+        } else {
+            // Without a scissor, a blit of the same size and kind copies the pixels as they are.
+            GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+            glDisable(GL_SCISSOR_TEST);
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, mFramebuffer);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawn);
+            glBlitFramebuffer(x, y, x + width, y + height, x, y, x + width, y + height,
+                              GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            if (scissored) glEnable(GL_SCISSOR_TEST);
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, drawn);
 }
 
 Image Picture::read(bool straight) {

@@ -18,6 +18,10 @@ public:
     bool isUsable() const { return mContext == sContext; }
     static void contextEnded() { ++sContext; }
 
+protected:
+    /// What it holds from now on belongs to the context of now.
+    void belongToContext() { mContext = sContext; }
+
 private:
     static inline int sContext = 0;
     int mContext = sContext;
@@ -83,8 +87,14 @@ public:
     Image read(bool straight = true);
     /// Copies the picture drawn into the window's own buffer, at its lower left corner.
     void copyToWindow();
+    /// Copies `pixels` of the picture drawn (from its lower left), the right way up, into the window's buffer, bound to
+    /// be drawn into, with their lower left at `at`. The picture is drawn upside down, and the driver keeps the
+    /// window's rows from the top, so that it copies them as they are.
+    void copyUpright(Rect pixels, glm::ivec2 at);
 
 private:
+    friend class KeptPicture;
+
     static std::vector<Picture*>& all();
     static inline long sFrame = 0;
 
@@ -107,6 +117,34 @@ private:
     glm::ivec2 mStorage{0};
     bool mTiled = true, mHalved = false, mSmooth = false, mDeep = false, mOpaque = false, mWhite = false;
     long mLastFrame = 0;
+};
+
+/// A picture drawn with its depth that a `Picture` of the same size and smoothing, being drawn into, can take a copy of
+/// at any time, as the parts of a frame that stay as they were.
+class KeptPicture : public ContextBound {
+public:
+    KeptPicture() = default;
+    ~KeptPicture();
+
+    /// Whether the driver can copy such pictures, smoothed or not.
+    static bool canCopy(bool smooth);
+    /// Binds it to be drawn into, at that size, with a buffer of smoothed colour when `smooth`, and one of depth.
+    void beginDrawing(int width, int height, bool smooth);
+    void endDrawing();
+    /// Copies `pixels` of it, from its lower left, into `into`, colour and depth, which is being drawn into at the same
+    /// size and smoothing, and leaves that bound.
+    void copyInto(const Picture& into, Rect pixels) const;
+    bool fits(int width, int height, bool smooth) const {
+        return mFramebuffer && isUsable() && width == mWidth && height == mHeight && smooth == mSmooth;
+    }
+    bool takesMemory() const { return mFramebuffer != 0; }
+    /// Gives back its memory.
+    void clear();
+
+private:
+    GLuint mFramebuffer = 0, mColour = 0, mDepth = 0;
+    int mWidth = 0, mHeight = 0;
+    bool mSmooth = false;
 };
 
 class Geometry : public ContextBound {

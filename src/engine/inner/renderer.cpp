@@ -629,6 +629,11 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
         alone.quads = {quad};
         add({}, {{0, std::nullopt, alone}});
     }
+    // The world with scenery kept, each kind of mesh kept in one set and drawn over what is kept in the other.
+    for (const int inTurn : {0, 1})
+        for (const bool smoothed : {true, false})
+            if (!smoothed || smoothsEdges)
+                sets.push_back({width, height, smoothed, {}, {{0, std::nullopt, world}}, {}, inTurn});
     RenderPass flat = world, over = world;
     flat.meshes.clear();
     over.clear = Camera::Clear::DepthOnly;
@@ -689,11 +694,13 @@ bool Renderer::prepareDrawing(int width, int height) {
         mDrawnStep = drawnStep;
     }
     if (mPrepared < mPreparations.size()) return true;
-    // The game's picture of the window takes memory only where the frames are drawn into it.
+    // The game's picture of the window takes memory only where the frames are drawn into it, and the scenery kept to
+    // prepare the driver none.
     if (!keepsPicture) {
         mScreen.beginDrawing(1, 1, false, false);
         mScreen.endDrawing();
     }
+    forgetScenery();
     if (!mPreparations.empty())
         log::info("The driver is prepared for every way of drawing: {} sets in {} steps, {:.2f} s.", mPrepared,
                   mPreparingSteps, std::chrono::duration<double>(Clock::now() - mPreparingSince).count());
@@ -803,6 +810,145 @@ void Renderer::drawPendingPasses(const std::vector<const RenderPass*>& passes) {
     }
 }
 
+namespace {
+
+/// Whether two passes see the same from the same place in the same light, so that a mesh drawn in one is drawn the
+/// same in the other.
+bool seesAlike(const RenderPass& one, const RenderPass& other) {
+    return one.view == other.view && one.projection == other.projection && one.clear == other.clear &&
+           one.backgroundTop == other.backgroundTop && one.backgroundBottom == other.backgroundBottom &&
+           one.environment == other.environment && one.lamps == other.lamps;
+}
+
+/// For each of `wanted`, the place in `among` of a mesh drawn just as it is, each taken once; -1 where there is none.
+std::vector<int> placesOf(const std::vector<MeshItem>& wanted, const std::vector<MeshItem>& among) {
+    std::vector<int> places(wanted.size(), -1);
+    std::vector<bool> taken(among.size());
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        // Most are where they were.
+        if (i < among.size() && !taken[i] && among[i] == wanted[i]) {
+            places[i] = int(i);
+            taken[i] = true;
+            continue;
+        }
+        for (size_t j = 0; j < among.size(); ++j)
+            if (!taken[j] && among[j] == wanted[i]) {
+                places[i] = int(j);
+                taken[j] = true;
+                break;
+            }
+    }
+    return places;
+}
+
+/// About how much of a clip space two wide a mesh's box covers, each pixel counted once for each mesh.
+float areaOf(const RenderPass& pass, const MeshItem& item) {
+    const std::optional<Rect> box = projected(pass.projection * pass.view * item.matrix, item.mesh->bounds());
+    if (!box) return 4;
+    const Rect seen = box->intersected({-1, -1, 2, 2});
+    return std::max(0.f, seen.width) * std::max(0.f, seen.height);
+}
+
+} // namespace
+
+void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int width, int height, int inTurn) {
+    // Kept scenery costs a copy of its pixels and depth each frame, and in a frame that draws it anew as much as
+    // drawing it: it is drawn anew only where the meshes that stay fill at least a screen and a half.
+    constexpr float kLeastArea = 1.5f * 4;
+    // Where it has been drawn this many times within so many steps, as under a camera that moves most of the time,
+    // it rests for longer.
+    constexpr size_t kDrawingsToRest = 4;
+    constexpr long kStepsToRest = 120, kRestingSteps = 600;
+    // Opaque, and with a picture whose pixels do not change.
+    const auto canStay = [](const MeshItem& item) {
+        const Texture* picture = item.material.texture.get();
+        return !isBlended(item.material) && !(picture && (picture->mIsTarget || picture->mEdited));
+    };
+    Scenery& scenery = mScenery;
+    const bool smooth = smoothsEdges;
+    if (!gl::KeptPicture::canCopy(smooth)) return;
+    scenery.kept.assign(pass.meshes.size(), false);
+    const auto holds = [&] {
+        if (!scenery.pass || inTurn >= 0 || !scenery.picture.fits(width, height, smooth) ||
+            !seesAlike(*scenery.pass, pass))
+            return false;
+        for (const MeshItem& item : scenery.pass->meshes)
+            if (item.material.texture && item.material.texture->mEdited) return false;
+        for (const int place : placesOf(scenery.pass->meshes, pass.meshes)) {
+            if (place < 0) return false;
+            scenery.kept[place] = true;
+        }
+        return true;
+    };
+    if (!holds()) {
+        scenery.pass.reset();
+        scenery.kept.assign(pass.meshes.size(), false);
+        const long step = Time::stepCount();
+        if (inTurn < 0 && (step < scenery.restUntil || !before || !seesAlike(*before, pass))) return;
+        std::vector<MeshItem> staying;
+        float area = 0;
+        const std::vector<int> places = inTurn < 0 ? placesOf(pass.meshes, before->meshes) : std::vector<int>();
+        for (size_t i = 0; i < pass.meshes.size(); ++i) {
+            const bool stays = inTurn < 0 ? places[i] >= 0 : int(i % 2) == inTurn;
+            if (!stays || !canStay(pass.meshes[i])) continue;
+            staying.push_back(pass.meshes[i]);
+            scenery.kept[i] = true;
+            area += areaOf(pass, pass.meshes[i]);
+        }
+        if (inTurn < 0 && area < kLeastArea) {
+            scenery.kept.assign(pass.meshes.size(), false);
+            return;
+        }
+        // To prepare the driver, which copies none of it, a small one does.
+        constexpr int kPreparingSize = 16;
+        drawScenery(pass, std::move(staying), inTurn < 0 ? width : kPreparingSize,
+                    inTurn < 0 ? height : kPreparingSize);
+        if (inTurn < 0) {
+            scenery.drawnSteps.push_back(step);
+            if (scenery.drawnSteps.size() > kDrawingsToRest) scenery.drawnSteps.pop_front();
+            if (scenery.drawnSteps.size() == kDrawingsToRest && step - scenery.drawnSteps.front() < kStepsToRest) {
+                scenery.restUntil = step + kRestingSteps;
+                scenery.drawnSteps.clear();
+            }
+        } else
+            scenery.pass.reset(); // drawn only to prepare the driver
+    }
+    scenery.keptFor = &pass;
+}
+
+void Renderer::forgetScenery() {
+    mScenery.pass.reset();
+    mScenery.picture.clear();
+    // Hard edges at the full resolution need no picture of the world but to copy scenery into.
+    if (!smoothsEdges && worldScale >= 1) {
+        mWorld.beginDrawing(1, 1, false, true);
+        mWorld.endDrawing();
+    }
+}
+
+void Renderer::drawScenery(const RenderPass& pass, std::vector<MeshItem> meshes, int width, int height) {
+    flushSprites();
+    RenderPass kept = pass;
+    kept.meshes = std::move(meshes);
+    kept.quads.clear();
+    mScenery.picture.beginDrawing(width, height, smoothsEdges);
+    glDisable(GL_SCISSOR_TEST);
+    // All of it, whatever part the frame draws and whatever lies over it, as the frames that copy it may draw others.
+    const auto drawnClip = std::exchange(mDrawnClip, std::nullopt);
+    const auto covering = std::exchange(mCovering, {});
+    const bool upright = std::exchange(mUpright, false);
+    auto underOpaque = std::exchange(mUnderOpaque, nullptr);
+    mScenery.keptFor = nullptr;
+    drawPass(kept);
+    mDrawnClip = drawnClip;
+    mCovering = covering;
+    mUpright = upright;
+    mUnderOpaque = std::move(underOpaque);
+    mScenery.picture.endDrawing();
+    mScenery.pass = std::move(kept);
+    ++mScenery.drawings;
+}
+
 void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes) {
     drawPendingPasses(passes);
     glDisable(GL_SCISSOR_TEST);
@@ -810,6 +956,8 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
     const bool isFlatTarget = &surface != &mWorld && passes.front()->meshes.empty();
     mSmoothed |= smoothsEdges && !isFlatTarget;
     surface.beginDrawing(width, height, smoothsEdges && !isFlatTarget, !isFlatTarget);
+    mScenery.into = &surface;
+    mScenery.pixels = Rect(0, 0, width, height);
     if (&surface == &mWorld && mPart) {
         // Only what the window shows anew. The world's picture is upside down, as every picture, and lies over the
         // letterbox; where it has fewer pixels than the window, with one more each way, which its scaling up reads.
@@ -828,6 +976,7 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
         // A frame that shows nothing still has the driver make what copies the world's picture out of its smoothing.
         if (inPicture.width <= 0) glScissor(0, 0, 1, 1);
         limitMeshesTo(inPicture, Rect(0, 0, width, height));
+        mScenery.pixels = inPicture;
     }
     if (passes.front()->clear == Camera::Clear::DepthOnly) {
         glClearColor(0, 0, 0, 0);
@@ -846,16 +995,22 @@ void Renderer::drawPass(const RenderPass& pass) {
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 
+    // What stays of the scenery is copied as it was drawn, with the sky behind it, and only the rest is drawn over.
+    const bool keeps = &pass == mScenery.keptFor;
+    if (keeps) mScenery.picture.copyInto(*mScenery.into, mScenery.pixels);
+
     // Near things first, and the background last, so that little is shaded twice.
     std::vector<std::pair<float, const MeshItem*>> opaque;
-    for (const MeshItem& item : pass.meshes)
-        if (!isBlended(item.material))
+    for (size_t i = 0; i < pass.meshes.size(); ++i) {
+        const MeshItem& item = pass.meshes[i];
+        if (!isBlended(item.material) && !(keeps && mScenery.kept[i]))
             opaque.emplace_back(transformPoint(pass.view * item.matrix, item.mesh->bounds().center()).z, &item);
+    }
     std::ranges::stable_sort(opaque, {}, [](const auto& entry) { return entry.first; });
     for (const auto& [distance, item] : opaque) drawMesh(pass, toClip, *item);
     glDepthMask(false);
     if (mUnderOpaque && mUpright) drawUnderOpaque();
-    if (pass.clear == Camera::Clear::Background) {
+    if (pass.clear == Camera::Clear::Background && !keeps) {
         const float top = mUpright ? 1 : -1;
         addSprite(pictureOf(*Texture::white()), {{{-1, top, 1}, {1, top, 1}, {1, -top, 1}, {-1, -top, 1}}},
                   {0, 0, 1, 1}, pass.backgroundTop, pass.backgroundBottom);
@@ -1099,8 +1254,10 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
     if (hidden && std::ranges::all_of(passes, [&](const RenderPass* pass) { return prepare(*pass); })) return;
     drawPendingPasses(passes);
     mCovering = std::move(covering);
-    if (!smoothsEdges && worldScale >= 1) {
+    const bool copiesScenery = mScenery.keptFor && std::ranges::count(passes, mScenery.keptFor);
+    if (!smoothsEdges && worldScale >= 1 && !copiesScenery) {
         // Hard edges at the full resolution need no picture of their own: the world is drawn straight into the window.
+        // The window's buffer of depth is not one that kept scenery can be copied into.
         bindScreen();
         scissor(mViewport);
         mUpright = true;
@@ -1115,6 +1272,15 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
                std::max(1, roundToInt(mViewport.height * worldScale)), passes);
     mCovering.clear();
     beginScreen();
+    if (copiesScenery && !smoothsEdges && worldScale >= 1 && !keepsPicture) {
+        // Of the window's size, the world's picture is copied into the window's buffer rather than drawn as a quad,
+        // which shades each pixel. The driver has no code to make for that, where it would for a copy into a picture.
+        const Rect part = mPart.value_or(Rect(0, 0, mWindowWidth, mWindowHeight)).intersected(mViewport);
+        if (part.width > 0 && part.height > 0)
+            mWorld.copyUpright(Rect(part.x - mViewport.x, part.y - mViewport.y, part.width, part.height),
+                               {int(part.x), int(part.y)});
+        return;
+    }
     setEnabled(GL_BLEND, !opaque);
     addGuiQuad(mWorld, {}, kScreen, {0, 0, 1, 1}, kWhite);
     flushSprites();
@@ -1741,6 +1907,25 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
         return covering;
     };
 
+    // Once a frame, whether the world keeps its scenery, and what the last frame drew of it. Scenery that has not been
+    // kept for a while gives back its memory.
+    constexpr long kStepsToForget = 120;
+    mScenery.keptFor = nullptr;
+    const bool worldUnseen =
+        hidden.screenBefore.has_value() || hidden.worldSeen.width <= 0 || hidden.worldSeen.height <= 0;
+    if ((keepsScenery || shown.keptInTurn >= 0) && behindGui.size() == 1 &&
+        behindGui.front()->pass.clear == Camera::Clear::Background && !worldUnseen) {
+        const bool alike = mShown && mShown->width == shown.width && mShown->height == shown.height &&
+                           mShown->smoothed == shown.smoothed && mShown->behindGui.size() == 1;
+        keepScenery(behindGui.front()->pass, alike ? &mShown->behindGui.front().pass : nullptr,
+                    std::max(1, roundToInt(mViewport.width * worldScale)),
+                    std::max(1, roundToInt(mViewport.height * worldScale)), shown.keptInTurn);
+    }
+    if (mScenery.keptFor)
+        mScenery.keptStep = Time::stepCount();
+    else if (mScenery.picture.takesMemory() && Time::stepCount() - mScenery.keptStep > kStepsToForget)
+        forgetScenery();
+
     // Each part that has changed is drawn on its own, all that lies over it in turn.
     const std::vector<Rect> logicalParts = parts.value_or(std::vector{kScreen});
     float worldPixels = 0; // drawn anew
@@ -1809,6 +1994,7 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
     }
     mPart.reset();
     mDrewWorldWidely = worldPixels >= window.width * window.height / 2;
+    mScenery.keptFor = nullptr;
     mShown = std::move(shown);
     mDrawnStep = Time::stepCount();
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -124,6 +125,13 @@ public:
     /// which it leaves room in the frame budget, and says whether one does; the least share where none does.
     bool judgeWorldScale(int width, int height);
     static constexpr float kLeastWorldScale = 0.5f;
+    /// Whether the opaque meshes of the world behind the GUI that stay as they are from one frame to the next, with the
+    /// sky behind them, are drawn once into a picture of their own with its depth, which the frames that follow copy
+    /// and draw only the rest over. A software driver's time goes in filling the pixels of the large scenery, which
+    /// seldom moves.
+    bool keepsScenery = true;
+    /// How many times kept scenery has been drawn.
+    long sceneryDrawings() const { return mScenery.drawings; }
     /// How long the last frame took, with its steps. Smoothed edges are given up once they keep frames over the
     /// budget; a frame that read something new to draw says nothing of that.
     void noteFrameTime(double seconds);
@@ -193,6 +201,9 @@ private:
         bool smoothed = false;
         std::vector<gui::Item> items;
         std::vector<View> behindGui, withinGui; ///< in the order of drawing
+        /// While the driver is prepared: the opaque meshes of the world behind the GUI at even places (0) or at odd
+        /// ones (1) are kept at once, and the others drawn over them.
+        int keptInTurn = -1;
 
         bool operator==(const Shown&) const = default;
     };
@@ -274,6 +285,13 @@ private:
     double fastestTestSet(int width, int height, float scale, int warmUps);
     /// Where the driver draws with the processor, how many cores its threads can take at once; else nothing.
     std::optional<int> softwareCores() const;
+    /// Once a frame: whether the world behind the GUI, `pass`, drawn into a picture of that size, keeps its scenery,
+    /// which is drawn anew where what it holds has changed and enough of the rest has stayed as it was in `before`.
+    void keepScenery(const RenderPass& pass, const RenderPass* before, int width, int height, int inTurn);
+    /// Gives back the memory of the kept scenery.
+    void forgetScenery();
+    /// Draws those meshes of the pass into the kept scenery, with the sky behind them.
+    void drawScenery(const RenderPass& pass, std::vector<MeshItem> meshes, int width, int height);
     void drawPendingPass(Texture& target);
     void drawPendingPasses(const std::vector<const RenderPass*>& passes);
     void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes);
@@ -320,6 +338,25 @@ private:
     /// software renderer's threads then fill their pixels while the next are sent, rather than all after the last.
     static constexpr long kTrianglesPerHandOver = 8000;
     long mTrianglesHeld = 0;
+
+    /// The scenery that the frames keep.
+    struct Scenery {
+        gl::KeptPicture picture;
+        /// What the picture holds: the pass drawn into it, with only the meshes kept.
+        std::optional<RenderPass> pass;
+        /// Of the frame being drawn, the pass whose scenery it copies, and which of its meshes that holds; none where
+        /// it keeps none.
+        const RenderPass* keptFor = nullptr;
+        std::vector<bool> kept;
+        /// What the copy goes into: the picture of the world and its pixels drawn in the frame, from the lower left.
+        const gl::Picture* into = nullptr;
+        Rect pixels;
+        /// When it was last drawn, and until when none is kept: a scenery that changes as often as it is drawn costs
+        /// more than it saves.
+        std::deque<long> drawnSteps;
+        long restUntil = 0, keptStep = 0; ///< and when it was last kept
+        long drawings = 0;
+    } mScenery;
 
     MeshProgram mMeshPrograms[8];
     /// The flat program draws sprites whose picture is white, so that no pixel looks it up.
