@@ -664,7 +664,8 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
 bool Renderer::prepareDrawing(int width, int height) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
-    if (mPrepared == 0) {
+    // Made once: a first step that spends its share on making them draws none of them, and the next goes on.
+    if (mPrepared == 0 && mPreparations.empty()) {
         mPreparations = preparations(width, height);
         mPreparingSince = start;
         mPreparingSteps = 0;
