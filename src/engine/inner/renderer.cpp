@@ -856,6 +856,8 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
     // Kept scenery costs a copy of its pixels and depth each frame, and in a frame that draws it anew as much as
     // drawing it: it is drawn anew only where the meshes that stay fill at least a screen and a half.
     constexpr float kLeastArea = 1.5f * 4;
+    // Only under a camera that has stayed, with the light, for two frames: one that stops for a frame is not worth it.
+    constexpr int kStillFrames = 2;
     // Where it has been drawn this many times within so many steps, as under a camera that moves most of the time,
     // it rests for longer.
     constexpr size_t kDrawingsToRest = 4;
@@ -869,6 +871,7 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
     const bool smooth = smoothsEdges;
     if (!gl::KeptPicture::canCopy(smooth)) return;
     scenery.kept.assign(pass.meshes.size(), false);
+    scenery.stillFrames = before && seesAlike(*before, pass) ? scenery.stillFrames + 1 : 0;
     const auto holds = [&] {
         if (!scenery.pass || inTurn >= 0 || !scenery.picture.fits(width, height, smooth) ||
             !seesAlike(*scenery.pass, pass))
@@ -885,7 +888,7 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
         scenery.pass.reset();
         scenery.kept.assign(pass.meshes.size(), false);
         const long step = Time::stepCount();
-        if (inTurn < 0 && (step < scenery.restUntil || !before || !seesAlike(*before, pass))) return;
+        if (inTurn < 0 && (step < scenery.restUntil || scenery.stillFrames < kStillFrames)) return;
         std::vector<MeshItem> staying;
         float area = 0;
         const std::vector<int> places = inTurn < 0 ? placesOf(pass.meshes, before->meshes) : std::vector<int>();

@@ -355,6 +355,8 @@ private:
         /// more than it saves.
         std::deque<long> drawnSteps;
         long restUntil = 0, keptStep = 0; ///< and when it was last kept
+        /// How many frames in a row have seen the world from where the frame before saw it, in the same light.
+        int stillFrames = 0;
         long drawings = 0;
     } mScenery;
 
