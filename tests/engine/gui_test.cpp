@@ -600,17 +600,24 @@ TEST_F(Gui, TheWorldsShareIsJudgedAsOnTheComputerLeftToItselfWhileOthersTakeItsC
     }
 }
 
-// The test set stands for the heaviest scenes only roughly. Where the frames that draw most of the world take longer
-// than the budget, each as it would with the computer to itself, the world's share of the pixels is made smaller a step
-// at a time, down to the least; where they have room to spare, larger again, up to all of them. Frames that take
-// longer on the clock alone, as while others take the cores, leave it, as does a share that was held.
-TEST_F(Gui, TheWorldsShareFollowsWhatItsFramesTakeOfTheProcessorUnlessItIsHeld) {
+namespace {
+/// One card before a still camera, stepped once: a world as light as any, for the verdicts on how frames are drawn.
+void showACard() {
     scene::add("a card", [] {
         Camera::createMain({0, 0, -5}, Vec3(0));
         scene::create("card").mesh = Mesh::quad();
     });
     scene::load("a card");
     engine::stepFor(0.1f);
+}
+} // namespace
+
+// The test set stands for the heaviest scenes only roughly. Where the frames that draw most of the world take longer
+// than the budget, each as it would with the computer to itself, the world's share of the pixels is made smaller a step
+// at a time, down to the least; where they have room to spare, larger again, up to all of them. Frames that take
+// longer on the clock alone, as while others take the cores, leave it, as does a share that was held.
+TEST_F(Gui, TheWorldsShareFollowsWhatItsFramesTakeOfTheProcessorUnlessItIsHeld) {
+    showACard();
     Display display(Display::Kind::OffScreen, 64, 96); // so small that the test set leaves room at all its pixels
     display.keepEdges(false);
     const struct {
@@ -1252,12 +1259,7 @@ TEST_F(Gui, AHeavyWorldIsHandedToTheDriverInPiecesAsItIsSentAndALightOneWhole) {
 }
 
 TEST_F(Gui, SmoothedEdgesAreGivenUpWhenFramesComeSlowlyUnlessTheyAreHeldToMeasureThem) {
-    scene::add("a card", [] {
-        Camera::createMain({0, 0, -5}, Vec3(0));
-        scene::create("card").mesh = Mesh::quad();
-    });
-    scene::load("a card");
-    engine::stepFor(0.1f);
+    showACard();
     Display display(Display::Kind::OffScreen);
     const struct {
         bool held, smoothed, smoothedAfter;
