@@ -303,8 +303,20 @@ std::optional<double> frameBudget(int cores, bool smoothed) {
     return cores >= 8 ? 11.7 : 16.7;
 }
 
+/// What the measured process held as it reached its peak: where its pages lay and what its heap held.
+std::string heldAtPeak(const Json& peak) {
+    return fmt::format("its peak reached {}, {:.0f} MB resident then: {:.0f} of files mapped (the graphics driver's "
+                       "libraries {:.0f}), {:.0f} of its own; its heap {:.0f} in use ({:.0f} of it in blocks mapped "
+                       "apart) and {:.0f} free",
+                       peak["when"].get<std::string>(), peak["resident"].get<double>(), peak["files"].get<double>(),
+                       peak["driver_files"].get<double>(), peak["anonymous"].get<double>(),
+                       peak["heap_used"].get<double>(), peak["heap_mapped"].get<double>(),
+                       peak["heap_free"].get<double>());
+}
+
 Peak addScenes(Table& table, const std::vector<std::string>& scenes, const std::vector<int>& cores) {
     Peak peak;
+    std::string largest;
     for (const std::string& scene : scenes)
         for (const int wanted : cores)
             for (const bool smoothed : {false, true}) {
@@ -330,10 +342,13 @@ Peak addScenes(Table& table, const std::vector<std::string>& scenes, const std::
                                       "ms: it moves less than the frames with what else runs",
                                       measured["mean"].get<double>()));
                 table.add("loading, " + what + " (s)", measured["load"], 0.3, "the frame that builds it");
+                const std::string held = heldAtPeak(measured["peak"]);
+                table.add("memory, " + what + " (MB)", measured["memory"], std::nullopt, held);
+                if (measured["memory"].get<double>() > peak.resident) largest = what + ", " + held;
                 peak.resident = std::max(peak.resident, measured["memory"].get<double>());
                 peak.proportional = std::max(peak.proportional, measured["proportional"].get<double>());
             }
-    table.add("memory, the largest scene with drawing (MB)", peak.resident, 200);
+    table.add("memory, the largest scene with drawing (MB)", peak.resident, 200, largest);
     return peak;
 }
 

@@ -9,8 +9,10 @@
 #include "process.h"
 #include "profile/pux_main.h"
 
+#include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -33,6 +35,29 @@ double megabytes(std::string_view key) {
 /// This process's proportional share of what it maps, as a memory figure that can be added up over processes.
 double proportionalMegabytes() {
     return megabytesIn(files::read("/proc/self/smaps_rollup").value_or(""), "Pss").value_or(0);
+}
+
+/// The largest resident size of the process so far, in MB.
+double residentPeak() {
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    return used.ru_maxrss / 1024.0;
+}
+
+/// What the process holds as its resident size has just grown to its largest: where its pages lie and what its heap
+/// holds, in MB, and when in the scene it came.
+Json lookAtMemory(const std::string& when) {
+    const Pages pages = pagesIn(files::read("/proc/self/smaps").value_or(""));
+    const auto heap = mallinfo2();
+    constexpr double kMegabyte = 1 << 20;
+    return {{"resident", megabytes("VmRSS")},
+            {"when", when},
+            {"files", pages.files},
+            {"driver_files", pages.driver},
+            {"anonymous", pages.anonymous},
+            {"heap_used", (heap.uordblks + heap.hblkhd) / kMegabyte},
+            {"heap_free", heap.fordblks / kMegabyte},
+            {"heap_mapped", heap.hblkhd / kMegabyte}};
 }
 
 double processorSeconds() {
@@ -83,10 +108,21 @@ Json measureScene(const std::string& name, bool smoothed) {
     long triangles = 0;
     double proportional = 0;
     double processor = 0; // of all the threads, the driver's too, over the frames counted
+    // Looked at after each step that has raised the peak by a megabyte, outside the frames' time.
+    Json peak = lookAtMemory("before the scene");
+    double peakLookedAt = peak["resident"];
     run.afterStep = [&, visit = 0, used = processorSeconds()](double stepSeconds) mutable {
         const bool built = std::exchange(visit, scene::visit()) != scene::visit();
         const double seconds = stepSeconds + secondsToShow(display);
         const double usedBefore = std::exchange(used, processorSeconds());
+        if (const double highest = residentPeak(); highest > peakLookedAt + 1) {
+            peakLookedAt = highest;
+            const bool in = scene::name() == name;
+            peak = lookAtMemory(!in     ? (frames.empty() ? "before the scene" : "as the next scene was built")
+                                : built ? "as the scene was built"
+                                        : fmt::format("at its frame {}", frames.size() + 1));
+            used = processorSeconds();
+        }
         if (scene::name() != name) return;
         if (built) {
             load = seconds;
@@ -113,6 +149,7 @@ Json measureScene(const std::string& name, bool smoothed) {
             {"triangles", triangles},
             {"world_scale", display.worldScale()},
             {"memory", megabytes("VmHWM")},
+            {"peak", peak},
             {"proportional", proportional}};
 }
 

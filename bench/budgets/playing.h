@@ -17,8 +17,9 @@ std::vector<std::string> playableScenes();
 /// step, the drawing and the handing to the window: "frame" (99th percentile, ms), "mean" (ms), "processor" (the mean
 /// processor time of a frame over all the process's threads, ms, which moves less than the others with what else runs
 /// on the computer), "worst" (ms), "frames", "over" (how
-/// many took more than a 60th of a second), "load" (the frame that built the scene, s), "triangles" and "memory"
-/// (peak, MB).
+/// many took more than a 60th of a second), "load" (the frame that built the scene, s), "triangles", "memory" (peak,
+/// MB) and "peak": what the process held just after the step that brought it there ("when"; "resident", "files", of
+/// them "driver_files", "anonymous", "heap_used", of it "heap_mapped", and "heap_free", MB).
 nlohmann::ordered_json measureScene(const std::string& scene, bool smoothed);
 
 /// Plays the course from its start for that many steps without drawing: "steps".

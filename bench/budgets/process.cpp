@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include <cctype>
 #include <cstdlib>
 
 namespace blorvy::bench {
@@ -26,6 +27,31 @@ std::optional<double> megabytesIn(std::string_view text, std::string_view key) {
     const size_t at = lines.find(fmt::format("\n{}:", key));
     if (at == lines.npos) return std::nullopt;
     return std::atof(lines.c_str() + at + key.size() + 2) / 1024;
+}
+
+Pages pagesIn(std::string_view smaps) {
+    Pages pages;
+    bool file = false, driver = false;
+    for (const std::string_view line : text::split(smaps, '\n')) {
+        const auto kilobytes = [&](std::string_view key) {
+            return line.starts_with(key) ? std::atof(std::string(line.substr(key.size())).c_str()) / 1024 : 0;
+        };
+        if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line.front())) &&
+            line.find('-') < line.find(' ')) {
+            // "start-end perms offset device inode path": a path where a file is mapped, as against "[heap]".
+            const auto fields = text::words(line);
+            file = fields.size() > 5 && fields[5].starts_with('/');
+            driver = file && (text::contains(fields[5], "/dri/") || text::contains(fields[5], "libLLVM") ||
+                              text::contains(fields[5], "libgallium"));
+            continue;
+        }
+        // A file's pages that the process has written to are its own: counted once, as its memory.
+        const double rss = kilobytes("Rss:"), own = kilobytes("Anonymous:");
+        pages.files += file ? rss - own : 0;
+        pages.driver += driver ? rss - own : 0;
+        pages.anonymous += own;
+    }
+    return pages;
 }
 
 namespace {

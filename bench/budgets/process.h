@@ -18,6 +18,14 @@ std::string shellWord(const std::filesystem::path& path);
 /// kB, in MB. Absent where the text does not hold it.
 std::optional<double> megabytesIn(std::string_view text, std::string_view key);
 
+/// Where the pages of a process lie, in MB, from the text of its /proc/PID/smaps: `files`, those of the files that it
+/// maps (its program and libraries), `driver` those of the graphics driver's own libraries among them, and `anonymous`
+/// its own memory (heap, stacks, the driver's buffers and pictures).
+struct Pages {
+    double files = 0, driver = 0, anonymous = 0;
+};
+Pages pagesIn(std::string_view smaps);
+
 /// The processor time, user and system, that the process has used so far, in seconds. Absent once it has ended.
 std::optional<double> processorSeconds(pid_t process);
 
