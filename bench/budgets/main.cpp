@@ -519,7 +519,7 @@ const std::vector<std::string> kParts = [] {
 }();
 
 struct Arguments {
-    std::string json, scenes, measuredScene, stillScene, edges = "hard";
+    std::string json, scenes, measuredScene, stillScene, edges = "hard", framesTo;
     std::vector<std::string> parts = kUsualParts, plants;
     std::vector<int> cores = {2, 4, 8};
     int keptCores = 8;
@@ -604,6 +604,7 @@ int main(int argc, char** argv) {
     app.add_flag("--cold", arguments.cold, "Also build, bake and check fresh clones with empty caches");
     app.add_option("--measure-scene", arguments.measuredScene)->group("");
     app.add_option("--keep-cores", arguments.keptCores)->group("");
+    app.add_option("--frames-to", arguments.framesTo)->group("");
     app.add_flag("--measure-course", arguments.measuresCourse)->group("");
     app.add_option("--measure-steps", arguments.steps)->group("");
     app.add_option("--measure-still", arguments.stillScene)->group("");
@@ -622,7 +623,7 @@ int main(int argc, char** argv) {
         if (!std::getenv("DISPLAY")) setenv("DISPLAY", screen.emplace("1280x1200").name.c_str(), 1);
         if (!arguments.measuredScene.empty()) {
             const int cores = keepToCores(arguments.keptCores); // before the driver starts its threads
-            Json measured = measureScene(arguments.measuredScene, arguments.edges == "smoothed");
+            Json measured = measureScene(arguments.measuredScene, arguments.edges == "smoothed", arguments.framesTo);
             measured["cores"] = cores;
             fmt::print("{}\n", measured.dump());
         } else if (!arguments.stillScene.empty())

@@ -5,6 +5,7 @@
 #include "engine/display.h"
 #include "engine/engine.h"
 #include "engine/files.h"
+#include "engine/gui.h"
 #include "engine/scene.h"
 #include "process.h"
 #include "profile/pux_main.h"
@@ -17,6 +18,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <numeric>
 #include <thread>
 
@@ -73,6 +77,61 @@ double secondsToShow(Display& display) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+/// What each of the process's threads took of the processor, and waited for one while it could run, from the
+/// scheduler's own counts; the threads named as the kernel knows them, those of the software driver as one.
+class ThreadTimes {
+public:
+    struct Times {
+        double running = 0, waiting = 0; ///< seconds
+        long turns = 0;                  ///< times it was given a core
+    };
+    /// By the name of each kind of thread, since the last call.
+    std::map<std::string, Times> since() {
+        if (mLooks++ % 60 == 0) findThreads();
+        std::map<std::string, Times> spent;
+        for (auto& [tid, thread] : mThreads) {
+            const Times now = read(tid);
+            Times& kind = spent[thread.name];
+            kind.running += now.running - thread.last.running;
+            kind.waiting += now.waiting - thread.last.waiting;
+            kind.turns += now.turns - thread.last.turns;
+            thread.last = now;
+        }
+        return spent;
+    }
+
+private:
+    struct Thread {
+        std::string name;
+        Times last;
+    };
+    static Times read(long tid) {
+        std::ifstream file(fmt::format("/proc/self/task/{}/schedstat", tid));
+        double running = 0, waiting = 0;
+        long turns = 0;
+        file >> running >> waiting >> turns;
+        return {running / 1e9, waiting / 1e9, turns};
+    }
+    void findThreads() {
+        std::error_code failed;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task", failed)) {
+            const long tid = std::stol(entry.path().filename().string());
+            if (mThreads.contains(tid)) continue;
+            std::string name = files::read(entry.path() / "comm").value_or("?");
+            while (!name.empty() && (name.back() == '\n' || std::isdigit(static_cast<unsigned char>(name.back()))))
+                name.pop_back();
+            if (tid == gettid()) name = "main";
+            mThreads[tid] = {name, read(tid)};
+        }
+    }
+    std::map<long, Thread> mThreads;
+    long mLooks = 0;
+};
+
 } // namespace
 
 double percentile(const std::vector<double>& sorted, int share) {
@@ -88,7 +147,7 @@ std::vector<std::string> playableScenes() {
     return names;
 }
 
-Json measureScene(const std::string& name, bool smoothed) {
+Json measureScene(const std::string& name, bool smoothed, const std::string& framesTo) {
     if (!std::ranges::count(playableScenes(), name))
         throw std::runtime_error("There is no scene " + name + " to play.");
     // The first minute of play: every frame of it, as many as make a 99th percentile of some 36 frames.
@@ -111,10 +170,41 @@ Json measureScene(const std::string& name, bool smoothed) {
     // Looked at after each step that has raised the peak by a megabyte, outside the frames' time.
     Json peak = lookAtMemory("before the scene");
     double peakLookedAt = peak["resident"];
+    // Where asked, each frame with what happened in it, a line of JSON each, so that the slowest can be set beside the
+    // others: the work of the simulated child before its step, the step, the drawing and handing over, what each kind
+    // of thread took of the processor and waited for a core meanwhile, and what the frame drew.
+    std::optional<std::ofstream> log;
+    if (!framesTo.empty()) log.emplace(framesTo);
+    ThreadTimes threads;
+    if (log) threads.since();
+    double endOfLast = wallSeconds();
+    long sceneryDrawings = display.sceneryDrawings();
     run.afterStep = [&, visit = 0, used = processorSeconds()](double stepSeconds) mutable {
         const bool built = std::exchange(visit, scene::visit()) != scene::visit();
-        const double seconds = stepSeconds + secondsToShow(display);
+        const double stepped = wallSeconds();
+        const double showSeconds = secondsToShow(display);
+        const double seconds = stepSeconds + showSeconds;
         const double usedBefore = std::exchange(used, processorSeconds());
+        if (log) {
+            Json frame = {
+                {"wall", 1000 * seconds},
+                {"before", 1000 * (stepped - stepSeconds - endOfLast)},
+                {"step", 1000 * stepSeconds},
+                {"show", 1000 * showSeconds},
+                {"processor", 1000 * (used - usedBefore)},
+                {"scene", scene::name() == name ? (built ? "built" : "") : "other"},
+                {"triangles", display.triangleCount()},
+                {"items", gui::recordedItemCount()},
+                {"share", display.worldScale()},
+                {"scenery", display.sceneryDrawings() - std::exchange(sceneryDrawings, display.sceneryDrawings())}};
+            double redrawn = 0;
+            for (const Rect& part : display.redrawn()) redrawn += part.width * part.height;
+            frame["redrawn"] = redrawn;
+            for (const auto& [kind, times] : threads.since())
+                if (times.running + times.waiting > 0)
+                    frame["threads"][kind] = {1000 * times.running, 1000 * times.waiting, times.turns};
+            *log << frame.dump() << '\n';
+        }
         if (const double highest = residentPeak(); highest > peakLookedAt + 1) {
             peakLookedAt = highest;
             const bool in = scene::name() == name;
@@ -122,7 +212,9 @@ Json measureScene(const std::string& name, bool smoothed) {
                                 : built ? "as the scene was built"
                                         : fmt::format("at its frame {}", frames.size() + 1));
             used = processorSeconds();
+            if (log) threads.since(); // not the next frame's
         }
+        endOfLast = wallSeconds();
         if (scene::name() != name) return;
         if (built) {
             load = seconds;

@@ -19,8 +19,9 @@ std::vector<std::string> playableScenes();
 /// on the computer), "worst" (ms), "frames", "over" (how
 /// many took more than a 60th of a second), "load" (the frame that built the scene, s), "triangles", "memory" (peak,
 /// MB) and "peak": what the process held just after the step that brought it there ("when"; "resident", "files", of
-/// them "driver_files", "anonymous", "heap_used", of it "heap_mapped", and "heap_free", MB).
-nlohmann::ordered_json measureScene(const std::string& scene, bool smoothed);
+/// them "driver_files", "anonymous", "heap_used", of it "heap_mapped", and "heap_free", MB). With `framesTo`, each
+/// frame is written there with what happened in it, a line of JSON each.
+nlohmann::ordered_json measureScene(const std::string& scene, bool smoothed, const std::string& framesTo = {});
 
 /// Plays the course from its start for that many steps without drawing: "steps".
 nlohmann::ordered_json measureSteps(long count);

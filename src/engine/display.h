@@ -37,6 +37,8 @@ public:
     Image capture(const TexturePtr& renderTarget);
     /// Triangles in the last picture.
     long triangleCount() const;
+    /// How many times the frames have drawn the scenery that they keep anew.
+    long sceneryDrawings() const;
     /// Whether the world's edges are smoothed now.
     bool smoothsEdges() const;
 
