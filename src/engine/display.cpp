@@ -4,6 +4,7 @@
 #include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/engine.h"
+#include "engine/files.h"
 #include "engine/http.h"
 #include "engine/inner/renderer.h"
 #include "engine/inner/speakers.h"
@@ -17,10 +18,12 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <malloc.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 
 namespace blorvy {
@@ -30,6 +33,30 @@ namespace {
 const std::string kEdgesVerdict = "smoothededges";
 /// The share of the window's pixels each way at which this computer draws the world, in hundredths.
 const std::string kWorldScaleVerdict = "worldscale";
+
+/// A software driver fills a frame's pixels with threads of its own, one for each core that it may take, each taking
+/// the next part of the window as it is done with one. Left to the system, two of them were at times kept waiting
+/// on one core for milliseconds while the other stood idle, so that a frame took up to twice its filling; each is kept
+/// to a core of its own among those that the game may use, in turn where there are more of them than cores.
+void keepDriverThreadsApart() {
+    constexpr std::string_view kDriverThread = "llvmpipe-";
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return;
+    std::vector<int> cores;
+    for (int core = 0; core < CPU_SETSIZE; ++core)
+        if (CPU_ISSET(core, &allowed)) cores.push_back(core);
+    std::error_code failed;
+    for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task", failed)) {
+        const std::string name = files::read(thread.path() / "comm").value_or("");
+        if (!name.starts_with(kDriverThread)) continue;
+        const size_t index = std::strtoul(name.c_str() + kDriverThread.size(), nullptr, 10);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cores[index % cores.size()], &one);
+        if (sched_setaffinity(std::stoi(thread.path().filename().string()), sizeof one, &one) != 0)
+            log::info("The driver's thread {} could not be kept to a core of its own.", text::trim(name));
+    }
+}
 
 [[noreturn]] void fail(const std::string& advice) {
     throw std::runtime_error(advice + " (" + SDL_GetError() + ")");
@@ -281,6 +308,7 @@ Display::Display(Kind kind, int width, int height) : mParts(std::make_unique<Par
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (mParts->window) mParts->context.reset(SDL_GL_CreateContext(mParts->window.get()));
     if (!mParts->context) fail("The game needs OpenGL ES 3. Install your graphics driver, or libgl1-mesa-dri.");
+    keepDriverThreadsApart();
     SDL_GL_SetSwapInterval(1);
     if (kind == Kind::Window) mParts->findCopyOfParts();
     mParts->renderer.emplace();
@@ -395,6 +423,10 @@ Image Display::capture(const TexturePtr& renderTarget) {
 
 long Display::triangleCount() const {
     return mParts->renderer->triangleCount();
+}
+
+long Display::sceneryDrawings() const {
+    return mParts->renderer->sceneryDrawings();
 }
 
 bool Display::smoothsEdges() const {

@@ -2,6 +2,7 @@
 #include "engine/camera.h"
 #include "engine/display.h"
 #include "engine/draw.h"
+#include "engine/files.h"
 #include "engine/gui.h"
 #include "engine/inner/renderer.h"
 #include "engine/input.h"
@@ -11,11 +12,14 @@
 #include <dlfcn.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <sched.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -1256,6 +1260,39 @@ TEST_F(Gui, AHeavyWorldIsHandedToTheDriverInPiecesAsItIsSentAndALightOneWhole) {
         else
             EXPECT_EQ(gHandOvers, 0) << what;
     }
+}
+
+TEST_F(Gui, EachThreadWithWhichASoftwareDriverFillsPixelsIsKeptToACoreOfItsOwn) {
+    // Two cores for the game, as on a small computer, and as many threads of the driver; left to the system, both were
+    // at times queued on one core while the other stood idle.
+    cpu_set_t allowed, two;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < 2) GTEST_SKIP() << "one core";
+    CPU_ZERO(&two);
+    std::vector<int> cores;
+    for (int core = 0; core < CPU_SETSIZE && cores.size() < 2; ++core)
+        if (CPU_ISSET(core, &allowed)) CPU_SET(core, &two), cores.push_back(core);
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    setenv("LP_NUM_THREADS", "2", 1);
+    Display display(Display::Kind::OffScreen);
+    twoFiguresUnderASky();
+    engine::step();
+    display.draw();
+
+    std::map<std::string, std::vector<int>> coresOf; // by the name of each thread of the driver's
+    for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name = files::read(thread.path() / "comm").value_or("");
+        if (!name.starts_with("llvmpipe")) continue;
+        name = name.substr(0, name.find('\n'));
+        cpu_set_t its;
+        ASSERT_EQ(sched_getaffinity(std::stoi(thread.path().filename().string()), sizeof its, &its), 0);
+        for (int core = 0; core < CPU_SETSIZE; ++core)
+            if (CPU_ISSET(core, &its)) coresOf[name].push_back(core);
+    }
+    if (coresOf.empty()) GTEST_SKIP() << "the driver fills no pixels on threads of its own";
+    using testing::ElementsAre;
+    EXPECT_THAT(coresOf, ElementsAre(testing::Pair("llvmpipe-0", ElementsAre(cores[0])),
+                                     testing::Pair("llvmpipe-1", ElementsAre(cores[1]))));
 }
 
 TEST_F(Gui, SmoothedEdgesAreGivenUpWhenFramesComeSlowlyUnlessTheyAreHeldToMeasureThem) {
