@@ -318,6 +318,10 @@ void preparePicturesAhead(std::optional<Vec2> largest) {
     gDrawnAtMost = largest;
 }
 
+long bytesOfPicturesAhead() {
+    return gBytesAhead;
+}
+
 void prepareModel(std::string_view path) {
     const std::string key = text::lower(path);
     if (gModels.holds(key) || std::ranges::count(gDamaged, key)) return;

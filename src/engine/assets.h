@@ -57,6 +57,8 @@ const std::vector<std::string>& missing();
 /// of its own once the frame that looked it up is drawn, so that a later step that first shows it does not decode it.
 /// `std::nullopt` stops it.
 void preparePicturesAhead(std::optional<Vec2> largest);
+/// The memory that the pictures made so and not yet drawn hold, in bytes.
+long bytesOfPicturesAhead();
 /// Reads and decodes a model on that thread, for a lookup to come; the lookup reports its damage as ever.
 void prepareModel(std::string_view path);
 

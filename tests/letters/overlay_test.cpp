@@ -1,10 +1,13 @@
 #include "coach/hud.h"
+#include "engine/assets.h"
 #include "engine/clock.h"
+#include "engine/display.h"
 #include "engine/gui.h"
 #include "engine/input.h"
 #include "letters/overlay/overlay.h"
 #include "letters/overlay/painter.h"
 #include "support/engine_fixture.h"
+#include "support/main_thread_opens.h"
 
 #include <gmock/gmock.h>
 
@@ -98,6 +101,34 @@ TEST_F(Overlay, TheEighthStrokeBurstsAndTheContinuationRunsOnce) {
     EXPECT_FALSE(IA::IsWorking());
     EXPECT_EQ(continued, 1);
     EXPECT_FALSE(IA::endFunc);
+}
+
+// Made ahead as the overlay came, the pump's pictures held 9 MB (its backdrop of a thousand pixels each way among them)
+// through scenes whose pump never came. They are read as a task with a pump starts, and its first frame waits for them
+// rather than read its backdrop itself.
+TEST_F(Overlay, ThePumpsPicturesAreReadAheadOnlyForATaskWithAPumpAndItsFirstFrameDoesNotReadThem) {
+    addCoach();
+    Display display(Display::Kind::OffScreen);
+    auto& overlay = scene::spawn<IA>();
+    const auto drawFor = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            engine::step();
+            display.capture();
+        }
+        return test::waitForWorkAhead();
+    };
+    ASSERT_TRUE(drawFor(5));
+    EXPECT_EQ(assets::bytesOfPicturesAhead(), 0);
+
+    test::countOpensOnMainThread("bg_pump.png");
+    overlay.StartWithLetters("m", "lowercase", IA::kPumpOnly, false);
+    drawFor(1);
+    const long made = assets::bytesOfPicturesAhead();
+    EXPECT_GT(made, 5'000'000);
+    ASSERT_TRUE(drawFor(30));
+    // Its backdrop was drawn from what was made ahead; what shows only as it bursts still waits.
+    EXPECT_EQ(test::gOpenedOnMainThread, 0);
+    EXPECT_LT(assets::bytesOfPicturesAhead(), made - 5'000'000);
 }
 
 TEST_F(Overlay, SkippingEndsItAndLeavingTheSceneDropsItsContinuation) {

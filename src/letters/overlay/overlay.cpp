@@ -4,6 +4,7 @@
 #include "coach/music_player.h"
 #include "coach/sound_manager.h"
 #include "curriculum/curriculum.h"
+#include "engine/ahead.h"
 #include "engine/gui.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -67,8 +68,6 @@ void IA::onCreate() {
     The = this;
     guiDepth = kGuiDepth;
     mWorking = false;
-    // A pump shows at once when its task starts, and its large backdrop read in that frame made it late.
-    mPumpPictures = letters::Pump::pictures();
 }
 
 void IA::onDestroy() {
@@ -90,6 +89,10 @@ void IA::StartWithLetters(Text aLetters, Text aMode, int paintPumpMode, bool ena
     mLetterArray = text::words(aLetters);
     mTaskIndex = 0;
     mWorking = true;
+    // Its pictures, the large backdrop among them, are read ahead once a pump is to come, and held until the overlay
+    // ends: made ahead at the overlay's start, most of a scene held them for a pump that never came.
+    if (mPumpPictures.empty() && (paintPumpMode != kPaintOnly || IATools::isPhonemeMode(aMode)))
+        mPumpPictures = letters::Pump::pictures();
 
     hideSkipButton();
     // On a node of its own: the host may be listening for the message of another green arrow.
@@ -200,6 +203,11 @@ void IA::introducePump() {
 }
 
 void IA::StartPumpLetter() {
+    // A pump shows at once when its task starts, and its backdrop read in its first frame made that late: it waits a
+    // few steps for what is being read ahead, which begins once a frame has been drawn since they were looked up.
+    if ((mStepsWaitedForPictures == 0 || !ahead::isIdle()) && mStepsWaitedForPictures++ < kMostStepsWaitingForPictures)
+        return;
+    mStepsWaitedForPictures = 0;
     mPump = std::make_unique<letters::Pump>(shownLetter(), mLetter_sfx, IATools::SetupIA(mLetter, mCurriculumMode));
     mIAMode = State::Pump;
 }

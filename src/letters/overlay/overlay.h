@@ -93,7 +93,10 @@ private:
     std::optional<float> musicVolume; ///< as it was before the run
     std::unique_ptr<letters::Painter> mPainter;
     std::unique_ptr<letters::Pump> mPump;
-    std::vector<TexturePtr> mPumpPictures; ///< looked up as it is made, so that they are ready for a pump
+    std::vector<TexturePtr> mPumpPictures; ///< looked up as a task with a pump starts, so that they are ready for it
+    /// A third of a second at most.
+    static constexpr int kMostStepsWaitingForPictures = 20;
+    int mStepsWaitedForPictures = 0;
     Handle<GreenButton> green_button;
 };
 
