@@ -653,6 +653,47 @@ TEST_F(Gui, TheWorldsShareFollowsWhatItsFramesTakeOfTheProcessorUnlessItIsHeld) 
     }
 }
 
+// Below all the pixels the world is drawn into a picture of its own and scaled up into the window, which a software
+// driver pays about as much for as for filling the window once with a picture; hard edges at all the pixels are drawn
+// straight into the window. So with hard edges a share just below all the pixels took longer than all of them (the
+// dog run on 2 cores: 24.8 and 23.0 ms of the processor a frame at 85 and 75 %, 23.3 at all the pixels), and frames
+// over the budget there stepped the world to a share that made them slower. With hard edges they now step from all
+// the pixels to one that saves more than its scaling up, and back; smoothed edges, drawn into a picture at any share,
+// still step by the least.
+TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreThanItsScalingUpCosts) {
+    showACard();
+    Display display(Display::Kind::OffScreen, 64, 96); // so small that the test set leaves room at all its pixels
+    const struct {
+        bool smoothed, busy;
+        float before, after;
+        int frames;
+    } cases[] = {
+        {false, true, 1, 0.65f, 3},
+        {false, false, 0.65f, 1, 400},
+        {true, true, 1, 0.85f, 3},
+        {true, false, 0.85f, 1, 400},
+    };
+    for (const auto& frames : cases) {
+        const std::string what = fmt::format("{} edges, {} from {}", frames.smoothed ? "smoothed" : "hard",
+                                             frames.busy ? "over the budget" : "with room to spare", frames.before);
+        display.holdEdges(frames.smoothed);
+        gBusyFrames = frames.before < 1; // the test set too
+        display.judgeWorldScale();
+        gBusyFrames = false;
+        if (frames.before < 1) {
+            // A share that the judging took where all the pixels did not fit, as a slower computer's.
+            ASSERT_EQ(display.worldScale(), Renderer::kLeastWorldScale) << what;
+            for (int frame = 0; frame < 2000 && display.worldScale() < frames.before; ++frame) display.draw();
+        }
+        ASSERT_EQ(display.worldScale(), frames.before) << what;
+        display.draw(); // the first frame also makes what it draws with
+        gBusyFrames = frames.busy;
+        for (int frame = 0; frame < frames.frames; ++frame) display.draw();
+        gBusyFrames = false;
+        EXPECT_EQ(display.worldScale(), frames.after) << what;
+    }
+}
+
 TEST_F(Gui, AnOpaquePictureSparesWhatItHidesAndNothingMore) {
     const Pixel red{255, 0, 0, 255}, blue{0, 0, 255, 255}, green{0, 255, 0, 255};
     Image nearlyOpaque(64, 96, green), clearCorners(64, 96, green);
