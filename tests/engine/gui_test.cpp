@@ -1918,14 +1918,14 @@ TEST_F(Gui, SceneryThatStaysIsDrawnOnceAndCopiedIntoFramesThatLookAsIfTheyDrewIt
         EXPECT_EQ(drawing.sceneryDrawings(), 0) << what;
 
         // Where only the parts that changed are drawn, only those are copied, and the window shows what a whole frame
-        // would.
+        // would; the scenery is kept once it has stood for a fifth of a second.
         display.keepEdges(smoothed);
         display.keepWorldScale(worldShare);
         scene::load("scenery");
         int compared = 0;
-        for (int step = 1; step <= 30; ++step) {
+        for (int step = 1; step <= 40; ++step) {
             engine::step();
-            if (!display.drawChanges() || step % 10) continue;
+            if (!display.drawChanges() || step % 10 || step < 20) continue;
             ++compared;
             EXPECT_LE(display.triangleCount(), 8) << what;
             EXPECT_LT(display.redrawn().front().height, 960) << what;
@@ -1936,6 +1936,75 @@ TEST_F(Gui, SceneryThatStaysIsDrawnOnceAndCopiedIntoFramesThatLookAsIfTheyDrewIt
         }
         EXPECT_EQ(compared, 3) << what;
     }
+}
+
+// Two figures that stand between their moves, in turn, as figures that breathe slowly or step now and then: kept with
+// the scenery while they stood, each move of one had all of it drawn anew with the other, at four frames in a row, and
+// then nothing was kept for ten seconds.
+TEST_F(Gui, FiguresThatStandBetweenTheirMovesAreLeftOutOfTheKeptSceneryWhichIsDrawnOnceForAllOfThem) {
+    // A wall, a hill before it and a ground, of 1,200 triangles each across the view, under a camera that stays.
+    Mesh::Part grid;
+    for (int row = 0; row <= 30; ++row)
+        for (int column = 0; column <= 20; ++column)
+            grid.vertices.push_back({.position = {column / 20.f - 0.5f, 0.5f - row / 30.f, 0}});
+    for (std::uint32_t row = 0; row < 30; ++row)
+        for (std::uint32_t column = 0; column < 20; ++column) {
+            const std::uint32_t at = row * 21 + column, below = at + 21;
+            grid.indices.insert(grid.indices.end(), {at, at + 1, below + 1, at, below + 1, below});
+        }
+    const auto mesh = std::make_shared<Mesh>(std::vector{grid});
+    scene::add("standing", [&] {
+        Camera::createMain({0, 1, -6}, Vec3(0));
+        Node& wall = scene::create("wall");
+        wall.mesh = mesh;
+        wall.materials = {{.color = Color(0.7f, 0.6f, 0.5f, 1)}};
+        wall.localPosition = {0, 1, 1};
+        wall.localScale = Vec3(14, 12, 1);
+        Node& hill = scene::create("hill");
+        hill.mesh = mesh;
+        hill.materials = {{.color = Color(0.3f, 0.6f, 0.3f, 1)}};
+        hill.localPosition = {0, -1, 0.5f};
+        hill.localScale = Vec3(14, 4, 1);
+        Node& ground = scene::create("ground");
+        ground.mesh = mesh;
+        ground.materials = {{.color = Color(0.4f, 0.7f, 0.3f, 1)}};
+        ground.localPosition = {0, -1, 0};
+        ground.localRotation = angleAxis(90, Vec3(1, 0, 0));
+        ground.localScale = Vec3(14, 9, 1);
+        std::vector<Node*> figures;
+        for (const float x : {-1.5f, 1.5f}) {
+            Node& figure = *figures.emplace_back(&scene::create("figure"));
+            figure.mesh = Mesh::quad();
+            figure.materials = {{.color = Color(0.9f, 0.3f, 0.3f, 1), .lit = false}};
+            figure.localPosition = {x, 0, -1};
+        }
+        // Each moves every 20 steps, the one 10 steps after the other.
+        scene::spawn<Scripted>().updating = [figures, step = 0]() mutable {
+            if (++step % 10 == 0) figures[step / 10 % 2]->localPosition.y += 0.2f;
+        };
+    });
+    Display display(Display::Kind::OffScreen);
+    scene::load("standing");
+    Renderer keeping, drawing;
+    drawing.keepsScenery = false;
+    for (Renderer* renderer : {&keeping, &drawing}) renderer->useEdges(false);
+    int kept = 0; // frames that copied the scenery and drew only the figures
+    for (int step = 1; step <= 300; ++step) {
+        engine::step();
+        keeping.drawFrame(640, 960);
+        kept += keeping.triangleCount() < 100;
+        if (step % 25) continue;
+        drawing.drawFrame(640, 960);
+        const Image withKept = keeping.readScreen(), whole = drawing.readScreen();
+        int wrong = 0;
+        for (size_t i = 0; i < whole.pixels.size(); ++i) {
+            const Pixel a = withKept.pixels[i], b = whole.pixels[i];
+            wrong += std::abs(a.r - b.r) > 1 || std::abs(a.g - b.g) > 1 || std::abs(a.b - b.b) > 1;
+        }
+        EXPECT_EQ(wrong, 0) << "at step " << step;
+    }
+    EXPECT_LE(keeping.sceneryDrawings(), 3);
+    EXPECT_GE(kept, 250);
 }
 
 TEST_F(Gui, ThePreparationDrawsSetsThatNeedNoDriverCodeManyToAStepAndEndsAStepWithOneThatDoes) {

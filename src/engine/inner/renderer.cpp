@@ -866,6 +866,10 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
     constexpr float kLeastArea = 1.5f * 4;
     // Only under a camera that has stayed, with the light, for two frames: one that stops for a frame is not worth it.
     constexpr int kStillFrames = 2;
+    // Only the meshes that have been drawn just so for a fifth of a second: a figure that breathes or stands for a few
+    // frames between its moves, kept with the rest, had all of it drawn anew at its next move, at each of four frames
+    // in a row and then not kept for ten seconds.
+    constexpr int kStayedFrames = 12;
     // Where it has been drawn this many times within so many steps, as under a camera that moves most of the time,
     // it rests for longer.
     constexpr size_t kDrawingsToRest = 4;
@@ -880,16 +884,34 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
     if (!gl::KeptPicture::canCopy(smooth)) return;
     scenery.kept.assign(pass.meshes.size(), false);
     scenery.stillFrames = before && seesAlike(*before, pass) ? scenery.stillFrames + 1 : 0;
+    // A mesh that has moved out of the kept scenery, as a figure that breathes and stood for a frame, is not kept again
+    // in the scene: kept with the rest, each of its moves had all of them drawn anew.
+    if (scenery.moversVisit != World::get().visit) {
+        scenery.movers.clear();
+        scenery.moversVisit = World::get().visit;
+    }
+    // How many frames before this one have drawn each mesh just as it is.
+    {
+        std::vector<int> stayed(pass.meshes.size(), 0);
+        if (before && inTurn < 0) {
+            const std::vector<int> places = placesOf(pass.meshes, before->meshes);
+            for (size_t i = 0; i < places.size(); ++i)
+                if (places[i] >= 0 && size_t(places[i]) < scenery.stayed.size())
+                    stayed[i] = scenery.stayed[places[i]] + 1;
+        }
+        scenery.stayed = std::move(stayed);
+    }
     const auto holds = [&] {
         if (!scenery.pass || inTurn >= 0 || !scenery.picture.fits(width, height, smooth) ||
             !seesAlike(*scenery.pass, pass))
             return false;
         for (const MeshItem& item : scenery.pass->meshes)
             if (item.material.texture && item.material.texture->mEdited) return false;
-        for (const int place : placesOf(scenery.pass->meshes, pass.meshes)) {
-            if (place < 0) return false;
-            scenery.kept[place] = true;
-        }
+        const std::vector<int> places = placesOf(scenery.pass->meshes, pass.meshes);
+        for (size_t i = 0; i < places.size(); ++i)
+            if (places[i] < 0) scenery.movers.emplace(scenery.pass->meshes[i].mesh.get(), scenery.pass->meshes[i].part);
+        if (std::ranges::count(places, -1) > 0) return false;
+        for (const int place : places) scenery.kept[place] = true;
         return true;
     };
     if (!holds()) {
@@ -899,10 +921,11 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
         if (inTurn < 0 && (step < scenery.restUntil || scenery.stillFrames < kStillFrames)) return;
         std::vector<MeshItem> staying;
         float area = 0;
-        const std::vector<int> places = inTurn < 0 ? placesOf(pass.meshes, before->meshes) : std::vector<int>();
         for (size_t i = 0; i < pass.meshes.size(); ++i) {
-            const bool stays = inTurn < 0 ? places[i] >= 0 : int(i % 2) == inTurn;
-            if (!stays || !canStay(pass.meshes[i])) continue;
+            const bool stays = inTurn < 0 ? scenery.stayed[i] >= kStayedFrames : int(i % 2) == inTurn;
+            if (!stays || !canStay(pass.meshes[i]) ||
+                scenery.movers.contains({pass.meshes[i].mesh.get(), pass.meshes[i].part}))
+                continue;
             staying.push_back(pass.meshes[i]);
             scenery.kept[i] = true;
             area += areaOf(pass, pass.meshes[i]);
@@ -1932,7 +1955,8 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
         keepScenery(behindGui.front()->pass, alike ? &mShown->behindGui.front().pass : nullptr,
                     std::max(1, roundToInt(mViewport.width * worldScale)),
                     std::max(1, roundToInt(mViewport.height * worldScale)), shown.keptInTurn);
-    }
+    } else
+        mScenery.stayed.clear();
     if (mScenery.keptFor)
         mScenery.keptStep = Time::stepCount();
     else if (mScenery.picture.takesMemory() && Time::stepCount() - mScenery.keptStep > kStepsToForget)

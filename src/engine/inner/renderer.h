@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <set>
 #include <span>
 
 namespace blorvy {
@@ -363,6 +364,12 @@ private:
         long restUntil = 0, keptStep = 0; ///< and when it was last kept
         /// How many frames in a row have seen the world from where the frame before saw it, in the same light.
         int stillFrames = 0;
+        /// The meshes, with their parts, that have moved out of what it held, in the scene of that visit.
+        std::set<std::pair<const Mesh*, size_t>> movers;
+        int moversVisit = -1;
+        /// Of each mesh of the world that the last frame drew behind the GUI, how many frames before it drew it just
+        /// so.
+        std::vector<int> stayed;
         long drawings = 0;
     } mScenery;
 
