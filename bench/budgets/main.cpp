@@ -453,6 +453,41 @@ void addTaps(Table& table) {
 /// The minutes of play in which the game's processor time is set beside the comparison program's.
 constexpr double kPlayMinutes = 20;
 
+/// Where the game's processor went in the measured play, after its figures: by thread and process, by scene and by
+/// what the window's turns drew.
+void printBreakdown(const Json& played) {
+    const Json& breakdown = played["breakdown"];
+    const double wall = played["seconds"];
+    std::vector<std::pair<double, std::string>> threads;
+    for (const auto& [name, seconds] : breakdown["threads"].items()) threads.emplace_back(seconds.get<double>(), name);
+    std::ranges::sort(threads, std::greater());
+    std::string threadsSaid;
+    for (const auto& [seconds, name] : threads)
+        threadsSaid += fmt::format("{}{} {:.1f}", threadsSaid.empty() ? "" : ", ", name, seconds);
+    fmt::print("Where the game's processor went, in seconds over {:.0f} s:\n  by thread: {}; the processes that it "
+               "started {:.1f}; the simulated child's own work on the main thread {:.1f}\n",
+               wall, threadsSaid, breakdown["started"].get<double>(), breakdown["child"].get<double>());
+    const auto shares = [](const Json& shares) {
+        std::vector<std::pair<double, std::string>> lines;
+        for (const auto& [name, share] : shares.items())
+            lines.emplace_back(
+                share["processor"].get<double>(),
+                fmt::format("{:.1f} over {:.0f} s ({:.1f} % of a core), {} turns of {} steps, {} "
+                            "drawing the whole window and {} a part: {}",
+                            share["processor"].get<double>(), share["seconds"].get<double>(),
+                            100 * share["processor"].get<double>() / std::max(share["seconds"].get<double>(), 1e-9),
+                            share["turns"].get<long>(), share["steps"].get<long>(), share["whole"].get<long>(),
+                            share["part"].get<long>(), name));
+        std::ranges::sort(lines, std::greater());
+        for (const auto& [processor, line] : lines) fmt::print("    {}\n", line);
+    };
+    fmt::print("  by scene (all of the process's threads):\n");
+    shares(breakdown["scenes"]);
+    fmt::print("  by what a turn of the window's loop drew, and whether it made one step or several:\n");
+    shares(breakdown["turns"]);
+    std::fflush(stdout);
+}
+
 /// In 20 minutes of play the game takes no more processor time than the comparison program takes over the same
 /// minutes in its reading activities. Both are played at once, each by a child through real input at a child's pace, on
 /// a 640 x 960 screen and with a sound server of its own, whose processor time counts with it, so that both share one
@@ -490,6 +525,7 @@ void addPlay(Table& table, double seconds) {
     if (!theirs.unmeasured.empty()) {
         table.add("processor, " + minutes + " of play (s)", total, std::nullopt,
                   "no budget, the comparison program not measured: " + theirs.unmeasured + "; " + played);
+        printBreakdown(ours);
         throw std::runtime_error("The comparison program could not be played, so the game's processor time in play "
                                  "has nothing to be judged by: " +
                                  theirs.unmeasured);
@@ -506,6 +542,7 @@ void addPlay(Table& table, double seconds) {
     table.add("processor, " + minutes + " of play (s)", total, std::round(theirShare * wall) / 100, against);
     table.add("processor, " + minutes + " of play (% of a core)", 100 * total / wall,
               std::round(theirShare * 100) / 100);
+    printBreakdown(ours);
 }
 
 /// The parts of a run, in the order in which they are measured. Those after `kUsualParts` are measured only when

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -70,6 +71,73 @@ double processorSeconds() {
     const auto seconds = [](timeval time) { return time.tv_sec + time.tv_usec / 1e6; };
     return seconds(used.ru_utime) + seconds(used.ru_stime);
 }
+
+double processorSecondsOfThisProcess() {
+    timespec time{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
+
+/// Where the processor time of the window's turns went: by scene, and by what the turn drew and how many steps it
+/// made. A turn is counted from its first step to the first step of the next, so that its drawing and its wait are in
+/// it, and is the scene's in which it started.
+class TurnsWatch {
+public:
+    struct Share {
+        double processor = 0, seconds = 0;
+        long turns = 0, steps = 0, whole = 0, part = 0;
+    };
+
+    /// Once a step, from the step at which the play is read.
+    void step(const Display::Turns& turns) {
+        const double processor = processorSecondsOfThisProcess();
+        const auto now = std::chrono::steady_clock::now();
+        if (turns.turns != mStart.turns) {
+            if (mOpen) close(turns, processor, now);
+            mOpen = true;
+            mStart = turns;
+            mProcessor = processor;
+            mWall = now;
+            mScene = scene::name();
+            mSteps = 0;
+        }
+        ++mSteps;
+    }
+
+    Json toJson() const {
+        const auto shareJson = [](const Share& share) {
+            return Json{{"processor", share.processor}, {"seconds", share.seconds}, {"turns", share.turns},
+                        {"steps", share.steps},         {"whole", share.whole},     {"part", share.part}};
+        };
+        Json scenes = Json::object(), kinds = Json::object();
+        for (const auto& [name, share] : mScenes) scenes[name] = shareJson(share);
+        for (const auto& [name, share] : mKinds) kinds[name] = shareJson(share);
+        return {{"scenes", scenes}, {"turns", kinds}};
+    }
+
+private:
+    void close(const Display::Turns& turns, double processor, std::chrono::steady_clock::time_point now) {
+        const long whole = turns.whole - mStart.whole, part = turns.drawn - mStart.drawn - whole;
+        const std::string drawn = whole > 0 ? "the whole window" : part > 0 ? "a part" : "nothing";
+        const std::string kind = drawn + (mSteps == 1 ? ", one step" : ", several steps");
+        for (Share* share : {&mScenes[mScene], &mKinds[kind]}) {
+            share->processor += processor - mProcessor;
+            share->seconds += std::chrono::duration<double>(now - mWall).count();
+            ++share->turns;
+            share->steps += mSteps;
+            share->whole += whole;
+            share->part += part;
+        }
+    }
+
+    bool mOpen = false;
+    Display::Turns mStart;
+    double mProcessor = 0;
+    std::chrono::steady_clock::time_point mWall;
+    std::string mScene;
+    long mSteps = 0;
+    std::map<std::string, Share> mScenes, mKinds;
+};
 
 double secondsToShow(Display& display) {
     const auto start = std::chrono::steady_clock::now();
@@ -288,14 +356,16 @@ Json measurePlay(double seconds, double settle, pid_t display, pid_t sound) {
     // As the window does after its first picture at a family's first start, and keeps for every start after it.
     window.judgeSmoothing();
     struct Used {
-        double game = 0, display = 0, sound = 0;
+        double game = 0, display = 0, sound = 0, process = 0, child = 0;
+        std::map<std::string, double> threads;
     };
     const auto used = [&]() -> std::optional<Used> {
         const auto game = processorSecondsOfTree(getpid());
         const auto shown = processorSeconds(display), heard = processorSeconds(sound);
         if (!game || !shown || !heard) return std::nullopt;
-        return Used{*game, *shown, *heard};
+        return Used{*game, *shown, *heard, processorSeconds(), run.childSeconds(), processorSecondsOfThreads(getpid())};
     };
+    TurnsWatch turns;
     // Read from `settle` after the first step, as the comparison program is read from as long after its start.
     std::optional<Clock::time_point> start, from;
     std::optional<Used> atStart;
@@ -309,7 +379,9 @@ Json measurePlay(double seconds, double settle, pid_t display, pid_t sound) {
             from = Clock::now();
             atStart = used();
         }
-        if (from) ++steps;
+        if (!from) return;
+        ++steps;
+        turns.step(window.turns());
     };
     // The window's own loop makes the steps, sleeps between them, draws and sounds them, as in a family's play.
     const bool played = run.playAlong([&] { return from && since(*from) >= seconds; }, [&] { window.run(); });
@@ -320,6 +392,22 @@ Json measurePlay(double seconds, double settle, pid_t display, pid_t sound) {
     std::vector<std::string> kinds; // the scenes played, each once, in the order in which they first came
     for (const std::string& scene : report.scenes)
         if (std::ranges::find(kinds, scene) == kinds.end()) kinds.push_back(scene);
+    // Where the game's processor went: by thread, those that ended meanwhile together, and the processes that it
+    // started; the simulated child's own part of the main thread, which a family's game does not spend.
+    Json threads = Json::object();
+    if (read) {
+        double live = 0;
+        for (const auto& [name, seconds] : atEnd->threads) {
+            const double spent = seconds - (atStart->threads.contains(name) ? atStart->threads.at(name) : 0);
+            threads[name] = spent;
+            live += spent;
+        }
+        threads["(ended meanwhile)"] = atEnd->process - atStart->process - live;
+    }
+    Json breakdown = turns.toJson();
+    breakdown["threads"] = threads;
+    breakdown["started"] = read ? atEnd->game - atEnd->process - (atStart->game - atStart->process) : -1;
+    breakdown["child"] = read ? atEnd->child - atStart->child : -1;
     return {{"processor", read ? atEnd->game - atStart->game : -1},
             {"display", read ? atEnd->display - atStart->display : -1},
             {"sound", read ? atEnd->sound - atStart->sound : -1},
@@ -331,7 +419,8 @@ Json measurePlay(double seconds, double settle, pid_t display, pid_t sound) {
             {"kinds", kinds},
             {"lesson", report.lesson},
             {"stalled", !played || !report.stalls.empty()},
-            {"faults", report.faults()}};
+            {"faults", report.faults()},
+            {"breakdown", breakdown}};
 }
 
 Json measureCourse() {

@@ -56,9 +56,12 @@ Pages pagesIn(std::string_view smaps) {
 
 namespace {
 
-/// The fields of /proc/PID/stat after the program's name, the state first; empty once the process has ended.
-std::vector<std::string> statFields(pid_t process) {
-    const std::string stat = files::read(fmt::format("/proc/{}/stat", process)).value_or("");
+/// The fields of /proc/PID/stat, or of the thread's /proc/PID/task/TID/stat, after the program's name, the state first;
+/// empty once the process or the thread has ended.
+std::vector<std::string> statFields(pid_t process, std::optional<pid_t> thread = std::nullopt) {
+    const std::string stat = files::read(thread ? fmt::format("/proc/{}/task/{}/stat", process, *thread)
+                                                : fmt::format("/proc/{}/stat", process))
+                                 .value_or("");
     const size_t end = stat.rfind(')');
     if (end == stat.npos || end + 2 > stat.size()) return {};
     auto fields = text::split(stat.substr(end + 2), ' ');
@@ -97,6 +100,23 @@ std::optional<double> processorSecondsOfTree(pid_t process) {
         for (auto child = first; child != last; ++child) waiting.push_back(child->second);
     }
     return ticks / sysconf(_SC_CLK_TCK);
+}
+
+std::map<std::string, double> processorSecondsOfThreads(pid_t process) {
+    std::map<std::string, double> seconds;
+    std::error_code ignored;
+    for (const auto& entry : std::filesystem::directory_iterator(fmt::format("/proc/{}/task", process), ignored)) {
+        const std::string id = entry.path().filename().string();
+        const auto fields = statFields(process, std::atoi(id.c_str()));
+        if (fields.empty()) continue; // it ended meanwhile
+        std::string name =
+            std::atoi(id.c_str()) == process ? "main" : text::trim(files::read(entry.path() / "comm").value_or("?"));
+        if (const size_t dash = name.rfind('-');
+            dash != name.npos && dash + 1 < name.size() && name.find_first_not_of("0123456789", dash + 1) == name.npos)
+            name.resize(dash);
+        seconds[name] += (std::stod(fields[11]) + std::stod(fields[12])) / sysconf(_SC_CLK_TCK);
+    }
+    return seconds;
 }
 
 std::optional<pid_t> startQuietly(std::vector<std::string> command, std::vector<std::string> environment,

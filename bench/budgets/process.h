@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,11 @@ std::optional<double> processorSeconds(pid_t process);
 /// The same over the process and all that it started: those still running, and those that ended and were waited for.
 /// Absent once the process has ended.
 std::optional<double> processorSecondsOfTree(pid_t process);
+
+/// The processor time, user and system, that each thread of the process still running has used so far, in seconds, by
+/// the thread's name, those of one name added up: "main" is the process's first thread, and a name that ends in "-"
+/// and a number, as the graphics driver's threads, counts without them.
+std::map<std::string, double> processorSecondsOfThreads(pid_t process);
 
 /// Starts `command` with `environment` (each "NAME=value"), its standard input, output and error on /dev/null; its
 /// program is looked for on the PATH where `searched`. Absent where it could not be started.

@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <pthread.h>
 #include <sched.h>
 
 #include <algorithm>
@@ -103,7 +104,11 @@ AccountServer::AccountServer(AccountStore& store, const ServerOptions& options)
     : service(store), onDamage(options.onDamage), scheme(options.certificate.empty() ? "http" : "https") {
     const auto settings = httpOptions(options);
     checkerCount = passwordCheckers(options);
-    for (int i = 0; i < checkerCount; ++i) checkingPasswords.emplace_back([this] { checkPasswords(); });
+    for (int i = 0; i < checkerCount; ++i)
+        checkingPasswords.emplace_back([this] {
+            pthread_setname_np(pthread_self(), "password check");
+            checkPasswords();
+        });
     try {
         http = std::make_unique<wire::HttpServer>(
             settings, wire::HttpServer::LaterHandler([this](wire::HttpRequest request, const wire::Reply& reply) {

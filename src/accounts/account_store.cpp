@@ -5,6 +5,7 @@
 #include "wire/packed_blob.h"
 
 #include <fmt/format.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cctype>
@@ -290,8 +291,14 @@ AccountStore::AccountStore(const std::filesystem::path& dataFolder)
     : file(databaseFile(dataFolder)), writer(file, kSchema), changesWait(kPatienceForTheDisk, kLongWaitsFor) {
     writer.copyLogLater();
     giveBack(takeReader());
-    copying = std::thread([this] { copyAll(); });
-    writing = std::thread([this] { writeAll(); });
+    copying = std::thread([this] {
+        pthread_setname_np(pthread_self(), "store copier");
+        copyAll();
+    });
+    writing = std::thread([this] {
+        pthread_setname_np(pthread_self(), "store writer");
+        writeAll();
+    });
 }
 
 std::unique_ptr<Database> AccountStore::takeReader() {

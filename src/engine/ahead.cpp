@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <pthread.h>
 #include <thread>
 #include <vector>
 
@@ -69,7 +70,11 @@ public:
 
 private:
     void start() {
-        if (!mThread.joinable()) mThread = std::thread([this] { run(); });
+        if (!mThread.joinable())
+            mThread = std::thread([this] {
+                pthread_setname_np(pthread_self(), "read ahead");
+                run();
+            });
         mChanged.notify_all();
     }
 

@@ -130,6 +130,7 @@ struct Display::Parts {
     unsigned long drawable = 0;
     int framesKept = 0; ///< by the window's buffer, from one swap to the next
     bool buffersAreKept = true;
+    Turns turns;
 
     /// With the window's context current.
     void findCopyOfParts() {
@@ -429,6 +430,10 @@ long Display::sceneryDrawings() const {
     return mParts->renderer->sceneryDrawings();
 }
 
+Display::Turns Display::turns() const {
+    return mParts->turns;
+}
+
 bool Display::smoothsEdges() const {
     return mParts->renderer->smoothsEdges;
 }
@@ -492,6 +497,7 @@ void Display::run() {
             continue;
         }
         const auto now = Clock::now();
+        ++mParts->turns.turns;
         do {
             engine::step();
             due += kStep;
@@ -511,6 +517,10 @@ void Display::run() {
         const DrawingStart drawing;
         drew = mParts->drawFrame(true);
         if (!drew) continue;
+        ++mParts->turns.drawn;
+        mParts->turns.whole += std::ranges::any_of(mParts->renderer->redrawn(), [&](const Rect& part) {
+            return part == Rect(0, 0, mParts->width, mParts->height);
+        });
         // A slow computer, or a large window without a graphics card, gets hard edges rather than a stutter. The
         // time is the drawing's own, without the wait for the screen or the driver's preparation.
         if (mParts->renderer->smoothsEdges) {

@@ -66,6 +66,12 @@ public:
     void keepEdges(bool smoothed);
     /// The same, and `draw` keeps them however long frames take, as to measure frames drawn so.
     void holdEdges(bool smoothed);
+    /// What the window's loop has done so far: its turns, each of which makes a step or a few, how many of them drew a
+    /// frame, and how many of those drew the whole window.
+    struct Turns {
+        long turns = 0, drawn = 0, whole = 0;
+    };
+    Turns turns() const;
     /// Steps, draws and sounds in real time until the window is closed or the game quits. The edges and the world's
     /// share of the pixels are as the kept verdicts have them; without them they are judged after the first picture.
     void run();

@@ -4,6 +4,7 @@
 #include "engine/text.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -42,7 +43,11 @@ public:
         std::unique_lock lock(mMutex);
         // Each waits with its file open: a disk far behind holds the writer back rather than run out of them.
         mChanged.wait(lock, [this] { return mFiles.size() < kMostWaiting; });
-        if (!mThread.joinable()) mThread = std::thread([this] { run(); });
+        if (!mThread.joinable())
+            mThread = std::thread([this] {
+                pthread_setname_np(pthread_self(), "file syncer");
+                run();
+            });
         mFiles.push_back({file, std::move(path)});
         mChanged.notify_all();
     }

@@ -9,6 +9,7 @@
 #include <netinet/tcp.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <pthread.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
@@ -432,8 +433,15 @@ struct HttpServer::Loop {
             closeAll();
             throw;
         }
-        for (int i = 0; i < std::max(options.workers, 1); ++i) workers.emplace_back([this] { work(); });
-        thread = std::thread([this] { run(); });
+        for (int i = 0; i < std::max(options.workers, 1); ++i)
+            workers.emplace_back([this] {
+                pthread_setname_np(pthread_self(), "http worker");
+                work();
+            });
+        thread = std::thread([this] {
+            pthread_setname_np(pthread_self(), "http loop");
+            run();
+        });
     }
 
     ~Loop() {

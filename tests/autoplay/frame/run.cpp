@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <ctime>
 #include <set>
 #include <thread>
 
@@ -39,6 +40,23 @@ using Clock = std::chrono::steady_clock;
 constexpr double kStallSeconds = 600;
 constexpr int kMostScenesWithoutProgress = 60;
 const std::string kLoader = "LoaderScene";
+
+/// Adds to `seconds` the processor time that this thread spends while it lives.
+class ThreadClock {
+public:
+    explicit ThreadClock(double& seconds) : mSeconds(seconds), mStart(now()) {}
+    ThreadClock(const ThreadClock&) = delete;
+    ~ThreadClock() { mSeconds += now() - mStart; }
+
+private:
+    static double now() {
+        timespec time{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+    }
+    double& mSeconds;
+    double mStart;
+};
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -176,6 +194,7 @@ public:
         bool finished = false;
         follower.each = [&] {
             if (finished || followed == Time::stepCount()) return;
+            const ThreadClock clock(childSeconds);
             if (followed) {
                 noteStep();
                 if (afterStep) afterStep(0);
@@ -194,6 +213,10 @@ public:
         loop();
         return finished && report.stalls.empty();
     }
+
+    /// The processor time of the thread that steps spent in following the steps of a loop that makes them: the
+    /// players, the child's gestures and the run's own watching, which a family's game does not do.
+    double childSeconds = 0;
 
     std::optional<Image> picture() {
         if (!mDisplay) return std::nullopt;
@@ -501,6 +524,10 @@ void Run::startServer() {
 
 Child& Run::child() {
     return mSession->child;
+}
+
+double Run::childSeconds() const {
+    return mSession->childSeconds;
 }
 
 Report Run::report() const {

@@ -88,6 +88,9 @@ public:
 
     Child& child();
     Report report() const;
+    /// The processor time of the thread that made the steps of `playAlong`, so far, that the run took in following
+    /// them, the players and the child among it: the game played by a child's hands does none of that.
+    double childSeconds() const;
     /// The lower-cased paths of all clips of the run.
     const std::vector<std::string>& clips() const;
     /// The learning events that the game has reported and the server has stored; first has the game send them.
