@@ -4,6 +4,7 @@
 #include "engine/draw.h"
 #include "engine/files.h"
 #include "engine/gui.h"
+#include "engine/inner/gl_objects.h"
 #include "engine/inner/renderer.h"
 #include "engine/input.h"
 #include "engine/random.h"
@@ -1367,6 +1368,46 @@ TEST_F(Gui, APictureChangedAtEveryStepShowsItsNewestPixels) {
         engine::step();
         EXPECT_EQ(display.capture().at(320, 240), colour) << width << " " << int(colour.r) << int(colour.g);
     }
+}
+
+// A round's pictures, shown once, were held by the driver until their scene ended while all the pictures took less
+// than their share: ten seconds of frames after it was last drawn, a picture gives its memory back, and is read again
+// when it shows again. One drawn at every frame keeps its own.
+TEST_F(Gui, APictureNotDrawnForTenSecondsGivesItsMemoryBackAndShowsAsBeforeWhenItComesBack) {
+    const auto patterned = [](int size) {
+        Image image(size, size);
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) image.set(x, y, {std::uint8_t(x * 2), std::uint8_t(y * 2), 90, 255});
+        return image;
+    };
+    const auto round = Texture::fromImage("round", patterned(100)),
+               moving = Texture::fromImage("moving", patterned(50));
+    bool shown = true;
+    int step = 0;
+    scene::spawn<Scripted>().drawing = [&] {
+        if (shown) gui::picture({0, 0, 200, 200}, round);
+        gui::picture({float(300 + step++ % 100), 400, 50, 50}, moving); // a frame is drawn at every step
+    };
+    Display display(Display::Kind::OffScreen);
+    engine::step();
+    const Pixel first = display.capture().at(100, 100);
+    const long both = gl::Picture::bytesHeld();
+    EXPECT_EQ(both, (100 * 100 + 50 * 50) * 4);
+    shown = false;
+    const auto drawFor = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            engine::step();
+            display.show();
+        }
+    };
+    drawFor(570);
+    EXPECT_EQ(gl::Picture::bytesHeld(), both) << "unused for less than ten seconds";
+    drawFor(100);
+    EXPECT_EQ(gl::Picture::bytesHeld(), 50 * 50 * 4);
+    shown = true;
+    engine::step();
+    EXPECT_EQ(display.capture().at(100, 100), first);
+    EXPECT_EQ(gl::Picture::bytesHeld(), both);
 }
 
 TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMovedAPixel) {

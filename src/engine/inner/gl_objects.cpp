@@ -13,6 +13,8 @@ namespace blorvy::gl {
 namespace {
 
 constexpr long kBytesToKeep = 12'000'000, kPixelsWorthHalving = 60'000;
+/// Ten seconds.
+constexpr long kStepsToKeepUnused = 600;
 /// A picture may be drawn this much larger than it is before it looks soft.
 constexpr float kStretch = 1.12f;
 
@@ -309,11 +311,13 @@ std::array<Rect, 2> Picture::opaqueBands(Vec2 pixels) const {
 
 bool Picture::serves(Vec2 wanted) {
     mLastFrame = sFrame;
+    mLastStep = sStep;
     return mWidth > 0 && !(mHalved && (wanted.x > kStretch * mWidth || wanted.y > kStretch * mHeight));
 }
 
-void Picture::trim() {
+void Picture::trim(long step) {
     ++sFrame;
+    sStep = step;
     long bytes = 0;
     std::vector<Picture*> idle;
     for (Picture* picture : all()) {
@@ -321,10 +325,11 @@ void Picture::trim() {
         bytes += picture->mBytes;
         if (picture->mLastFrame < sFrame - 2) idle.push_back(picture);
     }
-    if (bytes <= kBytesToKeep) return;
     std::ranges::sort(idle, {}, &Picture::mLastFrame);
     for (Picture* picture : idle) {
-        if (bytes <= kBytesToKeep) return;
+        // One that has not been drawn for a while gives its memory back whatever the others take: most such are shown
+        // once, as a round's pictures, and were held until their scene ended.
+        if (bytes <= kBytesToKeep && picture->mLastStep >= sStep - kStepsToKeepUnused) continue;
         bytes -= picture->mBytes;
         glDeleteTextures(1, &picture->mTexture);
         glGenTextures(1, &picture->mTexture);
@@ -332,6 +337,13 @@ void Picture::trim() {
         picture->mStorage = glm::ivec2(0);
         picture->mTiled = true;
     }
+}
+
+long Picture::bytesHeld() {
+    long bytes = 0;
+    for (const Picture* picture : all())
+        if (picture->isUsable() && !picture->isTarget()) bytes += picture->mWidth > 0 ? picture->mBytes : 0;
+    return bytes;
 }
 
 void Picture::bind(bool tiled) {

@@ -75,8 +75,11 @@ public:
     std::array<Rect, 2> opaqueBands(Vec2 pixels) const;
     /// Whether it is white all over and opaque, so that what is drawn with it keeps its own colours.
     bool isWhite() const { return mWhite; }
-    /// Once a frame. While the pictures take more than their share of memory, those unused for longest give theirs up.
-    static void trim();
+    /// Once a frame, at the step that draws it. While the pictures take more than their share of memory, those unused
+    /// for longest give theirs up, and those unused for ten seconds give theirs up in any case.
+    static void trim(long step);
+    /// What the pictures that are not drawn into hold of the driver's memory, in bytes of their largest levels.
+    static long bytesHeld();
     void bind(bool tiled);
 
     /// Only what the picture is drawn with takes memory: a buffer of smoothed colour when `smooth`, and one of depth
@@ -96,7 +99,7 @@ private:
     friend class KeptPicture;
 
     static std::vector<Picture*>& all();
-    static inline long sFrame = 0;
+    static inline long sFrame = 0, sStep = 0;
 
     /// Premultiplied and halved if need be: all its levels, in the least memory that draws the same.
     void keep(Image image, bool mipmaps);
@@ -116,7 +119,7 @@ private:
     /// A texture of one level and this size can take new pixels in place.
     glm::ivec2 mStorage{0};
     bool mTiled = true, mHalved = false, mSmooth = false, mDeep = false, mOpaque = false, mWhite = false;
-    long mLastFrame = 0;
+    long mLastFrame = 0, mLastStep = 0;
 };
 
 /// A picture drawn with its depth that a `Picture` of the same size and smoothing, being drawn into, can take a copy of

@@ -1885,7 +1885,7 @@ Image Renderer::readScreen() {
 void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::optional<Hidden> given) {
     mTriangles = mTrianglesHeld = 0;
     mSmoothed = mLoaded = false;
-    gl::Picture::trim();
+    gl::Picture::trim(Time::stepCount());
     mViewport = letterbox(shown.width, shown.height);
     mWindowWidth = shown.width;
     mWindowHeight = shown.height;
