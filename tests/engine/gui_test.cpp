@@ -1371,28 +1371,29 @@ TEST_F(Gui, APictureChangedAtEveryStepShowsItsNewestPixels) {
 }
 
 // A round's pictures, shown once, were held by the driver until their scene ended while all the pictures took less
-// than their share: ten seconds of frames after it was last drawn, a picture gives its memory back, and is read again
-// when it shows again. One drawn at every frame keeps its own.
-TEST_F(Gui, APictureNotDrawnForTenSecondsGivesItsMemoryBackAndShowsAsBeforeWhenItComesBack) {
+// than their share: ten seconds after it was last drawn, a large picture gives its memory back, and is read again when
+// it shows again. One drawn at every frame keeps its own, and so does a small one, as a line of text.
+TEST_F(Gui, ALargePictureNotDrawnForTenSecondsGivesItsMemoryBackAndShowsAsBeforeWhenItComesBack) {
     const auto patterned = [](int size) {
         Image image(size, size);
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x) image.set(x, y, {std::uint8_t(x * 2), std::uint8_t(y * 2), 90, 255});
         return image;
     };
-    const auto round = Texture::fromImage("round", patterned(100)),
-               moving = Texture::fromImage("moving", patterned(50));
+    const auto round = Texture::fromImage("round", patterned(128)),
+               moving = Texture::fromImage("moving", patterned(50)), small = Texture::fromImage("small", patterned(40));
     bool shown = true;
     int step = 0;
     scene::spawn<Scripted>().drawing = [&] {
         if (shown) gui::picture({0, 0, 200, 200}, round);
+        if (shown) gui::picture({0, 300, 40, 40}, small);
         gui::picture({float(300 + step++ % 100), 400, 50, 50}, moving); // a frame is drawn at every step
     };
     Display display(Display::Kind::OffScreen);
     engine::step();
     const Pixel first = display.capture().at(100, 100);
     const long both = gl::Picture::bytesHeld();
-    EXPECT_EQ(both, (100 * 100 + 50 * 50) * 4);
+    EXPECT_EQ(both, (128 * 128 + 50 * 50 + 40 * 40) * 4);
     shown = false;
     const auto drawFor = [&](int frames) {
         for (int i = 0; i < frames; ++i) {
@@ -1403,7 +1404,7 @@ TEST_F(Gui, APictureNotDrawnForTenSecondsGivesItsMemoryBackAndShowsAsBeforeWhenI
     drawFor(570);
     EXPECT_EQ(gl::Picture::bytesHeld(), both) << "unused for less than ten seconds";
     drawFor(100);
-    EXPECT_EQ(gl::Picture::bytesHeld(), 50 * 50 * 4);
+    EXPECT_EQ(gl::Picture::bytesHeld(), (50 * 50 + 40 * 40) * 4);
     shown = true;
     engine::step();
     EXPECT_EQ(display.capture().at(100, 100), first);

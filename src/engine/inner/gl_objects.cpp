@@ -13,8 +13,8 @@ namespace blorvy::gl {
 namespace {
 
 constexpr long kBytesToKeep = 12'000'000, kPixelsWorthHalving = 60'000;
-/// Ten seconds.
-constexpr long kStepsToKeepUnused = 600;
+/// Ten seconds; and what less than this takes is not worth reading again.
+constexpr long kStepsToKeepUnused = 600, kBytesWorthGivingBack = 65'536;
 /// A picture may be drawn this much larger than it is before it looks soft.
 constexpr float kStretch = 1.12f;
 
@@ -327,9 +327,12 @@ void Picture::trim(long step) {
     }
     std::ranges::sort(idle, {}, &Picture::mLastFrame);
     for (Picture* picture : idle) {
-        // One that has not been drawn for a while gives its memory back whatever the others take: most such are shown
-        // once, as a round's pictures, and were held until their scene ended.
-        if (bytes <= kBytesToKeep && picture->mLastStep >= sStep - kStepsToKeepUnused) continue;
+        // A large one that has not been drawn for a while gives its memory back whatever the others take: most such
+        // are shown once, as a round's pictures, and were held until their scene ended. A small one, as a line of
+        // text, is kept for when it shows again.
+        if (bytes <= kBytesToKeep &&
+            (picture->mLastStep >= sStep - kStepsToKeepUnused || picture->mBytes < kBytesWorthGivingBack))
+            continue;
         bytes -= picture->mBytes;
         glDeleteTextures(1, &picture->mTexture);
         glGenTextures(1, &picture->mTexture);

@@ -76,7 +76,7 @@ public:
     /// Whether it is white all over and opaque, so that what is drawn with it keeps its own colours.
     bool isWhite() const { return mWhite; }
     /// Once a frame, at the step that draws it. While the pictures take more than their share of memory, those unused
-    /// for longest give theirs up, and those unused for ten seconds give theirs up in any case.
+    /// for longest give theirs up, and large ones unused for ten seconds give theirs up in any case.
     static void trim(long step);
     /// What the pictures that are not drawn into hold of the driver's memory, in bytes of their largest levels.
     static long bytesHeld();
