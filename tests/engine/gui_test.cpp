@@ -1494,7 +1494,7 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
          },
          5, 5, 600},
         // Nothing that could be seen: a camera that eases to its place ever closer, by less than a quarter of a pixel
-        // in all, and a lamp that gives no light.
+        // in all, a picture in the world that does, and a lamp that gives no light.
         {"a camera that eases to its place",
          [&](int step) { Camera::main()->node().localPosition.x = 0.001f * std::pow(0.9f, float(step)); }, nullptr, 1,
          1},
@@ -1506,6 +1506,11 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
                  lamp.intensity = 0;
              }
              scene::find("lamp")->localPosition.x = step * 0.5f;
+         },
+         nullptr, 1, 1},
+        {"a picture in the world that eases to its place",
+         [&](int step) {
+             draw::quad(plain, compose({0.001f * std::pow(0.9f, float(step)), 0, 0}), Vec2(1), kWhite, 1);
          },
          nullptr, 1, 1},
         {"a picture that moves slowly, ten still seconds after the start of a clip of nine", nullptr,
@@ -1526,6 +1531,7 @@ TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMove
             card.mesh = Mesh::quad();
             auto& target = scene::spawn<Camera>(); // which sees the same at every step
             target.target = Texture::renderTarget("target", 16, 16);
+            target.layerMask = 1; // not the pictures drawn in the world on a layer of their own
             auto& script = scene::spawn<Scripted>();
             script.updating = [&, step = 0]() mutable {
                 if (shown.updating) shown.updating(step++);

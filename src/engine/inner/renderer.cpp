@@ -1558,6 +1558,16 @@ Renderer::Shown Renderer::withSubPixelMovesKept(const Shown& before, Shown now) 
         }
         return most;
     };
+    // How far the farthest corner of a picture lies from where it was; infinitely where one is behind the eye.
+    const auto cornersApart = [&](const Mat4& toClip, const std::array<Vec3, 4>& was, const std::array<Vec3, 4>& is) {
+        float most = 0;
+        for (size_t corner = 0; corner < was.size(); ++corner) {
+            const Vec4 p = toClip * Vec4(was[corner], 1), q = toClip * Vec4(is[corner], 1);
+            if (p.w < 1e-3f || q.w < 1e-3f) return std::numeric_limits<float>::infinity();
+            most = std::max(most, glm::distance(Vec2(p) / p.w * halfPixels, Vec2(q) / q.w * halfPixels));
+        }
+        return most;
+    };
     // By the corners of its box, or where that reaches behind the eye, as scenery does, by its own points before it.
     const auto meshMoved = [&](const Mat4& a, const Mat4& b, const MeshItem& item) {
         const Bounds& bounds = item.mesh->bounds();
@@ -1600,6 +1610,16 @@ Renderer::Shown Renderer::withSubPixelMovesKept(const Shown& before, Shown now) 
                 if (item.mesh == was.mesh && item.part == was.part && item.matrix != was.matrix &&
                     meshMoved(toClip * was.matrix, toClip * item.matrix, item) < kSubPixel)
                     item.matrix = was.matrix;
+            }
+            // A picture in the world, as a word on a drifting bubble, that shows as it was but a little farther on.
+            if (drawn.quads.size() != pass.quads.size()) continue;
+            for (size_t i = 0; i < pass.quads.size(); ++i) {
+                draw::Quad& quad = pass.quads[i];
+                draw::Quad placed = drawn.quads[i];
+                if (placed.corners == quad.corners) continue;
+                placed.corners = quad.corners;
+                if (placed == quad && cornersApart(toClip, drawn.quads[i].corners, quad.corners) < kSubPixel)
+                    quad.corners = drawn.quads[i].corners;
             }
         }
     return now;
