@@ -37,6 +37,7 @@ long gMeshTriangles = 0;                                         ///< drawn by t
 long gHazyMeshTriangles = 0;                                     ///< of those, drawn by a program that mixes in a haze
 bool gSlowFrames = false;
 bool gBusyFrames = false; ///< each drawing takes 20 ms more of the processor, as on a slower one
+double gBusierBy = 0;     ///< else each takes this many seconds more of it
 /// Of the fills drawn while asked, how many were drawn and how many of those left a pixel.
 int gLightsSet = 0; ///< calls that set a program's three numbers, as of a light or the haze
 bool gAskWhetherFillsShow = false;
@@ -62,7 +63,7 @@ extern "C" void glFinish() {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
         return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
     };
-    for (const double start = processor(); gBusyFrames && processor() - start < 0.02;) {}
+    for (const double start = processor(); processor() - start < (gBusyFrames ? 0.02 : gBusierBy);) {}
     finish();
 }
 
@@ -659,8 +660,10 @@ TEST_F(Gui, TheWorldsShareFollowsWhatItsFramesTakeOfTheProcessorUnlessItIsHeld) 
 // straight into the window. So with hard edges a share just below all the pixels took longer than all of them (the
 // dog run on 2 cores: 24.8 and 23.0 ms of the processor a frame at 85 and 75 %, 23.3 at all the pixels), and frames
 // over the budget there stepped the world to a share that made them slower. With hard edges they now step from all
-// the pixels to one that saves more than its scaling up, and back; smoothed edges, drawn into a picture at any share,
-// still step by the least.
+// the pixels to one that saves more than its scaling up, and back, reckoned as from the share just below all the
+// pixels, which costs as much as they do: reckoned from 65 % as if all of a frame's time grew with the pixels, frames
+// of 8 ms there, which have room at all the pixels, kept the world at 65 % for good. Smoothed edges, drawn into a
+// picture at any share, still step by the least.
 TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreThanItsScalingUpCosts) {
     showACard();
     Display display(Display::Kind::OffScreen, 64, 96); // so small that the test set leaves room at all its pixels
@@ -668,11 +671,10 @@ TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreTh
         bool smoothed, busy;
         float before, after;
         int frames;
+        double busierBy = 0; ///< seconds of the processor more in each frame with room to spare
     } cases[] = {
-        {false, true, 1, 0.65f, 3},
-        {false, false, 0.65f, 1, 400},
-        {true, true, 1, 0.85f, 3},
-        {true, false, 0.85f, 1, 400},
+        {false, true, 1, 0.65f, 3}, {false, false, 0.65f, 1, 400}, {false, false, 0.65f, 1, 400, 0.008},
+        {true, true, 1, 0.85f, 3},  {true, false, 0.85f, 1, 400},
     };
     for (const auto& frames : cases) {
         const std::string what = fmt::format("{} edges, {} from {}", frames.smoothed ? "smoothed" : "hard",
@@ -689,9 +691,11 @@ TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreTh
         ASSERT_EQ(display.worldScale(), frames.before) << what;
         display.draw(); // the first frame also makes what it draws with
         gBusyFrames = frames.busy;
+        gBusierBy = frames.busierBy;
         for (int frame = 0; frame < frames.frames; ++frame) display.draw();
         gBusyFrames = false;
-        EXPECT_EQ(display.worldScale(), frames.after) << what;
+        gBusierBy = 0;
+        EXPECT_EQ(display.worldScale(), frames.after) << what << (frames.busierBy > 0 ? ", frames of 8 ms" : "");
     }
 }
 

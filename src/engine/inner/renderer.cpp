@@ -741,9 +741,12 @@ bool Renderer::noteDrawing(double wall, double processor, double own) {
     const auto now = std::ranges::find_if(shares, [&](float share) { return share <= worldScale + 1e-3f; });
     if (now == shares.end()) return false;
     const float larger = now == shares.begin() ? *now : *(now - 1);
+    // With hard edges all the pixels take no longer than the share just below them, which is scaled up: the step up to
+    // them is reckoned from there.
+    const float from = !smoothsEdges && larger >= 1 ? std::max(*now, kWorldShares[1]) : *now;
     const auto verdict = mShareBudget.judge(secondsWithComputerToItself(wall, processor, own, **mSoftwareCores),
                                             now == shares.begin() ? std::numeric_limits<float>::infinity()
-                                                                  : larger * larger / (*now * *now));
+                                                                  : larger * larger / (from * from));
     const float share = verdict == ShareBudget::Verdict::Smaller && now + 1 != shares.end() ? *(now + 1)
                         : verdict == ShareBudget::Verdict::Larger                           ? larger
                                                                                             : worldScale;
