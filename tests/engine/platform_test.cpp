@@ -9,21 +9,27 @@
 
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <new>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -167,7 +173,7 @@ TEST_F(Platform, TheSoundDeviceMixesAtTheClipsOwnRateAndWritesAVoiceOverTheMusic
     EXPECT_EXIT(record(), testing::ExitedWithCode(0), "");
     unsetenv("BLORVY_TEST_RECORDING");
 
-    // The device mixes at the rate of the clips, in periods of 1024 frames, with the library's limiter, which keeps
+    // The device mixes at the rate of the clips, in periods of 512 frames, with the library's limiter, which keeps
     // what sounds together within full scale.
     setenv("ALSOFT_DRIVERS", "null", 1);
     Speakers speakers;
@@ -178,7 +184,7 @@ TEST_F(Platform, TheSoundDeviceMixesAtTheClipsOwnRateAndWritesAVoiceOverTheMusic
     alcGetIntegerv(device, ALC_REFRESH, 1, &refresh);
     alcGetIntegerv(device, ALC_OUTPUT_LIMITER_SOFT, 1, &limiter);
     EXPECT_EQ(frequency, theme->rate());
-    EXPECT_EQ(refresh, frequency / 1024);
+    EXPECT_EQ(refresh, frequency / 512);
     EXPECT_EQ(limiter, ALC_TRUE);
 
     // Stereo, 16 bits, at the device's rate. After a pause the writer writes on over its own header, and its lengths
@@ -264,7 +270,7 @@ TEST_F(Platform, TheComputersOwnSettingsForTheSoundLibraryHoldOverTheGames) {
         int refresh;
     };
     const Case cases[] = {
-        {"nowhere: the game's own period of 1024 frames", "", 22050 / 1024},
+        {"nowhere: the game's own period of 512 frames", "", 22050 / 512},
         {"the user's settings", ".alsoftrc", 22050 / 256},
         {"the user's settings folder", ".config/alsoft.conf", 22050 / 256},
         {"a file that ALSOFT_CONF names", "named.conf", 22050 / 256},
@@ -291,6 +297,85 @@ TEST_F(Platform, TheComputersOwnSettingsForTheSoundLibraryHoldOverTheGames) {
         };
         EXPECT_EXIT(open(), testing::ExitedWithCode(c.refresh), "") << c.where;
     }
+}
+
+// A sound server that takes the game's stream, as a desktop's does, without a sound card behind it, started as a
+// desktop has it but with no modules of the computer's: the music that loops under every scene keeps it mixing, and
+// the way the device's buffer is cut decides how often it is woken. In two periods of 46 ms it took 5.9 % of a core.
+TEST_F(Platform, ASoundServerThatTakesTheGamesMusicSpendsLittleOfTheProcessorOnIt) {
+    if (std::system("command -v pulseaudio >/dev/null 2>&1") != 0) GTEST_SKIP() << "no sound server to take it";
+    // The library reads its settings once in a process, so the game plays in a process of its own, which runs this
+    // test again up to there: it finds the server that this one started where this one says.
+    const char* given = std::getenv("BLORVY_TEST_SOUND_SERVER");
+    const std::filesystem::path folder = given ? given : data.path() / "server";
+    const std::string socket = (folder / "native").string();
+    pid_t server = 0;
+    if (!given) {
+        std::filesystem::create_directories(folder);
+        std::vector<std::string> words{"pulseaudio",
+                                       "-n",
+                                       "--daemonize=no",
+                                       "--exit-idle-time=-1",
+                                       "--use-pid-file=no",
+                                       "--load=module-null-sink sink_name=discarded",
+                                       "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket};
+        std::vector<std::string> environment{"HOME=" + folder.string(), "XDG_RUNTIME_DIR=" + folder.string()};
+        if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
+        const auto pointers = [](std::vector<std::string>& strings) {
+            std::vector<char*> result;
+            for (std::string& each : strings) result.push_back(each.data());
+            result.push_back(nullptr);
+            return result;
+        };
+        auto argv = pointers(words), envp = pointers(environment);
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        const int failed = posix_spawnp(&server, argv[0], &quiet, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&quiet);
+        ASSERT_EQ(failed, 0);
+        for (int wait = 0; wait < 200 && !std::filesystem::exists(socket); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_TRUE(std::filesystem::exists(socket));
+        setenv("BLORVY_TEST_SOUND_SERVER", folder.c_str(), 1);
+    }
+    const auto processorTicks = [&] {
+        const std::string stat = files::read(fmt::format("/proc/{}/stat", server)).value_or("");
+        const size_t end = stat.rfind(')');
+        std::istringstream fields(end == std::string::npos ? "" : stat.substr(end + 2));
+        std::string field;
+        long ticks = 0;
+        for (int i = 0; i < 13 && fields >> field; ++i)
+            if (i >= 11) ticks += std::atol(field.c_str()); // its user and system time
+        return ticks;
+    };
+
+    constexpr float kSeconds = 5;
+    const long before = processorTicks();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto play = [&] {
+        unsetenv("ALSOFT_DRIVERS");
+        unsetenv("ALSOFT_CONF");
+        setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+        Speakers speakers;
+        if (!alcGetCurrentContext()) std::_Exit(2);
+        const auto tune = AudioClip::fromSamples("tune", AudioClip::Samples(22050, 4000), 22050);
+        AudioSource music;
+        music.loop = true;
+        music.volume = 0.11f; // the music player's, at its full volume
+        music.play(tune);
+        speakers.follow();
+        std::this_thread::sleep_for(std::chrono::duration<float>(kSeconds));
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(play(), testing::ExitedWithCode(0), "");
+    unsetenv("BLORVY_TEST_SOUND_SERVER");
+    const double share = static_cast<double>(processorTicks() - before) / sysconf(_SC_CLK_TCK) / kSeconds;
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    EXPECT_GT(share, 0) << "the server took nothing of the game's";
+    EXPECT_LT(share, 0.025) << "of a core";
 }
 
 TEST_F(Platform, ABakedClipKnowsItsLengthWithoutADecoderWhichIsSetUpOnlyWhenItIsHeard) {

@@ -28,12 +28,14 @@ constexpr auto kLastSound = std::chrono::milliseconds(250);
 /// of the same sound, and the output limiter with them. What plays the device's output at its own rate converts it.
 constexpr ALCint kMixingRate = 22050;
 /// What the library is asked beyond what a device is opened with, which it takes only from its settings files.
-/// A period of 1024 frames at the mixing rate (the library counts a period in frames at 44.1 kHz, where the settings
-/// name no rate), 46 ms, and two of them: the mixer wakes 21 times a second rather than 43, and a wake costs it about
-/// as much as mixing the period. A clip is heard at most 93 ms after the step that starts it (70 ms with three periods
-/// of half the length), within `kLag` and the lag that the window's loop reckons with, and when the mixer wakes, 46 ms
-/// are still queued, as before. No dithering: on a 16-bit output it only adds noise under the last bit.
-constexpr std::string_view kLibrarySettings = "[general]\nperiod_size = 2048\nperiods = 2\ndither = false\n";
+/// A period of 512 frames at the mixing rate (the library counts a period in frames at 44.1 kHz, where the settings
+/// name no rate), 23 ms, and four of them: a clip is heard at most 93 ms after the step that starts it, within `kLag`
+/// and the lag that the window's loop reckons with. A sound server that takes the stream, as a desktop's does, is
+/// kept busy by a buffer of two periods of 46 ms, each asked for as the other plays: over a server without a sound
+/// card behind it, a looping clip took it 5.9 % of a core so and 1.1 % in four periods, where the game's own mixing,
+/// which wakes twice as often, went from 0.6 to 1.0 %. No dithering: on a 16-bit output it only adds noise under the
+/// last bit.
+constexpr std::string_view kLibrarySettings = "[general]\nperiod_size = 1024\nperiods = 4\ndither = false\n";
 
 /// The files in which the computer keeps settings of its own for the sound library, in the order in which the library
 /// reads them, each over the one before.
