@@ -35,13 +35,15 @@ const std::string kEdgesVerdict = "smoothededges";
 const std::string kWorldScaleVerdict = "worldscale";
 
 /// A software driver fills a frame's pixels with threads of its own, one for each core that it may take, each taking
-/// the next part of the window as it is done with one. Left to the system, two of them were at times kept waiting
-/// on one core for milliseconds while the other stood idle, so that a frame took up to twice its filling; each is kept
-/// to a core of its own among those that the game may use, in turn where there are more of them than cores.
+/// the next part of the window as it is done with one. Left to the system on a computer of two cores, the two were at
+/// times kept waiting on one core for milliseconds while the other stood idle, so that a frame took up to twice its
+/// filling; there each is kept to a core of its own, in turn where there are more of them than cores. On four cores,
+/// with smoothed edges, that gained nothing and at times lost, as a thread kept to a core that another program takes
+/// cannot go to one that is free: there they are left to the system.
 void keepDriverThreadsApart() {
     constexpr std::string_view kDriverThread = "llvmpipe-";
     cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2) return;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) != 2) return;
     std::vector<int> cores;
     for (int core = 0; core < CPU_SETSIZE; ++core)
         if (CPU_ISSET(core, &allowed)) cores.push_back(core);
