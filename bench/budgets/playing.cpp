@@ -52,7 +52,8 @@ double residentPeak() {
 /// What the process holds as its resident size has just grown to its largest: where its pages lie and what its heap
 /// holds, in MB, and when in the scene it came.
 Json lookAtMemory(const std::string& when) {
-    const Pages pages = pagesIn(files::read("/proc/self/smaps").value_or(""));
+    std::ifstream smaps("/proc/self/smaps");
+    const Pages pages = pagesIn(smaps);
     const auto heap = mallinfo2();
     constexpr double kMegabyte = 1 << 20;
     return {{"resident", megabytes("VmRSS")},

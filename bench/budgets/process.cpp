@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <istream>
 #include <map>
 #include <vector>
 
@@ -29,20 +30,22 @@ std::optional<double> megabytesIn(std::string_view text, std::string_view key) {
     return std::atof(lines.c_str() + at + key.size() + 2) / 1024;
 }
 
-Pages pagesIn(std::string_view smaps) {
+Pages pagesIn(std::istream& smaps) {
     Pages pages;
     bool file = false, driver = false;
-    for (const std::string_view line : text::split(smaps, '\n')) {
+    // Line by line, so that looking adds nothing to the peak that it looks at.
+    for (std::string line; std::getline(smaps, line);) {
         const auto kilobytes = [&](std::string_view key) {
-            return line.starts_with(key) ? std::atof(std::string(line.substr(key.size())).c_str()) / 1024 : 0;
+            return line.starts_with(key) ? std::atof(line.c_str() + key.size()) / 1024 : 0;
         };
         if (!line.empty() && std::isxdigit(static_cast<unsigned char>(line.front())) &&
             line.find('-') < line.find(' ')) {
             // "start-end perms offset device inode path": a path where a file is mapped, as against "[heap]".
-            const auto fields = text::words(line);
-            file = fields.size() > 5 && fields[5].starts_with('/');
-            driver = file && (text::contains(fields[5], "/dri/") || text::contains(fields[5], "libLLVM") ||
-                              text::contains(fields[5], "libgallium"));
+            const size_t path = line.find(" /");
+            file = path != line.npos;
+            const std::string_view name = file ? std::string_view(line).substr(path + 1) : std::string_view();
+            driver = file && (text::contains(name, "/dri/") || text::contains(name, "libLLVM") ||
+                              text::contains(name, "libgallium"));
             continue;
         }
         // A file's pages that the process has written to are its own: counted once, as its memory.

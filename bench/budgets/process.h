@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -19,13 +20,13 @@ std::string shellWord(const std::filesystem::path& path);
 /// kB, in MB. Absent where the text does not hold it.
 std::optional<double> megabytesIn(std::string_view text, std::string_view key);
 
-/// Where the pages of a process lie, in MB, from the text of its /proc/PID/smaps: `files`, those of the files that it
+/// Where the pages of a process lie, in MB, from its /proc/PID/smaps: `files`, those of the files that it
 /// maps (its program and libraries), `driver` those of the graphics driver's own libraries among them, and `anonymous`
 /// its own memory (heap, stacks, the driver's buffers and pictures).
 struct Pages {
     double files = 0, driver = 0, anonymous = 0;
 };
-Pages pagesIn(std::string_view smaps);
+Pages pagesIn(std::istream& smaps);
 
 /// The processor time, user and system, that the process has used so far, in seconds. Absent once it has ended.
 std::optional<double> processorSeconds(pid_t process);
