@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <thread>
@@ -43,6 +44,8 @@ int gLightsSet = 0; ///< calls that set a program's three numbers, as of a light
 bool gAskWhetherFillsShow = false;
 int gFillsDrawn = 0, gFillsShown = 0;
 int gHandOvers = 0; ///< of what was sent so far, to the driver
+bool gCountPicturePixels = false;
+long gPicturePixels = 0; ///< that programs which look up a picture may fill, while counted
 } // namespace
 
 // Counts what hands the driver what has been sent. Defined here, this is called in place of the library's.
@@ -113,6 +116,21 @@ extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     const bool lookingUp = glGetUniformLocation(program, "picture") >= 0;
     (lookingUp ? gTrianglesLookingUpPictures : gTrianglesOfOneColour) += count / 3;
+    // What it may fill: the scissor's box, or else all that it draws into.
+    if (gCountPicturePixels && lookingUp) {
+        GLint box[4] = {};
+        glGetIntegerv(GL_VIEWPORT, box);
+        if (glIsEnabled(GL_SCISSOR_TEST)) {
+            GLint scissor[4] = {};
+            glGetIntegerv(GL_SCISSOR_BOX, scissor);
+            const GLint left = std::max(box[0], scissor[0]), bottom = std::max(box[1], scissor[1]),
+                        right = std::min(box[0] + box[2], scissor[0] + scissor[2]),
+                        top = std::min(box[1] + box[3], scissor[1] + scissor[3]);
+            box[2] = std::max(right - left, 0);
+            box[3] = std::max(top - bottom, 0);
+        }
+        gPicturePixels += long(box[2]) * box[3];
+    }
     // A fill of the GUI, rather than the background, has a place on the screen.
     if (!gAskWhetherFillsShow || lookingUp || glGetUniformLocation(program, "toClip") < 0)
         return draw(mode, first, count);
@@ -978,6 +996,125 @@ TEST_F(Gui, WhatIsFilledWithOneColourIsDrawnWithoutLookingUpAPictureAtEachPixel)
             }
         }
     }
+}
+
+TEST_F(Gui, APictureWithClearEdgesIsFilledOnlyWhereItShowsAnythingAndLooksAsIfFilledWhole) {
+    // A badge with soft edges in the middle of a clear picture, over stripes.
+    const auto badgeOf = [](int size) {
+        Image badge(size, size, {0, 0, 0, 0});
+        const int left = 3 * size / 8, right = 5 * size / 8, top = 5 * size / 16, bottom = 11 * size / 16;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const bool rim = x == left || x == right - 1 || y == top || y == bottom - 1;
+                badge.set(x, y, rim ? Pixel{250, 120, 30, 90} : Pixel{250, 120, 30, 255});
+            }
+        return badge;
+    };
+    Image stripes(8, 8, {40, 90, 200, 255});
+    for (int y = 0; y < 8; ++y) stripes.set(3, y, {230, 230, 90, 255});
+    const auto large = Texture::fromImage("large badge", badgeOf(512));
+    const auto badged = Texture::fromImage("badge", badgeOf(64)), striped = Texture::fromImage("stripes", stripes);
+    TextStyle style;
+    style.size = 300;
+    style.outline = 4;
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+        bool spares = true; ///< fewer pixels filled
+    } cases[] = {
+        {"drawn large",
+         [&] {
+             gui::picture({100, 200, 440, 440}, badged);
+         }},
+        {"drawn small",
+         [&] {
+             gui::picture({300, 700, 22, 22}, badged);
+         },
+         false},
+        {"drawn at a third of its pixels, tinted",
+         [&] {
+             gui::picture({100, 200, 200, 200}, large, Color(1, 1, 1, 0.5f));
+         }},
+        {"drawn small, where it would spare too little to be worth a scissor",
+         [&] {
+             gui::picture({300, 700, 60, 60}, badged);
+         },
+         false},
+        {"mirrored",
+         [&] {
+             gui::picture({540, 200, -440, 300}, badged);
+         }},
+        {"a part of it",
+         [&] {
+             gui::picturePart({100, 200, 400, 400}, badged, {0.5f, 0.25f, 0.5f, 0.5f});
+         }},
+        {"turned",
+         [&] {
+             gui::rotateAround(30, {320, 480});
+             gui::picture({100, 200, 440, 440}, badged);
+         }},
+        {"tiled",
+         [&] {
+             gui::picturePart({100, 200, 400, 400}, badged, {0, 0, 2, 2});
+         },
+         false},
+        {"a mark of text",
+         [&] {
+             gui::label({40, 300, 560, 400}, ".", style);
+         }},
+    };
+    Display display(Display::Kind::OffScreen);
+    for (const auto& shown : cases) {
+        scene::add(shown.what, [&] {
+            scene::spawn<Scripted>().drawing = [&] {
+                gui::picture(kScreen, striped);
+                shown.draw();
+            };
+        });
+        scene::load(shown.what);
+        engine::stepFor(0.1f);
+        for (const bool smoothed : {false, true}) {
+            const std::string what = fmt::format("{}, {} edges", shown.what, smoothed ? "smoothed" : "hard");
+            Renderer sparing, filling;
+            filling.sparesClearEdges = false;
+            std::map<const Renderer*, std::pair<Image, long>> drawn;
+            for (Renderer* renderer : {&sparing, &filling}) {
+                renderer->useEdges(smoothed);
+                renderer->drawFrame(640, 960); // the first frame also reads the pictures
+                renderer->forgetShown();       // and the next draws all anew
+                gPicturePixels = 0;
+                gCountPicturePixels = true;
+                renderer->drawFrame(640, 960);
+                gCountPicturePixels = false;
+                drawn[renderer] = {renderer->readScreen(), gPicturePixels};
+            }
+            const auto& [spared, sparedPixels] = drawn[&sparing];
+            const auto& [whole, wholePixels] = drawn[&filling];
+            EXPECT_TRUE(spared.pixels == whole.pixels) << what;
+            if (shown.spares)
+                EXPECT_LT(sparedPixels, wholePixels) << what;
+            else
+                EXPECT_EQ(sparedPixels, wholePixels) << what;
+        }
+    }
+    // Of the badge drawn large, 440 by 440 pixels, the clear edges are most: it shows less than half of it each way.
+    scene::load(cases[0].what);
+    engine::stepFor(0.1f);
+    Renderer sparing, filling;
+    filling.sparesClearEdges = false;
+    long filled[2] = {};
+    for (Renderer* renderer : {&sparing, &filling}) {
+        renderer->useEdges(false);
+        renderer->drawFrame(640, 960);
+        renderer->forgetShown();
+        gPicturePixels = 0;
+        gCountPicturePixels = true;
+        renderer->drawFrame(640, 960);
+        gCountPicturePixels = false;
+        filled[renderer == &filling] = gPicturePixels - 640 * 960;
+    }
+    EXPECT_EQ(filled[1], 640 * 960);
+    EXPECT_LT(filled[0], 440 * 440 / 3);
 }
 
 TEST_F(Gui, ACameraOverTheGuiShadesNoPixelOfWhatItsOpaqueMeshesHideAndShowsTheRestAsSmoothedEdgesDo) {

@@ -121,10 +121,18 @@ PreparedPicture::Head headOf(const Image& image, bool mipmaps, bool opaque) {
     // Premultiplied, white and its shades of clear (letters, for one) are alike in all four channels, and a picture
     // of one colour is that colour however it is drawn.
     PreparedPicture::Head head{.shades = true, .oneColour = !image.pixels.empty()};
-    for (const Pixel& p : image.pixels) {
-        head.shades = head.shades && p.r == p.a && p.g == p.a && p.b == p.a;
-        head.oneColour = head.oneColour && p == image.pixels.front();
-    }
+    glm::ivec4 shown(image.width, image.height, 0, 0);
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const Pixel& p = image.pixels[long(y) * image.width + x];
+            head.shades = head.shades && p.r == p.a && p.g == p.a && p.b == p.a;
+            head.oneColour = head.oneColour && p == image.pixels.front();
+            // Premultiplied, a clear pixel is clear in all four channels.
+            if (p.a != 0 || p.r != 0 || p.g != 0 || p.b != 0)
+                shown = {std::min(shown.x, x), std::min(shown.y, y), std::max(shown.z, x + 1),
+                         std::max(shown.w, y + 1)};
+        }
+    head.shown = shown.x < shown.z ? shown : glm::ivec4(0);
     // Not for a picture that keeps changing, which is not drawn over others as a backdrop is.
     if (mipmaps && !opaque && !head.shades)
         head.bands = opaqueBandsOf(head.oneColour ? Image(1, 1, image.pixels.front()) : image);
@@ -228,6 +236,7 @@ void Picture::keep(const PreparedPicture& prepared, size_t level, bool mipmaps) 
     mWidth = first.width;
     mHeight = first.height;
     mOpaqueBands = mipmaps && !mOpaque && !head.shades ? head.bands : std::array<glm::ivec4, 2>{};
+    mShown = head.shown;
     mWhite = head.oneColour && first.pixels.front() == Pixel{255, 255, 255, 255};
     mBytes = (head.oneColour ? 1 : long(first.width) * first.height) * (head.shades ? 1 : 4);
     mStorage = glm::ivec2(0);
@@ -273,6 +282,7 @@ void Picture::store(const Image& image, bool mipmaps) {
     mOpaqueBands = {};
     mWidth = image.width;
     mHeight = image.height;
+    mShown = {0, 0, mWidth, mHeight};
     mBytes = long(mWidth) * mHeight * 4;
     glBindTexture(GL_TEXTURE_2D, mTexture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
@@ -307,6 +317,22 @@ std::array<Rect, 2> Picture::opaqueBands(Vec2 pixels) const {
             bands[i] = Rect(left / mWidth, top / mHeight, (right - left) / mWidth, (bottom - top) / mHeight);
     }
     return bands;
+}
+
+Rect Picture::shownPart(Vec2 pixels) const {
+    // Not known, or clear all over, as is rare: all of it.
+    if (mWidth <= 0 || mHeight <= 0 || pixels.x <= 0 || pixels.y <= 0 || mShown.x >= mShown.z || mShown.y >= mShown.w)
+        return Rect(0, 0, 1, 1);
+    // As for the opaque bands: a pixel drawn from a smaller copy filters some of the first's pixels around it, and a
+    // pixel of that copy is the mean of several of the first, so the part grows by as many as may reach into it.
+    const auto margin = [&](float size, float drawn) {
+        const float level = std::max(std::floor(std::log2(size / drawn) + 0.5f), 0.f) + 1;
+        return 3 * std::exp2(level);
+    };
+    const Vec2 edge(margin(mWidth, pixels.x), margin(mHeight, pixels.y));
+    const float left = std::max(mShown.x - edge.x, 0.f), right = std::min(mShown.z + edge.x, float(mWidth)),
+                top = std::max(mShown.y - edge.y, 0.f), bottom = std::min(mShown.w + edge.y, float(mHeight));
+    return Rect(left / mWidth, top / mHeight, (right - left) / mWidth, (bottom - top) / mHeight);
 }
 
 bool Picture::serves(Vec2 wanted) {
@@ -359,6 +385,7 @@ void Picture::bind(bool tiled) {
 
 void Picture::beginDrawing(int width, int height, bool smooth, bool deep) {
     mWhite = false;
+    mShown = glm::ivec4(0); // what it will show is not known
     if (!isTarget() || width != mWidth || height != mHeight || smooth != mSmooth || deep != mDeep) {
         if (isTarget()) {
             glDeleteFramebuffers(2, mFramebuffers);

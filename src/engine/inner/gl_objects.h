@@ -34,6 +34,8 @@ struct PreparedPicture {
     struct Head {
         bool shades = false, oneColour = false;
         std::array<glm::ivec4, 2> bands{};
+        /// The first column and row and the end of those that hold a pixel that is not clear; none where not known.
+        glm::ivec4 shown{0};
     };
     int width = 0, height = 0; ///< of the picture as read
     bool opaque = true;
@@ -73,6 +75,9 @@ public:
     /// between them that show only opaque colours when it is drawn over that many pixels of the window, as parts of it
     /// from 0 to 1; empty where there is none.
     std::array<Rect, 2> opaqueBands(Vec2 pixels) const;
+    /// Of a picture whose edges are clear, the part from 0 to 1 that holds all the pixels that show anything when it is
+    /// drawn over that many pixels of the window: beyond it, each pixel drawn leaves what lies under it as it was.
+    Rect shownPart(Vec2 pixels) const;
     /// Whether it is white all over and opaque, so that what is drawn with it keeps its own colours.
     bool isWhite() const { return mWhite; }
     /// Once a frame, at the step that draws it. While the pictures take more than their share of memory, those unused
@@ -112,6 +117,8 @@ private:
     /// Of its first level, in its pixels: the first column and row and the end of the tallest and the widest bands of
     /// opaque ones.
     std::array<glm::ivec4, 2> mOpaqueBands{};
+    /// Of its first level, in its pixels: the first column and row and the end of those that are not all clear.
+    glm::ivec4 mShown{0};
     GLuint mTexture = 0;
     GLuint mFramebuffers[2] = {}, mRenderbuffers[2] = {}; ///< the smoothed one and the picture's own; colour, depth
     int mWidth = 0, mHeight = 0; ///< of the picture that it stands for, which may be kept smaller

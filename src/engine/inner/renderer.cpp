@@ -2113,22 +2113,64 @@ void Renderer::addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect 
         color, color);
 }
 
+Rect Renderer::shownClip(const gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Rect clip) const {
+    // Beyond 0..1 the picture tiles, and what shows may be anywhere.
+    if (!sparesClearEdges || std::min({uv.x, uv.y, uv.right(), uv.bottom()}) < 0 ||
+        std::max({uv.x, uv.y, uv.right(), uv.bottom()}) > 1 || uv.width == 0 || uv.height == 0)
+        return clip;
+    const float pixelsPerUnit = mViewport.height / kScreenHeight;
+    const Vec2 drawn =
+        glm::abs(rect.size() / uv.size()) * Vec2(glm::length(matrix.x), glm::length(matrix.y)) * pixelsPerUnit;
+    const Rect shown = picture.shownPart(drawn);
+    if (shown.x <= std::min(uv.x, uv.right()) && shown.right() >= std::max(uv.x, uv.right()) &&
+        shown.y <= std::min(uv.y, uv.bottom()) && shown.bottom() >= std::max(uv.y, uv.bottom()))
+        return clip;
+    // Where the shown part's edges lie along the rectangle, from its start.
+    const auto along = [](float start, float size, float uvStart, float uvSize, float from, float to) {
+        const float a = std::clamp((from - uvStart) / uvSize, 0.f, 1.f),
+                    b = std::clamp((to - uvStart) / uvSize, 0.f, 1.f);
+        return std::pair(start + std::min(a, b) * size, start + std::max(a, b) * size);
+    };
+    const auto [left, right] = along(rect.x, rect.width, uv.x, uv.width, shown.x, shown.right());
+    const auto [top, bottom] = along(rect.y, rect.height, uv.y, uv.height, shown.y, shown.bottom());
+    const auto [x0, x1] = std::minmax(left, right);
+    const auto [y0, y1] = std::minmax(top, bottom);
+    // Around the part as drawn, however turned, and a pixel and a half more for the scissor's rounding.
+    const float grow = 1.5f / pixelsPerUnit;
+    Rect around = matrix.apply(Rect(x0, y0, x1 - x0, y1 - y0));
+    around = Rect(around.x - grow, around.y - grow, around.width + 2 * grow, around.height + 2 * grow);
+    // A change of the scissor hands over what was gathered, and the driver fills the pixels along its edges one by
+    // one: only where it spares a quarter of the quad and a block of 128 by 128 pixels.
+    const Rect whole = clip.intersected(matrix.apply(rect)), cut = clip.intersected(around);
+    const float wholeArea = whole.width * whole.height, cutArea = cut.width * cut.height;
+    constexpr float kLeastSpared = 128 * 128;
+    if (cutArea > 0.75f * wholeArea || (wholeArea - cutArea) * pixelsPerUnit * pixelsPerUnit < kLeastSpared)
+        return clip;
+    return cut;
+}
+
 void Renderer::drawGuiItem(const gui::Item& item, bool hidden, std::optional<Rect> within) {
     if (item.color.a <= 0) return;
-    if (!hidden) setClip(within ? item.clip.intersected(*within) : item.clip);
+    const Rect clip = within ? item.clip.intersected(*within) : item.clip;
+    if (!hidden) setClip(clip);
     const float pixelsPerUnit = glm::length(item.matrix.y) * mViewport.height / kScreenHeight;
     if (!item.texture) {
         const auto pieces = inner::print(item.text, item.style, item.rect, pixelsPerUnit);
         for (const auto& piece : pieces) {
             gl::Picture& picture = pictureOf(*piece.texture);
-            if (!hidden) addGuiQuad(picture, item.matrix, piece.rect, {0, 0, 1, 1}, piece.color * item.color);
+            if (hidden) continue;
+            setClip(shownClip(picture, item.matrix, piece.rect, {0, 0, 1, 1}, clip));
+            addGuiQuad(picture, item.matrix, piece.rect, {0, 0, 1, 1}, piece.color * item.color);
         }
         return flushSprites(); // the next text may push these pictures out of their cache
     }
     if (!item.screenRect().overlaps(item.clip)) return;
     gl::Picture& picture = pictureOf(*item.texture, pixelsWanted(item));
     if (hidden) return;
-    if (item.border == Vec2(0)) return addGuiQuad(picture, item.matrix, item.rect, item.uv, item.color);
+    if (item.border == Vec2(0)) {
+        setClip(shownClip(picture, item.matrix, item.rect, item.uv, clip));
+        return addGuiQuad(picture, item.matrix, item.rect, item.uv, item.color);
+    }
 
     const Vec2 start = item.rect.position(), end = start + item.rect.size();
     const Vec2 edges[] = {start, start + item.border, end - item.border, end};

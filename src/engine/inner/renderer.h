@@ -132,6 +132,9 @@ public:
     /// and draw only the rest over. A software driver's time goes in filling the pixels of the large scenery, which
     /// seldom moves.
     bool keepsScenery = true;
+    /// Whether a picture of the GUI or a line of text whose edges are clear is filled only around what of it shows
+    /// anything, where that spares many pixels. A software driver blends each pixel of a quad, clear or not.
+    bool sparesClearEdges = true;
     /// How many times kept scenery has been drawn.
     long sceneryDrawings() const { return mScenery.drawings; }
     /// How long the last frame took, with its steps. Smoothed edges are given up once they keep frames over the
@@ -335,6 +338,9 @@ private:
     void drawGuiItem(const gui::Item& item, bool hidden, std::optional<Rect> within = std::nullopt);
     void addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color);
     void setClip(Rect clip);
+    /// `clip` cut down to what `picture`, drawn at `rect` with the part `uv` of it, shows of anything, where that saves
+    /// pixels; else `clip` itself.
+    Rect shownClip(const gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Rect clip) const;
 
     void beginSprites(const Mat4& toClip);
     void addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corners, Rect uv, Color top, Color bottom);
