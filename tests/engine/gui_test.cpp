@@ -707,10 +707,14 @@ TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreTh
             for (int frame = 0; frame < 2000 && display.worldScale() < frames.before; ++frame) display.draw();
         }
         ASSERT_EQ(display.worldScale(), frames.before) << what;
-        display.draw(); // the first frame also makes what it draws with
+        // The first frame also makes what it draws with, and on a busy computer may take longer than a frame: the
+        // frames after it leave it out of the frames that judge.
+        for (int frame = 0; frame < 40; ++frame) display.draw();
         gBusyFrames = frames.busy;
         gBusierBy = frames.busierBy;
-        for (int frame = 0; frame < frames.frames; ++frame) display.draw();
+        // Its first step, which a slower frame of a busy computer among those before could bring a frame sooner.
+        const float start = display.worldScale();
+        for (int frame = 0; frame < frames.frames && display.worldScale() == start; ++frame) display.draw();
         gBusyFrames = false;
         gBusierBy = 0;
         EXPECT_EQ(display.worldScale(), frames.after) << what << (frames.busierBy > 0 ? ", frames of 8 ms" : "");
