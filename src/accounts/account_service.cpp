@@ -73,9 +73,10 @@ std::string lowerCase(std::string_view text) {
     return lower;
 }
 
-/// A hash that no digest matches, so that an unknown e-mail costs as much time as a wrong password.
+/// A hash that no digest matches, so that an unknown e-mail costs as much time as a wrong password. Hashing one took
+/// a second check's time at the first sign-in, a known e-mail's too, as the parent waited.
 const std::string& decoyHash() {
-    static const std::string hash = hashDigest(wire::toHex(wire::randomBytes(16)));
+    static const std::string hash = unmatchableHash();
     return hash;
 }
 

@@ -40,6 +40,10 @@ std::string hashDigest(std::string_view digest) {
     return saltedHash(digest, wire::toHex(wire::randomBytes(kSaltDigits / 2)));
 }
 
+std::string unmatchableHash() {
+    return wire::toHex(wire::randomBytes(kSaltDigits / 2)) + wire::toHex(wire::randomBytes(kHashBytes));
+}
+
 bool digestMatchesHash(std::string_view digest, std::string_view stored) {
     const std::string hash = saltedHash(digest, stored.substr(0, kSaltDigits));
     return hash.size() == stored.size() && CRYPTO_memcmp(hash.data(), stored.data(), hash.size()) == 0;

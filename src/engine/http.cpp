@@ -159,6 +159,11 @@ public:
         }
         auto transfer = std::make_shared<Transfer>();
         mJobs.emplace_back(mMulti.get(), request, transfer);
+        // It leaves now, where it went only at the next poll, after the frame that follows its step: on a busy computer
+        // a frame or two later. The first turn starts the connection, the second sends the request where the
+        // connection was made at once, as to a server on this computer.
+        int running = 0;
+        for (int turn = 0; turn < 2; ++turn) curl_multi_perform(mMulti.get(), &running);
         return transfer;
     }
 

@@ -782,6 +782,39 @@ TEST(AccountServer, PasswordChecksOnFewCoresLeaveTheOtherRequestsTheirShare) {
     EXPECT_GT(beside, alone * 6 / 10) << alone << " saves in 2 s alone, " << beside << " beside the sign-ins";
 }
 
+TEST(AccountServer, TheFirstSignInOfAServerHashesOnlyThePasswordThatItChecks) {
+    // Whatever it is sent, a sign-in costs one check, so that an unknown e-mail is not told apart by its time. At the
+    // first sign-in of a process the server also hashed a decoy for unknown e-mails, a known one's too: two checks'
+    // time, while the parent waited for the learner choice.
+    struct Case {
+        const char* what;
+        std::string email, digest;
+        int status;
+    };
+    const Case cases[] = {
+        {"the right password", kEmail, kDigest, 0},
+        {"a wrong password", kEmail, wire::md5Hex("wrong"), 4},
+        {"an unknown e-mail", "nobody@example.org", kDigest, 4},
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // each in a process of its own, whose first sign-in it is
+    for (const Case& c : cases) {
+        const auto signIn = [&] {
+            const test::TemporaryFolder folder;
+            AccountStore store(folder.path());
+            store.addAccount(kEmail, "secret");
+            AccountServer server(store);
+            const int before = gHashes;
+            const std::string body = "json=" + Json{{"email", c.email}, {"password", c.digest}}.dump();
+            const auto reply = httplib::Client("127.0.0.1", server.port())
+                                   .Post(R + "login", {{"Qzchecksum", wire::checksumHeader(body)}}, body, "text/plain");
+            const int hashes = gHashes - before;
+            if (!reply || Json::parse(reply->body)["status"] != c.status) std::_Exit(100);
+            std::_Exit(hashes);
+        };
+        EXPECT_EXIT(signIn(), testing::ExitedWithCode(1), "") << c.what;
+    }
+}
+
 TEST_F(AccountServerTest, ChecksNoPasswordOfAClientThatHasGone) {
     AccountServer one(store, {.passwordCheckers = 1});
     const std::string body = "json=" + Json{{"email", kEmail}, {"password", "wrong"}}.dump();

@@ -716,6 +716,32 @@ TEST_F(Platform, ARequestsAnswerIsReportedAtTheFirstStepAfterTheWaitInWhichItCam
 }
 
 // The wait between two steps ended at its time, so that the answer of a sign-in came to the game up to a step late.
+TEST_F(Platform, ARequestLeavesAsItIsSentNotAtTheNextLookForAnswers) {
+    // The loop looks for answers only after the frame that follows the step that sends a request: where the request
+    // waited for that look to leave, a busy computer's slow frames held each sign-in back by tens of milliseconds.
+    httplib::Server server;
+    std::atomic<int> arrived = 0;
+    server.Post("/echo", [&](const auto& request, auto& reply) {
+        ++arrived;
+        reply.set_content(request.body, "text/plain");
+    });
+    const std::string root = "http://127.0.0.1:" + std::to_string(server.bind_to_any_port("127.0.0.1"));
+    std::thread listener([&] { server.listen_after_bind(); });
+
+    const auto sent = http::send({root + "/echo", true, "soon"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // a slow frame
+    EXPECT_EQ(arrived, 1);
+    for (int step = 0; step < 100 && !sent->done; ++step) {
+        http::client().waitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+        engine::pumpOutside();
+    }
+    EXPECT_EQ(sent->body, "soon");
+
+    http::setClient(nullptr);
+    server.stop();
+    listener.join();
+}
+
 TEST_F(Platform, AWaitEndsAsAnAnswerComesSoThatTheNextStepReportsItAtOnce) {
     httplib::Server server;
     server.Post("/slow", [](const auto& request, auto& reply) {
