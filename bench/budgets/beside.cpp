@@ -5,8 +5,8 @@
 #include "process.h"
 #include "reading_child.h"
 #include "screen.h"
-#include "sound.h"
 #include "support/folders.h"
+#include "support/processes/sound_server.h"
 
 #include <fmt/core.h>
 
@@ -233,7 +233,7 @@ ComparisonPlay measureComparisonPlay(double seconds) {
     try {
         const double end = now() + seconds;
         const Screen own(kScreenSize);
-        const SoundServer sound;
+        const test::SoundServer sound;
         const test::TemporaryFolder data;
         startOnce(data.path());
         const auto count = static_cast<double>(std::size(kReadingActivities));

@@ -6,8 +6,8 @@
 #include "playing.h"
 #include "process.h"
 #include "screen.h"
-#include "sound.h"
 #include "support/folders.h"
+#include "support/processes/sound_server.h"
 #include "taps.h"
 
 #include <CLI/CLI.hpp>
@@ -499,7 +499,7 @@ void addPlay(Table& table, double seconds) {
     Json ours;
     try {
         const Screen screen("640x960");
-        const SoundServer sound;
+        const test::SoundServer sound;
         // The game is read from as long after its start as the comparison program, until the comparison's end.
         ours = measureApart(
             fmt::format("--measure-play {} --servers {},{}", seconds - kSettleSeconds, screen.pid, sound.pid),

@@ -6,16 +6,15 @@
 #include "engine/inner/speakers.h"
 #include "engine/preferences.h"
 #include "support/engine_fixture.h"
+#include "support/processes/process.h"
+#include "support/processes/sound_server.h"
 
 #include <AL/alc.h>
 #include <AL/alext.h>
-#include <fcntl.h>
 #include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <png.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -29,7 +28,6 @@
 #include <filesystem>
 #include <map>
 #include <new>
-#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -307,57 +305,18 @@ TEST_F(Platform, ASoundServerThatTakesTheGamesMusicSpendsLittleOfTheProcessorOnI
     // The library reads its settings once in a process, so the game plays in a process of its own, which runs this
     // test again up to there: it finds the server that this one started where this one says.
     const char* given = std::getenv("BLORVY_TEST_SOUND_SERVER");
-    const std::filesystem::path folder = given ? given : data.path() / "server";
-    const std::string socket = (folder / "native").string();
-    pid_t server = 0;
-    if (!given) {
-        std::filesystem::create_directories(folder);
-        std::vector<std::string> words{"pulseaudio",
-                                       "-n",
-                                       "--daemonize=no",
-                                       "--exit-idle-time=-1",
-                                       "--use-pid-file=no",
-                                       "--load=module-null-sink sink_name=discarded",
-                                       "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket};
-        std::vector<std::string> environment{"HOME=" + folder.string(), "XDG_RUNTIME_DIR=" + folder.string()};
-        if (const char* path = std::getenv("PATH")) environment.push_back(std::string("PATH=") + path);
-        const auto pointers = [](std::vector<std::string>& strings) {
-            std::vector<char*> result;
-            for (std::string& each : strings) result.push_back(each.data());
-            result.push_back(nullptr);
-            return result;
-        };
-        auto argv = pointers(words), envp = pointers(environment);
-        posix_spawn_file_actions_t quiet;
-        posix_spawn_file_actions_init(&quiet);
-        posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int failed = posix_spawnp(&server, argv[0], &quiet, nullptr, argv.data(), envp.data());
-        posix_spawn_file_actions_destroy(&quiet);
-        ASSERT_EQ(failed, 0);
-        for (int wait = 0; wait < 200 && !std::filesystem::exists(socket); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        ASSERT_TRUE(std::filesystem::exists(socket));
-        setenv("BLORVY_TEST_SOUND_SERVER", folder.c_str(), 1);
-    }
-    const auto processorTicks = [&] {
-        const std::string stat = files::read(fmt::format("/proc/{}/stat", server)).value_or("");
-        const size_t end = stat.rfind(')');
-        std::istringstream fields(end == std::string::npos ? "" : stat.substr(end + 2));
-        std::string field;
-        long ticks = 0;
-        for (int i = 0; i < 13 && fields >> field; ++i)
-            if (i >= 11) ticks += std::atol(field.c_str()); // its user and system time
-        return ticks;
-    };
+    std::optional<test::SoundServer> server;
+    if (!given) setenv("BLORVY_TEST_SOUND_SERVER", server.emplace().name.c_str(), 1);
+    const std::string address = given ? given : server->name;
+    const auto processorSeconds = [&] { return server ? test::processorSeconds(server->pid).value_or(0) : 0; };
 
     constexpr float kSeconds = 5;
-    const long before = processorTicks();
+    const double before = processorSeconds();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const auto play = [&] {
         unsetenv("ALSOFT_DRIVERS");
         unsetenv("ALSOFT_CONF");
-        setenv("PULSE_SERVER", ("unix:" + socket).c_str(), 1);
+        setenv("PULSE_SERVER", address.c_str(), 1);
         Speakers speakers;
         if (!alcGetCurrentContext()) std::_Exit(2);
         const auto tune = AudioClip::fromSamples("tune", AudioClip::Samples(22050, 4000), 22050);
@@ -371,9 +330,8 @@ TEST_F(Platform, ASoundServerThatTakesTheGamesMusicSpendsLittleOfTheProcessorOnI
     };
     EXPECT_EXIT(play(), testing::ExitedWithCode(0), "");
     unsetenv("BLORVY_TEST_SOUND_SERVER");
-    const double share = static_cast<double>(processorTicks() - before) / sysconf(_SC_CLK_TCK) / kSeconds;
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
+    const double share = (processorSeconds() - before) / kSeconds;
+    server.reset();
     EXPECT_GT(share, 0) << "the server took nothing of the game's";
     EXPECT_LT(share, 0.025) << "of a core";
 }

@@ -1,6 +1,6 @@
-#include "sound.h"
+#include "support/processes/sound_server.h"
 
-#include "process.h"
+#include "support/processes/process.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace blorvy::bench {
+namespace blorvy::test {
 
 SoundServer::SoundServer() {
     const std::string folder = mFolder.path().string(), socket = folder + "/native";
@@ -57,4 +57,4 @@ SoundServer::~SoundServer() {
     waitpid(pid, nullptr, 0);
 }
 
-} // namespace blorvy::bench
+} // namespace blorvy::test

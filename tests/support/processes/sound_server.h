@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace blorvy::bench {
+namespace blorvy::test {
 
 /// A sound server of its own, whose only sink takes what it is given at the pace of a sound card and keeps none of it:
 /// a program that plays through it does all the work of its sound but the hearing. It ends with this.
@@ -20,7 +20,7 @@ public:
     pid_t pid = 0;
 
 private:
-    test::TemporaryFolder mFolder;
+    TemporaryFolder mFolder;
 };
 
-} // namespace blorvy::bench
+} // namespace blorvy::test
