@@ -46,6 +46,9 @@ int gFillsDrawn = 0, gFillsShown = 0;
 int gHandOvers = 0; ///< of what was sent so far, to the driver
 bool gCountPicturePixels = false;
 long gPicturePixels = 0; ///< that programs which look up a picture may fill, while counted
+/// While set, how the pictures drawn by programs that look them up were filtered, where smaller than them.
+bool gNoteFilters = false;
+std::set<GLint> gFilters;
 } // namespace
 
 // Counts what hands the driver what has been sent. Defined here, this is called in place of the library's.
@@ -116,6 +119,11 @@ extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     const bool lookingUp = glGetUniformLocation(program, "picture") >= 0;
     (lookingUp ? gTrianglesLookingUpPictures : gTrianglesOfOneColour) += count / 3;
+    if (gNoteFilters && lookingUp) {
+        GLint filter = 0;
+        glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+        gFilters.insert(filter);
+    }
     // What it may fill: the scissor's box, or else all that it draws into.
     if (gCountPicturePixels && lookingUp) {
         GLint box[4] = {};
@@ -1119,6 +1127,120 @@ TEST_F(Gui, APictureWithClearEdgesIsFilledOnlyWhereItShowsAnythingAndLooksAsIfFi
     }
     EXPECT_EQ(filled[1], 640 * 960);
     EXPECT_LT(filled[0], 440 * 440 / 3);
+}
+
+TEST_F(Gui, APictureDrawnNoSmallerThanItIsIsLookedUpInItsFirstLevelAndPixelForPixelWhereItLiesOnTheWindowsOwn) {
+    // Of colours that differ from each pixel to the next, so that a pixel filtered from its neighbours shows it, and
+    // soft at one side.
+    Image pattern(64, 48);
+    for (int y = 0; y < pattern.height; ++y)
+        for (int x = 0; x < pattern.width; ++x)
+            pattern.set(x, y,
+                        {std::uint8_t(x * 37 % 256), std::uint8_t(y * 53 % 256), std::uint8_t((x + y) * 29 % 256),
+                         std::uint8_t(x < 8 ? 60 + x * 20 : 255)});
+    const auto patterned = Texture::fromImage("pattern", pattern);
+    TextStyle style;
+    style.size = 40;
+    const struct {
+        const char* what;
+        std::function<void()> draw;
+        std::set<GLint> filters; ///< of the pictures drawn; none where either of the first level's will do
+    } cases[] = {
+        {"at its size, on whole pixels",
+         [&] {
+             gui::picture({100, 200, 64, 48}, patterned);
+         },
+         {GL_NEAREST}},
+        {"at its size, mirrored",
+         [&] {
+             gui::picture({164, 200, -64, 48}, patterned);
+         },
+         {GL_NEAREST}},
+        {"a part of it at its size",
+         [&] {
+             gui::picturePart({100, 200, 32, 24}, patterned, {0.5f, 0.5f, 0.5f, 0.5f});
+         },
+         {GL_NEAREST}},
+        {"at its size, half a pixel over",
+         [&] {
+             gui::picture({100.5f, 200, 64, 48}, patterned);
+         },
+         {GL_LINEAR}},
+        {"larger",
+         [&] {
+             gui::picture({100, 200, 200, 150}, patterned);
+         },
+         {GL_LINEAR}},
+        {"a little smaller",
+         [&] {
+             gui::picture({100, 200, 56, 42}, patterned);
+         },
+         {GL_LINEAR}},
+        {"turned, at its size",
+         [&] {
+             gui::rotateAround(30, {320, 480});
+             gui::picture({100, 200, 64, 48}, patterned);
+         },
+         {GL_LINEAR}},
+        {"small",
+         [&] {
+             gui::picture({100, 200, 20, 15}, patterned);
+         },
+         {GL_LINEAR_MIPMAP_NEAREST}},
+        {"tiled",
+         [&] {
+             gui::picturePart({100, 200, 128, 96}, patterned, {0, 0, 2, 2});
+         },
+         {GL_LINEAR_MIPMAP_NEAREST}},
+        {"in nine slices, stretched",
+         [&] {
+             gui::nineSlice({100, 200, 300, 200}, patterned, 16);
+         },
+         {GL_LINEAR}},
+        {"in nine slices, of which some are small",
+         [&] {
+             gui::nineSlice({100, 200, 300, 20}, patterned, 16, kWhite, 0.25f);
+         },
+         {GL_LINEAR_MIPMAP_NEAREST}},
+        {"a line of text",
+         [&] {
+             gui::label({40, 300, 560, 100}, "Sam sat.", style);
+         },
+         {}},
+    };
+    Display display(Display::Kind::OffScreen);
+    for (const auto& shown : cases) {
+        scene::add(shown.what, [&] {
+            scene::spawn<Scripted>().drawing = [&] {
+                gui::fill(kScreen, Color(0.2f, 0.3f, 0.5f, 1));
+                shown.draw();
+            };
+        });
+        scene::load(shown.what);
+        engine::stepFor(0.1f);
+        for (const bool smoothed : {false, true}) {
+            const std::string what = fmt::format("{}, {} edges", shown.what, smoothed ? "smoothed" : "hard");
+            Renderer asDrawn, fromCopies;
+            fromCopies.looksUpAsDrawn = false;
+            std::map<const Renderer*, std::pair<Image, std::set<GLint>>> drawn;
+            for (Renderer* renderer : {&asDrawn, &fromCopies}) {
+                renderer->useEdges(smoothed);
+                renderer->drawFrame(640, 960); // the first frame also reads the pictures
+                renderer->forgetShown();       // and the next draws all anew
+                gFilters.clear();
+                gNoteFilters = true;
+                renderer->drawFrame(640, 960);
+                gNoteFilters = false;
+                drawn[renderer] = {renderer->readScreen(), gFilters};
+            }
+            EXPECT_TRUE(drawn[&asDrawn].first.pixels == drawn[&fromCopies].first.pixels) << what;
+            EXPECT_EQ(drawn[&fromCopies].second, std::set<GLint>{GL_LINEAR_MIPMAP_NEAREST}) << what;
+            if (shown.filters.empty())
+                EXPECT_FALSE(drawn[&asDrawn].second.contains(GL_LINEAR_MIPMAP_NEAREST)) << what;
+            else
+                EXPECT_EQ(drawn[&asDrawn].second, shown.filters) << what;
+        }
+    }
 }
 
 TEST_F(Gui, ACameraOverTheGuiShadesNoPixelOfWhatItsOpaqueMeshesHideAndShowsTheRestAsSmoothedEdgesDo) {
@@ -2285,6 +2407,7 @@ TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
             gui::picture({0, 0, 640, 200}, striped);
             gui::picture({20, 220, 90, 60}, picture);
             gui::picture({120, 220, 100, 70}, seeThrough);
+            gui::picture({440, 220, 30, 20}, striped); // small, from its smaller copies
             gui::picture({240, 220, 100, 80}, page);
             gui::picture({360, 220, 64, 64}, target);
             gui::nineSlice({20, 700, 300, 100}, picture, 20);

@@ -242,7 +242,8 @@ void Picture::keep(const PreparedPicture& prepared, size_t level, bool mipmaps) 
     mStorage = glm::ivec2(0);
 
     glBindTexture(GL_TEXTURE_2D, mTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    mMipmapped = mipmaps;
+    setFilters(mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR, GL_LINEAR);
     setShades(head.shades);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const Image one = head.oneColour ? Image(1, 1, first.pixels.front()) : Image();
@@ -285,7 +286,8 @@ void Picture::store(const Image& image, bool mipmaps) {
     mShown = {0, 0, mWidth, mHeight};
     mBytes = long(mWidth) * mHeight * 4;
     glBindTexture(GL_TEXTURE_2D, mTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
+    mMipmapped = mipmaps;
+    setFilters(mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR, GL_LINEAR);
     setShades(false);
     // Storage made anew at every change of a page would cost as much as the copy.
     if (!mipmaps && mStorage == glm::ivec2(mWidth, mHeight))
@@ -365,6 +367,8 @@ void Picture::trim(long step) {
         picture->mWidth = picture->mHeight = 0;
         picture->mStorage = glm::ivec2(0);
         picture->mTiled = true;
+        picture->mMinFilter = 0;
+        picture->mMagFilter = GL_LINEAR;
     }
 }
 
@@ -375,8 +379,19 @@ long Picture::bytesHeld() {
     return bytes;
 }
 
-void Picture::bind(bool tiled) {
+void Picture::setFilters(GLint min, GLint mag) {
+    if (min != mMinFilter) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mMinFilter = min);
+    if (mag != mMagFilter) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mMagFilter = mag);
+}
+
+void Picture::bind(bool tiled, Sampling sampling) {
     glBindTexture(GL_TEXTURE_2D, mTexture);
+    // Looked up at the centres of its pixels, the nearest one is the one that filtering takes whole.
+    const bool exact = sampling == Sampling::Exact;
+    setFilters(exact                                         ? GL_NEAREST
+               : mMipmapped && sampling == Sampling::Smaller ? GL_LINEAR_MIPMAP_NEAREST
+                                                             : GL_LINEAR,
+               exact ? GL_NEAREST : GL_LINEAR);
     if (tiled == mTiled) return;
     mTiled = tiled;
     for (const GLenum axis : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T})
@@ -401,7 +416,8 @@ void Picture::beginDrawing(int width, int height, bool smooth, bool deep) {
         mStorage = glm::ivec2(0);
         mBytes = long(width) * height * 4;
         glBindTexture(GL_TEXTURE_2D, mTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        mMipmapped = false;
+        setFilters(GL_LINEAR, GL_LINEAR);
         setShades(false);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[1]);

@@ -85,7 +85,13 @@ public:
     static void trim(long step);
     /// What the pictures that are not drawn into hold of the driver's memory, in bytes of their largest levels.
     static long bytesHeld();
-    void bind(bool tiled);
+    /// How a picture is looked up where it is drawn. A software driver works out at each pixel which of the smaller
+    /// copies to take, and filters between four of its pixels: where no smaller copy can be taken, it is looked up in
+    /// the first alone, and where each pixel of the window takes one of the picture's at its centre, that pixel alone.
+    enum class Sampling { Smaller, Whole, Exact };
+    void bind(bool tiled, Sampling sampling = Sampling::Smaller);
+    /// Of its first level, as drawn from.
+    glm::ivec2 pixelSize() const { return {mWidth, mHeight}; }
 
     /// Only what the picture is drawn with takes memory: a buffer of smoothed colour when `smooth`, and one of depth
     /// when `deep`. Without either it is drawn straight into.
@@ -112,6 +118,8 @@ private:
     void keep(const PreparedPicture& prepared, size_t level, bool mipmaps);
     /// Its first level as it is, premultiplied and halved if need be.
     void store(const Image& image, bool mipmaps);
+    /// Of the texture bound, where they differ from what it has.
+    void setFilters(GLint min, GLint mag);
     bool isTarget() const { return mFramebuffers[1] != 0; }
 
     /// Of its first level, in its pixels: the first column and row and the end of the tallest and the widest bands of
@@ -126,6 +134,8 @@ private:
     /// A texture of one level and this size can take new pixels in place.
     glm::ivec2 mStorage{0};
     bool mTiled = true, mHalved = false, mSmooth = false, mDeep = false, mOpaque = false, mWhite = false;
+    bool mMipmapped = false;
+    GLint mMinFilter = 0, mMagFilter = GL_LINEAR; ///< as last set
     long mLastFrame = 0, mLastStep = 0;
 };
 

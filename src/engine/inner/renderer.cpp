@@ -565,6 +565,16 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
                          .border = border,
                          .borderUv = border == Vec2(0) ? Vec2(0) : Vec2(0.25f)};
     };
+    // Drawn at that share of its pixels each way, with the window's pixels on the picture's: a picture drawn large is
+    // looked up in its first level alone, one drawn at its size pixel by pixel, and one drawn small in its smaller
+    // copies.
+    const Vec2 perUnit = letterbox(width, height).size() / kScreen.size();
+    const auto drawnAt = [&](TexturePtr texture, float share) {
+        gui::Item drawn = item(texture);
+        drawn.rect = Rect(std::round(10 * perUnit.x) / perUnit.x, std::round(10 * perUnit.y) / perUnit.y,
+                          texture->width() * share / perUnit.x, texture->height() * share / perUnit.y);
+        return drawn;
+    };
     // A few a step, so that no step waits long.
     std::vector<Shown> sets;
     std::vector<gui::Item> guiAlone; // each also drawn under a camera over the GUI
@@ -579,6 +589,8 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
         for (const TexturePtr& picture : *kind) {
             add({item(picture)});
             add({item(picture, {0, 0, 2, 2})}); // tiled
+            add({drawnAt(picture, 1)});
+            if (kind == &pictures) add({drawnAt(picture, 0.3f)});
         }
     add({item(pictures[0], {0, 0, 1, 1}, Vec2(8))});
     add({{.rect = {10, 10, 200, 60}, .clip = kScreen, .color = kWhite, .text = "Aa", .style = {}}});
@@ -663,7 +675,7 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
             if (smoothed && !smoothsEdges) continue;
             const TexturePtr target = Texture::renderTarget("to prepare", 16, 16); // which a frame draws once
             target->mPendingPass = std::make_shared<RenderPass>(*pass);
-            sets.push_back({width, height, smoothed, {item(target)}});
+            sets.push_back({width, height, smoothed, {item(target), drawnAt(target, 1)}});
         }
     return sets;
 }
@@ -1218,12 +1230,14 @@ void Renderer::beginSprites(const Mat4& toClip) {
     glUniformMatrix4fv(mSpriteToClip, 1, false, &toClip[0].x);
 }
 
-void Renderer::addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corners, Rect uv, Color top, Color bottom) {
+void Renderer::addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corners, Rect uv, Color top, Color bottom,
+                         gl::Picture::Sampling sampling) {
     const bool tiles = std::min({uv.x, uv.y, uv.right(), uv.bottom()}) < -0.01f ||
                        std::max({uv.x, uv.y, uv.right(), uv.bottom()}) > 1.01f;
-    if (&picture != mSpritePicture || tiles != mSpritesTile) flushSprites();
+    if (&picture != mSpritePicture || tiles != mSpritesTile || sampling != mSpritesSampling) flushSprites();
     mSpritePicture = &picture;
     mSpritesTile = tiles;
+    mSpritesSampling = sampling;
     const Vec2 uvs[] = {{uv.x, uv.y}, {uv.right(), uv.y}, {uv.right(), uv.bottom()}, {uv.x, uv.bottom()}};
     for (const int corner : {0, 1, 2, 0, 2, 3}) {
         const Color c = corner < 2 ? top : bottom;
@@ -1235,7 +1249,7 @@ void Renderer::flushSprites(GLuint program) {
     if (mSprites.empty()) return;
     glUseProgram(program ? program : mSpritePicture->isWhite() ? mFlatProgram : mSpriteProgram);
     glDisable(GL_CULL_FACE);
-    mSpritePicture->bind(mSpritesTile);
+    mSpritePicture->bind(mSpritesTile, mSpritesSampling);
     glBindVertexArray(mSpriteArray);
     glBindBuffer(GL_ARRAY_BUFFER, mSpriteBuffer);
     glBufferData(GL_ARRAY_BUFFER, mSprites.size() * sizeof(SpriteVertex), mSprites.data(), GL_STREAM_DRAW);
@@ -2105,12 +2119,40 @@ void Renderer::setClip(Rect clip) {
                  roundToInt(clip.height * scale)));
 }
 
-void Renderer::addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color) {
+void Renderer::addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color,
+                          std::optional<gl::Picture::Sampling> sampling) {
     const auto at = [&](float x, float y) { return Vec3(matrix.apply(Vec2(x, y)), 0); };
     addSprite(
         picture,
         {at(rect.x, rect.y), at(rect.right(), rect.y), at(rect.right(), rect.bottom()), at(rect.x, rect.bottom())}, uv,
-        color, color);
+        color, color, sampling.value_or(samplingOf(picture, matrix, rect, uv)));
+}
+
+gl::Picture::Sampling Renderer::samplingOf(const gl::Picture& picture, const gui::Matrix& matrix, Rect rect,
+                                           Rect uv) const {
+    using Sampling = gl::Picture::Sampling;
+    const Vec2 pixels(picture.pixelSize());
+    // A tiled picture is left as it is, which spares the driver code of its own for it.
+    if (!looksUpAsDrawn || pixels.x <= 0 || pixels.y <= 0 || std::min({uv.x, uv.y, uv.right(), uv.bottom()}) < -0.01f ||
+        std::max({uv.x, uv.y, uv.right(), uv.bottom()}) > 1.01f)
+        return Sampling::Smaller;
+    // The window's pixels to a unit of the logical screen each way, and the picture's pixels drawn along each side.
+    const Vec2 perUnit = mViewport.size() / kScreen.size();
+    const Vec2 texels = glm::abs(uv.size()) * pixels;
+    const Vec2 drawn(glm::length(matrix.x * perUnit) * std::abs(rect.width),
+                     glm::length(matrix.y * perUnit) * std::abs(rect.height));
+    if (drawn.x <= 0 || drawn.y <= 0) return Sampling::Smaller;
+    // A smaller copy is taken where more than half a level smaller, less the bias of the sprites' own program, is
+    // drawn; the driver may reckon the level of a turned picture from the larger of its sides, up to a root of two
+    // more.
+    constexpr float kLeastWholeShare = 1 / 1.2f;
+    if (glm::any(glm::lessThan(drawn, texels * kLeastWholeShare))) return Sampling::Smaller;
+    const auto whole = [](float value) { return std::abs(value - std::round(value)) < 1e-3f; };
+    const Vec2 corner = Vec2(mViewport.position()) + matrix.apply(rect.position()) * perUnit;
+    const bool exact = isUpright(matrix) && std::abs(drawn.x - texels.x) < 1e-3f &&
+                       std::abs(drawn.y - texels.y) < 1e-3f && whole(corner.x) && whole(corner.y) &&
+                       whole(uv.x * pixels.x) && whole(uv.y * pixels.y);
+    return exact ? Sampling::Exact : Sampling::Whole;
 }
 
 Rect Renderer::shownClip(const gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Rect clip) const {
@@ -2178,8 +2220,13 @@ void Renderer::drawGuiItem(const gui::Item& item, bool hidden, std::optional<Rec
     const auto cell = [](const Vec2* at, int column, int row) {
         return Rect(at[column].x, at[row].y, at[column + 1].x - at[column].x, at[row + 1].y - at[row].y);
     };
+    // All nine in one drawing, looked up as the one that asks most of the picture needs.
+    auto sampling = gl::Picture::Sampling::Exact;
     for (int i = 0; i < 9; ++i)
-        addGuiQuad(picture, item.matrix, cell(edges, i % 3, i / 3), cell(uvs, i % 3, i / 3), item.color);
+        sampling =
+            std::min(sampling, samplingOf(picture, item.matrix, cell(edges, i % 3, i / 3), cell(uvs, i % 3, i / 3)));
+    for (int i = 0; i < 9; ++i)
+        addGuiQuad(picture, item.matrix, cell(edges, i % 3, i / 3), cell(uvs, i % 3, i / 3), item.color, sampling);
 }
 
 } // namespace blorvy

@@ -135,6 +135,10 @@ public:
     /// Whether a picture of the GUI or a line of text whose edges are clear is filled only around what of it shows
     /// anything, where that spares many pixels. A software driver blends each pixel of a quad, clear or not.
     bool sparesClearEdges = true;
+    /// Whether a picture of the GUI is looked up in its first level alone where none of its smaller copies would be
+    /// taken, and pixel for pixel where the window's pixels lie on its own. A software driver works out at each pixel
+    /// which copy to take, and filters between four of its pixels.
+    bool looksUpAsDrawn = true;
     /// How many times kept scenery has been drawn.
     long sceneryDrawings() const { return mScenery.drawings; }
     /// How long the last frame took, with its steps. Smoothed edges are given up once they keep frames over the
@@ -336,14 +340,20 @@ private:
     void drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden, std::vector<Rect> covering = {});
     /// Only `within` the logical screen, where set.
     void drawGuiItem(const gui::Item& item, bool hidden, std::optional<Rect> within = std::nullopt);
-    void addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color);
+    /// Looked up as `samplingOf` says, unless told.
+    void addGuiQuad(gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Color color,
+                    std::optional<gl::Picture::Sampling> sampling = std::nullopt);
+    /// How the part `uv` of a picture drawn at `rect` of the logical screen is to be looked up: in its first level
+    /// where no smaller copy could be taken, and each pixel on its own where the window's pixels lie on the picture's.
+    gl::Picture::Sampling samplingOf(const gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv) const;
     void setClip(Rect clip);
     /// `clip` cut down to what `picture`, drawn at `rect` with the part `uv` of it, shows of anything, where that saves
     /// pixels; else `clip` itself.
     Rect shownClip(const gl::Picture& picture, const gui::Matrix& matrix, Rect rect, Rect uv, Rect clip) const;
 
     void beginSprites(const Mat4& toClip);
-    void addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corners, Rect uv, Color top, Color bottom);
+    void addSprite(gl::Picture& picture, const std::array<Vec3, 4>& corners, Rect uv, Color top, Color bottom,
+                   gl::Picture::Sampling sampling = gl::Picture::Sampling::Smaller);
     /// With `program` instead of the sprites' own, which must take their vertices.
     void flushSprites(GLuint program = 0);
 
@@ -386,6 +396,7 @@ private:
     std::vector<SpriteVertex> mSprites;
     gl::Picture* mSpritePicture = nullptr;
     bool mSpritesTile = false;
+    gl::Picture::Sampling mSpritesSampling = gl::Picture::Sampling::Smaller;
 
     gl::Picture mWorld;
     gl::Picture mScreen; ///< what the window shows, kept so that a frame need only draw what has changed
