@@ -618,6 +618,69 @@ TEST_F(Gui, AWorldAtAShareOfThePixelsIsScaledUpBehindAGuiThatKeepsItsOwnWithEith
     }
 }
 
+// A software driver samples a picture several times slower than the game's own code scales it over the cores, and
+// copies a picture of the window's size and order of channels as plain memory: the world's picture is scaled so and
+// copied in, pixel for pixel as the driver would have drawn it as a quad, and the driver is handed no quad for it.
+TEST_F(Gui, TheWorldsPictureIsScaledIntoTheWindowOnTheProcessorAndShowsWhatTheDriversQuadWould) {
+    // A world in which every pixel differs from the next, under a band of the GUI.
+    Image noise(97, 61);
+    for (int y = 0; y < noise.height; ++y)
+        for (int x = 0; x < noise.width; ++x)
+            noise.set(x, y, {std::uint8_t(x * 37 + y * 11), std::uint8_t(x * y * 7), std::uint8_t((x ^ y) * 29), 255});
+    const auto noisy = Texture::fromImage("noise", noise);
+    scene::add("noise under a band", [&] {
+        const std::vector<Node*> figures = twoFiguresUnderASky();
+        Node& wall = scene::create("wall");
+        wall.mesh = Mesh::quad();
+        wall.materials = {{.texture = noisy, .lit = false}};
+        wall.localPosition.z = 1;
+        wall.localScale = Vec3(6, 4, 1);
+        scene::spawn<Scripted>().drawing = [] { gui::fill({0, 800, 640, 60}, Color(0.9f, 0.5f, 0.1f, 1)); };
+    });
+    Display display(Display::Kind::OffScreen);
+    scene::load("noise under a band");
+    engine::step();
+    const struct {
+        bool smoothed;
+        float share;
+        int width, height; ///< of the window, letterboxed where not of the screen's shape
+    } cases[] = {{false, 0.5f, 640, 960}, {false, 0.55f, 640, 960}, {false, 0.65f, 640, 960},
+                 {true, 1, 640, 960},     {true, 0.85f, 640, 960},  {true, 0.5f, 640, 960},
+                 {false, 0.5f, 701, 903}, {true, 0.75f, 563, 845},  {false, 0.65f, 300, 1000}};
+    for (const auto& shown : cases)
+        for (const bool keepsPicture : {false, true}) {
+            const std::string what =
+                fmt::format("{} edges at {} in {}x{}{}", shown.smoothed ? "smoothed" : "hard", shown.share, shown.width,
+                            shown.height, keepsPicture ? ", in a window that loses its pixels at each swap" : "");
+            Renderer scaling, drawing;
+            drawing.scalesOnProcessor = false;
+            const auto drawn = [&](Renderer& renderer) {
+                renderer.useEdges(shown.smoothed);
+                renderer.useWorldScale(shown.share);
+                renderer.keepPicture(keepsPicture);
+                renderer.drawFrame(shown.width, shown.height);
+                return renderer.readScreen();
+            };
+            const Image scaled = drawn(scaling), quad = drawn(drawing);
+            EXPECT_EQ(scaling.triangleCount(), drawing.triangleCount() - 2) << what;
+            ASSERT_EQ(scaled.width, quad.width) << what;
+            // The driver places each pixel's centre in the picture with single precision, and may round otherwise
+            // where the sizes are odd.
+            int wrong = 0, unlike = 0;
+            for (size_t i = 0; i < quad.pixels.size(); ++i) {
+                const Pixel a = scaled.pixels[i], b = quad.pixels[i];
+                const int most = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                wrong += most > 1;
+                unlike += most > 0;
+            }
+            EXPECT_EQ(wrong, 0) << what;
+            EXPECT_LE(unlike, int(quad.pixels.size() / 100)) << what;
+            if (shown.width == 640) {
+                EXPECT_EQ(unlike, 0) << what;
+            }
+        }
+}
+
 // What else runs while the world's share is judged takes the driver's threads' cores for a while, and the clock runs on
 // meanwhile; the processor time of the drawing hardly changes. A share judged on the clock alone was kept for good at
 // the least, on a computer that has room for all the pixels once it is left to itself.

@@ -1,5 +1,6 @@
 #include "engine/inner/gl_objects.h"
 
+#include <GLES2/gl2ext.h>
 #include <GLES3/gl32.h>
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <span>
 #include <stdexcept>
+#include <string_view>
 
 namespace blorvy::gl {
 
@@ -401,7 +403,8 @@ void Picture::bind(bool tiled, Sampling sampling) {
 void Picture::beginDrawing(int width, int height, bool smooth, bool deep) {
     mWhite = false;
     mShown = glm::ivec4(0); // what it will show is not known
-    if (!isTarget() || width != mWidth || height != mHeight || smooth != mSmooth || deep != mDeep) {
+    if (!isTarget() || width != mWidth || height != mHeight || smooth != mSmooth || deep != mDeep || mWindowsOrder) {
+        mWindowsOrder = false;
         if (isTarget()) {
             glDeleteFramebuffers(2, mFramebuffers);
             glDeleteRenderbuffers(2, mRenderbuffers);
@@ -541,6 +544,76 @@ void KeptPicture::copyInto(const Picture& into, Rect pixels) const {
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, drawn);
+}
+
+void Picture::readInto(glm::ivec4 part, Pixel* into) {
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[1]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(part.x, part.y, part.z - part.x, part.w - part.y, GL_RGBA, GL_UNSIGNED_BYTE, into);
+}
+
+bool Picture::takesWindowsOrder() {
+    // Such a picture is copied into a window of that order as memory, where a picture of another order is converted
+    // pixel by pixel, which takes a software driver as long as drawing it.
+    static const bool windowsOrder = [] {
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        for (GLint i = 0; i < count; ++i)
+            if (const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, i));
+                name && std::string_view(name) == "GL_EXT_texture_format_BGRA8888")
+                return true;
+        return false;
+    }();
+    return windowsOrder;
+}
+
+void Picture::holdForWindow(glm::ivec2 size) {
+    const bool windowsOrder = takesWindowsOrder();
+    if (isTarget() && !mDeep && !mSmooth && mWindowsOrder == windowsOrder && mWidth == size.x && mHeight == size.y)
+        return;
+    release();
+    glGenFramebuffers(2, mFramebuffers);
+    glGenRenderbuffers(2, mRenderbuffers);
+    mWidth = size.x;
+    mHeight = size.y;
+    mWindowsOrder = windowsOrder;
+    mBytes = long(size.x) * size.y * 4;
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    mMipmapped = false;
+    setFilters(GL_NEAREST, GL_NEAREST);
+    setShades(false);
+    const GLenum format = windowsOrder ? GL_BGRA_EXT : GL_RGBA;
+    glTexImage2D(GL_TEXTURE_2D, 0, windowsOrder ? GL_BGRA_EXT : GL_RGBA8, size.x, size.y, 0, format, GL_UNSIGNED_BYTE,
+                 nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, mFramebuffers[1]);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, mTexture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Picture::put(glm::ivec2 at, glm::ivec2 size, const Pixel* pixels) {
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, at.x, at.y, size.x, size.y, mWindowsOrder ? GL_BGRA_EXT : GL_RGBA,
+                    GL_UNSIGNED_BYTE, pixels);
+}
+
+void Picture::release() {
+    if (isTarget()) {
+        glDeleteFramebuffers(2, mFramebuffers);
+        glDeleteRenderbuffers(2, mRenderbuffers);
+        std::fill_n(mFramebuffers, 2, 0);
+        std::fill_n(mRenderbuffers, 2, 0);
+    }
+    glDeleteTextures(1, &mTexture);
+    glGenTextures(1, &mTexture);
+    mWidth = mHeight = 0;
+    mBytes = 0;
+    mStorage = glm::ivec2(0);
+    mTiled = true;
+    mMipmapped = false;
+    mMinFilter = 0; // as a new texture's
+    mMagFilter = GL_LINEAR;
+    mWindowsOrder = false;
 }
 
 Image Picture::read(bool straight) {

@@ -99,6 +99,20 @@ public:
     void endDrawing();
     /// After `endDrawing`. With `straight`, colours are no longer premultiplied; else they are as drawn.
     Image read(bool straight = true);
+    /// After `endDrawing`, the pixels of `part` of it (its first column and row from its lower left, and their ends)
+    /// as drawn, into `into`, in the order of its rows in memory.
+    void readInto(glm::ivec4 part, Pixel* into);
+    /// Holds pixels handed to it, `size` of them, to be copied into the window: in the window's order of
+    /// channels where `takesWindowsOrder`, as the driver keeps them.
+    void holdForWindow(glm::ivec2 size);
+    /// Whether pixels handed to a picture held for the window come in the order blue, green, red, alpha, so that it
+    /// is copied into the window as plain memory.
+    static bool takesWindowsOrder();
+    /// Takes `size` pixels into its texture at `at` (from its lower left), rows in the order of its memory. A picture
+    /// drawn into takes them as it holds them, red first; one held for the window, in its order.
+    void put(glm::ivec2 at, glm::ivec2 size, const Pixel* pixels);
+    /// Gives back the memory of a picture drawn into or held, which the next drawing or holding takes anew.
+    void release();
     /// Copies the picture drawn into the window's own buffer, at its lower left corner.
     void copyToWindow();
     /// Copies `pixels` of the picture drawn (from its lower left), the right way up, into the window's buffer, bound to
@@ -136,6 +150,7 @@ private:
     bool mTiled = true, mHalved = false, mSmooth = false, mDeep = false, mOpaque = false, mWhite = false;
     bool mMipmapped = false;
     GLint mMinFilter = 0, mMagFilter = GL_LINEAR; ///< as last set
+    bool mWindowsOrder = false;                   ///< held for the window, in its order of channels
     long mLastFrame = 0, mLastStep = 0;
 };
 

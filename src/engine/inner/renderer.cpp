@@ -1320,10 +1320,12 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
         mCovering.clear();
         return beginScreen();
     }
-    drawPasses(mWorld, std::max(1, roundToInt(mViewport.width * worldScale)),
-               std::max(1, roundToInt(mViewport.height * worldScale)), passes);
+    const glm::ivec2 world(std::max(1, roundToInt(mViewport.width * worldScale)),
+                           std::max(1, roundToInt(mViewport.height * worldScale)));
+    drawPasses(mWorld, world.x, world.y, passes);
     mCovering.clear();
     beginScreen();
+    if (opaque && copyWorldScaled(world)) return;
     if (copiesScenery && !smoothsEdges && worldScale >= 1 && !keepsPicture) {
         // Of the window's size, the world's picture is copied into the window's buffer rather than drawn as a quad,
         // which shades each pixel. The driver has no code to make for that, where it would for a copy into a picture.
@@ -1337,6 +1339,65 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
     addGuiQuad(mWorld, {}, kScreen, {0, 0, 1, 1}, kWhite);
     flushSprites();
     glEnable(GL_BLEND);
+}
+
+bool Renderer::copyWorldScaled(glm::ivec2 world) {
+    if (!scalesOnProcessor) return false;
+    if (!mSoftwareCores) mSoftwareCores = softwareCores();
+    if (!*mSoftwareCores) return false;
+    // The caller's thread and as many more as the driver's, which have filled the world's picture and wait for the
+    // window's: a few are enough to keep up with the memory.
+    constexpr int kMostThreads = 4;
+    if (!mScaler) mScaler = std::make_unique<Scaler>(std::clamp(**mSoftwareCores, 1, kMostThreads) - 1);
+    mScaledStep = Time::stepCount();
+
+    // In whole pixels of the window from its lower left, and of the world scaled to the letterbox from its top left.
+    const Rect drawn = mPart.value_or(Rect(0, 0, mWindowWidth, mWindowHeight)).intersected(mViewport);
+    const int left = int(std::floor(drawn.x)), low = int(std::floor(drawn.y)), right = int(std::ceil(drawn.right())),
+              high = int(std::ceil(drawn.bottom()));
+    if (right <= left || high <= low) return true;
+    const glm::ivec2 to(mViewport.width, mViewport.height);
+    const int top = int(mViewport.y) + to.y;
+    const glm::ivec4 part(left - int(mViewport.x), top - high, right - int(mViewport.x), top - low);
+    const int width = part.z - part.x;
+    // A band at a time, so that what is read and made takes little memory. The world's picture is drawn upside down:
+    // its rows in memory, from the first, are the world's from its top.
+    constexpr long kPixelsABand = 150'000;
+    const int rowsABand = std::clamp(int(kPixelsABand / to.x), 1, to.y);
+    const bool windowsOrder = !keepsPicture && gl::Picture::takesWindowsOrder();
+    if (!keepsPicture) mWorldScaledUp.holdForWindow({to.x, rowsABand});
+    for (int first = part.y; first < part.w; first += rowsABand) {
+        const glm::ivec4 band(part.x, first, part.z, std::min(first + rowsABand, part.w));
+        const int rows = band.w - band.y;
+        const glm::ivec4 read = Scaler::readFor(world, to, band);
+        mWorldRead.resize(size_t(read.z - read.x) * (read.w - read.y));
+        mWorld.readInto(read, mWorldRead.data());
+        mWorldScaled.resize(size_t(width) * rows);
+        const Scaler::Pixels from{mWorldRead.data(), read.z - read.x, {read.x, read.y}};
+        // Of the window, from its lower left.
+        const glm::ivec2 at(left, top - band.w);
+        if (keepsPicture) {
+            // The game's picture of the window keeps its rows from the lowest.
+            mScaler->scale(from, world, to, band, {&mWorldScaled[size_t(rows - 1) * width], -width, {band.x, band.y}},
+                           false);
+            mScreen.put(at, {width, rows}, mWorldScaled.data());
+        } else {
+            // The window's buffer keeps its rows from the top, as the world's picture: a copy that turns them over
+            // copies them as they are.
+            mScaler->scale(from, world, to, band, {mWorldScaled.data(), width, {band.x, band.y}}, windowsOrder);
+            mWorldScaledUp.put({0, 0}, {width, rows}, mWorldScaled.data());
+            bindScreen();
+            mWorldScaledUp.copyUpright(Rect(0, float(rowsABand - rows), width, rows), at);
+        }
+    }
+    beginScreen();
+    return true;
+}
+
+void Renderer::forgetWorldScaled() {
+    mWorldScaledUp.release();
+    mWorldRead = {};
+    mWorldScaled = {};
 }
 
 Vec2 Renderer::pixelsWanted(const gui::Item& item) const {
@@ -1998,6 +2059,7 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
         mScenery.keptStep = Time::stepCount();
     else if (mScenery.picture.takesMemory() && Time::stepCount() - mScenery.keptStep > kStepsToForget)
         forgetScenery();
+    if (mWorldScaled.capacity() > 0 && Time::stepCount() - mScaledStep > kStepsToForget) forgetWorldScaled();
 
     // Each part that has changed is drawn on its own, all that lies over it in turn.
     const std::vector<Rect> logicalParts = parts.value_or(std::vector{kScreen});

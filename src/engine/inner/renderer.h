@@ -3,6 +3,7 @@
 #include "engine/gui.h"
 #include "engine/inner/gl_objects.h"
 #include "engine/inner/render_pass.h"
+#include "engine/inner/scaler.h"
 
 #include <array>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <set>
 #include <span>
@@ -139,6 +141,10 @@ public:
     /// taken, and pixel for pixel where the window's pixels lie on its own. A software driver works out at each pixel
     /// which copy to take, and filters between four of its pixels.
     bool looksUpAsDrawn = true;
+    /// Whether, where the driver draws with the processor, the world's picture is scaled into the window by the game's
+    /// own code over the cores, and copied in as memory, rather than drawn as a quad: the driver's sampling of a
+    /// picture takes several times as long, pixel for pixel the same.
+    bool scalesOnProcessor = true;
     /// How many times kept scenery has been drawn.
     long sceneryDrawings() const { return mScenery.drawings; }
     /// How long the last frame took, with its steps. Smoothed edges are given up once they keep frames over the
@@ -306,6 +312,11 @@ private:
     void forgetScenery();
     /// Draws those meshes of the pass into the kept scenery, with the sky behind them.
     void drawScenery(const RenderPass& pass, std::vector<MeshItem> meshes, int width, int height);
+    /// Where the world's picture, of `world` pixels, is opaque and the driver draws with the processor: copies it,
+    /// scaled, into the part of the window drawn, and says whether it did.
+    bool copyWorldScaled(glm::ivec2 world);
+    /// Gives back the memory of that copy.
+    void forgetWorldScaled();
     void drawPendingPass(Texture& target);
     void drawPendingPasses(const std::vector<const RenderPass*>& passes);
     void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes);
@@ -399,6 +410,12 @@ private:
     gl::Picture::Sampling mSpritesSampling = gl::Picture::Sampling::Smaller;
 
     gl::Picture mWorld;
+    /// The scaling of the world's picture on the processor: what it reads of it, what it makes, and the picture that
+    /// copies that into the window; and when it was last used.
+    std::unique_ptr<Scaler> mScaler;
+    std::vector<Pixel> mWorldRead, mWorldScaled;
+    gl::Picture mWorldScaledUp;
+    long mScaledStep = 0;
     gl::Picture mScreen; ///< what the window shows, kept so that a frame need only draw what has changed
     Rect mViewport, mClip;
     int mWindowWidth = 0, mWindowHeight = 0;

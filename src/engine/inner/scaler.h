@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/texture.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace blorvy {
+
+/// Scales a picture up or down on the processor, pixel for pixel as a software driver's sampler does between the four
+/// nearest pixels of each pixel's centre, with the edges clamped: that driver takes several times as long to draw the
+/// same as a quad, and copies a picture of the window's size and format as plain memory.
+class Scaler {
+public:
+    /// With that many threads beside the caller's.
+    explicit Scaler(int helpers);
+    Scaler(const Scaler&) = delete;
+    ~Scaler();
+
+    /// A picture's pixels in memory: `origin` is the place in the whole picture of the pixel at `pixels`, and each row
+    /// lies `stride` pixels after the one above it, or before it where negative.
+    struct Pixels {
+        Pixel* pixels;
+        long stride;
+        glm::ivec2 origin{0};
+    };
+    /// The columns and rows of a picture of `from` pixels, as the first and the end of each, that its scaling to `to`
+    /// reads to make `part` of it (first column and row from the top, end column and row).
+    static glm::ivec4 readFor(glm::ivec2 from, glm::ivec2 to, glm::ivec4 part);
+    /// Writes `part` of the picture `from`, of that size, scaled to `to`, into `into`, whose origin is in the picture
+    /// scaled; with `swapRedAndBlue`, in the order blue, green, red, alpha. `from` holds at least what `readFor` says.
+    void scale(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::ivec4 part, const Pixels& into,
+               bool swapRedAndBlue);
+
+private:
+    /// Runs `band(i)` for each of `count` bands, on the helpers and the caller, and returns when all are done.
+    void runBands(int count, const std::function<void(int)>& band);
+
+    std::vector<std::thread> mHelpers;
+    std::mutex mMutex;
+    std::condition_variable mWork, mDone;
+    std::function<void(int)> mBand;
+    int mBands = 0, mNextBand = 0, mBandsLeft = 0;
+    bool mEnding = false;
+};
+
+} // namespace blorvy
