@@ -744,15 +744,13 @@ TEST_F(Gui, TheWorldsShareFollowsWhatItsFramesTakeOfTheProcessorUnlessItIsHeld) 
     }
 }
 
-// Below all the pixels the world is drawn into a picture of its own and scaled up into the window, which a software
-// driver pays about as much for as for filling the window once with a picture; hard edges at all the pixels are drawn
-// straight into the window. So with hard edges a share just below all the pixels took longer than all of them (the
-// dog run on 2 cores: 24.8 and 23.0 ms of the processor a frame at 85 and 75 %, 23.3 at all the pixels), and frames
-// over the budget there stepped the world to a share that made them slower. With hard edges they now step from all
-// the pixels to one that saves more than its scaling up, and back, reckoned as from the share just below all the
-// pixels, which costs as much as they do: reckoned from 65 % as if all of a frame's time grew with the pixels, frames
-// of 8 ms there, which have room at all the pixels, kept the world at 65 % for good. Smoothed edges, drawn into a
-// picture at any share, still step by the least.
+// Below all the pixels the world is drawn into a picture of its own and scaled up into the window; hard edges at all
+// the pixels are drawn straight into the window. Scaled by the driver as a quad, that cost about as much as filling the
+// window once with a picture, and a share just below all the pixels took longer than all of them; scaled by the game's
+// own code, 85 % saves more than its scaling costs (the dog run on 2 cores: 24.4 and 24.9 ms of the processor a frame
+// at 85 %, 27.4 and 27.5 at all the pixels). So with hard edges as with smoothed ones the share steps from all the
+// pixels to 85 %, and back by the share just below, each step reckoned by the pixels: frames of 8 ms at 85 % have room
+// at all the pixels.
 TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreThanItsScalingUpCosts) {
     showACard();
     Display display(Display::Kind::OffScreen, 64, 96); // so small that the test set leaves room at all its pixels
@@ -762,8 +760,8 @@ TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreTh
         int frames;
         double busierBy = 0; ///< seconds of the processor more in each frame with room to spare
     } cases[] = {
-        {false, true, 1, 0.65f, 3}, {false, false, 0.65f, 1, 400}, {false, false, 0.65f, 1, 400, 0.008},
-        {true, true, 1, 0.85f, 3},  {true, false, 0.85f, 1, 400},
+        {false, true, 1, 0.85f, 3},        {false, false, 0.85f, 1, 400}, {false, false, 0.85f, 1, 400, 0.008},
+        {false, false, 0.65f, 0.75f, 400}, {true, true, 1, 0.85f, 3},     {true, false, 0.85f, 1, 400},
     };
     for (const auto& frames : cases) {
         const std::string what = fmt::format("{} edges, {} from {}", frames.smoothed ? "smoothed" : "hard",

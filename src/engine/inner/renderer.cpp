@@ -458,18 +458,12 @@ void Renderer::judgeSmoothing(int width, int height) {
               smoothsEdges ? "smoothed" : "hard", 100 * worldScale);
 }
 
-std::span<const float> Renderer::worldShares(bool smoothed) {
-    static constexpr std::array<float, 4> kHardShares = {1, 0.65f, 0.55f, kLeastWorldScale};
-    if (smoothed) return kWorldShares;
-    return kHardShares;
-}
-
 bool Renderer::judgeWorldScale(int width, int height) {
     // The test set's fastest time is about that of the slowest frames of the heaviest scenes, with their pictures and
     // text; a tenth is left for the noise of other work. A smaller share costs less by the pixels it leaves out, and
     // more by its scaling up; what each triangle costs stays.
     constexpr double kShareOfBudget = 0.9;
-    const std::span<const float> shares = worldShares(smoothsEdges);
+    const std::span<const float> shares = kWorldShares;
     for (const float share : shares) {
         // The first of each way also makes the driver's code for it; each later one only the memory of another size.
         const double fastest = fastestTestSet(width, height, share, share >= shares[1] ? 2 : 1);
@@ -749,16 +743,13 @@ bool Renderer::noteDrawing(double wall, double processor, double own) {
     // A graphics card's frames wait for the screen, and leave the processor free: it has room for all the pixels.
     if (!*mSoftwareCores) return false;
     // Of the shares, the one drawn now, or the largest below it.
-    const std::span<const float> shares = worldShares(smoothsEdges);
+    const std::span<const float> shares = kWorldShares;
     const auto now = std::ranges::find_if(shares, [&](float share) { return share <= worldScale + 1e-3f; });
     if (now == shares.end()) return false;
     const float larger = now == shares.begin() ? *now : *(now - 1);
-    // With hard edges all the pixels take no longer than the share just below them, which is scaled up: the step up to
-    // them is reckoned from there.
-    const float from = !smoothsEdges && larger >= 1 ? std::max(*now, kWorldShares[1]) : *now;
     const auto verdict = mShareBudget.judge(secondsWithComputerToItself(wall, processor, own, **mSoftwareCores),
                                             now == shares.begin() ? std::numeric_limits<float>::infinity()
-                                                                  : larger * larger / (from * from));
+                                                                  : larger * larger / (*now * *now));
     const float share = verdict == ShareBudget::Verdict::Smaller && now + 1 != shares.end() ? *(now + 1)
                         : verdict == ShareBudget::Verdict::Larger                           ? larger
                                                                                             : worldScale;

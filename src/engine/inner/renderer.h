@@ -157,13 +157,11 @@ public:
     /// whether the share changed.
     bool noteDrawing(double wall, double processor, double own);
     bool holdsWorldScale = false;
-    /// The shares that the world may be drawn at, largest first.
+    /// The shares that the world may be drawn at, largest first, with either edges. Below all the pixels the world is
+    /// drawn into a picture of its own and scaled up into the window, where hard edges at all the pixels draw straight
+    /// into the window; scaled by the game's own code, that costs a software driver's frames so little that each step
+    /// down saves more than it.
     static constexpr std::array<float, 6> kWorldShares = {1, 0.85f, 0.75f, 0.65f, 0.55f, kLeastWorldScale};
-    /// Of those, the ones that edges drawn so may take, largest first. Below all the pixels the world is drawn into a
-    /// picture of its own and scaled up into the window, which costs a software driver about as much as filling the
-    /// window once with a picture. Hard edges at all the pixels draw straight into the window, and pay none of that:
-    /// the shares just below them take longer than all the pixels, and are left out.
-    static std::span<const float> worldShares(bool smoothed);
 
 private:
     /// Once nothing but places has changed for this many steps, what there is to draw is looked at every so many steps,
