@@ -2266,11 +2266,12 @@ TEST_F(Gui, SceneryThatStaysIsDrawnOnceAndCopiedIntoFramesThatLookAsIfTheyDrewIt
             renderer.drawFrame(640, 960);
             return renderer.readScreen();
         };
-        // The eye moves once, then a lamp: each time, the scenery is drawn anew once what it sees stays.
+        // The eye moves once, then a lamp: each time, the scenery is drawn anew once what it sees has stayed for a
+        // fifth of a second.
         std::vector<long> drawings;
-        for (int step = 1; step <= 40; ++step) {
+        for (int step = 1; step <= 60; ++step) {
             if (step == 20) eye->localPosition.x += 0.2f;
-            if (step == 30) lamp->localPosition.y += 0.5f;
+            if (step == 40) lamp->localPosition.y += 0.5f;
             engine::step();
             const Image kept = drawn(keeping), whole = drawn(drawing);
             ASSERT_EQ(kept.width, whole.width) << what;
@@ -2282,15 +2283,15 @@ TEST_F(Gui, SceneryThatStaysIsDrawnOnceAndCopiedIntoFramesThatLookAsIfTheyDrewIt
             EXPECT_EQ(wrong, 0) << what << " at step " << step;
             drawings.push_back(keeping.sceneryDrawings());
             // What is kept is not handed to the driver again: only the figure, and the copy of the world.
-            if (step == 19 || step == 40) {
+            if (step == 19 || step == 39 || step == 60) {
                 EXPECT_LE(keeping.triangleCount(), 8) << what;
                 EXPECT_GT(drawing.triangleCount(), 8 * kCells * kCells) << what;
             }
         }
         EXPECT_EQ(drawings[0], 0) << what;
         EXPECT_EQ(drawings[18], 1) << what;
-        EXPECT_EQ(drawings[28], 2) << what;
-        EXPECT_EQ(drawings[39], 3) << what;
+        EXPECT_EQ(drawings[38], 2) << what;
+        EXPECT_EQ(drawings[59], 3) << what;
         EXPECT_EQ(drawing.sceneryDrawings(), 0) << what;
 
         // Where only the parts that changed are drawn, only those are copied, and the window shows what a whole frame
@@ -2381,6 +2382,148 @@ TEST_F(Gui, FiguresThatStandBetweenTheirMovesAreLeftOutOfTheKeptSceneryWhichIsDr
     }
     EXPECT_LE(keeping.sceneryDrawings(), 3);
     EXPECT_GE(kept, 250);
+}
+
+namespace {
+/// A wall, a hill before it and a ground, of 1,200 triangles each across the view, and a card before them whose
+/// picture flows at each step, as the pool's water, with `figures` small cards in a row before them, which `moving`
+/// moves at each step with the camera, given the step's number.
+void showSceneryUnder(const char* name, std::function<void(Node& eye, std::vector<Node*>& figures, int step)> moving,
+                      int figures = 0) {
+    Mesh::Part grid;
+    for (int row = 0; row <= 30; ++row)
+        for (int column = 0; column <= 20; ++column)
+            grid.vertices.push_back({.position = {column / 20.f - 0.5f, 0.5f - row / 30.f, 0}});
+    for (std::uint32_t row = 0; row < 30; ++row)
+        for (std::uint32_t column = 0; column < 20; ++column) {
+            const std::uint32_t at = row * 21 + column, below = at + 21;
+            grid.indices.insert(grid.indices.end(), {at, at + 1, below + 1, at, below + 1, below});
+        }
+    const auto mesh = std::make_shared<Mesh>(std::vector{grid});
+    scene::add(name, [mesh, figures, moving = std::move(moving)] {
+        Node& eye = Camera::createMain({0, 1, -6}, Vec3(0)).node();
+        const struct {
+            Vec3 at, size;
+            Color color;
+            float tilt = 0; ///< about the x axis, in degrees
+        } parts[] = {{{0, 1, 1}, {14, 12, 1}, Color(0.7f, 0.6f, 0.5f, 1)},
+                     {{0, -1, 0.5f}, {14, 4, 1}, Color(0.3f, 0.6f, 0.3f, 1)},
+                     {{0, -1, 0}, {14, 9, 1}, Color(0.4f, 0.7f, 0.3f, 1), 90}};
+        for (const auto& part : parts) {
+            Node& node = scene::create("scenery");
+            node.mesh = mesh;
+            node.materials = {{.color = part.color}};
+            node.localPosition = part.at;
+            node.localScale = part.size;
+            node.localRotation = angleAxis(part.tilt, Vec3(1, 0, 0));
+        }
+        Image stripes(16, 1, {200, 60, 60, 255});
+        for (int x = 0; x < 16; x += 2) stripes.set(x, 0, {60, 60, 200, 255});
+        Node& card = scene::create("card");
+        card.mesh = Mesh::quad();
+        card.materials = {{.texture = Texture::fromImage("stripes", stripes), .lit = false}};
+        std::vector<Node*> row;
+        for (int i = 0; i < figures; ++i) {
+            Node& figure = *row.emplace_back(&scene::create("figure"));
+            figure.mesh = std::make_shared<Mesh>(Mesh::quad()->parts()); // each a mesh of its own
+            figure.materials = {{.color = Color(0.9f, 0.8f, 0.2f, 1), .lit = false}};
+            figure.localPosition = {-2.5f + float(i), -0.5f, -1};
+            figure.localScale = Vec3(0.4f);
+        }
+        scene::spawn<Scripted>().updating = [&eye, &card, moving, row, step = 0]() mutable {
+            card.materials.front().textureOffset.x = 0.01f * float(++step);
+            moving(eye, row, step);
+        };
+    });
+    scene::load(name);
+}
+} // namespace
+
+// A camera that eases to its place, as the pool's between its two views, moves by less than a quarter of a pixel a
+// step as it comes to rest, and is shown where it was until it has moved that far: it stops for a few frames, moves,
+// and stops for longer. Kept once it had stood for two frames, the scenery was drawn anew at each such stop, and the
+// fourth drawing within two seconds had nothing kept for ten seconds, while the camera stood still.
+TEST_F(Gui, TheSceneryUnderACameraThatEasesToItsPlaceIsKeptOnceItHasComeToRest) {
+    Display display(Display::Kind::OffScreen);
+    // Two glides of a unit to the side and back, each eased by a twentieth of the way that is left at each step.
+    showSceneryUnder("easing", [](Node& eye, std::vector<Node*>&, int step) {
+        const float aim = step < 300 ? 1.f : 0.f;
+        eye.localPosition.x += (aim - eye.localPosition.x) * 0.05f;
+    });
+    display.keepEdges(false);
+    display.keepWorldScale(1);
+    int drawnAtRest = 0, keptAtRest = 0; // of the frames once the camera has come to rest
+    std::vector<long> drawings;
+    for (int step = 1; step <= 600; ++step) {
+        engine::step();
+        const bool drawn = display.drawChanges(), atRest = (step > 200 && step <= 300) || step > 500;
+        drawnAtRest += drawn && atRest;
+        keptAtRest += drawn && atRest && display.triangleCount() < 100;
+        if (step % 300 == 0) drawings.push_back(display.sceneryDrawings());
+    }
+    EXPECT_GT(drawnAtRest, 20);
+    EXPECT_EQ(keptAtRest, drawnAtRest);
+    EXPECT_LE(drawings[0], 3) << "in the first glide";
+    EXPECT_LE(drawings[1] - drawings[0], 3) << "in the second";
+}
+
+// Figures that stand while the camera glides and start to move one after another once it has stopped, as the pool's
+// do: each that moves out of the kept scenery has it drawn anew without it, and is not kept again in the scene.
+// Counted as the drawings of a camera that moves, the fourth within two seconds had nothing kept for ten seconds.
+TEST_F(Gui, FiguresThatStartToMoveOneAfterAnotherLeaveTheSceneryKeptWithoutThem) {
+    Display display(Display::Kind::OffScreen);
+    showSceneryUnder(
+        "starting",
+        [](Node&, std::vector<Node*>& figures, int step) {
+            for (size_t i = 0; i < figures.size(); ++i)
+                if (step > 30 + 3 * int(i)) figures[i]->localPosition.y = -0.5f + 0.3f * std::sin(0.3f * float(step));
+        },
+        6);
+    Renderer keeping;
+    keeping.useEdges(false);
+    int kept = 0; // of the frames once all of them move
+    for (int step = 1; step <= 240; ++step) {
+        engine::step();
+        keeping.drawFrame(640, 960);
+        kept += step > 60 && keeping.triangleCount() < 100;
+    }
+    EXPECT_GE(kept, 170);
+    EXPECT_LE(keeping.sceneryDrawings(), 8);
+}
+
+// A frame that draws the kept scenery anew draws the world twice, once for the frames after it, which copy it. Judged
+// as theirs, two such frames within half a second stepped the world's share down, and on many cores, where a scene's
+// first frames are drawn at a large share, the pool went from all the pixels to 85 % and 75 % in its first 25 frames,
+// each step drawing the scenery anew at the new size.
+TEST_F(Gui, AFrameThatDrawsTheKeptSceneryAnewLeavesTheWorldsShareToTheFramesAfterIt) {
+    Display display(Display::Kind::OffScreen);
+    // The camera moves twice, so that the scenery is drawn anew twice within 32 frames.
+    showSceneryUnder("moved twice", [](Node& eye, std::vector<Node*>&, int step) {
+        if (step == 30 || step == 50) eye.localPosition.x += 0.2f;
+    });
+    const struct {
+        const char* what;
+        double drawingAnew, keeping; ///< seconds of the frames that draw the scenery anew, and of the others
+        float after;
+    } cases[] = {
+        {"only the frames that draw the scenery anew over the budget", 0.03, 0.008, 1},
+        {"every frame over the budget", 0.03, 0.03, Renderer::kLeastWorldScale},
+    };
+    for (const auto& frames : cases) {
+        scene::load("moved twice");
+        Renderer renderer;
+        renderer.useEdges(false);
+        renderer.useWorldScale(1);
+        for (int step = 1; step <= 80; ++step) {
+            engine::step();
+            const long drawn = renderer.sceneryDrawings();
+            renderer.drawFrame(640, 960);
+            const double seconds = renderer.sceneryDrawings() > drawn ? frames.drawingAnew : frames.keeping;
+            renderer.noteDrawing(seconds, seconds, seconds);
+        }
+        EXPECT_GE(renderer.sceneryDrawings(), 3) << frames.what;
+        EXPECT_EQ(renderer.worldScale, frames.after) << frames.what;
+    }
 }
 
 TEST_F(Gui, ThePreparationDrawsSetsThatNeedNoDriverCodeManyToAStepAndEndsAStepWithOneThatDoes) {

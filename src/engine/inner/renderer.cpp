@@ -738,7 +738,10 @@ void Renderer::useWorldScale(float scale) {
 }
 
 bool Renderer::noteDrawing(double wall, double processor, double own) {
-    if (holdsWorldScale || !mDrewWorldWidely || mLoaded) return false;
+    // A frame that draws the kept scenery anew draws the world twice, once for the frames after it: judged as theirs,
+    // two such frames within half a second stepped the share down, and on many cores, where a scene's first frames
+    // draw at a large share, each step drew it anew at the new size.
+    if (holdsWorldScale || !mDrewWorldWidely || mLoaded || mDrewScenery) return false;
     if (!mSoftwareCores) mSoftwareCores = softwareCores();
     // A graphics card's frames wait for the screen, and leave the processor free: it has room for all the pixels.
     if (!*mSoftwareCores) return false;
@@ -870,8 +873,11 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
     // Kept scenery costs a copy of its pixels and depth each frame, and in a frame that draws it anew as much as
     // drawing it: it is drawn anew only where the meshes that stay fill at least a screen and a half.
     constexpr float kLeastArea = 1.5f * 4;
-    // Only under a camera that has stayed, with the light, for two frames: one that stops for a frame is not worth it.
-    constexpr int kStillFrames = 2;
+    // Only under a camera that has stayed, with the light, for a fifth of a second. A camera that eases to its place
+    // moves by a quarter of a pixel every few frames as it comes to rest, each move shown once it is that far: kept
+    // once it had stood for two frames, the pool's scenery was drawn anew at three such stops of each glide, and the
+    // fourth drawing within two seconds had it rest for ten while the camera stood still.
+    constexpr int kStillFrames = 12;
     // Only the meshes that have been drawn just so for a fifth of a second: a figure that breathes or stands for a few
     // frames between its moves, kept with the rest, had all of it drawn anew at its next move, at each of four frames
     // in a row and then not kept for ten seconds.
@@ -907,6 +913,7 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
         }
         scenery.stayed = std::move(stayed);
     }
+    bool movedOut = false; // only meshes that it held have moved
     const auto holds = [&] {
         if (!scenery.pass || inTurn >= 0 || !scenery.picture.fits(width, height, smooth) ||
             !seesAlike(*scenery.pass, pass))
@@ -916,7 +923,8 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
         const std::vector<int> places = placesOf(scenery.pass->meshes, pass.meshes);
         for (size_t i = 0; i < places.size(); ++i)
             if (places[i] < 0) scenery.movers.emplace(scenery.pass->meshes[i].mesh.get(), scenery.pass->meshes[i].part);
-        if (std::ranges::count(places, -1) > 0) return false;
+        movedOut = std::ranges::count(places, -1) > 0;
+        if (movedOut) return false;
         for (const int place : places) scenery.kept[place] = true;
         return true;
     };
@@ -945,7 +953,11 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
         drawScenery(pass, std::move(staying), inTurn < 0 ? width : kPreparingSize,
                     inTurn < 0 ? height : kPreparingSize);
         if (inTurn < 0) {
-            scenery.drawnSteps.push_back(step);
+            mDrewScenery = true;
+            // A drawing that a mesh moving out of it brought is not one of a camera that moves: that mesh is not kept
+            // again in this visit. Counted, the figures of the pool, whose parts stand now and then, had it drawn anew
+            // four frames in a row once the camera had stopped, and then rest for ten seconds.
+            if (!movedOut) scenery.drawnSteps.push_back(step);
             if (scenery.drawnSteps.size() > kDrawingsToRest) scenery.drawnSteps.pop_front();
             if (scenery.drawnSteps.size() == kDrawingsToRest && step - scenery.drawnSteps.front() < kStepsToRest) {
                 scenery.restUntil = step + kRestingSteps;
@@ -1973,7 +1985,7 @@ Image Renderer::readScreen() {
 
 void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::optional<Hidden> given) {
     mTriangles = mTrianglesHeld = 0;
-    mSmoothed = mLoaded = false;
+    mSmoothed = mLoaded = mDrewScenery = false;
     gl::Picture::trim(Time::stepCount());
     mViewport = letterbox(shown.width, shown.height);
     mWindowWidth = shown.width;

@@ -437,6 +437,7 @@ private:
     unsigned mMarks = 0;
     long mTriangles = 0;
     bool mSmoothed = false, mLoaded = false; ///< in the last frame
+    bool mDrewScenery = false;               ///< that the frames after the last one keep
     bool mUpright = false;                   ///< while the world is drawn straight into the window
     SmoothingBudget mSmoothing;
     ShareBudget mShareBudget;
