@@ -52,6 +52,11 @@ Rect cardRect(int index, float scrolledRows) {
                       : card;
 }
 
+/// What the learner choice shows and the sign-in form does not: the learners' pictures, the chosen card, and Start's
+/// glow and icon beside the button that leaves the account.
+constexpr const char* kPicturesOfTheChoice[] = {"gfx/startup/girl", "gfx/startup/boy", "ui/card_chosen",
+                                                "ui/glow",          "ui/icon_play",    "ui/button_again"};
+
 /// Without the server, only the learner of the offline copy can play.
 bool canStart(const PuxData& learner) {
     return Duvazuz::isOnline || learner.avatarID == session.puxID;
@@ -97,6 +102,12 @@ void Login::showClassChoice() {
         y += kClassRow;
     }
     gui::endGroup();
+}
+
+void Login::lookUpLearnerChoice() {
+    // Looked up as a sign-in leaves, they are read on the thread of work ahead while the password is checked, where
+    // the learner choice's first frame read them itself.
+    for (const char* picture : kPicturesOfTheChoice) AB::Load<Texture>(picture);
 }
 
 const PuxData* Login::selectedLearner() const {

@@ -53,6 +53,7 @@ private:
     bool sendPendingSchoolSignOn();
     void sendSchoolSignOn();
     void sendSignIn(const startup::Credentials& credentials);
+    static void lookUpLearnerChoice();
     void pressLogIn();
     void showOfflineSchoolForm();
     void pressOfflineSchoolLogIn();

@@ -109,6 +109,7 @@ void Login::sendSchoolSignOn() {
 
 void Login::sendSignIn(const startup::Credentials& credentials) {
     server::SendLoginEvent(text::lower(credentials.email), credentials.password);
+    lookUpLearnerChoice();
     message = Locale::Get("Please wait...");
     startup::SaveLogin(rememberMe ? std::optional(credentials) : std::nullopt);
 }
