@@ -46,6 +46,7 @@ int gFillsDrawn = 0, gFillsShown = 0;
 int gHandOvers = 0; ///< of what was sent so far, to the driver
 bool gCountPicturePixels = false;
 long gPicturePixels = 0; ///< that programs which look up a picture may fill, while counted
+long gFillPixels = 0;    ///< that the GUI's fills of one colour may fill, while counted
 /// While set, how the pictures drawn by programs that look them up were filtered, where smaller than them.
 bool gNoteFilters = false;
 std::set<GLint> gFilters;
@@ -125,7 +126,8 @@ extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
         gFilters.insert(filter);
     }
     // What it may fill: the scissor's box, or else all that it draws into.
-    if (gCountPicturePixels && lookingUp) {
+    const bool fillsGui = !lookingUp && glGetUniformLocation(program, "toClip") >= 0;
+    if (gCountPicturePixels && (lookingUp || fillsGui)) {
         GLint box[4] = {};
         glGetIntegerv(GL_VIEWPORT, box);
         if (glIsEnabled(GL_SCISSOR_TEST)) {
@@ -137,7 +139,7 @@ extern "C" void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
             box[2] = std::max(right - left, 0);
             box[3] = std::max(top - bottom, 0);
         }
-        gPicturePixels += long(box[2]) * box[3];
+        (lookingUp ? gPicturePixels : gFillPixels) += long(box[2]) * box[3];
     }
     // A fill of the GUI, rather than the background, has a place on the screen.
     if (!gAskWhetherFillsShow || lookingUp || glGetUniformLocation(program, "toClip") < 0)
@@ -1300,6 +1302,89 @@ TEST_F(Gui, APictureDrawnNoSmallerThanItIsIsLookedUpInItsFirstLevelAndPixelForPi
                 EXPECT_FALSE(drawn[&asDrawn].second.contains(GL_LINEAR_MIPMAP_NEAREST)) << what;
             else
                 EXPECT_EQ(drawn[&asDrawn].second, shown.filters) << what;
+        }
+    }
+}
+
+TEST_F(Gui, AVeilOverTheWholeScreenIsDrawnWithWhatItDimsWhereThatCanBeAndLooksAsIfDrawnOverIt) {
+    Image stripes(64, 48);
+    for (int y = 0; y < stripes.height; ++y)
+        for (int x = 0; x < stripes.width; ++x)
+            stripes.set(x, y, {std::uint8_t(x * 4), std::uint8_t(255 - y * 5), std::uint8_t(x % 8 * 30), 255});
+    const auto striped = Texture::fromImage("stripes", stripes);
+    Image badge(40, 40, {250, 120, 30, 200});
+    badge.set(0, 0, {0, 0, 0, 0});
+    const auto badged = Texture::fromImage("badge", badge);
+    const Color black = kBlack.withAlpha(0.75f), dusk = Color::hex(0x1B1738, 0.7f);
+    const struct {
+        const char* what;
+        bool world, smoothed;
+        float share;
+        bool under; ///< pictures and text between the world and the veil
+        Color veil;
+        bool folds;
+        bool banded = false; ///< an opaque picture across the top, which hides the world there
+    } cases[] = {
+        {"black, over the world at half its pixels and a GUI", true, false, 0.5f, true, black, true},
+        {"black, over the world, a GUI and a band across the top", true, false, 0.5f, true, black, true, true},
+        {"black, over the world at all its pixels, smoothed", true, true, 1, true, black, true},
+        {"black, over the world drawn straight into the window", true, false, 1, true, black, false},
+        {"black, over an opaque picture across the screen", false, false, 1, true, black, true},
+        {"black, over no world", false, false, 1, false, black, false},
+        {"of a colour, over the world alone", true, false, 0.5f, false, dusk, true},
+        {"of a colour, over the world alone, smoothed", true, true, 0.65f, false, dusk, true},
+        {"of a colour, over the world and a GUI", true, false, 0.5f, true, dusk, false},
+        {"of a colour, over an opaque picture", false, false, 1, true, dusk, false},
+    };
+    Display display(Display::Kind::OffScreen);
+    for (const auto& shown : cases) {
+        scene::add(shown.what, [&] {
+            if (shown.world) twoFiguresUnderASky();
+            scene::spawn<Scripted>().drawing = [&] {
+                if (shown.banded) gui::picture({0, 0, 640, 100}, striped);
+                if (shown.under) {
+                    if (!shown.world) gui::picture(kScreen, striped);
+                    gui::picture({100, 200, 300, 200}, badged, Color(1, 1, 1, 0.8f));
+                    gui::label({40, 500, 560, 100}, "Sam sat.", {.size = 40, .outline = 3});
+                }
+                gui::fill(kScreen, shown.veil);
+                gui::picture({200, 700, 80, 80}, badged); // over it
+            };
+        });
+        scene::load(shown.what);
+        engine::stepFor(0.1f);
+        // The world's picture scaled into the window by the game's own code, and drawn by the driver.
+        for (const bool onProcessor : {true, false}) {
+            const std::string what =
+                fmt::format("{}, scaled by {}", shown.what, onProcessor ? "the game" : "the driver");
+            Renderer folding, over;
+            over.foldsVeils = false;
+            std::map<const Renderer*, std::pair<Image, long>> drawn;
+            for (Renderer* renderer : {&folding, &over}) {
+                renderer->scalesOnProcessor = onProcessor;
+                renderer->useEdges(shown.smoothed);
+                renderer->useWorldScale(shown.share);
+                renderer->holdsWorldScale = true;
+                renderer->drawFrame(640, 960);
+                renderer->forgetShown();
+                gFillPixels = 0;
+                gCountPicturePixels = true;
+                renderer->drawFrame(640, 960);
+                gCountPicturePixels = false;
+                drawn[renderer] = {renderer->readScreen(), gFillPixels};
+            }
+            const auto& [dimmed, dimmedFills] = drawn[&folding];
+            const auto& [veiled, veiledFills] = drawn[&over];
+            // Dimmed before the driver rounds each colour to a 255th, rather than after: as much, or one more or less.
+            int most = 0;
+            for (size_t i = 0; i < veiled.pixels.size(); ++i)
+                for (const auto part : {&Pixel::r, &Pixel::g, &Pixel::b})
+                    most = std::max(most, std::abs(int(dimmed.pixels[i].*part) - int(veiled.pixels[i].*part)));
+            EXPECT_LE(most, 1) << what;
+            EXPECT_EQ(veiledFills - dimmedFills, shown.folds ? 640 * 960 : 0) << what;
+            if (!shown.folds) {
+                EXPECT_TRUE(dimmed.pixels == veiled.pixels) << what;
+            }
         }
     }
 }
@@ -2608,6 +2693,7 @@ TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
             draw::billboard(picture, {0, 1, 0}, Vec2(1));
         };
         script.drawing = [&, target = close.target] {
+            gui::fill(kScreen, Color(0.1f, 0.1f, 0.2f, 0.3f)); // a veil, drawn with the world where it is its picture
             gui::picture({0, 0, 640, 200}, striped);
             gui::picture({20, 220, 90, 60}, picture);
             gui::picture({120, 220, 100, 70}, seeThrough);

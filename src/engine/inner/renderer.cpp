@@ -16,6 +16,7 @@
 #include <ctime>
 #include <deque>
 #include <limits>
+#include <ranges>
 #include <span>
 #include <utility>
 
@@ -1299,8 +1300,8 @@ bool Renderer::prepare(const RenderPass& pass) {
     return meshesAreThere;
 }
 
-void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden,
-                           std::vector<Rect> covering) {
+void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden, std::vector<Rect> covering,
+                           std::optional<Color> veil) {
     if (views.empty()) return;
     flushSprites();
     std::vector<const RenderPass*> passes;
@@ -1328,7 +1329,15 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
     drawPasses(mWorld, world.x, world.y, passes);
     mCovering.clear();
     beginScreen();
-    if (opaque && copyWorldScaled(world)) return;
+    // A veil over it takes so many 255ths of each colour, as the driver blends it, and adds its own.
+    const int veilAlpha = veil ? int(std::round(clamp01(veil->a) * 255)) : 0;
+    const bool blackVeil = veil && veil->r == 0 && veil->g == 0 && veil->b == 0;
+    const auto veilPart = [&](float colour) { return std::uint8_t(std::round(clamp01(colour) * veil->a * 255)); };
+    if (opaque &&
+        copyWorldScaled(
+            world, veil ? Scaler::Dimming{255 - veilAlpha, {veilPart(veil->r), veilPart(veil->g), veilPart(veil->b), 0}}
+                        : Scaler::Dimming{}))
+        return;
     if (copiesScenery && !smoothsEdges && worldScale >= 1 && !keepsPicture) {
         // Of the window's size, the world's picture is copied into the window's buffer rather than drawn as a quad,
         // which shades each pixel. The driver has no code to make for that, where it would for a copy into a picture.
@@ -1338,13 +1347,26 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
                                {int(part.x), int(part.y)});
         return;
     }
-    setEnabled(GL_BLEND, !opaque);
-    addGuiQuad(mWorld, {}, kScreen, {0, 0, 1, 1}, kWhite);
+    const float left = 1 - veilAlpha / 255.f;
+    if (veil && !blackVeil) {
+        // Over the veil's colour, the world's picture as clear as the veil leaves it.
+        const Rect pixels = mPart.value_or(Rect(0, 0, mWindowWidth, mWindowHeight)).intersected(mViewport);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(pixels.x, pixels.y, std::max(0.f, pixels.width), std::max(0.f, pixels.height));
+        glClearColor(veil->r, veil->g, veil->b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        beginScreen();
+    }
+    setEnabled(GL_BLEND, !opaque || (veil && !blackVeil));
+    addGuiQuad(mWorld, {}, kScreen, {0, 0, 1, 1},
+               !veil       ? kWhite
+               : blackVeil ? Color(left, left, left, 1)
+                           : Color(1, 1, 1, left));
     flushSprites();
     glEnable(GL_BLEND);
 }
 
-bool Renderer::copyWorldScaled(glm::ivec2 world) {
+bool Renderer::copyWorldScaled(glm::ivec2 world, Scaler::Dimming dimming) {
     if (!scalesOnProcessor) return false;
     if (!mSoftwareCores) mSoftwareCores = softwareCores();
     if (!*mSoftwareCores) return false;
@@ -1382,12 +1404,13 @@ bool Renderer::copyWorldScaled(glm::ivec2 world) {
         if (keepsPicture) {
             // The game's picture of the window keeps its rows from the lowest.
             mScaler->scale(from, world, to, band, {&mWorldScaled[size_t(rows - 1) * width], -width, {band.x, band.y}},
-                           false);
+                           false, dimming);
             mScreen.put(at, {width, rows}, mWorldScaled.data());
         } else {
             // The window's buffer keeps its rows from the top, as the world's picture: a copy that turns them over
             // copies them as they are.
-            mScaler->scale(from, world, to, band, {mWorldScaled.data(), width, {band.x, band.y}}, windowsOrder);
+            mScaler->scale(from, world, to, band, {mWorldScaled.data(), width, {band.x, band.y}}, windowsOrder,
+                           dimming);
             mWorldScaledUp.put({0, 0}, {width, rows}, mWorldScaled.data());
             bindScreen();
             mWorldScaledUp.copyUpright(Rect(0, float(rowsABand - rows), width, rows), at);
@@ -2064,6 +2087,29 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
         forgetScenery();
     if (mWorldScaled.capacity() > 0 && Time::stepCount() - mScaledStep > kStepsToForget) forgetWorldScaled();
 
+    // A veil of one colour over the whole screen, the first that shows, dims all that lies under it. Where the world
+    // under it is drawn as a picture, or opaque pictures hide it, the veil is drawn with what it dims rather than over
+    // it: a black one as each colour under it, less what it takes of them; one of another colour as what the world's
+    // picture is drawn over, where nothing of the GUI lies between them. A software driver then fills the window once
+    // less.
+    std::optional<size_t> veil;
+    for (size_t i = 0; i < items.size() && shown.withinGui.empty(); ++i) {
+        const gui::Item& item = items[i];
+        if (hidden.items[i] || item.color.a <= 0) continue;
+        if (item.texture == Texture::white() && item.border == Vec2(0) && item.color.a < 1 &&
+            item.matrix == gui::Matrix{} && item.uv == Rect(0, 0, 1, 1) && areaOf(item).encloses(kWholeScreen) &&
+            Area{item.clip.position(), item.clip.position() + item.clip.size()}.encloses(kWholeScreen)) {
+            veil = i;
+            break;
+        }
+    }
+    // As the driver blends it: what it leaves of each colour under it, in its steps of a 255th.
+    const float leftByVeil = veil ? 1 - std::round(clamp01(items[*veil].color.a) * 255) / 255 : 1;
+    const bool blackVeil = veil && items[*veil].color.r == 0 && items[*veil].color.g == 0 && items[*veil].color.b == 0;
+    const bool itemsUnderVeil = veil && std::ranges::any_of(std::views::iota(size_t(0), *veil), [&](size_t i) {
+                                    return !hidden.items[i] && items[i].color.a > 0;
+                                });
+
     // Each part that has changed is drawn on its own, all that lies over it in turn.
     const std::vector<Rect> logicalParts = parts.value_or(std::vector{kScreen});
     float worldPixels = 0; // drawn anew
@@ -2095,19 +2141,35 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
                              : opaqueWorld && !worldHidden ? mWorldDrawn.intersected(mViewport)
                                                            : Rect();
         clearBars(part.value_or(window), covered);
+        // The veil is folded in where all that it dims in the part is the world drawn as a picture, or what the GUI
+        // draws, where the world and opaque pictures leave no pixel of the window as cleared.
+        const bool worldAsPicture = !behindGui.empty() && !worldHidden && (smoothsEdges || worldScale < 1);
+        std::vector<Rect> over = coverPixels;
+        if (covered.width > 0 && covered.height > 0) over.push_back(covered);
+        const bool coveredAll = inView.width > 0 && inView.height > 0 && (byPictures || cover(over, inView));
+        const bool foldsVeil = foldsVeils && veil && coveredAll &&
+                               (byPictures ? blackVeil : worldAsPicture && (blackVeil || !itemsUnderVeil));
         mPart = mWorldDrawn;
         if (!behindGui.empty() && !worldHidden) worldPixels += mWorldDrawn.width * mWorldDrawn.height;
-        drawCameras(behindGui, opaqueWorld, worldHidden, coversFrom(0));
+        drawCameras(behindGui, opaqueWorld, worldHidden, coversFrom(0),
+                    foldsVeil ? std::optional(items[*veil].color) : std::nullopt);
         mPart = part;
         beginScreen();
         size_t item = 0;
         const auto drawItemsTo = [&](size_t end) {
             for (; item < end; ++item) {
                 const bool unseen = within[item] && (within[item]->width <= 0 || within[item]->height <= 0);
-                drawGuiItem(items[item],
-                            hidden.items[item] || unseen ||
-                                (part && !itemPixels.empty() && !itemPixels[item].overlaps(*part)),
-                            within[item]);
+                if (foldsVeil && item == *veil) continue;
+                const bool drawnHidden =
+                    hidden.items[item] || unseen || (part && !itemPixels.empty() && !itemPixels[item].overlaps(*part));
+                if (!foldsVeil || item > *veil) {
+                    drawGuiItem(items[item], drawnHidden, within[item]);
+                    continue;
+                }
+                gui::Item dimmed = items[item];
+                dimmed.color = Color(dimmed.color.r * leftByVeil, dimmed.color.g * leftByVeil,
+                                     dimmed.color.b * leftByVeil, dimmed.color.a);
+                drawGuiItem(dimmed, drawnHidden, within[item]);
             }
         };
         for (const View& view : shown.withinGui) {

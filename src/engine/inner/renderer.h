@@ -145,6 +145,9 @@ public:
     /// own code over the cores, and copied in as memory, rather than drawn as a quad: the driver's sampling of a
     /// picture takes several times as long, pixel for pixel the same.
     bool scalesOnProcessor = true;
+    /// Whether a veil over the whole screen is drawn with what lies under it where that can be, rather than over it:
+    /// a software driver fills each pixel of the window for it.
+    bool foldsVeils = true;
     /// How many times kept scenery has been drawn.
     long sceneryDrawings() const { return mScenery.drawings; }
     /// How long the last frame took, with its steps. Smoothed edges are given up once they keep frames over the
@@ -311,8 +314,8 @@ private:
     /// Draws those meshes of the pass into the kept scenery, with the sky behind them.
     void drawScenery(const RenderPass& pass, std::vector<MeshItem> meshes, int width, int height);
     /// Where the world's picture, of `world` pixels, is opaque and the driver draws with the processor: copies it,
-    /// scaled, into the part of the window drawn, and says whether it did.
-    bool copyWorldScaled(glm::ivec2 world);
+    /// scaled and dimmed so, into the part of the window drawn, and says whether it did.
+    bool copyWorldScaled(glm::ivec2 world, Scaler::Dimming dimming = {});
     /// Gives back the memory of that copy.
     void forgetWorldScaled();
     void drawPendingPass(Texture& target);
@@ -346,7 +349,9 @@ private:
     /// Takes the pictures that the pass would draw, and says whether its meshes are on the GPU already.
     bool prepare(const RenderPass& pass);
     /// What lies wholly under `covering` (as `mCovering`) is left out.
-    void drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden, std::vector<Rect> covering = {});
+    /// The world's picture, where it is drawn as one, is drawn as if `veil` lay over it.
+    void drawCameras(const std::vector<const View*>& views, bool opaque, bool hidden, std::vector<Rect> covering = {},
+                     std::optional<Color> veil = std::nullopt);
     /// Only `within` the logical screen, where set.
     void drawGuiItem(const gui::Item& item, bool hidden, std::optional<Rect> within = std::nullopt);
     /// Looked up as `samplingOf` says, unless told.

@@ -103,6 +103,38 @@ void mixBetween(const Pixel* upper, const Pixel* lower, int count, int weight, P
     for (; at < bytes; ++at) out[at] = mix(a[at], b[at], weight);
 }
 
+/// Each colour of a row times `keep` 255ths, rounded, and `add`, the alpha as it is; `add` in the row's order.
+void dim(Pixel* row, int count, int keep, Pixel add) {
+    auto* bytes = reinterpret_cast<std::uint8_t*>(row);
+    const int length = count * 4;
+    // (x * k + 128 + ((x * k + 128) >> 8)) >> 8 is x * k / 255 rounded, for x and k of eight bits.
+    const auto scaled = [](int value, int by) {
+        const int product = value * by + 128;
+        return (product + (product >> 8)) >> 8;
+    };
+    const std::uint8_t adds[4] = {add.r, add.g, add.b, 0};
+    int at = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), half = _mm_set1_epi16(128);
+    const __m128i by =
+        _mm_setr_epi16(short(keep), short(keep), short(keep), 255, short(keep), short(keep), short(keep), 255);
+    const __m128i plus = _mm_setr_epi16(add.r, add.g, add.b, 0, add.r, add.g, add.b, 0);
+    const auto times = [&](__m128i x) {
+        const __m128i product = _mm_add_epi16(_mm_mullo_epi16(x, by), half);
+        return _mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(product, _mm_srli_epi16(product, 8)), 8), plus);
+    };
+    for (; at + 16 <= length; at += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes + at),
+                         _mm_packus_epi16(times(_mm_unpacklo_epi8(x, zero)), times(_mm_unpackhi_epi8(x, zero))));
+    }
+#endif
+    for (; at < length; ++at) {
+        const int channel = at % 4;
+        bytes[at] = std::uint8_t(std::min(255, scaled(bytes[at], channel == 3 ? 255 : keep) + adds[channel]));
+    }
+}
+
 } // namespace
 
 Scaler::Scaler(int helpers) {
@@ -158,7 +190,9 @@ glm::ivec4 Scaler::readFor(glm::ivec2 from, glm::ivec2 to, glm::ivec4 part) {
 }
 
 void Scaler::scale(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::ivec4 part, const Pixels& into,
-                   bool swapRedAndBlue) {
+                   bool swapRedAndBlue, Dimming dimming) {
+    const bool dims = dimming != Dimming{};
+    const Pixel add = swapRedAndBlue ? Pixel{dimming.add.b, dimming.add.g, dimming.add.r, 0} : dimming.add;
     const int width = part.z - part.x, height = part.w - part.y;
     if (width <= 0 || height <= 0 || fromSize.x <= 0 || fromSize.y <= 0) return;
     const std::vector<Tap> columns = tapsAlong(fromSize.x, to.x, part.x, part.z);
@@ -201,6 +235,7 @@ void Scaler::scale(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::
                 std::memcpy(out, upper, width * sizeof(Pixel));
             else
                 mixBetween(upper, lower, width, tap.weight, out);
+            if (dims) dim(out, width, dimming.keep, add);
         }
     });
 }

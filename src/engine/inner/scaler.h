@@ -13,6 +13,15 @@
 
 namespace blorvy {
 
+/// What a veil blended over a picture scaled leaves of each pixel: each colour times `keep` 255ths, rounded, and `add`
+/// (red, green and blue); the alpha as it is.
+struct ScaledDimming {
+    int keep = 255;
+    Pixel add{0, 0, 0, 0};
+
+    bool operator==(const ScaledDimming&) const = default;
+};
+
 /// Scales a picture up or down on the processor, pixel for pixel as a software driver's sampler does between the four
 /// nearest pixels of each pixel's centre, with the edges clamped: that driver takes several times as long to draw the
 /// same as a quad, and copies a picture of the window's size and format as plain memory.
@@ -33,10 +42,11 @@ public:
     /// The columns and rows of a picture of `from` pixels, as the first and the end of each, that its scaling to `to`
     /// reads to make `part` of it (first column and row from the top, end column and row).
     static glm::ivec4 readFor(glm::ivec2 from, glm::ivec2 to, glm::ivec4 part);
+    using Dimming = ScaledDimming;
     /// Writes `part` of the picture `from`, of that size, scaled to `to`, into `into`, whose origin is in the picture
     /// scaled; with `swapRedAndBlue`, in the order blue, green, red, alpha. `from` holds at least what `readFor` says.
     void scale(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::ivec4 part, const Pixels& into,
-               bool swapRedAndBlue);
+               bool swapRedAndBlue, Dimming dimming = {});
 
 private:
     /// Runs `band(i)` for each of `count` bands, on the helpers and the caller, and returns when all are done.
