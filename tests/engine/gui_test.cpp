@@ -2336,7 +2336,7 @@ TEST_F(Gui, SceneryThatStaysIsDrawnOnceAndCopiedIntoFramesThatLookAsIfTheyDrewIt
     const struct {
         bool smoothed;
         float worldShare;
-    } cases[] = {{false, 1}, {false, 0.6f}, {true, 1}, {true, 0.6f}};
+    } cases[] = {{false, 1}, {false, 0.6f}, {true, 0.75f}, {true, 0.6f}}; // smoothed, the largest share kept
     for (const auto& [smoothed, worldShare] : cases) {
         const std::string what = fmt::format("{} edges, the world at {}", smoothed ? "smoothed" : "hard", worldShare);
         Display display(Display::Kind::OffScreen);
@@ -2608,6 +2608,45 @@ TEST_F(Gui, AFrameThatDrawsTheKeptSceneryAnewLeavesTheWorldsShareToTheFramesAfte
         }
         EXPECT_GE(renderer.sceneryDrawings(), 3) << frames.what;
         EXPECT_EQ(renderer.worldScale, frames.after) << frames.what;
+    }
+}
+
+// With smoothed edges a kept picture takes 32 bytes a pixel of the world, 20 MB at all of a window's pixels beside the
+// world's own 22, which made the largest scene's peak go over 200 MB on 8 cores: none is kept that would take more than
+// 12 MB. One of a share that the world is no longer drawn at was held beside the world's new picture until it was
+// drawn anew, or for two seconds while the camera moved.
+TEST_F(Gui, TheKeptSceneryTakesAtMostTwelveMegabytesAndWhatNoLongerFitsIsGivenBackAtOnce) {
+    Display display(Display::Kind::OffScreen);
+    // From its 40th step on, the camera moves at each step.
+    showSceneryUnder("moving on", [](Node& eye, std::vector<Node*>&, int step) {
+        if (step >= 40) eye.localPosition.x += 0.01f;
+    });
+    constexpr long kMost = 12 << 20;
+    const struct {
+        bool smoothed;
+        float share;
+        bool kept;
+    } cases[] = {{false, 1, true}, {true, 0.75f, true}, {true, 0.85f, false}, {true, 1, false}};
+    for (const auto& [smoothed, share, kept] : cases) {
+        const std::string what = fmt::format("{} edges at {}", smoothed ? "smoothed" : "hard", share);
+        scene::load("moving on");
+        Renderer renderer;
+        renderer.useEdges(smoothed);
+        renderer.useWorldScale(share);
+        long most = 0;
+        for (int step = 1; step < 40; ++step) {
+            engine::step();
+            renderer.drawFrame(640, 960);
+            most = std::max(most, renderer.sceneryBytes());
+        }
+        EXPECT_EQ(renderer.sceneryDrawings() > 0, kept) << what;
+        EXPECT_EQ(most > 0, kept) << what;
+        EXPECT_LE(most, kMost) << what;
+        // The share changes as the camera starts to move.
+        renderer.useWorldScale(Renderer::kLeastWorldScale);
+        engine::step();
+        renderer.drawFrame(640, 960);
+        EXPECT_EQ(renderer.sceneryBytes(), 0) << what;
     }
 }
 

@@ -173,6 +173,9 @@ public:
         return mFramebuffer && isUsable() && width == mWidth && height == mHeight && smooth == mSmooth;
     }
     bool takesMemory() const { return mFramebuffer != 0; }
+    /// Of the driver's memory, with four samples a pixel of colour and depth where smoothed.
+    static long bytesFor(int width, int height, bool smooth) { return long(width) * height * (smooth ? 32 : 8); }
+    long bytes() const { return takesMemory() ? bytesFor(mWidth, mHeight, mSmooth) : 0; }
     /// Gives back its memory.
     void clear();
 

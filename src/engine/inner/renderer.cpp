@@ -892,10 +892,17 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
         const Texture* picture = item.material.texture.get();
         return !isBlended(item.material) && !(picture && (picture->mIsTarget || picture->mEdited));
     };
+    // With smoothed edges the kept picture takes 32 bytes a pixel of the world, beside the world's own 36: at all the
+    // pixels of a window of 640 by 960, 20 MB more, which made the largest scene's peak go over 200 MB on 8 cores,
+    // where the share is large because the frames have room. None is kept that would take more than this.
+    constexpr long kMostBytes = 12 << 20;
     Scenery& scenery = mScenery;
     const bool smooth = smoothsEdges;
     if (!gl::KeptPicture::canCopy(smooth)) return;
     scenery.kept.assign(pass.meshes.size(), false);
+    // One of another size or smoothing is of no use: it is given back at once, rather than beside the world's new
+    // picture until it is drawn anew.
+    if (inTurn < 0 && scenery.picture.takesMemory() && !scenery.picture.fits(width, height, smooth)) forgetScenery();
     scenery.stillFrames = before && seesAlike(*before, pass) ? scenery.stillFrames + 1 : 0;
     // A mesh that has moved out of the kept scenery, as a figure that breathes and stood for a frame, is not kept again
     // in the scene: kept with the rest, each of its moves had all of them drawn anew.
@@ -933,7 +940,9 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
         scenery.pass.reset();
         scenery.kept.assign(pass.meshes.size(), false);
         const long step = Time::stepCount();
-        if (inTurn < 0 && (step < scenery.restUntil || scenery.stillFrames < kStillFrames)) return;
+        if (inTurn < 0 && (step < scenery.restUntil || scenery.stillFrames < kStillFrames ||
+                           gl::KeptPicture::bytesFor(width, height, smooth) > kMostBytes))
+            return;
         std::vector<MeshItem> staying;
         float area = 0;
         for (size_t i = 0; i < pass.meshes.size(); ++i) {

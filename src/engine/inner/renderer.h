@@ -150,6 +150,8 @@ public:
     bool foldsVeils = true;
     /// How many times kept scenery has been drawn.
     long sceneryDrawings() const { return mScenery.drawings; }
+    /// What the kept scenery's picture holds of the driver's memory.
+    long sceneryBytes() const { return mScenery.picture.bytes(); }
     /// How long the last frame took, with its steps. Smoothed edges are given up once they keep frames over the
     /// budget; a frame that read something new to draw says nothing of that.
     void noteFrameTime(double seconds);
