@@ -35,11 +35,17 @@ void copyPart(void* display, unsigned long drawable, int x, int y, int width, in
 }
 } // namespace
 
-// Defined here, these are called first: each read of the window's pixels waits for the driver to finish drawing.
+// Defined here, these are called first: each read of the window's pixels waits for the driver to finish drawing. A
+// read of a picture of the game's own (the world's, as it is scaled into the window) is not one of them.
 extern "C" void glReadPixels(int x, int y, int width, int height, unsigned format, unsigned type, void* pixels) {
     using Read = void (*)(int, int, int, int, unsigned, unsigned, void*);
+    using Get = void (*)(unsigned, int*);
     static const auto read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "glReadPixels"));
-    ++gReads;
+    static const auto get = reinterpret_cast<Get>(dlsym(RTLD_DEFAULT, "glGetIntegerv"));
+    constexpr unsigned kReadFramebufferBinding = 0x8CAA;
+    int readFrom = 0;
+    get(kReadFramebufferBinding, &readFrom);
+    gReads += readFrom == 0;
     read(x, y, width, height, format, type, pixels);
 }
 
