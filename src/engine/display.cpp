@@ -491,6 +491,9 @@ void Display::run() {
             if (drew) std::this_thread::sleep_until(due - kStep / 4);
             mParts->handleWaiting();
         }
+        // A close of the window that came meanwhile ends the loop at once: the turn's steps and its frame would only
+        // hold up the game's end.
+        if (engine::isQuitRequested()) break;
         due = std::max(due, Clock::now() - std::max<long>(kMostStepsPerFrame, steps + 2) * kStep);
         if (mParts->minimised) {
             if (speakers) speakers->silence();

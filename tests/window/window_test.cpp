@@ -141,6 +141,24 @@ TEST_F(Window, ARealClickPressesAButtonAtAnySizeAndItsLineReachesTheSoundDevice)
     EXPECT_GT(loudest, 3000);
 }
 
+TEST_F(Window, AWindowClosedBetweenTwoStepsEndsTheLoopWithNoStepOrFrameAfterTheClose) {
+    // The close comes as an event that the wait between two steps reads. The loop ran that turn's steps and drew its
+    // frame before it ended: 25-30 ms of the 0.1 s from the close to the game's end on a busy computer.
+    long closedIn = -1, lastStep = -1;
+    auto& screen = scene::spawn<test::Scripted>();
+    screen.drawing = [&] { lastStep = Time::stepCount(); };
+    screen.after(1, [&] {
+        SDL_Event close{};
+        close.type = SDL_QUIT;
+        SDL_PushEvent(&close);
+        closedIn = Time::stepCount();
+    });
+    screen.after(10, engine::requestQuit);
+    Display(Display::Kind::Window).run();
+    ASSERT_GE(closedIn, 0);
+    EXPECT_EQ(lastStep, closedIn);
+}
+
 TEST_F(Window, TheVerdictsOnSmoothedEdgesAndOnTheWorldsShareOfThePixelsAreKeptFromOneStartToTheNext) {
     const auto start = [] {
         scene::spawn<test::Scripted>().after(0.5f, engine::requestQuit);
