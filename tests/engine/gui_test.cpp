@@ -1676,18 +1676,25 @@ TEST_F(Gui, OnlyWhatMayLieInTheHazeIsDrawnWithItAndWhatIsShortOfItLooksTheSameEi
     }
 }
 
-TEST_F(Gui, AHeavyWorldIsHandedToTheDriverInPiecesAsItIsSentAndALightOneWhole) {
-    // A wall of 1,200 triangles: a grid of 20 by 30 cells before the camera.
-    Mesh::Part wall;
+namespace {
+/// A grid of 20 by 30 cells, 1,200 triangles, a unit across and high, facing the camera.
+std::shared_ptr<Mesh> gridOfCells() {
+    Mesh::Part grid;
     for (int row = 0; row <= 30; ++row)
         for (int column = 0; column <= 20; ++column)
-            wall.vertices.push_back({.position = {column / 20.f - 0.5f, 0.5f - row / 30.f, 0}});
+            grid.vertices.push_back({.position = {column / 20.f - 0.5f, 0.5f - row / 30.f, 0}});
     for (std::uint32_t row = 0; row < 30; ++row)
         for (std::uint32_t column = 0; column < 20; ++column) {
             const std::uint32_t at = row * 21 + column, below = at + 21;
-            wall.indices.insert(wall.indices.end(), {at, at + 1, below + 1, at, below + 1, below});
+            grid.indices.insert(grid.indices.end(), {at, at + 1, below + 1, at, below + 1, below});
         }
-    const auto mesh = std::make_shared<Mesh>(std::vector{wall});
+    return std::make_shared<Mesh>(std::vector{grid});
+}
+} // namespace
+
+TEST_F(Gui, AHeavyWorldIsHandedToTheDriverInPiecesAsItIsSentAndALightOneWhole) {
+    // A wall of 1,200 triangles: a grid of 20 by 30 cells before the camera.
+    const auto mesh = gridOfCells();
     // As many triangles as the heaviest scenes have, and a wall alone; each wall a step farther than the last.
     for (const int walls : {24, 1}) {
         const std::string what = fmt::format("{} walls", walls);
@@ -2405,16 +2412,7 @@ TEST_F(Gui, SceneryThatStaysIsDrawnOnceAndCopiedIntoFramesThatLookAsIfTheyDrewIt
 // then nothing was kept for ten seconds.
 TEST_F(Gui, FiguresThatStandBetweenTheirMovesAreLeftOutOfTheKeptSceneryWhichIsDrawnOnceForAllOfThem) {
     // A wall, a hill before it and a ground, of 1,200 triangles each across the view, under a camera that stays.
-    Mesh::Part grid;
-    for (int row = 0; row <= 30; ++row)
-        for (int column = 0; column <= 20; ++column)
-            grid.vertices.push_back({.position = {column / 20.f - 0.5f, 0.5f - row / 30.f, 0}});
-    for (std::uint32_t row = 0; row < 30; ++row)
-        for (std::uint32_t column = 0; column < 20; ++column) {
-            const std::uint32_t at = row * 21 + column, below = at + 21;
-            grid.indices.insert(grid.indices.end(), {at, at + 1, below + 1, at, below + 1, below});
-        }
-    const auto mesh = std::make_shared<Mesh>(std::vector{grid});
+    const auto mesh = gridOfCells();
     scene::add("standing", [&] {
         Camera::createMain({0, 1, -6}, Vec3(0));
         Node& wall = scene::create("wall");
@@ -2475,16 +2473,7 @@ namespace {
 /// moves at each step with the camera, given the step's number.
 void showSceneryUnder(const char* name, std::function<void(Node& eye, std::vector<Node*>& figures, int step)> moving,
                       int figures = 0) {
-    Mesh::Part grid;
-    for (int row = 0; row <= 30; ++row)
-        for (int column = 0; column <= 20; ++column)
-            grid.vertices.push_back({.position = {column / 20.f - 0.5f, 0.5f - row / 30.f, 0}});
-    for (std::uint32_t row = 0; row < 30; ++row)
-        for (std::uint32_t column = 0; column < 20; ++column) {
-            const std::uint32_t at = row * 21 + column, below = at + 21;
-            grid.indices.insert(grid.indices.end(), {at, at + 1, below + 1, at, below + 1, below});
-        }
-    const auto mesh = std::make_shared<Mesh>(std::vector{grid});
+    const auto mesh = gridOfCells();
     scene::add(name, [mesh, figures, moving = std::move(moving)] {
         Node& eye = Camera::createMain({0, 1, -6}, Vec3(0)).node();
         const struct {
