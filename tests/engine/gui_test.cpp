@@ -1676,6 +1676,49 @@ TEST_F(Gui, OnlyWhatMayLieInTheHazeIsDrawnWithItAndWhatIsShortOfItLooksTheSameEi
     }
 }
 
+TEST_F(Gui, EachLampThatGivesLightLightsTheMeshesWhateverSlotsBeforeItGiveNone) {
+    // A lit figure facing the camera, and lamps before it: the last light of each case shows on it.
+    struct Case {
+        const char* what;
+        bool darkSun;
+        int lamps;
+    };
+    const Case cases[] = {
+        {"the sun alone", false, 0},
+        {"a lamp where the sun gives no light", true, 1},
+        {"the sun and three lamps", false, 3},
+    };
+    const auto drawn = [](bool darkSun, int lamps) {
+        const std::string what = fmt::format("{} lamps{}", lamps, darkSun ? " under a dark sun" : "");
+        scene::add(what, [=] {
+            if (darkSun) scene::environment().sunLight = Color(0, 0, 0);
+            Camera::createMain({0, 0, -5}, Vec3(0));
+            Node& figure = scene::create("figure");
+            figure.mesh = Mesh::quad();
+            figure.materials = {{.color = Color(0.5f, 0.5f, 0.5f, 1)}};
+            figure.localScale = Vec3(2);
+            for (int i = 0; i < lamps; ++i) {
+                auto& lamp = scene::spawn<Light>();
+                lamp.kind = Light::Kind::Point;
+                lamp.color = Color(i == 0, i == 1, i == 2);
+                lamp.node().localPosition = {0.3f * i, 0, -1};
+            }
+        });
+        scene::load(what);
+        Display display(Display::Kind::OffScreen);
+        display.keepEdges(false);
+        engine::step();
+        return display.capture().at(320, 480);
+    };
+    for (const Case& lit : cases) {
+        // Without the last light: its lamp, or the sun's own light.
+        const Pixel with = drawn(lit.darkSun, lit.lamps),
+                    without = lit.lamps > 0 ? drawn(lit.darkSun, lit.lamps - 1) : drawn(true, 0);
+        EXPECT_GT(std::abs(with.r - without.r) + std::abs(with.g - without.g) + std::abs(with.b - without.b), 20)
+            << lit.what;
+    }
+}
+
 namespace {
 /// A grid of 20 by 30 cells, 1,200 triangles, a unit across and high, facing the camera.
 std::shared_ptr<Mesh> gridOfCells() {

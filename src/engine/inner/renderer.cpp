@@ -32,6 +32,7 @@ uniform mat4 toClip, model;
 uniform mat3 normals;
 uniform vec4 tint, uvTransform, lampPlaces[4];
 uniform vec3 sky, ground, lampLights[4];
+uniform int lampCount;
 out vec4 vColor;
 #if TEXTURED
 out vec2 vUv;
@@ -51,7 +52,7 @@ void main() {
     vec4 world = model * vec4(position, 1.0);
     vec3 n = normalize(normals * normal);
     vec3 light = mix(ground, sky, n.y * 0.5 + 0.5) + 0.12 * (1.0 - abs(n.y));
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < lampCount; ++i) {
         vec4 place = lampPlaces[i];
         vec3 way = place.w > 0.0 ? place.xyz - world.xyz : place.xyz;
         float reach = place.w > 0.0 ? max(1.0 - length(way) / place.w, 0.0) : 1.0;
@@ -1119,6 +1120,7 @@ Renderer::MeshProgram& Renderer::meshProgram(bool textured, bool lit, bool hazy)
                       at("ground"),
                       at("lampPlaces"),
                       at("lampLights"),
+                      at("lampCount"),
                       at("haze"),
                       at("hazeRange")};
 }
@@ -1169,9 +1171,11 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
                         .ground = Vec3(air.groundLight.r, air.groundLight.g, air.groundLight.b),
                         .haze = Vec3(air.haze.r, air.haze.g, air.haze.b),
                         .hazeRange = Vec2(air.hazeStart, 1 / std::max(air.hazeEnd - air.hazeStart, 1e-3f))};
+        // The slots after the last lamp that gives light add nothing to any vertex: most scenes have the sun alone.
         for (int i = 0; i < 4; ++i) {
             light.lampPlaces[i] = pass.lamps[i].place;
             light.lampLights[i] = pass.lamps[i].light;
+            if (light.lampLights[i] != Vec3(0)) light.lampCount = i + 1;
         }
         if (program.light != light) {
             glUniform4fv(program.depthRow, 1, &light.depthRow.x);
@@ -1179,6 +1183,7 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
             glUniform3fv(program.ground, 1, &light.ground.x);
             glUniform4fv(program.lampPlaces, 4, &light.lampPlaces[0].x);
             glUniform3fv(program.lampLights, 4, &light.lampLights[0].x);
+            glUniform1i(program.lampCount, light.lampCount);
             glUniform3fv(program.haze, 1, &light.haze.x);
             glUniform2fv(program.hazeRange, 1, &light.hazeRange.x);
             program.light = light;

@@ -195,12 +195,14 @@ private:
         Vec2 hazeRange;
         std::array<Vec4, 4> lampPlaces;
         std::array<Vec3, 4> lampLights;
+        int lampCount = 0; ///< up to the last that gives light
 
         bool operator==(const PassLight&) const = default;
     };
     struct MeshProgram {
         GLuint id = 0;
-        GLint toClip, model, normals, depthRow, tint, uvTransform, sky, ground, lampPlaces, lampLights, haze, hazeRange;
+        GLint toClip, model, normals, depthRow, tint, uvTransform, sky, ground, lampPlaces, lampLights, lampCount, haze,
+            hazeRange;
         /// As last set in the program, which keeps it.
         std::optional<PassLight> light;
     };
