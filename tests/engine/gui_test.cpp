@@ -2268,6 +2268,12 @@ TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
              for (const float x : {120.f, 280.f}) gui::picture({x, 380, 160, 400}, background);
          },
          0.03f},
+        // Only the counter and the picture under it, two triangles each: none of the world shows there.
+        {"a counter on the picture over the top of the world", nullptr,
+         [&](int step) {
+             gui::label({400, 120, 200, 50}, std::to_string(step), {.size = 40});
+         },
+         0.03f, 4},
         // Of the tiles, only what lies beside the board's opaque middle is drawn, also in a part of the screen.
         {"a spot that moves over the corner of a board with clear corners over tiles", nullptr,
          [&](int step) {

@@ -2165,7 +2165,11 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
                                (byPictures ? blackVeil : worldAsPicture && (blackVeil || !itemsUnderVeil));
         mPart = mWorldDrawn;
         if (!behindGui.empty() && !worldHidden) worldPixels += mWorldDrawn.width * mWorldDrawn.height;
-        drawCameras(behindGui, opaqueWorld, worldHidden, coversFrom(0),
+        // A part in which opaque pictures leave none of the world to be seen, as a counter's on a board, has nothing
+        // of it drawn: each of its meshes was handed to the driver, to be drawn into no pixel.
+        const bool worldBeside =
+            part && part->width > 0 && part->height > 0 && (mWorldDrawn.width <= 0 || mWorldDrawn.height <= 0);
+        drawCameras(behindGui, opaqueWorld, worldHidden || worldBeside, coversFrom(0),
                     foldsVeil ? std::optional(items[*veil].color) : std::nullopt);
         mPart = part;
         beginScreen();
