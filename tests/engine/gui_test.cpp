@@ -13,13 +13,16 @@
 #include <dlfcn.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
+#include <malloc.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -2714,6 +2717,39 @@ TEST_F(Gui, ThePreparationDrawsSetsThatNeedNoDriverCodeManyToAStepAndEndsAStepWi
     EXPECT_LT(steps.size() - withCode.size(), (sets - withCode.size()) / 4);
     EXPECT_THAT(logged.infos,
                 testing::Contains(testing::HasSubstr(fmt::format("{} sets in {} steps", sets, steps.size()))));
+}
+
+TEST_F(Gui, ThePreparationLeavesNoneOfWhatItsSetsDrewWithTheDriverOrInTheHeapsFreePages) {
+    Display display(Display::Kind::OffScreen);
+    if (std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).find("llvmpipe") ==
+        std::string_view::npos)
+        GTEST_SKIP() << "Only the software driver holds what it drew with.";
+    Renderer renderer; // with smoothed edges, and so every set
+    while (renderer.prepareDrawing(640, 960)) {}
+    const auto megabytes = [](double bytes) { return bytes / (1 << 20); };
+    const auto resident = [&] {
+        long pages = 0, residentPages = 0;
+        std::ifstream("/proc/self/statm") >> pages >> residentPages;
+        return megabytes(double(residentPages) * double(sysconf(_SC_PAGESIZE)));
+    };
+    const double before = resident();
+    malloc_trim(0);
+    EXPECT_LT(before - resident(), 2) << "MB of free pages of the heap still resident";
+    const auto heapInUse = [&] {
+        const auto heap = mallinfo2();
+        return megabytes(double(heap.uordblks + heap.hblkhd));
+    };
+    const double held = heapInUse();
+    // Drawings of a few pixels, each handed over on its own, have the driver take each of its buffers anew.
+    gl::Picture few;
+    for (int drawing = 0; drawing < 128; ++drawing) {
+        few.beginDrawing(4, 4, false, false);
+        glClear(GL_COLOR_BUFFER_BIT);
+        few.endDrawing();
+        glFlush();
+    }
+    glFinish();
+    EXPECT_LT(held - heapInUse(), 1) << "MB that the driver still held";
 }
 
 TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {

@@ -381,6 +381,33 @@ long Picture::bytesHeld() {
     return bytes;
 }
 
+void Picture::letDriverGiveBack() {
+    constexpr int kDrawings = 64;
+    GLint drawn = 0, read = 0, viewport[4] = {};
+    GLfloat clearColour[4] = {};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    {
+        Picture few;
+        for (int drawing = 0; drawing < kDrawings; ++drawing) {
+            few.beginDrawing(4, 4, false, false);
+            glClear(GL_COLOR_BUFFER_BIT);
+            few.endDrawing();
+            glFlush();
+        }
+        glFinish();
+    }
+    if (scissored) glEnable(GL_SCISSOR_TEST);
+    glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, drawn);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, read);
+}
+
 void Picture::setFilters(GLint min, GLint mag) {
     if (min != mMinFilter) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mMinFilter = min);
     if (mag != mMagFilter) glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mMagFilter = mag);

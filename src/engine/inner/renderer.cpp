@@ -10,6 +10,10 @@
 
 #include <sched.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
@@ -717,6 +721,15 @@ bool Renderer::prepareDrawing(int width, int height) {
         mScreen.endDrawing();
     }
     forgetScenery();
+    if (!mSoftwareCores) mSoftwareCores = softwareCores();
+    if (*mSoftwareCores && !mPreparations.empty()) {
+        gl::Picture::letDriverGiveBack();
+#if defined(__GLIBC__)
+        // What the sets drew into and from, given back, leaves pages of the heap free among what stays: returned now,
+        // they are not resident through the scene (as the assessment starts with smoothed edges, 151 MB where 174).
+        malloc_trim(0);
+#endif
+    }
     if (!mPreparations.empty())
         log::info("The driver is prepared for every way of drawing: {} sets in {} steps, {:.2f} s.", mPrepared,
                   mPreparingSteps, std::chrono::duration<double>(Clock::now() - mPreparingSince).count());
