@@ -1412,36 +1412,57 @@ bool Renderer::copyWorldScaled(glm::ivec2 world, Scaler::Dimming dimming) {
     const int top = int(mViewport.y) + to.y;
     const glm::ivec4 part(left - int(mViewport.x), top - high, right - int(mViewport.x), top - low);
     const int width = part.z - part.x;
-    // A band at a time, so that what is read and made takes little memory. The world's picture is drawn upside down:
-    // its rows in memory, from the first, are the world's from its top.
-    constexpr long kPixelsABand = 150'000;
+    // A band at a time, so that what is read and made takes little memory: the helpers scale one while this thread
+    // reads the next and hands over the last. The world's picture is drawn upside down: its rows in memory, from the
+    // first, are the world's from its top.
+    constexpr long kPixelsABand = 75'000;
     const int rowsABand = std::clamp(int(kPixelsABand / to.x), 1, to.y);
     const bool windowsOrder = !keepsPicture && gl::Picture::takesWindowsOrder();
     if (!keepsPicture) mWorldScaledUp.holdForWindow({to.x, rowsABand});
-    for (int first = part.y; first < part.w; first += rowsABand) {
-        const glm::ivec4 band(part.x, first, part.z, std::min(first + rowsABand, part.w));
+    const auto bandFrom = [&](int first) {
+        return glm::ivec4(part.x, first, part.z, std::min(first + rowsABand, part.w));
+    };
+    const auto read = [&](glm::ivec4 band, int slot) {
+        const glm::ivec4 reads = Scaler::readFor(world, to, band);
+        mWorldRead[slot].resize(size_t(reads.z - reads.x) * (reads.w - reads.y));
+        mWorld.readInto(reads, mWorldRead[slot].data());
+        mWorldScaled[slot].resize(size_t(width) * (band.w - band.y));
+    };
+    const auto scale = [&](glm::ivec4 band, int slot) {
+        const glm::ivec4 reads = Scaler::readFor(world, to, band);
+        const Scaler::Pixels from{mWorldRead[slot].data(), reads.z - reads.x, {reads.x, reads.y}};
         const int rows = band.w - band.y;
-        const glm::ivec4 read = Scaler::readFor(world, to, band);
-        mWorldRead.resize(size_t(read.z - read.x) * (read.w - read.y));
-        mWorld.readInto(read, mWorldRead.data());
-        mWorldScaled.resize(size_t(width) * rows);
-        const Scaler::Pixels from{mWorldRead.data(), read.z - read.x, {read.x, read.y}};
+        // The game's picture of the window keeps its rows from the lowest; the window's buffer keeps them from the
+        // top, as the world's picture, so that a copy that turns them over copies them as they are.
+        mScaler->start(from, world, to, band,
+                       keepsPicture
+                           ? Scaler::Pixels{&mWorldScaled[slot][size_t(rows - 1) * width], -width, {band.x, band.y}}
+                           : Scaler::Pixels{mWorldScaled[slot].data(), width, {band.x, band.y}},
+                       windowsOrder, dimming);
+    };
+    const auto hand = [&](glm::ivec4 band, int slot) {
+        const int rows = band.w - band.y;
         // Of the window, from its lower left.
         const glm::ivec2 at(left, top - band.w);
-        if (keepsPicture) {
-            // The game's picture of the window keeps its rows from the lowest.
-            mScaler->scale(from, world, to, band, {&mWorldScaled[size_t(rows - 1) * width], -width, {band.x, band.y}},
-                           false, dimming);
-            mScreen.put(at, {width, rows}, mWorldScaled.data());
-        } else {
-            // The window's buffer keeps its rows from the top, as the world's picture: a copy that turns them over
-            // copies them as they are.
-            mScaler->scale(from, world, to, band, {mWorldScaled.data(), width, {band.x, band.y}}, windowsOrder,
-                           dimming);
-            mWorldScaledUp.put({0, 0}, {width, rows}, mWorldScaled.data());
-            bindScreen();
-            mWorldScaledUp.copyUpright(Rect(0, float(rowsABand - rows), width, rows), at);
-        }
+        if (keepsPicture) return mScreen.put(at, {width, rows}, mWorldScaled[slot].data());
+        mWorldScaledUp.put({0, 0}, {width, rows}, mWorldScaled[slot].data());
+        bindScreen();
+        mWorldScaledUp.copyUpright(Rect(0, float(rowsABand - rows), width, rows), at);
+    };
+    glm::ivec4 band = bandFrom(part.y);
+    int slot = 0;
+    read(band, slot);
+    scale(band, slot);
+    for (;;) {
+        const glm::ivec4 next = bandFrom(band.w);
+        const bool more = next.y < part.w;
+        if (more) read(next, 1 - slot);
+        mScaler->finish();
+        if (more) scale(next, 1 - slot);
+        hand(band, slot);
+        if (!more) break;
+        band = next;
+        slot = 1 - slot;
     }
     beginScreen();
     return true;
@@ -1449,8 +1470,7 @@ bool Renderer::copyWorldScaled(glm::ivec2 world, Scaler::Dimming dimming) {
 
 void Renderer::forgetWorldScaled() {
     mWorldScaledUp.release();
-    mWorldRead = {};
-    mWorldScaled = {};
+    for (int slot = 0; slot < 2; ++slot) mWorldRead[slot] = mWorldScaled[slot] = {};
 }
 
 Vec2 Renderer::pixelsWanted(const gui::Item& item) const {
@@ -2112,7 +2132,7 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
         mScenery.keptStep = Time::stepCount();
     else if (mScenery.picture.takesMemory() && Time::stepCount() - mScenery.keptStep > kStepsToForget)
         forgetScenery();
-    if (mWorldScaled.capacity() > 0 && Time::stepCount() - mScaledStep > kStepsToForget) forgetWorldScaled();
+    if (mWorldScaled[0].capacity() > 0 && Time::stepCount() - mScaledStep > kStepsToForget) forgetWorldScaled();
 
     // A veil of one colour over the whole screen, the first that shows, dims all that lies under it. Where the world
     // under it is drawn as a picture, or opaque pictures hide it, the veil is drawn with what it dims rather than over

@@ -420,7 +420,7 @@ private:
     /// The scaling of the world's picture on the processor: what it reads of it, what it makes, and the picture that
     /// copies that into the window; and when it was last used.
     std::unique_ptr<Scaler> mScaler;
-    std::vector<Pixel> mWorldRead, mWorldScaled;
+    std::vector<Pixel> mWorldRead[2], mWorldScaled[2]; ///< a band being scaled, and the next
     gl::Picture mWorldScaledUp;
     long mScaledStep = 0;
     gl::Picture mScreen; ///< what the window shows, kept so that a frame need only draw what has changed

@@ -147,7 +147,7 @@ Scaler::Scaler(int helpers) {
                 if (mEnding) return;
                 const int band = mNextBand++;
                 lock.unlock();
-                mBand(band);
+                scaleBand(*mJob, band);
                 lock.lock();
                 if (--mBandsLeft == 0) mDone.notify_all();
             }
@@ -163,25 +163,6 @@ Scaler::~Scaler() {
     for (std::thread& helper : mHelpers) helper.join();
 }
 
-void Scaler::runBands(int count, const std::function<void(int)>& band) {
-    std::unique_lock lock(mMutex);
-    mBand = band;
-    mBands = count;
-    mNextBand = 0;
-    mBandsLeft = count;
-    mWork.notify_all();
-    while (mNextBand < mBands) {
-        const int mine = mNextBand++;
-        lock.unlock();
-        band(mine);
-        lock.lock();
-        --mBandsLeft;
-    }
-    mDone.wait(lock, [&] { return mBandsLeft == 0; });
-    mBands = mNextBand = 0;
-    mBand = nullptr;
-}
-
 glm::ivec4 Scaler::readFor(glm::ivec2 from, glm::ivec2 to, glm::ivec4 part) {
     if (part.x >= part.z || part.y >= part.w) return glm::ivec4(0);
     const Tap left = tapOf(part.x, from.x, to.x), right = tapOf(part.z - 1, from.x, to.x);
@@ -189,55 +170,106 @@ glm::ivec4 Scaler::readFor(glm::ivec2 from, glm::ivec2 to, glm::ivec4 part) {
     return {left.first, top.first, std::min(right.first + 2, from.x), std::min(bottom.first + 2, from.y)};
 }
 
+struct Scaler::Job {
+    Pixels from, into;
+    glm::ivec2 fromSize;
+    glm::ivec4 part;
+    bool swapRedAndBlue = false, dims = false;
+    Dimming dimming;
+    Pixel add;
+    std::vector<Tap> along, rows;
+    std::vector<std::uint16_t> weights;
+    int firstColumn = 0, readWidth = 0, bands = 1;
+};
+
 void Scaler::scale(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::ivec4 part, const Pixels& into,
                    bool swapRedAndBlue, Dimming dimming) {
-    const bool dims = dimming != Dimming{};
-    const Pixel add = swapRedAndBlue ? Pixel{dimming.add.b, dimming.add.g, dimming.add.r, 0} : dimming.add;
+    start(from, fromSize, to, part, into, swapRedAndBlue, dimming);
+    finish();
+}
+
+void Scaler::start(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::ivec4 part, const Pixels& into,
+                   bool swapRedAndBlue, Dimming dimming) {
     const int width = part.z - part.x, height = part.w - part.y;
     if (width <= 0 || height <= 0 || fromSize.x <= 0 || fromSize.y <= 0) return;
+    if (!mJob) mJob = std::make_unique<Job>();
+    Job& job = *mJob;
+    job.from = from;
+    job.into = into;
+    job.fromSize = fromSize;
+    job.part = part;
+    job.swapRedAndBlue = swapRedAndBlue;
+    job.dimming = dimming;
+    job.dims = dimming != Dimming{};
+    job.add = swapRedAndBlue ? Pixel{dimming.add.b, dimming.add.g, dimming.add.r, 0} : dimming.add;
     const std::vector<Tap> columns = tapsAlong(fromSize.x, to.x, part.x, part.z);
-    const std::vector<Tap> rows = tapsAlong(fromSize.y, to.y, part.y, part.w);
+    job.rows = tapsAlong(fromSize.y, to.y, part.y, part.w);
     // Columns as read, from the first that any row reads.
-    const int firstColumn = columns.front().first;
-    std::vector<Tap> along = columns;
-    for (Tap& tap : along) tap.first -= firstColumn;
-    const int readWidth = std::min(fromSize.x, columns.back().first + 2) - firstColumn;
-    std::vector<std::uint16_t> weights(8 * along.size());
-    for (size_t i = 0; i < along.size(); ++i) {
-        std::fill_n(&weights[8 * i], 4, std::uint16_t(256 - along[i].weight));
-        std::fill_n(&weights[8 * i + 4], 4, along[i].weight);
+    job.firstColumn = columns.front().first;
+    job.along = columns;
+    for (Tap& tap : job.along) tap.first -= job.firstColumn;
+    job.readWidth = std::min(fromSize.x, columns.back().first + 2) - job.firstColumn;
+    job.weights.resize(8 * job.along.size());
+    for (size_t i = 0; i < job.along.size(); ++i) {
+        std::fill_n(&job.weights[8 * i], 4, std::uint16_t(256 - job.along[i].weight));
+        std::fill_n(&job.weights[8 * i + 4], 4, job.along[i].weight);
     }
-    const auto rowOf = [&](int row) {
-        return from.pixels + long(row - from.origin.y) * from.stride + (firstColumn - from.origin.x);
-    };
+    // Several bands to each thread, so that the helpers go on while the caller does other work, and the caller then
+    // takes only what is left.
+    const int threads = int(mHelpers.size()) + 1;
+    job.bands = std::min(threads == 1 ? 1 : 4 * threads, std::max(1, height / 16));
+    std::unique_lock lock(mMutex);
+    mBands = job.bands;
+    mNextBand = 0;
+    mBandsLeft = job.bands;
+    mWork.notify_all();
+}
 
-    const int bands = std::min<int>(mHelpers.size() + 1, std::max(1, height / 16));
-    runBands(bands, [&](int band) {
-        const int start = height * band / bands, end = height * (band + 1) / bands;
-        // Each row of the picture read is mixed along once, and kept while the rows scaled read it.
-        std::vector<Pixel> mixed[2] = {std::vector<Pixel>(width), std::vector<Pixel>(width)};
-        int held[2] = {-1, -1};
-        const auto mixedRow = [&](int row, int other) -> const Pixel* {
-            for (int i = 0; i < 2; ++i)
-                if (held[i] == row) return mixed[i].data();
-            const int slot = held[0] == other ? 1 : 0;
-            mixAlong(rowOf(row), readWidth, along.data(), weights.data(), width, mixed[slot].data(), swapRedAndBlue);
-            held[slot] = row;
-            return mixed[slot].data();
-        };
-        for (int y = start; y < end; ++y) {
-            const Tap tap = rows[y];
-            const int second = std::min(tap.first + 1, fromSize.y - 1);
-            const Pixel* upper = mixedRow(tap.first, second);
-            const Pixel* lower = mixedRow(second, tap.first);
-            Pixel* out = into.pixels + long(part.y + y - into.origin.y) * into.stride + (part.x - into.origin.x);
-            if (tap.weight == 0)
-                std::memcpy(out, upper, width * sizeof(Pixel));
-            else
-                mixBetween(upper, lower, width, tap.weight, out);
-            if (dims) dim(out, width, dimming.keep, add);
-        }
-    });
+void Scaler::finish() {
+    std::unique_lock lock(mMutex);
+    while (mNextBand < mBands) {
+        const int mine = mNextBand++;
+        lock.unlock();
+        scaleBand(*mJob, mine);
+        lock.lock();
+        --mBandsLeft;
+    }
+    mDone.wait(lock, [&] { return mBandsLeft == 0; });
+    mBands = mNextBand = 0;
+}
+
+void Scaler::scaleBand(const Job& job, int band) {
+    const int width = job.part.z - job.part.x, height = job.part.w - job.part.y;
+    const int start = height * band / job.bands, end = height * (band + 1) / job.bands;
+    const auto rowOf = [&](int row) {
+        return job.from.pixels + long(row - job.from.origin.y) * job.from.stride +
+               (job.firstColumn - job.from.origin.x);
+    };
+    // Each row of the picture read is mixed along once, and kept while the rows scaled read it.
+    std::vector<Pixel> mixed[2] = {std::vector<Pixel>(width), std::vector<Pixel>(width)};
+    int held[2] = {-1, -1};
+    const auto mixedRow = [&](int row, int other) -> const Pixel* {
+        for (int i = 0; i < 2; ++i)
+            if (held[i] == row) return mixed[i].data();
+        const int slot = held[0] == other ? 1 : 0;
+        mixAlong(rowOf(row), job.readWidth, job.along.data(), job.weights.data(), width, mixed[slot].data(),
+                 job.swapRedAndBlue);
+        held[slot] = row;
+        return mixed[slot].data();
+    };
+    for (int y = start; y < end; ++y) {
+        const Tap tap = job.rows[y];
+        const int second = std::min(tap.first + 1, job.fromSize.y - 1);
+        const Pixel* upper = mixedRow(tap.first, second);
+        const Pixel* lower = mixedRow(second, tap.first);
+        Pixel* out = job.into.pixels + long(job.part.y + y - job.into.origin.y) * job.into.stride +
+                     (job.part.x - job.into.origin.x);
+        if (tap.weight == 0)
+            std::memcpy(out, upper, width * sizeof(Pixel));
+        else
+            mixBetween(upper, lower, width, tap.weight, out);
+        if (job.dims) dim(out, width, job.dimming.keep, job.add);
+    }
 }
 
 } // namespace blorvy

@@ -7,6 +7,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -47,15 +48,22 @@ public:
     /// scaled; with `swapRedAndBlue`, in the order blue, green, red, alpha. `from` holds at least what `readFor` says.
     void scale(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::ivec4 part, const Pixels& into,
                bool swapRedAndBlue, Dimming dimming = {});
+    /// As `scale`, but the helpers start on it and the caller goes on, until `finish`, which takes what of it is left
+    /// and returns once all is written. `from` and `into` must stay as they are until then; one at a time.
+    void start(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::ivec4 part, const Pixels& into,
+               bool swapRedAndBlue, Dimming dimming = {});
+    void finish();
 
 private:
-    /// Runs `band(i)` for each of `count` bands, on the helpers and the caller, and returns when all are done.
-    void runBands(int count, const std::function<void(int)>& band);
+    /// What `start` was given, and the taps and weights that it reckoned from that.
+    struct Job;
+    /// The rows of the job's `band`th band.
+    static void scaleBand(const Job& job, int band);
 
     std::vector<std::thread> mHelpers;
     std::mutex mMutex;
     std::condition_variable mWork, mDone;
-    std::function<void(int)> mBand;
+    std::unique_ptr<Job> mJob;
     int mBands = 0, mNextBand = 0, mBandsLeft = 0;
     bool mEnding = false;
 };
