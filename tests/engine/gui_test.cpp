@@ -659,6 +659,7 @@ TEST_F(Gui, TheWorldsPictureIsScaledIntoTheWindowOnTheProcessorAndShowsWhatTheDr
                             shown.height, keepsPicture ? ", in a window that loses its pixels at each swap" : "");
             Renderer scaling, drawing;
             drawing.scalesOnProcessor = false;
+            scaling.supersamples = false; // the same picture as the quad's, with the driver's samples
             const auto drawn = [&](Renderer& renderer) {
                 renderer.useEdges(shown.smoothed);
                 renderer.useWorldScale(shown.share);
@@ -684,6 +685,84 @@ TEST_F(Gui, TheWorldsPictureIsScaledIntoTheWindowOnTheProcessorAndShowsWhatTheDr
                 EXPECT_EQ(unlike, 0) << what;
             }
         }
+}
+
+// A software driver takes longer over four samples of a pixel than over four pixels: where the world's picture is
+// scaled on the processor, smoothed edges are drawn at twice its pixels each way, with one sample each, and each two by
+// two are averaged to one of its pixels. At half the window's pixels that is what hard edges draw at all of them,
+// averaged and scaled up; drawn with the driver's samples, the slanted edges and the noise, sampled once a pixel,
+// differ.
+TEST_F(Gui, SmoothedEdgesOfAWorldScaledOnTheProcessorAreTheMeanOfFourPixelsDrawnWithHardEdges) {
+    Image noise(97, 61);
+    for (int y = 0; y < noise.height; ++y)
+        for (int x = 0; x < noise.width; ++x)
+            noise.set(x, y, {std::uint8_t(x * 37 + y * 11), std::uint8_t(x * y * 7), std::uint8_t((x ^ y) * 29), 255});
+    const auto noisy = Texture::fromImage("noise", noise);
+    scene::add("a slanted card before noise", [&] {
+        twoFiguresUnderASky();
+        Node& card = scene::create("card");
+        card.mesh = Mesh::quad();
+        card.materials = {{.color = Color(1, 0.2f, 0, 1), .lit = false}};
+        card.localRotation = angleAxis(23, Vec3(0, 0, 1));
+        card.localScale = Vec3(1.7f);
+        Node& wall = scene::create("wall");
+        wall.mesh = Mesh::quad();
+        wall.materials = {{.texture = noisy, .lit = false}};
+        wall.localPosition = {0, -2, 1};
+        wall.localScale = Vec3(3, 1.5f, 1);
+    });
+    Display display(Display::Kind::OffScreen);
+    scene::load("a slanted card before noise");
+    engine::step();
+    const struct {
+        int width, height; ///< of the window, letterboxed where not of the screen's shape
+        bool keepsPicture; ///< the game's own picture of the window, where the window loses its pixels at each swap
+    } cases[] = {{640, 960, false}, {640, 960, true}, {600, 960, false}, {480, 800, true}};
+    for (const auto& shown : cases) {
+        const std::string what = fmt::format("{}x{}{}", shown.width, shown.height,
+                                             shown.keepsPicture ? ", in a window that loses its pixels" : "");
+        const auto drawn = [&](bool smoothed, bool supersamples) {
+            Renderer renderer;
+            renderer.supersamples = supersamples;
+            renderer.useEdges(smoothed);
+            renderer.useWorldScale(smoothed ? 0.5f : 1);
+            renderer.keepPicture(shown.keepsPicture);
+            renderer.drawFrame(shown.width, shown.height);
+            return renderer.readScreen();
+        };
+        const Image hard = drawn(false, true);
+        // The mean of each two by two, rounded, then scaled up as the driver samples, in the letterbox.
+        const Rect box = Renderer::letterbox(shown.width, shown.height); // of an even size, centred
+        const int left = int(box.x), top = int(box.y);
+        const glm::ivec2 to(box.width, box.height), world = to / 2;
+        std::vector<Pixel> averaged(size_t(world.x) * world.y), expected(size_t(to.x) * to.y);
+        for (int y = 0; y < world.y; ++y)
+            for (int x = 0; x < world.x; ++x) {
+                const auto mean = [&](std::uint8_t Pixel::*channel) {
+                    int sum = 2;
+                    for (const int dy : {0, 1})
+                        for (const int dx : {0, 1}) sum += hard.at(left + 2 * x + dx, top + 2 * y + dy).*channel;
+                    return std::uint8_t(sum / 4);
+                };
+                averaged[size_t(y) * world.x + x] = {mean(&Pixel::r), mean(&Pixel::g), mean(&Pixel::b), 255};
+            }
+        Scaler(0).scale({averaged.data(), world.x}, world, to, {0, 0, to.x, to.y}, {expected.data(), to.x}, false);
+        for (const bool supersamples : {true, false}) {
+            const Image smoothed = drawn(true, supersamples);
+            ASSERT_EQ(smoothed.width, hard.width) << what;
+            // Where an edge passes through the centre of a pixel, the driver may take it for either side.
+            int wrong = 0;
+            for (int y = 0; y < to.y; ++y)
+                for (int x = 0; x < to.x; ++x) {
+                    const Pixel a = smoothed.at(left + x, top + y), b = expected[size_t(y) * to.x + x];
+                    wrong += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 1;
+                }
+            if (supersamples)
+                EXPECT_LE(wrong, to.x * to.y / 2000) << what;
+            else
+                EXPECT_GT(wrong, to.x * to.y / 200) << what << ", with the driver's samples";
+        }
+    }
 }
 
 // What else runs while the world's share is judged takes the driver's threads' cores for a while, and the clock runs on

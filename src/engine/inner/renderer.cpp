@@ -884,7 +884,8 @@ float areaOf(const RenderPass& pass, const MeshItem& item) {
 
 } // namespace
 
-void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int width, int height, int inTurn) {
+void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int width, int height, bool smooth,
+                           int inTurn) {
     // Kept scenery costs a copy of its pixels and depth each frame, and in a frame that draws it anew as much as
     // drawing it: it is drawn anew only where the meshes that stay fill at least a screen and a half.
     constexpr float kLeastArea = 1.5f * 4;
@@ -911,7 +912,6 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
     // where the share is large because the frames have room. None is kept that would take more than this.
     constexpr long kMostBytes = 12 << 20;
     Scenery& scenery = mScenery;
-    const bool smooth = smoothsEdges;
     if (!gl::KeptPicture::canCopy(smooth)) return;
     scenery.kept.assign(pass.meshes.size(), false);
     // One of another size or smoothing is of no use: it is given back at once, rather than beside the world's new
@@ -974,8 +974,8 @@ void Renderer::keepScenery(const RenderPass& pass, const RenderPass* before, int
         }
         // To prepare the driver, which copies none of it, a small one does.
         constexpr int kPreparingSize = 16;
-        drawScenery(pass, std::move(staying), inTurn < 0 ? width : kPreparingSize,
-                    inTurn < 0 ? height : kPreparingSize);
+        drawScenery(pass, std::move(staying), inTurn < 0 ? width : kPreparingSize, inTurn < 0 ? height : kPreparingSize,
+                    smooth);
         if (inTurn < 0) {
             mDrewScenery = true;
             // A drawing that a mesh moving out of it brought is not one of a camera that moves: that mesh is not kept
@@ -1003,12 +1003,12 @@ void Renderer::forgetScenery() {
     }
 }
 
-void Renderer::drawScenery(const RenderPass& pass, std::vector<MeshItem> meshes, int width, int height) {
+void Renderer::drawScenery(const RenderPass& pass, std::vector<MeshItem> meshes, int width, int height, bool smooth) {
     flushSprites();
     RenderPass kept = pass;
     kept.meshes = std::move(meshes);
     kept.quads.clear();
-    mScenery.picture.beginDrawing(width, height, smoothsEdges);
+    mScenery.picture.beginDrawing(width, height, smooth);
     glDisable(GL_SCISSOR_TEST);
     // All of it, whatever part the frame draws and whatever lies over it, as the frames that copy it may draw others.
     const auto drawnClip = std::exchange(mDrawnClip, std::nullopt);
@@ -1026,27 +1026,30 @@ void Renderer::drawScenery(const RenderPass& pass, std::vector<MeshItem> meshes,
     ++mScenery.drawings;
 }
 
-void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes) {
+void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes,
+                          int sampled) {
     drawPendingPasses(passes);
     glDisable(GL_SCISSOR_TEST);
     // Flat pictures bring their own soft edges, and nothing of theirs writes depth.
     const bool isFlatTarget = &surface != &mWorld && passes.front()->meshes.empty();
     mSmoothed |= smoothsEdges && !isFlatTarget;
-    surface.beginDrawing(width, height, smoothsEdges && !isFlatTarget, !isFlatTarget);
+    surface.beginDrawing(width, height, smoothsEdges && !isFlatTarget && sampled == 1, !isFlatTarget);
     mScenery.into = &surface;
     mScenery.pixels = Rect(0, 0, width, height);
     if (&surface == &mWorld && mPart) {
         // Only what the window shows anew. The world's picture is upside down, as every picture, and lies over the
         // letterbox; where it has fewer pixels than the window, with one more each way, which its scaling up reads.
-        const Vec2 scale = Vec2(width, height) / mViewport.size();
+        // Supersampled, in whole pixels of the world, each of which is averaged from its samples.
+        const Vec2 world = Vec2(width, height) / float(sampled), scale = world / mViewport.size();
         const float margin = scale.x < 1 || scale.y < 1 ? 1 : 0;
         const float x = mPart->x - mViewport.x, y = mViewport.y + mViewport.height - mPart->bottom();
         const float left = std::max(0.f, std::floor(x * scale.x) - margin),
-                    right = std::min(float(width), std::ceil((x + mPart->width) * scale.x) + margin),
+                    right = std::min(world.x, std::ceil((x + mPart->width) * scale.x) + margin),
                     bottom = std::max(0.f, std::floor(y * scale.y) - margin),
-                    top = std::min(float(height), std::ceil((y + mPart->height) * scale.y) + margin);
+                    top = std::min(world.y, std::ceil((y + mPart->height) * scale.y) + margin);
+        const float by = float(sampled);
         const Rect inPicture = mPart->width > 0 && mPart->height > 0 && left < right && bottom < top
-                                   ? Rect(left, bottom, right - left, top - bottom)
+                                   ? Rect(left * by, bottom * by, (right - left) * by, (top - bottom) * by)
                                    : Rect();
         glEnable(GL_SCISSOR_TEST);
         glScissor(inPicture.x, inPicture.y, inPicture.width, inPicture.height);
@@ -1353,17 +1356,18 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
     }
     const glm::ivec2 world(std::max(1, roundToInt(mViewport.width * worldScale)),
                            std::max(1, roundToInt(mViewport.height * worldScale)));
-    drawPasses(mWorld, world.x, world.y, passes);
+    const int sampled = worldSampling(opaque);
+    drawPasses(mWorld, world.x * sampled, world.y * sampled, passes, sampled);
     mCovering.clear();
     beginScreen();
     // A veil over it takes so many 255ths of each colour, as the driver blends it, and adds its own.
     const int veilAlpha = veil ? int(std::round(clamp01(veil->a) * 255)) : 0;
     const bool blackVeil = veil && veil->r == 0 && veil->g == 0 && veil->b == 0;
     const auto veilPart = [&](float colour) { return std::uint8_t(std::round(clamp01(colour) * veil->a * 255)); };
-    if (opaque &&
-        copyWorldScaled(
-            world, veil ? Scaler::Dimming{255 - veilAlpha, {veilPart(veil->r), veilPart(veil->g), veilPart(veil->b), 0}}
-                        : Scaler::Dimming{}))
+    if (opaque && copyWorldScaled(world, sampled,
+                                  veil ? Scaler::Dimming{255 - veilAlpha,
+                                                         {veilPart(veil->r), veilPart(veil->g), veilPart(veil->b), 0}}
+                                       : Scaler::Dimming{}))
         return;
     if (copiesScenery && !smoothsEdges && worldScale >= 1 && !keepsPicture) {
         // Of the window's size, the world's picture is copied into the window's buffer rather than drawn as a quad,
@@ -1393,10 +1397,19 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
     glEnable(GL_BLEND);
 }
 
-bool Renderer::copyWorldScaled(glm::ivec2 world, Scaler::Dimming dimming) {
-    if (!scalesOnProcessor) return false;
+bool Renderer::scalesWorld(bool opaque) {
+    if (!opaque || !scalesOnProcessor) return false;
     if (!mSoftwareCores) mSoftwareCores = softwareCores();
-    if (!*mSoftwareCores) return false;
+    return mSoftwareCores->has_value();
+}
+
+int Renderer::worldSampling(bool opaque) {
+    // A graphics card's samples cost little; and a picture drawn as a quad has the driver average them.
+    return smoothsEdges && supersamples && scalesWorld(opaque) ? 2 : 1;
+}
+
+bool Renderer::copyWorldScaled(glm::ivec2 world, int sampled, Scaler::Dimming dimming) {
+    if (!scalesWorld(true)) return false;
     // The caller's thread and as many more as the driver's, which have filled the world's picture and wait for the
     // window's: a few are enough to keep up with the memory.
     constexpr int kMostThreads = 4;
@@ -1413,24 +1426,28 @@ bool Renderer::copyWorldScaled(glm::ivec2 world, Scaler::Dimming dimming) {
     const glm::ivec4 part(left - int(mViewport.x), top - high, right - int(mViewport.x), top - low);
     const int width = part.z - part.x;
     // A band at a time, so that what is read and made takes little memory: the helpers scale one while this thread
-    // reads the next and hands over the last. The world's picture is drawn upside down: its rows in memory, from the
-    // first, are the world's from its top.
+    // reads the next and hands over the last; no more of the picture's pixels than of the window's, where it is
+    // supersampled at a large share. The world's picture is drawn upside down: its rows in memory, from the first,
+    // are the world's from its top.
     constexpr long kPixelsABand = 75'000;
-    const int rowsABand = std::clamp(int(kPixelsABand / to.x), 1, to.y);
+    const float drawnScale = std::max(1.f, float(world.x) * sampled / to.x);
+    const int rowsABand = std::clamp(int(kPixelsABand / to.x / (drawnScale * drawnScale)), 1, to.y);
     const bool windowsOrder = !keepsPicture && gl::Picture::takesWindowsOrder();
     if (!keepsPicture) mWorldScaledUp.holdForWindow({to.x, rowsABand});
     const auto bandFrom = [&](int first) {
         return glm::ivec4(part.x, first, part.z, std::min(first + rowsABand, part.w));
     };
+    // Supersampled, each pixel of the world is read as its samples, which the scaling averages.
+    std::vector<Pixel>* const reading = sampled > 1 ? mWorldSamples : mWorldRead;
     const auto read = [&](glm::ivec4 band, int slot) {
         const glm::ivec4 reads = Scaler::readFor(world, to, band);
-        mWorldRead[slot].resize(size_t(reads.z - reads.x) * (reads.w - reads.y));
-        mWorld.readInto(reads, mWorldRead[slot].data());
+        reading[slot].resize(size_t(reads.z - reads.x) * (reads.w - reads.y) * sampled * sampled);
+        mWorld.readInto(reads * sampled, reading[slot].data());
         mWorldScaled[slot].resize(size_t(width) * (band.w - band.y));
     };
     const auto scale = [&](glm::ivec4 band, int slot) {
         const glm::ivec4 reads = Scaler::readFor(world, to, band);
-        const Scaler::Pixels from{mWorldRead[slot].data(), reads.z - reads.x, {reads.x, reads.y}};
+        const Scaler::Pixels from{reading[slot].data(), (reads.z - reads.x) * sampled, {reads.x, reads.y}};
         const int rows = band.w - band.y;
         // The game's picture of the window keeps its rows from the lowest; the window's buffer keeps them from the
         // top, as the world's picture, so that a copy that turns them over copies them as they are.
@@ -1438,7 +1455,7 @@ bool Renderer::copyWorldScaled(glm::ivec2 world, Scaler::Dimming dimming) {
                        keepsPicture
                            ? Scaler::Pixels{&mWorldScaled[slot][size_t(rows - 1) * width], -width, {band.x, band.y}}
                            : Scaler::Pixels{mWorldScaled[slot].data(), width, {band.x, band.y}},
-                       windowsOrder, dimming);
+                       windowsOrder, dimming, sampled);
     };
     const auto hand = [&](glm::ivec4 band, int slot) {
         const int rows = band.w - band.y;
@@ -1470,7 +1487,7 @@ bool Renderer::copyWorldScaled(glm::ivec2 world, Scaler::Dimming dimming) {
 
 void Renderer::forgetWorldScaled() {
     mWorldScaledUp.release();
-    for (int slot = 0; slot < 2; ++slot) mWorldRead[slot] = mWorldScaled[slot] = {};
+    for (int slot = 0; slot < 2; ++slot) mWorldRead[slot] = mWorldScaled[slot] = mWorldSamples[slot] = {};
 }
 
 Vec2 Renderer::pixelsWanted(const gui::Item& item) const {
@@ -2123,9 +2140,12 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
         behindGui.front()->pass.clear == Camera::Clear::Background && !worldUnseen) {
         const bool alike = mShown && mShown->width == shown.width && mShown->height == shown.height &&
                            mShown->smoothed == shown.smoothed && mShown->behindGui.size() == 1;
+        // As the world's picture is drawn, behind the GUI and opaque.
+        const int sampled = worldSampling(true);
         keepScenery(behindGui.front()->pass, alike ? &mShown->behindGui.front().pass : nullptr,
-                    std::max(1, roundToInt(mViewport.width * worldScale)),
-                    std::max(1, roundToInt(mViewport.height * worldScale)), shown.keptInTurn);
+                    sampled * std::max(1, roundToInt(mViewport.width * worldScale)),
+                    sampled * std::max(1, roundToInt(mViewport.height * worldScale)), smoothsEdges && sampled == 1,
+                    shown.keptInTurn);
     } else
         mScenery.stayed.clear();
     if (mScenery.keptFor)

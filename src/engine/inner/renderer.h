@@ -145,6 +145,11 @@ public:
     /// own code over the cores, and copied in as memory, rather than drawn as a quad: the driver's sampling of a
     /// picture takes several times as long, pixel for pixel the same.
     bool scalesOnProcessor = true;
+    /// Whether, where the world's picture is scaled so, its smoothed edges are drawn at twice its pixels each way with
+    /// one sample each, four of which are averaged to each of its pixels before the scaling, rather than with four
+    /// samples a pixel that the driver averages: a software driver takes longer over four samples of a pixel, its
+    /// edges and depth worked out and stored for each, than over four pixels.
+    bool supersamples = true;
     /// Whether a veil over the whole screen is drawn with what lies under it where that can be, rather than over it:
     /// a software driver fills each pixel of the window for it.
     bool foldsVeils = true;
@@ -310,21 +315,29 @@ private:
     double fastestTestSet(int width, int height, float scale, int warmUps);
     /// Where the driver draws with the processor, how many cores its threads can take at once; else nothing.
     std::optional<int> softwareCores() const;
-    /// Once a frame: whether the world behind the GUI, `pass`, drawn into a picture of that size, keeps its scenery,
-    /// which is drawn anew where what it holds has changed and enough of the rest has stayed as it was in `before`.
-    void keepScenery(const RenderPass& pass, const RenderPass* before, int width, int height, int inTurn);
+    /// Once a frame: whether the world behind the GUI, `pass`, drawn into a picture of that size, with the driver's
+    /// samples where `smooth`, keeps its scenery, which is drawn anew where what it holds has changed and enough of the
+    /// rest has stayed as it was in `before`.
+    void keepScenery(const RenderPass& pass, const RenderPass* before, int width, int height, bool smooth, int inTurn);
     /// Gives back the memory of the kept scenery.
     void forgetScenery();
     /// Draws those meshes of the pass into the kept scenery, with the sky behind them.
-    void drawScenery(const RenderPass& pass, std::vector<MeshItem> meshes, int width, int height);
+    void drawScenery(const RenderPass& pass, std::vector<MeshItem> meshes, int width, int height, bool smooth);
     /// Where the world's picture, of `world` pixels, is opaque and the driver draws with the processor: copies it,
-    /// scaled and dimmed so, into the part of the window drawn, and says whether it did.
-    bool copyWorldScaled(glm::ivec2 world, Scaler::Dimming dimming = {});
+    /// scaled and dimmed so, into the part of the window drawn, and says whether it did. Drawn at `sampled` times as
+    /// many pixels each way, each `sampled` by `sampled` of them are averaged to one of the world's first.
+    bool copyWorldScaled(glm::ivec2 world, int sampled, Scaler::Dimming dimming = {});
+    /// Whether the world's picture behind the GUI, opaque or not, is copied so; and how many of its pixels each way it
+    /// is drawn at for each of the world's, 2 where it is supersampled.
+    bool scalesWorld(bool opaque);
+    int worldSampling(bool opaque);
     /// Gives back the memory of that copy.
     void forgetWorldScaled();
     void drawPendingPass(Texture& target);
     void drawPendingPasses(const std::vector<const RenderPass*>& passes);
-    void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes);
+    /// Into a picture of that size, each `sampled` by `sampled` of whose pixels are one of the world's.
+    void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes,
+                    int sampled = 1);
     void drawPass(const RenderPass& pass);
     void drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshItem& item);
     /// Has `drawMesh` leave out what lies beside `pixels` of a `surface` of that size, in the same pixels; all is drawn
@@ -417,10 +430,11 @@ private:
     gl::Picture::Sampling mSpritesSampling = gl::Picture::Sampling::Smaller;
 
     gl::Picture mWorld;
-    /// The scaling of the world's picture on the processor: what it reads of it, what it makes, and the picture that
-    /// copies that into the window; and when it was last used.
+    /// The scaling of the world's picture on the processor: what it reads of it, averaged from its samples where it is
+    /// supersampled, what it makes, and the picture that copies that into the window; and when it was last used.
     std::unique_ptr<Scaler> mScaler;
-    std::vector<Pixel> mWorldRead[2], mWorldScaled[2]; ///< a band being scaled, and the next
+    /// a band being scaled, and the next
+    std::vector<Pixel> mWorldRead[2], mWorldScaled[2], mWorldSamples[2];
     gl::Picture mWorldScaledUp;
     long mScaledStep = 0;
     gl::Picture mScreen; ///< what the window shows, kept so that a frame need only draw what has changed

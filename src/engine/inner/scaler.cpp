@@ -135,6 +135,32 @@ void dim(Pixel* row, int count, int keep, Pixel add) {
     }
 }
 
+/// Each pixel of `into` the mean of two by two of the rows `upper` and `lower`, channel by channel, rounded to the
+/// nearest.
+void averageRows(const Pixel* upper, const Pixel* lower, int count, Pixel* into) {
+    int at = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), two = _mm_set1_epi16(2);
+    for (; at + 2 <= count; at += 2) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(upper + 2 * at));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lower + 2 * at));
+        // The first two pixels of each row, then the next two, as 16 bits a channel.
+        const __m128i first = _mm_add_epi16(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
+        const __m128i next = _mm_add_epi16(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
+        __m128i sum = _mm_add_epi16(_mm_unpacklo_epi64(first, next), _mm_unpackhi_epi64(first, next));
+        sum = _mm_srli_epi16(_mm_add_epi16(sum, two), 2);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(into + at), _mm_packus_epi16(sum, sum));
+    }
+#endif
+    const auto* a = reinterpret_cast<const std::uint8_t*>(upper);
+    const auto* b = reinterpret_cast<const std::uint8_t*>(lower);
+    auto* out = reinterpret_cast<std::uint8_t*>(into);
+    for (int byte = 4 * at; byte < 4 * count; ++byte) {
+        const int left = 2 * byte - byte % 4;
+        out[byte] = std::uint8_t((a[left] + a[left + 4] + b[left] + b[left + 4] + 2) >> 2);
+    }
+}
+
 } // namespace
 
 Scaler::Scaler(int helpers) {
@@ -179,17 +205,17 @@ struct Scaler::Job {
     Pixel add;
     std::vector<Tap> along, rows;
     std::vector<std::uint16_t> weights;
-    int firstColumn = 0, readWidth = 0, bands = 1;
+    int firstColumn = 0, readWidth = 0, bands = 1, sampled = 1;
 };
 
 void Scaler::scale(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::ivec4 part, const Pixels& into,
-                   bool swapRedAndBlue, Dimming dimming) {
-    start(from, fromSize, to, part, into, swapRedAndBlue, dimming);
+                   bool swapRedAndBlue, Dimming dimming, int sampled) {
+    start(from, fromSize, to, part, into, swapRedAndBlue, dimming, sampled);
     finish();
 }
 
 void Scaler::start(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::ivec4 part, const Pixels& into,
-                   bool swapRedAndBlue, Dimming dimming) {
+                   bool swapRedAndBlue, Dimming dimming, int sampled) {
     const int width = part.z - part.x, height = part.w - part.y;
     if (width <= 0 || height <= 0 || fromSize.x <= 0 || fromSize.y <= 0) return;
     if (!mJob) mJob = std::make_unique<Job>();
@@ -199,6 +225,7 @@ void Scaler::start(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::
     job.fromSize = fromSize;
     job.part = part;
     job.swapRedAndBlue = swapRedAndBlue;
+    job.sampled = sampled;
     job.dimming = dimming;
     job.dims = dimming != Dimming{};
     job.add = swapRedAndBlue ? Pixel{dimming.add.b, dimming.add.g, dimming.add.r, 0} : dimming.add;
@@ -241,9 +268,14 @@ void Scaler::finish() {
 void Scaler::scaleBand(const Job& job, int band) {
     const int width = job.part.z - job.part.x, height = job.part.w - job.part.y;
     const int start = height * band / job.bands, end = height * (band + 1) / job.bands;
-    const auto rowOf = [&](int row) {
-        return job.from.pixels + long(row - job.from.origin.y) * job.from.stride +
-               (job.firstColumn - job.from.origin.x);
+    // Of samples, two rows of twice the pixels are averaged to each row as it is read.
+    std::vector<Pixel> averaged(job.sampled > 1 ? job.readWidth : 0);
+    const auto rowOf = [&](int row) -> const Pixel* {
+        const Pixel* first = job.from.pixels + long(row - job.from.origin.y) * job.sampled * job.from.stride +
+                             (job.firstColumn - job.from.origin.x) * job.sampled;
+        if (job.sampled == 1) return first;
+        averageRows(first, first + job.from.stride, job.readWidth, averaged.data());
+        return averaged.data();
     };
     // Each row of the picture read is mixed along once, and kept while the rows scaled read it.
     std::vector<Pixel> mixed[2] = {std::vector<Pixel>(width), std::vector<Pixel>(width)};

@@ -46,12 +46,14 @@ public:
     using Dimming = ScaledDimming;
     /// Writes `part` of the picture `from`, of that size, scaled to `to`, into `into`, whose origin is in the picture
     /// scaled; with `swapRedAndBlue`, in the order blue, green, red, alpha. `from` holds at least what `readFor` says.
+    /// With `sampled` 2, `from` holds two by two samples of each of its pixels, rounded to the nearest as they are
+    /// averaged to it: its origin is in its pixels, its stride in samples.
     void scale(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::ivec4 part, const Pixels& into,
-               bool swapRedAndBlue, Dimming dimming = {});
+               bool swapRedAndBlue, Dimming dimming = {}, int sampled = 1);
     /// As `scale`, but the helpers start on it and the caller goes on, until `finish`, which takes what of it is left
     /// and returns once all is written. `from` and `into` must stay as they are until then; one at a time.
     void start(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::ivec4 part, const Pixels& into,
-               bool swapRedAndBlue, Dimming dimming = {});
+               bool swapRedAndBlue, Dimming dimming = {}, int sampled = 1);
     void finish();
 
 private:
