@@ -143,20 +143,27 @@ TEST_F(Window, ARealClickPressesAButtonAtAnySizeAndItsLineReachesTheSoundDevice)
 
 TEST_F(Window, AWindowClosedBetweenTwoStepsEndsTheLoopWithNoStepOrFrameAfterTheClose) {
     // The close comes as an event that the wait between two steps reads. The loop ran that turn's steps and drew its
-    // frame before it ended: 25-30 ms of the 0.1 s from the close to the game's end on a busy computer.
-    long closedIn = -1, lastStep = -1;
+    // frame before it ended: 25-30 ms of the 0.1 s from the close to the game's end on a busy computer. The turn in
+    // which the close is sent may run further steps to catch up on a busy computer, and then draws its frame: after
+    // that frame nothing more runs.
+    bool closed = false, drawnSince = false;
+    int afterThatFrame = 0;
     auto& screen = scene::spawn<test::Scripted>();
-    screen.drawing = [&] { lastStep = Time::stepCount(); };
+    screen.updating = [&] { afterThatFrame += drawnSince; };
+    screen.drawing = [&] {
+        afterThatFrame += drawnSince;
+        drawnSince = drawnSince || closed;
+    };
     screen.after(1, [&] {
         SDL_Event close{};
         close.type = SDL_QUIT;
         SDL_PushEvent(&close);
-        closedIn = Time::stepCount();
+        closed = true;
     });
     screen.after(10, engine::requestQuit);
     Display(Display::Kind::Window).run();
-    ASSERT_GE(closedIn, 0);
-    EXPECT_EQ(lastStep, closedIn);
+    ASSERT_TRUE(drawnSince);
+    EXPECT_EQ(afterThatFrame, 0);
 }
 
 TEST_F(Window, TheVerdictsOnSmoothedEdgesAndOnTheWorldsShareOfThePixelsAreKeptFromOneStartToTheNext) {
