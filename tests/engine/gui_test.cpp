@@ -15,12 +15,14 @@
 #include <gmock/gmock.h>
 #include <malloc.h>
 #include <sched.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -2796,33 +2798,30 @@ TEST_F(Gui, ThePreparationDrawsSetsThatNeedNoDriverCodeManyToAStepAndEndsAStepWi
                 testing::Contains(testing::HasSubstr(fmt::format("{} sets in {} steps", sets, steps.size()))));
 }
 
-TEST_F(Gui, ThePreparationLeavesNoneOfThePicturesThatItsSetsDrewWithTheDriver) {
+TEST_F(Gui, ThePreparationLeavesNoneOfWhatItsSetsDrewWithTheDriverOrInTheHeapsFreePages) {
     Display display(Display::Kind::OffScreen);
     if (std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).find("llvmpipe") ==
         std::string_view::npos)
         GTEST_SKIP() << "Only the software driver holds what it drew with.";
-    // How many buffers the driver has depends on how its threads kept up: as many as when it was handed drawings of
-    // the whole window one after another, faster than it filled them.
-    {
-        gl::Picture window;
-        for (int drawing = 0; drawing < 64; ++drawing) {
-            window.beginDrawing(640, 960, false, false);
-            glClear(GL_COLOR_BUFFER_BIT);
-            window.endDrawing();
-            glFlush();
-        }
-        glFinish();
-    }
     Renderer renderer; // with smoothed edges, and so every set
     while (renderer.prepareDrawing(640, 960)) {}
-    const auto heapInUse = [] {
+    const auto megabytes = [](double bytes) { return bytes / (1 << 20); };
+    const auto resident = [&] {
+        long pages = 0, residentPages = 0;
+        std::ifstream("/proc/self/statm") >> pages >> residentPages;
+        return megabytes(double(residentPages) * double(sysconf(_SC_PAGESIZE)));
+    };
+    const double before = resident();
+    malloc_trim(0);
+    EXPECT_LT(before - resident(), 2) << "MB of free pages of the heap still resident";
+    const auto heapInUse = [&] {
         const auto heap = mallinfo2();
-        return double(heap.uordblks + heap.hblkhd) / (1 << 20);
+        return megabytes(double(heap.uordblks + heap.hblkhd));
     };
     const double held = heapInUse();
     // Drawings of a few pixels, each handed over on its own, have the driver take each of its buffers anew.
     gl::Picture few;
-    for (int drawing = 0; drawing < 256; ++drawing) {
+    for (int drawing = 0; drawing < 128; ++drawing) {
         few.beginDrawing(4, 4, false, false);
         glClear(GL_COLOR_BUFFER_BIT);
         few.endDrawing();

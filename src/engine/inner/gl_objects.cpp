@@ -382,7 +382,7 @@ long Picture::bytesHeld() {
 }
 
 void Picture::letDriverGiveBack() {
-    constexpr int kDrawings = 128;
+    constexpr int kDrawings = 64;
     GLint drawn = 0, read = 0, viewport[4] = {};
     GLfloat clearColour[4] = {};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);

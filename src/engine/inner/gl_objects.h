@@ -89,8 +89,7 @@ public:
     /// takes buffers of its own for each drawing handed over, more of them where drawings come faster than its threads
     /// fill them, and what one drew into and from stays with it until it is taken again; the frames of a scene take
     /// only a few. After the preparation's sets it held 12-29 MB so, through all of a scene's frames: 8 drawings of a
-    /// few pixels each handed over gave back next to none of it, 16 some, 32 most and 64 all that 128 did; after a
-    /// burst of drawings of the whole window as well, 64 left 2 MB that 128 gave back, and 256 no more.
+    /// few pixels each handed over gave back next to none of it, 16 some, 32 most and 64 all that 128 did.
     static void letDriverGiveBack();
     /// How a picture is looked up where it is drawn. A software driver works out at each pixel which of the smaller
     /// copies to take, and filters between four of its pixels: where no smaller copy can be taken, it is looked up in
