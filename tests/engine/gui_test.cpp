@@ -211,6 +211,46 @@ TEST(SmoothingBudget, IsGivenUpForGoodOnceTwoOfEightFramesInARowAreOverABudgetOf
     }
 }
 
+// Frames whose time is some of their own and some of the world's pixels, the share that each judgement chooses drawn
+// at the next. A heavy part of a scene that began at all the pixels took two frames over the budget at each of the
+// shares it stepped down through, and frames that left room with the computer to itself but not on the clock, where
+// the frame's thread and the driver's threads take turns at the cores and the window system copies the frame, had the
+// share grow to where they missed.
+TEST(ShareBudget, ComesAtOnceToAShareThatFitsAndGrowsOnlyWhereTheClockLeavesRoomToo) {
+    const std::span<const float> shares = Renderer::kWorldShares;
+    const struct {
+        const char* what;
+        double own, pixels, idle; ///< ms of a frame: its own, its pixels' at all of them, and what the clock adds
+        int every;                ///< and where each so many frames waits 25 ms more on the clock, how many
+        float from;
+        int frames;
+        float after;
+        int mostOver; ///< frames over the budget with the computer to itself
+    } cases[] = {
+        {"a heavy part from all the pixels", 9, 14, 0.5, 0, 1, 400, 0.55f, 2},
+        {"a heavy part from three quarters", 9, 14, 0.5, 0, 0.75f, 400, 0.65f, 2},
+        {"room only without what the clock adds", 8.5, 12, 2, 0, 0.5f, 900, 0.5f, 0},
+        {"room on the clock too", 6, 16, 0.5, 0, 0.5f, 900, 0.55f, 0},
+        {"room on the clock but for a few frames that others kept from the cores", 6, 16, 0.5, 40, 0.5f, 900, 0.55f, 0},
+        {"a busy computer, whose clock runs long", 6, 24, 30, 0, 0.65f, 900, 0.65f, 0},
+        {"over at the least share", 20, 20, 0.5, 0, 0.5f, 100, 0.5f, 100},
+    };
+    for (const auto& frame : cases) {
+        ShareBudget budget;
+        float share = frame.from;
+        int over = 0;
+        for (int i = 0; i < frame.frames; ++i) {
+            const double seconds = (frame.own + frame.pixels * share * share) / 1000;
+            const double wall = seconds + (frame.idle + (frame.every && i % frame.every == 0 ? 25 : 0)) / 1000;
+            over += seconds > 1.0 / 60;
+            const auto now = std::ranges::find(shares, share) - shares.begin();
+            share = budget.judge(seconds, wall, shares, static_cast<size_t>(now)).value_or(share);
+        }
+        EXPECT_EQ(share, frame.after) << frame.what;
+        EXPECT_LE(over, frame.mostOver) << frame.what;
+    }
+}
+
 TEST_F(Gui, ATapGoesOnceToTheFrontButtonThatItBeganAndEndedOn) {
     std::string taps;
     scene::spawn<Scripted>().drawing = [&] {
@@ -792,9 +832,10 @@ void showACard() {
 } // namespace
 
 // The test set stands for the heaviest scenes only roughly. Where the frames that draw most of the world take longer
-// than the budget, each as it would with the computer to itself, the world's share of the pixels is made smaller a step
-// at a time, down to the least; where they have room to spare, larger again, up to all of them. Frames that take
-// longer on the clock alone, as while others take the cores, leave it, as does a share that was held.
+// than the budget, each as it would with the computer to itself, the world's share of the pixels is made smaller, to
+// the share whose pixels would fit them, down to the least; where they have room to spare, larger again, up to all of
+// them. Frames that take longer on the clock alone, as while others take the cores, do not make it smaller, and a
+// share that was held stays.
 TEST_F(Gui, TheWorldsShareFollowsWhatItsFramesTakeOfTheProcessorUnlessItIsHeld) {
     showACard();
     Display display(Display::Kind::OffScreen, 64, 96); // so small that the test set leaves room at all its pixels
@@ -832,9 +873,9 @@ TEST_F(Gui, TheWorldsShareFollowsWhatItsFramesTakeOfTheProcessorUnlessItIsHeld) 
 // the pixels are drawn straight into the window. Scaled by the driver as a quad, that cost about as much as filling the
 // window once with a picture, and a share just below all the pixels took longer than all of them; scaled by the game's
 // own code, 85 % saves more than its scaling costs (the dog run on 2 cores: 24.4 and 24.9 ms of the processor a frame
-// at 85 %, 27.4 and 27.5 at all the pixels). So with hard edges as with smoothed ones the share steps from all the
-// pixels to 85 %, and back by the share just below, each step reckoned by the pixels: frames of 8 ms at 85 % have room
-// at all the pixels.
+// at 85 %, 27.4 and 27.5 at all the pixels). So with hard edges as with smoothed ones the share comes down from all
+// the pixels to the step whose pixels would fit the frames (20 ms of the processor, 65 %), and back by the share just
+// below, each step up reckoned by the pixels: frames of 8 ms at 85 % have room at all the pixels.
 TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreThanItsScalingUpCosts) {
     showACard();
     Display display(Display::Kind::OffScreen, 64, 96); // so small that the test set leaves room at all its pixels
@@ -844,8 +885,8 @@ TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreTh
         int frames;
         double busierBy = 0; ///< seconds of the processor more in each frame with room to spare
     } cases[] = {
-        {false, true, 1, 0.85f, 3},        {false, false, 0.85f, 1, 400}, {false, false, 0.85f, 1, 400, 0.008},
-        {false, false, 0.65f, 0.75f, 400}, {true, true, 1, 0.85f, 3},     {true, false, 0.85f, 1, 400},
+        {false, true, 1, 0.65f, 3},        {false, false, 0.85f, 1, 400}, {false, false, 0.85f, 1, 400, 0.008},
+        {false, false, 0.65f, 0.75f, 400}, {true, true, 1, 0.65f, 3},     {true, false, 0.85f, 1, 400},
     };
     for (const auto& frames : cases) {
         const std::string what = fmt::format("{} edges, {} from {}", frames.smoothed ? "smoothed" : "hard",

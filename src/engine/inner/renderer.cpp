@@ -345,22 +345,38 @@ bool SmoothingBudget::allows(double seconds) {
     return mAllows = mAllows && std::popcount(mRecent) < 2;
 }
 
-ShareBudget::Verdict ShareBudget::judge(double seconds, float growth) {
-    constexpr double kBudget = 1.0 / 60, kShareOfBudget = 0.9;
-    constexpr int kFramesToGrow = 300;
-    mRecent = mRecent << 1 | (seconds > kBudget);
+std::optional<float> ShareBudget::judge(double seconds, double wall, std::span<const float> shares, size_t now) {
+    constexpr double kBudget = 1.0 / 60, kShareOfBudget = 0.9, kPixelsShare = 0.5;
+    constexpr size_t kFramesToGrow = 300;
+    const bool over = seconds > kBudget;
+    mRecent = mRecent << 1 | over;
     if (std::popcount(mRecent) >= 2) {
+        const double lesser = std::min(seconds, mOver);
         restart();
-        return Verdict::Smaller;
+        if (now + 1 >= shares.size()) return std::nullopt;
+        // The frame's thread's own work, as the vertices and the copy into the window, hardly shrinks with the pixels:
+        // counted as half of the time, a share is seldom taken that is still over, and then the next frames take a
+        // smaller one.
+        for (size_t smaller = now + 1; smaller + 1 < shares.size(); ++smaller) {
+            const double pixels = shares[smaller] * shares[smaller] / (shares[now] * shares[now]);
+            if (lesser * (1 - kPixelsShare + kPixelsShare * pixels) < kShareOfBudget * kBudget) return shares[smaller];
+        }
+        return shares.back();
     }
+    if (over) mOver = seconds;
     mSlowest = std::max(mSlowest, seconds);
-    if (++mCounted < kFramesToGrow) return Verdict::Keep;
-    const bool grows = mSlowest * growth < kShareOfBudget * kBudget;
-    mCounted = 0;
+    mOnClock.push_back(std::max(0.0, wall - seconds));
+    if (mOnClock.size() < kFramesToGrow) return std::nullopt;
+    const auto middle = mOnClock.begin() + kFramesToGrow / 2;
+    std::ranges::nth_element(mOnClock, middle);
+    const double growth = now == 0 ? std::numeric_limits<double>::infinity()
+                                   : shares[now - 1] * shares[now - 1] / (shares[now] * shares[now]);
+    const bool grows = (mSlowest + *middle) * growth < kShareOfBudget * kBudget;
     mSlowest = 0;
-    if (!grows) return Verdict::Keep;
+    mOnClock.clear();
+    if (!grows) return std::nullopt;
     restart();
-    return Verdict::Larger;
+    return shares[now - 1];
 }
 
 namespace {
@@ -764,13 +780,10 @@ bool Renderer::noteDrawing(double wall, double processor, double own) {
     const std::span<const float> shares = kWorldShares;
     const auto now = std::ranges::find_if(shares, [&](float share) { return share <= worldScale + 1e-3f; });
     if (now == shares.end()) return false;
-    const float larger = now == shares.begin() ? *now : *(now - 1);
-    const auto verdict = mShareBudget.judge(secondsWithComputerToItself(wall, processor, own, **mSoftwareCores),
-                                            now == shares.begin() ? std::numeric_limits<float>::infinity()
-                                                                  : larger * larger / (*now * *now));
-    const float share = verdict == ShareBudget::Verdict::Smaller && now + 1 != shares.end() ? *(now + 1)
-                        : verdict == ShareBudget::Verdict::Larger                           ? larger
-                                                                                            : worldScale;
+    const std::optional<float> judged =
+        mShareBudget.judge(secondsWithComputerToItself(wall, processor, own, **mSoftwareCores), wall, shares,
+                           static_cast<size_t>(now - shares.begin()));
+    const float share = judged.value_or(worldScale);
     if (share == worldScale) return false;
     log::info(
         "Frames that draw most of the world {} the budget at {:.0f}% of the window's pixels each way: it is drawn "

@@ -15,6 +15,7 @@
 #include <optional>
 #include <set>
 #include <span>
+#include <vector>
 
 namespace blorvy {
 
@@ -30,21 +31,30 @@ private:
     bool mAllows = true;
 };
 
-/// Judges from the frames that draw most of the world, each by what it would take with the computer to itself,
-/// whether the world's share of the window's pixels is to be smaller, or the next larger one would fit in the budget of
-/// a frame at 60 a second. What moves it one way is far from what moves it back, so that it does not go to and fro.
+/// Judges from the frames that draw most of the world, each by what it would take with the computer to itself and by
+/// the clock, whether the world's share of the window's pixels is to be smaller, and which, or the next larger one
+/// would fit in the budget of a frame at 60 a second. What moves it one way is far from what moves it back, so that it
+/// does not go to and fro.
 class ShareBudget {
 public:
-    /// Smaller from the second frame over the budget among 32 in a row; larger once the slowest of 300 in a row, with
-    /// `growth` times its pixels, would take less than nine tenths of it. A frame that changes the share starts anew.
-    enum class Verdict { Smaller, Keep, Larger };
-    Verdict judge(double seconds, float growth);
+    /// Of `shares`, largest first, where the world is drawn at `shares[now]` or a little over it, the share to draw it
+    /// at from the frame that took `seconds` with the computer to itself and `wall` on the clock, or none where it is
+    /// to stay. From the second frame over the budget among 32 in a row, the largest smaller share with which the
+    /// lesser of the two would take less than nine tenths of the budget, half of its time taken as the pixels', so that
+    /// a heavy part of a scene comes to a share that fits at once rather than a step at a time, with two frames over at
+    /// each; where none would, the least. Once the slowest of 300 in a row, with what the clock adds to the middle one
+    /// of them, would take less than nine tenths of the budget with the next larger share's pixels, all of its time
+    /// counted as theirs, that share: the clock also holds what the frame's thread and the driver's threads leave idle,
+    /// as while the window system copies the frame, and the middle frame leaves out the few that other programs kept
+    /// from the cores. A frame that changes the share starts anew.
+    std::optional<float> judge(double seconds, double wall, std::span<const float> shares, size_t now);
     void restart() { *this = {}; }
 
 private:
     std::uint32_t mRecent = 0; ///< a bit for each of the last frames, set when it was over
-    int mCounted = 0;
+    double mOver = 0;          ///< what the last of them over took
     double mSlowest = 0;
+    std::vector<double> mOnClock; ///< what the clock added to each frame counted
 };
 
 /// Of a drawing that took `wall` seconds on the clock, `processor` seconds of all the process's threads and `own` of
