@@ -24,6 +24,7 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace blorvy {
@@ -106,8 +107,16 @@ struct DrawingStart {
         return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
     }
 
+    /// How long the calling thread has waited, ready to run, for a core; 0 where the system does not say.
+    static double waitedForACore() {
+        std::ifstream file("/proc/thread-self/schedstat");
+        unsigned long long ran = 0, waited = 0;
+        return file >> ran >> waited ? static_cast<double>(waited) / 1e9 : 0;
+    }
+
     std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
     double processor = seconds(CLOCK_PROCESS_CPUTIME_ID), own = seconds(CLOCK_THREAD_CPUTIME_ID);
+    double waited = waitedForACore();
 };
 
 struct Display::Parts {
@@ -186,7 +195,8 @@ struct Display::Parts {
     void noteDrawing(const DrawingStart& start) {
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start.wall).count();
         if (renderer->noteDrawing(wall, DrawingStart::seconds(CLOCK_PROCESS_CPUTIME_ID) - start.processor,
-                                  DrawingStart::seconds(CLOCK_THREAD_CPUTIME_ID) - start.own))
+                                  DrawingStart::seconds(CLOCK_THREAD_CPUTIME_ID) - start.own,
+                                  DrawingStart::waitedForACore() - start.waited))
             DevicePrefs::setInt(kWorldScaleVerdict, roundToInt(100 * renderer->worldScale));
     }
 
