@@ -116,7 +116,7 @@ const PuxData* Login::selectedLearner() const {
 
 void Login::showLearnerChoice() {
     if (lessonNotSupported) return;
-    if (const PuxData* learner = selectedLearner()) LocaleSettings::LANGUAGE = learner->language;
+    if (const PuxData* learner = selectedLearner()) speakAs(learner->language);
     sayOnce(IsPuxSelectionIntro, "sfx/puxselection_intro");
     ui::heading(kTitle, Locale::Get("Choose your pux!"));
 
@@ -168,7 +168,7 @@ void Login::showLearnerCard(int index, Rect rect) {
     puxIndex = index;
     tappedLearner = learner.avatarID;
     inertia = 0;
-    LocaleSettings::LANGUAGE = learner.language;
+    speakAs(learner.language);
     SoundManager::PlayOnly("sfx/startbutton_intro");
 }
 

@@ -157,6 +157,12 @@ void Login::LocalizeGUI() {
         Locale::GatherStrings(localizedTo);
 }
 
+void Login::speakAs(const std::string& language) {
+    // The texts of the frame under way are already in the learner's language, not only those of the next.
+    LocaleSettings::LANGUAGE = language;
+    LocalizeGUI();
+}
+
 void Login::showScreen() {
     if (State == Screen::Sync && !session.offlineDataSyncing) {
         loginPushEnable = true;

@@ -32,6 +32,8 @@ private:
     void applyConnectivityRules();
     void UrlSchemeRead();
     void LocalizeGUI();
+    /// Speaks the language from now on, in this frame too.
+    void speakAs(const std::string& language);
     void followDrag();
     void showScreen();
     void prepare();

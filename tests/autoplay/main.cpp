@@ -53,10 +53,11 @@ int main(int argc, char** argv) {
         for (const std::string& fault : report.faults()) fmt::print(stderr, "{}\n", fault);
         // What the child heard as it played is read as a teacher would: every fault fails the run.
         for (const std::string& fault : report.heard) fmt::print(stderr, "heard in {}\n", fault);
+        for (const std::string& fault : report.shown) fmt::print(stderr, "shown in {}\n", fault);
         fmt::print("{} in lesson {} after {} scenes, {:.1f} minutes of play, {:.1f} s, {} MB at most\n",
                    report.finished ? "Finished" : "Did not finish", report.lesson, report.scenes.size(),
                    report.steps / 3600.0, report.wallSeconds, peakMegabytes());
-        return report.finished && report.faults().empty() && report.heard.empty() ? 0 : 1;
+        return report.finished && report.faults().empty() && report.heard.empty() && report.shown.empty() ? 0 : 1;
     } catch (const std::exception& failure) {
         fmt::print(stderr, "blorvy-autoplay: {}\n", failure.what());
         return 2;

@@ -106,7 +106,7 @@ void drawBucket() {
     const std::string position = fmt::format("{}/{}", PuxMain::GetBucketLevel() + 1, BucketData::getBucketListLength());
     ui::text({kLessonText.x, kLessonText.y, 64, kLessonText.height}, position, 28, ui::kPurple);
     ui::text({kLessonText.x + 68, kLessonText.y, 176, kLessonText.height},
-             bucket ? text::replace(bucket->name, ":", ":\n") : "", 24);
+             bucket ? text::replace(Locale::Get(bucket->name), ":", ":\n") : "", 24);
 }
 
 void drawBook(const LessonPlace& place, const TexturePtr& cover) {

@@ -4,10 +4,12 @@
 #include "app/game.h"
 #include "autoplay/frame/learner_setup.h"
 #include "autoplay/frame/listening.h"
+#include "autoplay/frame/own_language.h"
 #include "autoplay/frame/transcript.h"
 #include "engine/assets.h"
 #include "engine/clock.h"
 #include "engine/display.h"
+#include "engine/draw.h"
 #include "engine/engine.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -234,6 +236,7 @@ public:
     Child child;
     Report report;
     Listening listening{Listening::bakedOpposites(), Listening::bakedParts(), Listening::bakedCaptions()};
+    OwnLanguage ownLanguage{OwnLanguage::baked()};
     std::vector<std::string> clips;
     std::optional<test::TemporaryFolder> mFreshData;
     std::optional<accounts::AccountStore> store;
@@ -271,6 +274,7 @@ private:
             if (options.untilLesson == 0 || clips.size() < 50000) clips.push_back(path);
             mTranscript.add(clip);
             listening.add(clip, child.lastTouch(), &source);
+            ownLanguage.hear(path, mLanguage);
             child.hear(clip, &source);
         });
         audio::setCutListener([this](const AudioSource& source) {
@@ -334,6 +338,7 @@ private:
         mLastWallClock = Time::wallClock();
         noticeScene();
         listenToQuestions();
+        readScreen();
         if (Duvazuz::loginOK) report.lesson = PuxMain::GetLesson();
         if (LoginFlags::lessonNotSupported) report.lesson = 70;
         if (engine::isQuitRequested()) report.stalls.push_back("the game quit in " + scene::name());
@@ -345,8 +350,28 @@ private:
     void listenToQuestions() {
         const std::string& shown = LocaleSettings::LANGUAGE;
         const std::string signedOut = shown == "kr" ? "ko" : shown == "es" ? "es" : "en";
-        listening.setLanguage(Duvazuz::loginOK ? (options.language.empty() ? "en" : options.language) : signedOut);
+        mLanguage = Duvazuz::loginOK ? (options.language.empty() ? "en" : options.language) : signedOut;
+        listening.setLanguage(mLanguage);
         listening.showDialog(questionOnScreen(child.screen()), Time::real());
+    }
+
+    /// The texts on the screen and in the world that are new in this scene, read in the language of the moment.
+    void readScreen() {
+        std::vector<std::string> texts;
+        const auto read = [&](const std::string& words) {
+            if (!words.empty() && mTextsRead.insert(mLanguage + '|' + words).second) texts.push_back(words);
+        };
+        constexpr std::string_view kPrinted = "text:";
+        for (const auto& item : child.screen().items) {
+            if (item.color.a <= 0) continue;
+            if (!item.texture)
+                read(item.text);
+            else if (item.texture->name().starts_with(kPrinted))
+                read(item.texture->name().substr(kPrinted.size()));
+        }
+        for (const auto& quad : draw::recordedQuads())
+            if (quad.texture->name().starts_with(kPrinted)) read(quad.texture->name().substr(kPrinted.size()));
+        if (!texts.empty()) ownLanguage.look(texts, mLanguage);
     }
 
     void noticeScene() {
@@ -367,6 +392,8 @@ private:
                                                    : scene::name();
         mTranscript.beginScene(title);
         listening.beginScene(title, child.lastTouch());
+        ownLanguage.beginScene(title);
+        mTextsRead.clear();
         if (targetVisit == 0 && text::lower(scene::name()) == text::lower(options.scene)) targetVisit = mVisit;
         mLastProgress = Time::real();
         if (++mScenesWithoutProgress > kMostScenesWithoutProgress) stall("scene after scene without progress");
@@ -448,6 +475,8 @@ private:
     std::optional<Standing> mQuitAt;
     std::string mQuitIn;
 
+    std::string mLanguage; ///< of what is said and shown now: "en", "es" or "ko"
+    std::set<std::string> mTextsRead;
     std::set<size_t> mMarksSeen;
     double mLastProgress = 0;
     int mScenesWithoutProgress = 0;
@@ -463,9 +492,9 @@ std::vector<std::string> Report::faults() const {
 
 std::string Report::toJson() const {
     using Json = nlohmann::ordered_json;
-    return Json{{"finished", finished}, {"lesson", lesson}, {"scenes", scenes},
-                {"missing", missing},   {"errors", errors}, {"stalls", stalls},
-                {"heard", heard},       {"steps", steps},   {"wall_seconds", wallSeconds}}
+    return Json{{"finished", finished}, {"lesson", lesson},           {"scenes", scenes}, {"missing", missing},
+                {"errors", errors},     {"stalls", stalls},           {"heard", heard},   {"shown", shown},
+                {"steps", steps},       {"wall_seconds", wallSeconds}}
         .dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -535,6 +564,9 @@ Report Run::report() const {
     Report report = mSession->report;
     report.missing = assets::missing();
     report.heard = mSession->listening.faults();
+    const OwnLanguage& own = mSession->ownLanguage;
+    report.heard.insert(report.heard.end(), own.heard().begin(), own.heard().end());
+    report.shown = own.shown();
     report.wallSeconds = secondsSince(mSession->began);
     return report;
 }

@@ -35,6 +35,8 @@ struct Report {
     std::vector<std::string> missing, errors, stalls;
     /// Sentences that a teacher would correct, one for each kind of fault in a scene.
     std::vector<std::string> heard;
+    /// Texts in another language than the learner's, where theirs has them, one for each kind in a scene.
+    std::vector<std::string> shown;
     long steps = 0;
     double wallSeconds = 0;
 

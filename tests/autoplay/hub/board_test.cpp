@@ -4,6 +4,7 @@
 #include "curriculum/story_folders.h"
 #include "engine/gui.h"
 #include "foundation/assets.h"
+#include "foundation/locale.h"
 #include "hub/activity_board.h"
 #include "profile/player_data.h"
 #include "profile/pux_main.h"
@@ -101,6 +102,22 @@ TEST(Board, OffersTheOneGameOfTheBucket) {
     for (const auto& game : scenes) EXPECT_THAT(tried, Contains(game.first));
     EXPECT_TRUE(PoolFlags::IsBucket);
     EXPECT_THAT(run.report().faults(), IsEmpty());
+}
+
+TEST(Board, TheStripNamesTheExtraPracticeInTheLearnersLanguage) {
+    autoplay::Run run({.scene = "ActivityBoard", .language = "es", .prepare = withoutHero});
+    ASSERT_TRUE(run.enterScene());
+    for (const int bucket : {1, 10, BucketData::SB_CAPITAL, BucketData::SB_LETTERSOUNDS}) {
+        PuxMain::SetBucketList({bucket});
+        BucketData::setLevel(0);
+        BucketData::createLetterBucket(true, "A^B");
+        BucketData::createLetterSoundBucket("a^m");
+        open(run, "ActivityBoard");
+        const std::string title = BucketData::getBucketByIndex()->name;
+        EXPECT_NE(Locale::Get(title), title);
+        EXPECT_TRUE(run.child().text(Locale::Get(title))) << title;
+    }
+    EXPECT_THAT(run.report().shown, IsEmpty());
 }
 
 TEST(Board, OffersTheStudioOnlyAfterTheLastPageAndWithTheParentsLeave) {

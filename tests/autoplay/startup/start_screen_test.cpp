@@ -267,6 +267,14 @@ TEST_F(SignIn, BeforeSignInTheScreenSpeaksAsItDidToTheLastLearner) {
     EXPECT_THAT(std::vector(run->clips().begin() + heard, run->clips().end()), Contains("sfx_es/login_intro"));
 }
 
+// The learners' screen takes the language of the learner it has chosen: no frame of it is left in the one before.
+TEST_F(SignIn, TheLearnersScreenIsInTheLanguageOfItsLearnerFromItsFirstFrame) {
+    begin({.language = "es"});
+    ASSERT_TRUE(signIn());
+    EXPECT_THAT(run->clips(), Contains("sfx_es/puxselection_intro"));
+    EXPECT_THAT(run->report().shown, IsEmpty());
+}
+
 TEST_F(SignIn, BeforeSignInTheConnectionShowsAtTheTopOfTheScreen) {
     test::TemporaryFolder pictures;
     begin({.shots = pictures.path().string()});

@@ -1,0 +1,149 @@
+#include "autoplay/frame/own_language.h"
+
+#include "engine/assets.h"
+#include "engine/text.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+#include <regex>
+
+namespace blorvy::autoplay {
+namespace {
+
+/// Lower case, one space between words, none at the ends; a table's "\n" is a line break.
+std::string plain(std::string_view text) {
+    std::string spaced = text::replace(text::replace(text, "\\n", " "), "\n", " ");
+    std::string joined;
+    for (const std::string& word : text::words(text::lower(spaced)))
+        if (!word.empty()) joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+}
+
+bool hasHangul(std::string_view text) {
+    // Hangul syllables are three bytes in UTF-8, the first from 0xEA to 0xED.
+    return std::ranges::any_of(text, [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0xEA && byte <= 0xED;
+    });
+}
+
+/// "key=value" lines, by key.
+std::map<std::string, std::string> tableOf(const std::string& file) {
+    std::map<std::string, std::string> table;
+    for (const std::string& line : text::lines(assets::findText(file).value_or("")))
+        if (const size_t mark = line.find('='); mark != line.npos && mark > 0)
+            table[line.substr(0, mark)] = line.substr(mark + 1);
+    return table;
+}
+
+/// "path^caption" lines, by path.
+std::map<std::string, std::string> captionsOf(const std::string& file) {
+    std::map<std::string, std::string> captions;
+    for (const std::string& line : text::lines(assets::findText(file).value_or("")))
+        if (const size_t mark = line.find('^'); mark != line.npos)
+            captions[line.substr(0, mark)] = line.substr(mark + 1);
+    return captions;
+}
+
+/// A word, a letter or a sound, which is English in every language; a Spanish clip of the same name is its meaning.
+bool isWordOrSound(const std::string& path) {
+    for (const char* mark : {"/words/", "cwords_", "mwords_", "qsfx_word_", "lettersounds/", "letternames/"})
+        if (text::contains(path, mark)) return true;
+    return false;
+}
+
+/// The word without the marks around it: "stop" of "Stop!".
+std::string bare(const std::string& word) {
+    const size_t start = word.find_first_not_of("\"'(\xC2\xA1\xBF"), end = word.find_last_not_of(".,!?:;\"')");
+    return start == word.npos || end == word.npos || end < start ? "" : word.substr(start, end - start + 1);
+}
+
+/// Where the game looks for the Spanish of a clip; the path itself when it has none.
+std::string spanishPathOf(const std::string& path) {
+    if (path.starts_with("sfx_en/")) return "sfx_es/" + path.substr(7);
+    if (path.starts_with("sfx/")) return "sfx_es/" + path.substr(4);
+    if (path.starts_with("viru/")) return "viru_es/" + path.substr(5);
+    return text::replace(path, "interactive2/sounds", "interactive2_es/sounds");
+}
+
+} // namespace
+
+OwnLanguage::Tables OwnLanguage::baked() {
+    Tables tables;
+    const auto english = tableOf("locale_en"), spanish = tableOf("locale_es");
+    for (const auto& [key, inSpanish] : spanish) {
+        const auto found = english.find(key);
+        const std::string inEnglish = plain(found == english.end() ? key : found->second);
+        if (!plain(inSpanish).empty() && plain(inSpanish) != inEnglish)
+            for (const std::string& shown : {inEnglish, plain(key)}) tables.spanish.emplace(shown, inSpanish);
+    }
+    const auto korean = captionsOf("voContentKR");
+    for (const auto& [path, inEnglish] : captionsOf("voContent"))
+        if (const auto found = korean.find(path); found != korean.end() && hasHangul(found->second))
+            tables.korean.emplace(plain(inEnglish), found->second);
+    for (const std::string& line : text::lines(assets::findText("transcript").value_or(""))) {
+        const size_t tab = line.find('\t');
+        if (tab == line.npos) continue;
+        const std::string path = text::lower(line.substr(0, tab));
+        if (text::contains(path, "_es/")) tables.spanishClips.insert(path);
+        if (isWordOrSound(path) || text::contains(path, "/sgs/stories/") || path.starts_with("viru/"))
+            for (const std::string& word : text::words(plain(line.substr(tab + 1)))) tables.words.insert(bare(word));
+    }
+    for (const std::string& word : text::lines(assets::findText("wordlist").value_or("")))
+        tables.words.insert(plain(word));
+    return tables;
+}
+
+bool OwnLanguage::isCourseWord(const std::string& text) const {
+    const std::string word = plain(text);
+    return word.find(' ') == word.npos && mTables.words.contains(bare(word));
+}
+
+std::string OwnLanguage::englishOfScreens(const std::string& text) const {
+    // A text of the screens may be built of several around a number: "Lesson 12 - Word matching".
+    static const std::regex kBetween(R"([0-9]+|\s+-\s+|\n)");
+    for (std::sregex_token_iterator part(text.begin(), text.end(), kBetween, -1), end; part != end; ++part)
+        if (const std::string piece = plain(part->str()); mTables.spanish.contains(piece)) return piece;
+    return "";
+}
+
+std::string OwnLanguage::englishCaption(const std::string& caption) const {
+    // A caption may run on into the letter or word that its line leads up to: "Find the word" and "net". A line of
+    // one word is only taken whole, as one word may also begin a run of the books' words ("is it").
+    const std::string whole = plain(caption);
+    for (size_t end = whole.find(' '); end != whole.npos; end = whole.find(' ', end + 1))
+        if (const std::string lead = whole.substr(0, end); lead.find(' ') != lead.npos && mTables.korean.contains(lead))
+            return lead;
+    return mTables.korean.contains(whole) ? whole : "";
+}
+
+void OwnLanguage::look(const std::vector<std::string>& texts, const std::string& language) {
+    for (const std::string& text : texts) {
+        if (isCourseWord(text.starts_with("- ") ? text.substr(2) : text)) continue;
+        if (language == "es") {
+            if (const std::string english = englishOfScreens(text); !english.empty())
+                note(mShown, "a text in English where Spanish has it",
+                     fmt::format("{} [{}]", text::replace(text, "\n", " "), mTables.spanish.at(english)));
+        } else if (language == "ko" && text.starts_with("- ") && !hasHangul(text)) {
+            if (const std::string english = englishCaption(text.substr(2)); !english.empty())
+                note(mShown, "a caption in English where Korean has it",
+                     fmt::format("{} [{}]", text, mTables.korean.at(english)));
+        }
+    }
+}
+
+void OwnLanguage::hear(const std::string& path, const std::string& language) {
+    if (language != "es" || isWordOrSound(path)) return;
+    if (const std::string spanish = spanishPathOf(path); spanish != path && mTables.spanishClips.contains(spanish))
+        note(mHeard, "a clip in English where Spanish has it", fmt::format("{} [{}]", path, spanish));
+}
+
+void OwnLanguage::note(std::vector<std::string>& faults, const std::string& kind, const std::string& what) {
+    static const bool everyOne = std::getenv("BLORVY_HEARD_ALL") != nullptr;
+    if (everyOne) fmt::print(stderr, "in {}: {}: \"{}\"\n", mScene, kind, what);
+    if (!mKindsNoted.insert(mScene + ": " + kind).second) return;
+    faults.push_back(fmt::format("{}: {}: \"{}\"", mScene, kind, what));
+}
+
+} // namespace blorvy::autoplay

@@ -1,0 +1,67 @@
+#include "autoplay/frame/own_language.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace blorvy::autoplay {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+
+OwnLanguage::Tables tables() {
+    return {.spanish = {{"lesson", "Lección"}, {"word matching", "Buscar palabras"}, {"off", "Apagada"}},
+            .korean = {{"find the word", "이 단어를 찾으세요:"},
+                       {"great job!", "잘했어요!"},
+                       {"fish", "물고기"},
+                       {"is", "바로 이 소리예요:"}},
+            .spanishClips = {"sfx_es/coach/great_job", "sfx_es/coach/coachwords/cwords_fish"},
+            .words = {"fish", "off"}};
+}
+
+TEST(OwnLanguage, NotesWhatIsShownInEnglishWhereTheLearnersLanguageHasIt) {
+    struct Case {
+        std::string language, text;
+        bool isFault;
+    };
+    const Case cases[] = {
+        {"es", "LESSON 12 - WORD MATCHING", true}, // built of two texts of the table around a number
+        {"es", "Word matching", true},
+        {"es", "LECCIÓN 12 - BUSCAR PALABRAS", false},
+        {"es", "off", false}, // a word of the course, as a game shows it
+        {"es", "Hop in the Cab", false},
+        {"ko", "- Find the word net", true}, // a caption that runs on into its word
+        {"ko", "- Great job!", true},
+        {"ko", "- 이 단어를 찾으세요: net", false},
+        {"ko", "- fish", false},
+        {"ko", "- is it", false}, // a book's words, the first of which is also a line
+        {"ko", "LESSON 12 - WORD MATCHING", false}, // the screens speak English to a learner of Korean
+        {"en", "- Great job!", false},
+        {"en", "Word matching", false},
+    };
+    for (const Case& one : cases) {
+        OwnLanguage own(tables());
+        own.beginScene("ActivityBoard");
+        own.look({one.text}, one.language);
+        EXPECT_EQ(own.shown().size(), one.isFault ? 1 : 0) << one.language << ": " << one.text;
+    }
+}
+
+TEST(OwnLanguage, NotesAnEnglishClipThatHasASpanishOneOncePerScene) {
+    OwnLanguage own(tables());
+    own.beginScene("dogrun");
+    own.hear("sfx/coach/great_job", "ko");
+    own.hear("sfx_en/coach/coachwords/cwords_fish", "es"); // the English word, before its meaning
+    own.hear("sfx/coach/good_try", "es");                  // no Spanish of it
+    EXPECT_THAT(own.heard(), IsEmpty());
+    own.hear("sfx/coach/great_job", "es");
+    own.hear("sfx/coach/great_job", "es");
+    own.beginScene("foursquare");
+    own.hear("sfx/coach/great_job", "es");
+    EXPECT_THAT(own.heard(), ElementsAre(HasSubstr("dogrun: a clip in English where Spanish has it"),
+                                         HasSubstr("foursquare: a clip in English")));
+}
+
+} // namespace
+} // namespace blorvy::autoplay
