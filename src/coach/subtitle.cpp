@@ -53,6 +53,8 @@ struct Kept {
 
 struct Captions {
     std::unordered_map<std::string, std::string> subtitles; ///< by the clip's lower-cased file name
+    /// By the whole lower-cased path: two clips of one file name in different folders are different lines.
+    std::unordered_map<std::string, std::string> byPath;
     std::string loadedLang;
     bool needReload = false;
 
@@ -112,7 +114,9 @@ void readLine(const std::string& line) {
     std::string cleaned = text::replace(text::trim(line), "…", "...");
     for (const char* noise : {".wav", ".mp3", "Content: "}) cleaned = text::replace(cleaned, noise, "");
     const auto fields = text::split(cleaned, '^');
-    if (fields.size() == 2 || fields.size() == 3) gCaptions.subtitles[keyOf(fields[0])] = text::trim(fields[1]);
+    if (fields.size() != 2 && fields.size() != 3) return;
+    gCaptions.subtitles[keyOf(fields[0])] = text::trim(fields[1]);
+    gCaptions.byPath[text::lower(fields[0])] = text::trim(fields[1]);
 }
 
 /// "together." goes on with the sentence before it; "Can you pop it?" starts another.
@@ -130,6 +134,7 @@ void DoReload() {
     if (!LocaleSettings::showSubtitles || language == gCaptions.loadedLang) return;
     Subtitle::HideSubtitles();
     gCaptions.subtitles.clear();
+    gCaptions.byPath.clear();
     gCaptions.loadedLang.clear();
     if (language != "en" && language != "kr") {
         LocaleSettings::showSubtitles = LocaleSettings::subtitlesEnabled = false;
@@ -380,9 +385,14 @@ Rect Subtitle::area() {
 
 std::string Subtitle::Translate(const std::string& sound) {
     const std::string key = keyOf(sound);
-    const auto found = gCaptions.subtitles.find(key);
-    if (found == gCaptions.subtitles.end()) Common::LogWarning("TRANSLATION NOT FOUND: " + key);
-    return found == gCaptions.subtitles.end() || found->second.empty() ? "" : "- " + inCaseAsked(sound, found->second);
+    // The clip's own line, else the line of its file name, as a clip of a language's own folder is captioned.
+    const std::string* caption = nullptr;
+    if (const auto own = gCaptions.byPath.find(text::lower(sound)); own != gCaptions.byPath.end())
+        caption = &own->second;
+    else if (const auto named = gCaptions.subtitles.find(key); named != gCaptions.subtitles.end())
+        caption = &named->second;
+    if (!caption) Common::LogWarning("TRANSLATION NOT FOUND: " + key);
+    return !caption || caption->empty() ? "" : "- " + inCaseAsked(sound, *caption);
 }
 
 std::string Subtitle::GetLines() {

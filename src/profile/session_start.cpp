@@ -53,7 +53,8 @@ void chooseLanguage(const PuxData& learner) {
     const bool isSubtitled = learner.language == "kr" && LocaleSettings::subtitlesEnabled;
     LocaleSettings::LANGUAGE = isSubtitled ? "en" : learner.language;
     Locale::GatherStrings(LocaleSettings::LANGUAGE);
-    DevicePrefs::setString(LocaleSettings::LAST_LANGUAGE_KEY, LocaleSettings::LANGUAGE);
+    // The learner's own: a Korean learner's screens before the next sign-in are English with Korean captions.
+    DevicePrefs::setString(LocaleSettings::LAST_LANGUAGE_KEY, learner.language);
 }
 
 /// A child who read the book to its end and then left would otherwise have to read it again.

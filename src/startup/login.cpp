@@ -4,6 +4,7 @@
 #include "coach/sound_manager.h"
 #include "coach/yes_no_panel.h"
 #include "engine/clock.h"
+#include "engine/device.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
 #include "flow/calls.h"
@@ -50,6 +51,15 @@ void showWaiting(const std::string& text) {
     gui::picture(arrows, AB::Load<Texture>("gfx/startup/syncing"));
 }
 
+/// The language of the learner who signed in last on this device; on a device where nobody has, the computer's own.
+std::string languageBeforeSignIn() {
+    if (const std::string last = DevicePrefs::getString(LocaleSettings::LAST_LANGUAGE_KEY);
+        last == "en" || last == "es" || last == "kr")
+        return last;
+    const std::string computer = device::language();
+    return computer == "Spanish" ? "es" : computer == "Korean" ? "kr" : "en";
+}
+
 } // namespace
 
 void Login::start() {
@@ -66,10 +76,7 @@ void Login::start() {
     // A request that went unanswered during play must not look like a lost connection to the learner screen.
     Duvazuz::lastError.clear();
 
-    // Before anyone signs in, the screen speaks as it did to the learner who signed in last on this device.
-    if (const std::string last = DevicePrefs::getString(LocaleSettings::LAST_LANGUAGE_KEY);
-        last == "en" || last == "es" || last == "kr")
-        LocaleSettings::LANGUAGE = last;
+    speakAs(languageBeforeSignIn());
     if (const auto remembered = startup::LoadLoginData()) {
         rememberMe = true;
         email = remembered->email;
@@ -158,8 +165,13 @@ void Login::LocalizeGUI() {
 }
 
 void Login::speakAs(const std::string& language) {
+    // Korean is English speech with Korean captions, where the region offers captions, as it is once the learner has
+    // signed in. Whether it does may not be known yet when the game starts: the captions ask for themselves.
+    const bool isKorean = language == "kr";
+    LocaleSettings::LANGUAGE = isKorean ? "en" : language;
+    LocaleSettings::showSubtitles = isKorean;
+    if (isKorean) LocaleSettings::SUBTITLE_LANGUAGE = "kr";
     // The texts of the frame under way are already in the learner's language, not only those of the next.
-    LocaleSettings::LANGUAGE = language;
     LocalizeGUI();
 }
 

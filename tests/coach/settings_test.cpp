@@ -51,6 +51,18 @@ TEST_F(Captions, ShowNoWordOfABookForASoundOfTheSameName) {
     EXPECT_EQ(captions(), "- a");
 }
 
+// Each keeps its own line, and a clip of a language's own folder still has the line of its name.
+TEST_F(Captions, OfTwoClipsOfOneNameInDifferentFolders) {
+    showCaptions("sfx/coach/Cch_pool_30^Well done!\nsfx/fx/Cch_pool_30^You got\n");
+    for (const auto& [clip, caption] : {std::pair{"sfx/coach/Cch_pool_30", "- Well done!"},
+                                        {"sfx/fx/Cch_pool_30", "- You got"},
+                                        {"sfx_en/fx/Cch_pool_30", "- You got"}}) {
+        Subtitle::SetText(clip, 0.2f);
+        EXPECT_EQ(captions(), caption) << clip;
+        Subtitle::HideSubtitles();
+    }
+}
+
 TEST_F(Captions, StackFourAndStartAfreshAtTheSixth) {
     showCaptions("1^one\n2^two\n3^three\n4^four\n5^five\n6^six\n");
     for (const char* clip : {"1", "2", "3", "4", "5"}) Subtitle::SetText(clip);

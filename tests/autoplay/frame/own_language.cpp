@@ -59,6 +59,14 @@ std::string bare(const std::string& word) {
     return start == word.npos || end == word.npos || end < start ? "" : word.substr(start, end - start + 1);
 }
 
+/// The name under which the captions know a clip.
+std::string captionKeyOf(std::string_view path) {
+    const std::string lower = text::lower(path);
+    const std::string name = lower.substr(lower.rfind('/') + 1);
+    if (text::contains(lower, "lettersounds/")) return "lettersounds/" + name;
+    return text::contains(lower, "/words/") ? "words/" + name : name;
+}
+
 /// Where the game looks for the Spanish of a clip; the path itself when it has none.
 std::string spanishPathOf(const std::string& path) {
     if (path.starts_with("sfx_en/")) return "sfx_es/" + path.substr(7);
@@ -80,8 +88,12 @@ OwnLanguage::Tables OwnLanguage::baked() {
     }
     const auto korean = captionsOf("voContentKR");
     for (const auto& [path, inEnglish] : captionsOf("voContent"))
-        if (const auto found = korean.find(path); found != korean.end() && hasHangul(found->second))
+        if (const auto found = korean.find(path); found != korean.end() && hasHangul(found->second)) {
             tables.korean.emplace(plain(inEnglish), found->second);
+            if (isWordOrSound(text::lower(path))) continue;
+            tables.koreanOfClip.emplace(text::lower(path), found->second);
+            tables.koreanOfClip.emplace(captionKeyOf(path), found->second);
+        }
     for (const std::string& line : text::lines(assets::findText("transcript").value_or(""))) {
         const size_t tab = line.find('\t');
         if (tab == line.npos) continue;
@@ -118,8 +130,18 @@ std::string OwnLanguage::englishCaption(const std::string& caption) const {
     return mTables.korean.contains(whole) ? whole : "";
 }
 
-void OwnLanguage::look(const std::vector<std::string>& texts, const std::string& language) {
+void OwnLanguage::look(const std::vector<std::string>& texts, const std::string& language, double at) {
+    // A caption may be drawn a line at a time, and run on from the one before.
+    std::string screen;
+    for (const std::string& text : texts) screen += plain(text) + " ";
+    std::erase_if(mAwaited, [&](const Awaited& line) {
+        if (text::contains(screen, plain(line.caption))) return true;
+        if (at <= line.by) return false;
+        note(mShown, "a line without its Korean caption", fmt::format("{} [{}]", line.path, line.caption));
+        return true;
+    });
     for (const std::string& text : texts) {
+        if (!mJudged.insert(language + '|' + text).second) continue;
         if (isCourseWord(text.starts_with("- ") ? text.substr(2) : text)) continue;
         if (language == "es") {
             if (const std::string english = englishOfScreens(text); !english.empty())
@@ -133,7 +155,15 @@ void OwnLanguage::look(const std::vector<std::string>& texts, const std::string&
     }
 }
 
-void OwnLanguage::hear(const std::string& path, const std::string& language) {
+void OwnLanguage::hear(const std::string& path, const std::string& language, double at) {
+    // A caption shows from the frame after its clip starts, and stays for seconds.
+    constexpr double kCaptionWithin = 0.3;
+    if (language == "ko" && !isWordOrSound(path))
+        for (const std::string& key : {path, captionKeyOf(path)})
+            if (const auto found = mTables.koreanOfClip.find(key); found != mTables.koreanOfClip.end()) {
+                mAwaited.push_back({found->second, path, at + kCaptionWithin});
+                break;
+            }
     if (language != "es" || isWordOrSound(path)) return;
     if (const std::string spanish = spanishPathOf(path); spanish != path && mTables.spanishClips.contains(spanish))
         note(mHeard, "a clip in English where Spanish has it", fmt::format("{} [{}]", path, spanish));

@@ -9,8 +9,9 @@ namespace blorvy::autoplay {
 
 /// Reads and listens as a learner of Spanish or Korean would, and notes whatever comes in English where the learner's
 /// own language has it: a text of the screens that the Spanish table gives, alone or inside a longer text ("LESSON 12
-/// - WORD MATCHING"), a caption of the English voice that has a Korean caption, and a clip in English that has a
-/// Spanish one. Words, sounds, names and the books' English are not in the tables, and so are left aside.
+/// - WORD MATCHING"), a caption of the English voice that has a Korean caption, a line of it whose Korean caption does
+/// not show, and a clip in English that has a Spanish one. Words, sounds, names and the books' English are not in the
+/// tables, and so are left aside.
 class OwnLanguage {
 public:
     struct Tables {
@@ -18,6 +19,9 @@ public:
         std::map<std::string, std::string> spanish;
         /// An English caption, in lower case, and its Korean; only those that have a Korean caption of their own.
         std::map<std::string, std::string> korean;
+        /// The Korean caption of each line, by its clip's path in lower case and by the name under which the captions
+        /// know a clip of another folder.
+        std::map<std::string, std::string> koreanOfClip;
         /// The clips said in Spanish, by their paths in lower case.
         std::set<std::string> spanishClips;
         /// The words of the course and its books, in lower case, which a text of one word may be.
@@ -27,11 +31,16 @@ public:
     /// The tables of the baked content.
     static Tables baked();
 
-    void beginScene(std::string title) { mScene = std::move(title); }
-    /// The texts on the screen now, to a learner of `language` ("en", "es" or "ko"; "" where it cannot be told).
-    void look(const std::vector<std::string>& texts, const std::string& language);
-    /// A clip that starts, by its path in lower case, to a learner of `language`.
-    void hear(const std::string& path, const std::string& language);
+    void beginScene(std::string title) {
+        mScene = std::move(title);
+        mJudged.clear();
+        mAwaited.clear();
+    }
+    /// All the texts on the screen at that time, to a learner of `language` ("en", "es" or "ko"; "" where it cannot be
+    /// told).
+    void look(const std::vector<std::string>& texts, const std::string& language, double at);
+    /// A clip that starts then, by its path in lower case, to a learner of `language`.
+    void hear(const std::string& path, const std::string& language, double at);
 
     /// One line for each kind of fault in each scene, with the first text in which it was seen.
     const std::vector<std::string>& shown() const { return mShown; }
@@ -46,8 +55,15 @@ private:
     std::string englishCaption(const std::string& caption) const;
     void note(std::vector<std::string>& faults, const std::string& kind, const std::string& what);
 
+    struct Awaited {
+        std::string caption, path;
+        double by = 0;
+    };
+
     Tables mTables;
     std::string mScene;
+    std::set<std::string> mJudged; ///< the texts of this scene already read, each with its learner's language
+    std::vector<Awaited> mAwaited; ///< the Korean captions of the lines under way that have not shown yet
     std::set<std::string> mKindsNoted;
     std::vector<std::string> mShown, mHeard;
 };

@@ -122,6 +122,8 @@ public:
         if (!assets::findText("boot"))
             throw std::runtime_error("There is no baked content. Build the target \"content\".");
         std::signal(SIGPIPE, SIG_IGN);
+        if (options.language == "es" || options.language == "ko")
+            setenv("LC_ALL", options.language == "es" ? "es_MX.UTF-8" : "ko_KR.UTF-8", 1);
         files::setDataFolder(options.data.empty() ? mFreshData.emplace().path() : std::filesystem::path(options.data));
         if (!options.shots.empty()) {
             std::filesystem::create_directories(options.shots);
@@ -274,7 +276,7 @@ private:
             if (options.untilLesson == 0 || clips.size() < 50000) clips.push_back(path);
             mTranscript.add(clip);
             listening.add(clip, child.lastTouch(), &source);
-            ownLanguage.hear(path, mLanguage);
+            ownLanguage.hear(path, mLanguage, Time::real());
             child.hear(clip, &source);
         });
         audio::setCutListener([this](const AudioSource& source) {
@@ -344,22 +346,26 @@ private:
         if (engine::isQuitRequested()) report.stalls.push_back("the game quit in " + scene::name());
     }
 
-    /// Once a learner has signed in, what is said is said to that learner; before and after, in the language that the
-    /// screens speak, which is the last learner's. A question on the screen is said, to a child or to the grown-up
+    /// Once a learner has signed in, what is said and shown is for that learner. Before and after, it is for the
+    /// family, whose computer speaks the learner's language: the screens take it from the computer on a new device and
+    /// from the last learner after that. A run without a language of its own takes the one that the screens speak, as
+    /// for a teacher's class of learners of several. A question on the screen is said, to a child or to the grown-up
     /// who signs in.
     void listenToQuestions() {
         const std::string& shown = LocaleSettings::LANGUAGE;
-        const std::string signedOut = shown == "kr" ? "ko" : shown == "es" ? "es" : "en";
-        mLanguage = Duvazuz::loginOK ? (options.language.empty() ? "en" : options.language) : signedOut;
+        const bool isCaptionedInKorean = LocaleSettings::showSubtitles && LocaleSettings::SUBTITLE_LANGUAGE == "kr";
+        const std::string screens = shown == "kr" || isCaptionedInKorean ? "ko" : shown == "es" ? "es" : "en";
+        const std::string learner = options.language.empty() ? "en" : options.language;
+        mLanguage = Duvazuz::loginOK || !options.language.empty() ? learner : screens;
         listening.setLanguage(mLanguage);
         listening.showDialog(questionOnScreen(child.screen()), Time::real());
     }
 
-    /// The texts on the screen and in the world that are new in this scene, read in the language of the moment.
+    /// The texts on the screen and in the world, read in the language of the moment.
     void readScreen() {
         std::vector<std::string> texts;
         const auto read = [&](const std::string& words) {
-            if (!words.empty() && mTextsRead.insert(mLanguage + '|' + words).second) texts.push_back(words);
+            if (!words.empty()) texts.push_back(words);
         };
         constexpr std::string_view kPrinted = "text:";
         for (const auto& item : child.screen().items) {
@@ -371,7 +377,7 @@ private:
         }
         for (const auto& quad : draw::recordedQuads())
             if (quad.texture->name().starts_with(kPrinted)) read(quad.texture->name().substr(kPrinted.size()));
-        if (!texts.empty()) ownLanguage.look(texts, mLanguage);
+        ownLanguage.look(texts, mLanguage, Time::real());
     }
 
     void noticeScene() {
@@ -393,7 +399,6 @@ private:
         mTranscript.beginScene(title);
         listening.beginScene(title, child.lastTouch());
         ownLanguage.beginScene(title);
-        mTextsRead.clear();
         if (targetVisit == 0 && text::lower(scene::name()) == text::lower(options.scene)) targetVisit = mVisit;
         mLastProgress = Time::real();
         if (++mScenesWithoutProgress > kMostScenesWithoutProgress) stall("scene after scene without progress");
@@ -476,7 +481,6 @@ private:
     std::string mQuitIn;
 
     std::string mLanguage; ///< of what is said and shown now: "en", "es" or "ko"
-    std::set<std::string> mTextsRead;
     std::set<size_t> mMarksSeen;
     double mLastProgress = 0;
     int mScenesWithoutProgress = 0;

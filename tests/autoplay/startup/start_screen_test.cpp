@@ -250,13 +250,17 @@ TEST_F(SignIn, TheScreenLetsItsOwnOpeningLinesEnd) {
     EXPECT_GT(choose->start, welcome->end - 0.05);
 }
 
+// A new device speaks the computer's language; after a sign-in, the last learner's, whatever the computer's.
 TEST_F(SignIn, BeforeSignInTheScreenSpeaksAsItDidToTheLastLearner) {
-    begin({.language = "es"});
+    begin({.language = "es"}); // on a computer set to Spanish
+    EXPECT_TRUE(see("Si tienes una cuenta de BlorvyPuxes"));
     ASSERT_TRUE(signIn());
-    EXPECT_THAT(run->clips(), Contains("sfx/login_intro")); // the first start knew nobody
-    // The game is quit, and a new start of it knows no language but what the device kept.
+    EXPECT_THAT(run->clips(), Contains("sfx_es/login_intro"));
+    // The game is quit, and a new start of it on a computer now set to English knows no language but what the
+    // device kept.
     run->quitGame();
     LocaleSettings::LANGUAGE = "en";
+    setenv("LC_ALL", "C.UTF-8", 1);
     const size_t heard = run->clips().size();
     restartGame();
     const auto greeted = [&] {
@@ -265,6 +269,23 @@ TEST_F(SignIn, BeforeSignInTheScreenSpeaksAsItDidToTheLastLearner) {
     };
     ASSERT_TRUE(run->watchUntil(greeted, 20));
     EXPECT_THAT(std::vector(run->clips().begin() + heard, run->clips().end()), Contains("sfx_es/login_intro"));
+    EXPECT_THAT(run->report().shown, IsEmpty());
+}
+
+// Korean is English speech with Korean captions before sign-in as after it, on a new device and on the next start.
+TEST_F(SignIn, BeforeSignInALearnerOfKoreanReadsTheCaptionsInKorean) {
+    begin({.language = "ko"}); // on a computer set to Korean
+    EXPECT_TRUE(see("- 블로비 퍽스에 온 걸 환영해요!"));
+    ASSERT_TRUE(signIn());
+    run->quitGame();
+    LocaleSettings::LANGUAGE = "en";
+    LocaleSettings::showSubtitles = false;
+    setenv("LC_ALL", "C.UTF-8", 1);
+    restartGame();
+    EXPECT_TRUE(see("- 블로비 퍽스에 온 걸 환영해요!"));
+    EXPECT_TRUE(see("If you have a BlorvyPuxes account"));
+    EXPECT_THAT(run->report().shown, IsEmpty());
+    EXPECT_THAT(run->report().heard, IsEmpty());
 }
 
 // The learners' screen takes the language of the learner it has chosen: no frame of it is left in the one before.
