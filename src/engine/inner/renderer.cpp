@@ -768,7 +768,7 @@ void Renderer::useWorldScale(float scale) {
     mShareBudget.restart();
 }
 
-bool Renderer::noteDrawing(double wall, double processor, double own, double keptWaiting) {
+bool Renderer::noteDrawing(double wall, double processor, double own, double waited) {
     // A frame that draws the kept scenery anew draws the world twice, once for the frames after it: judged as theirs,
     // two such frames within half a second stepped the share down, and on many cores, where a scene's first frames
     // draw at a large share, each step drew it anew at the new size.
@@ -780,9 +780,13 @@ bool Renderer::noteDrawing(double wall, double processor, double own, double kep
     const std::span<const float> shares = kWorldShares;
     const auto now = std::ranges::find_if(shares, [&](float share) { return share <= worldScale + 1e-3f; });
     if (now == shares.end()) return false;
+    // While the thread that drew waited for a core, all of them were taken: by the game's other threads for at most
+    // what they ran, spread over the cores, and for the rest by other programs, whose time is not the game's to save.
+    const int cores = **mSoftwareCores;
+    const double keptByOthers = std::max(0.0, waited - std::max(0.0, processor - own) / cores);
     const std::optional<float> judged =
-        mShareBudget.judge(secondsWithComputerToItself(wall, processor, own, **mSoftwareCores),
-                           std::max(0.0, wall - keptWaiting), shares, static_cast<size_t>(now - shares.begin()));
+        mShareBudget.judge(secondsWithComputerToItself(wall, processor, own, cores), std::max(0.0, wall - keptByOthers),
+                           shares, static_cast<size_t>(now - shares.begin()));
     const float share = judged.value_or(worldScale);
     if (share == worldScale) return false;
     log::info(

@@ -174,10 +174,9 @@ public:
     /// of the world, unless it is held: a test set stands for the heaviest scenes only roughly, and a scene draws more
     /// or less than it. Each frame tells how long its drawing took: `wall` on the clock, `processor` of all the
     /// process's threads and `own` of the thread that drew it, so that what else runs does not shrink the world, and
-    /// `keptWaiting` of its clock that the thread that drew it waited for a core, which other programs took from it
-    /// rather than its own threads left idle, so that what else runs does not keep the world from growing either. Says
-    /// whether the share changed.
-    bool noteDrawing(double wall, double processor, double own, double keptWaiting = 0);
+    /// `waited` that the thread that drew it waited for a core, so that what else runs does not keep the world from
+    /// growing either. Says whether the share changed.
+    bool noteDrawing(double wall, double processor, double own, double waited = 0);
     bool holdsWorldScale = false;
     /// The shares that the world may be drawn at, largest first, with either edges. Below all the pixels the world is
     /// drawn into a picture of its own and scaled up into the window, where hard edges at all the pixels draw straight
