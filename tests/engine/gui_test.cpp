@@ -227,8 +227,8 @@ TEST(ShareBudget, ComesAtOnceToAShareThatFitsAndGrowsOnlyWhereTheClockLeavesRoom
         float after;
         int mostOver; ///< frames over the budget with the computer to itself
     } cases[] = {
-        {"a heavy part from all the pixels", 9, 14, 0.5, 0, 1, 400, 0.55f, 2},
-        {"a heavy part from three quarters", 9, 14, 0.5, 0, 0.75f, 400, 0.65f, 2},
+        {"a heavy part from all the pixels", 9, 14, 0.5, 0, 1, 400, 0.5f, 2},
+        {"a heavy part from three quarters", 9, 14, 0.5, 0, 0.75f, 400, 0.55f, 2},
         {"room only without what the clock adds", 8.5, 12, 2, 0, 0.5f, 900, 0.5f, 0},
         {"room on the clock too", 6, 16, 0.5, 0, 0.5f, 900, 0.55f, 0},
         {"room on the clock but for a few frames that others kept from the cores", 6, 16, 0.5, 40, 0.5f, 900, 0.55f, 0},
@@ -874,8 +874,9 @@ TEST_F(Gui, TheWorldsShareFollowsWhatItsFramesTakeOfTheProcessorUnlessItIsHeld) 
 // window once with a picture, and a share just below all the pixels took longer than all of them; scaled by the game's
 // own code, 85 % saves more than its scaling costs (the dog run on 2 cores: 24.4 and 24.9 ms of the processor a frame
 // at 85 %, 27.4 and 27.5 at all the pixels). So with hard edges as with smoothed ones the share comes down from all
-// the pixels to the step whose pixels would fit the frames (20 ms of the processor, 65 %), and back by the share just
-// below, each step up reckoned by the pixels: frames of 8 ms at 85 % have room at all the pixels.
+// the pixels to the step whose pixels would fit the frames (20 ms of the processor, the frame's own: the least), and
+// back by the share just below, each step up reckoned by the pixels: frames of 8 ms at 85 % have room at all the
+// pixels.
 TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreThanItsScalingUpCosts) {
     showACard();
     Display display(Display::Kind::OffScreen, 64, 96); // so small that the test set leaves room at all its pixels
@@ -885,8 +886,8 @@ TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreTh
         int frames;
         double busierBy = 0; ///< seconds of the processor more in each frame with room to spare
     } cases[] = {
-        {false, true, 1, 0.65f, 3},        {false, false, 0.85f, 1, 400}, {false, false, 0.85f, 1, 400, 0.008},
-        {false, false, 0.65f, 0.75f, 400}, {true, true, 1, 0.65f, 3},     {true, false, 0.85f, 1, 400},
+        {false, true, 1, 0.5f, 3},         {false, false, 0.85f, 1, 400}, {false, false, 0.85f, 1, 400, 0.008},
+        {false, false, 0.65f, 0.75f, 400}, {true, true, 1, 0.5f, 3},      {true, false, 0.85f, 1, 400},
     };
     for (const auto& frames : cases) {
         const std::string what = fmt::format("{} edges, {} from {}", frames.smoothed ? "smoothed" : "hard",

@@ -346,7 +346,7 @@ bool SmoothingBudget::allows(double seconds) {
 }
 
 std::optional<float> ShareBudget::judge(double seconds, double wall, std::span<const float> shares, size_t now) {
-    constexpr double kBudget = 1.0 / 60, kShareOfBudget = 0.9, kPixelsShare = 0.5;
+    constexpr double kBudget = 1.0 / 60, kShareOfBudget = 0.9, kPixelsShare = 1.0 / 3;
     constexpr size_t kFramesToGrow = 300;
     const bool over = seconds > kBudget;
     mRecent = mRecent << 1 | over;
@@ -354,9 +354,11 @@ std::optional<float> ShareBudget::judge(double seconds, double wall, std::span<c
         const double lesser = std::min(seconds, mOver);
         restart();
         if (now + 1 >= shares.size()) return std::nullopt;
-        // The frame's thread's own work, as the vertices and the copy into the window, hardly shrinks with the pixels:
-        // counted as half of the time, a share is seldom taken that is still over, and then the next frames take a
-        // smaller one.
+        // The frame's thread's own work, as the vertices and the copy into the window, hardly shrinks with the pixels,
+        // nor does the driver's for each triangle: on 2 cores with hard edges the pixels took about a fifth to two
+        // fifths of the dog run's frames on the clock, from 65 % to all of them. Counted as half, a heavy part that
+        // began at 85 % came down to 65 %, then 55 and 50, with frames over at each; counted as a third, a share is
+        // seldom taken that is still over, and then the next frames take a smaller one.
         for (size_t smaller = now + 1; smaller + 1 < shares.size(); ++smaller) {
             const double pixels = shares[smaller] * shares[smaller] / (shares[now] * shares[now]);
             if (lesser * (1 - kPixelsShare + kPixelsShare * pixels) < kShareOfBudget * kBudget) return shares[smaller];

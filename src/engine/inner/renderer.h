@@ -40,13 +40,13 @@ public:
     /// Of `shares`, largest first, where the world is drawn at `shares[now]` or a little over it, the share to draw it
     /// at from the frame that took `seconds` with the computer to itself and `wall` on the clock, or none where it is
     /// to stay. From the second frame over the budget among 32 in a row, the largest smaller share with which the
-    /// lesser of the two would take less than nine tenths of the budget, half of its time taken as the pixels', so that
-    /// a heavy part of a scene comes to a share that fits at once rather than a step at a time, with two frames over at
-    /// each; where none would, the least. Once the slowest of 300 in a row, with what the clock adds to the middle one
-    /// of them, would take less than nine tenths of the budget with the next larger share's pixels, all of its time
-    /// counted as theirs, that share: the clock also holds what the frame's thread and the driver's threads leave idle,
-    /// as while the window system copies the frame, and the middle frame leaves out the few that other programs kept
-    /// from the cores. A frame that changes the share starts anew.
+    /// lesser of the two would take less than nine tenths of the budget, a third of its time taken as the pixels', so
+    /// that a heavy part of a scene comes to a share that fits at once rather than a step at a time, with two frames
+    /// over at each; where none would, the least. Once the slowest of 300 in a row, with what the clock adds to the
+    /// middle one of them, would take less than nine tenths of the budget with the next larger share's pixels, all of
+    /// its time counted as theirs, that share: the clock also holds what the frame's thread and the driver's threads
+    /// leave idle, as while the window system copies the frame, and the middle frame leaves out the few that other
+    /// programs kept from the cores. A frame that changes the share starts anew.
     std::optional<float> judge(double seconds, double wall, std::span<const float> shares, size_t now);
     void restart() { *this = {}; }
 
