@@ -99,12 +99,31 @@ OwnLanguage::Tables OwnLanguage::baked() {
         if (tab == line.npos) continue;
         const std::string path = text::lower(line.substr(0, tab));
         if (text::contains(path, "_es/")) tables.spanishClips.insert(path);
-        if (isWordOrSound(path) || text::contains(path, "/sgs/stories/") || path.starts_with("viru/"))
+        if (isWordOrSound(path) || text::contains(path, "/sgs/stories/") || path.starts_with("viru/") ||
+            path.starts_with("dogsongs/"))
             for (const std::string& word : text::words(plain(line.substr(tab + 1)))) tables.words.insert(bare(word));
     }
     for (const std::string& word : text::lines(assets::findText("wordlist").value_or("")))
         tables.words.insert(plain(word));
+    // The dog's songs are sung in English, and their titles stand in English, as the books' do.
+    for (const std::string& line : text::lines(assets::findText("tables/song_titles").value_or("")))
+        if (const size_t tab = line.find('\t'); tab != line.npos && !line.starts_with("#"))
+            for (const std::string& word : text::words(plain(line.substr(tab + 1)))) tables.words.insert(bare(word));
     return tables;
+}
+
+bool OwnLanguage::isEnglishOfScreens(const std::string& text) const {
+    // The little words of the screens' English, which a text of the books' words may hold as well.
+    static const std::set<std::string, std::less<>> kLittle = {
+        "the",  "you", "your", "to",    "and",  "is",     "are", "of",   "this", "that", "what", "with", "for",
+        "here", "now", "tap",  "touch", "find", "please", "do",  "want", "can",  "have", "not",  "my"};
+    int little = 0, others = 0;
+    for (const std::string& word : text::words(plain(text))) {
+        const std::string inner = bare(word);
+        little += kLittle.contains(inner);
+        others += !inner.empty() && !mTables.words.contains(inner);
+    }
+    return little > 0 && others > 0;
 }
 
 bool OwnLanguage::isCourseWord(const std::string& text) const {
@@ -147,6 +166,8 @@ void OwnLanguage::look(const std::vector<std::string>& texts, const std::string&
             if (const std::string english = englishOfScreens(text); !english.empty())
                 note(mShown, "a text in English where Spanish has it",
                      fmt::format("{} [{}]", text::replace(text, "\n", " "), mTables.spanish.at(english)));
+            else if (isEnglishOfScreens(text))
+                note(mShown, "a text in English that has no Spanish", text::replace(text, "\n", " "));
         } else if (language == "ko" && text.starts_with("- ") && !hasHangul(text)) {
             if (const std::string english = englishCaption(text.substr(2)); !english.empty())
                 note(mShown, "a caption in English where Korean has it",

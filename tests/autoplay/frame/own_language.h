@@ -8,10 +8,10 @@
 namespace blorvy::autoplay {
 
 /// Reads and listens as a learner of Spanish or Korean would, and notes whatever comes in English where the learner's
-/// own language has it: a text of the screens that the Spanish table gives, alone or inside a longer text ("LESSON 12
-/// - WORD MATCHING"), a caption of the English voice that has a Korean caption, a line of it whose Korean caption does
-/// not show, and a clip in English that has a Spanish one. Words, sounds, names and the books' English are not in the
-/// tables, and so are left aside.
+/// own language has it or should: a text of the screens that the Spanish table gives, alone or inside a longer text
+/// ("LESSON 12 - WORD MATCHING"), or that speaks English of its own; a caption of the English voice that has a Korean
+/// caption, and a line of it whose Korean caption does not show; and a clip in English that has a Spanish one. Words,
+/// sounds, names and the books' English are left aside.
 class OwnLanguage {
 public:
     struct Tables {
@@ -24,7 +24,7 @@ public:
         std::map<std::string, std::string> koreanOfClip;
         /// The clips said in Spanish, by their paths in lower case.
         std::set<std::string> spanishClips;
-        /// The words of the course and its books, in lower case, which a text of one word may be.
+        /// The words of the course, its books and its songs, in lower case, which a text of one word may be.
         std::set<std::string> words;
     };
     explicit OwnLanguage(Tables tables) : mTables(std::move(tables)) {}
@@ -49,6 +49,10 @@ public:
 private:
     /// One word of the course or its books, as a game or a book shows it.
     bool isCourseWord(const std::string& text) const;
+    bool looksEnglish(const std::string& text) const;
+    /// A text of English little words with a word besides that is none of the course's or the books' own, as "Do you
+    /// want to save your recording?" where the Spanish table lacks it.
+    bool isEnglishOfScreens(const std::string& text) const;
     /// The English of the Spanish table that the text is or holds, between numbers, dashes and line breaks; "" if none.
     std::string englishOfScreens(const std::string& text) const;
     /// The English caption that the caption is or begins with; "" if none.

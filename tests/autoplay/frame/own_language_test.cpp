@@ -18,7 +18,7 @@ OwnLanguage::Tables tables() {
                        {"is", "바로 이 소리예요:"}},
             .koreanOfClip = {{"great_job", "잘했어요!"}},
             .spanishClips = {"sfx_es/coach/great_job", "sfx_es/coach/coachwords/cwords_fish"},
-            .words = {"fish", "off"}};
+            .words = {"fish", "off", "hop", "in", "the", "cab"}};
 }
 
 TEST(OwnLanguage, NotesWhatIsShownInEnglishWhereTheLearnersLanguageHasIt) {
@@ -30,8 +30,10 @@ TEST(OwnLanguage, NotesWhatIsShownInEnglishWhereTheLearnersLanguageHasIt) {
         {"es", "LESSON 12 - WORD MATCHING", true}, // built of two texts of the table around a number
         {"es", "Word matching", true},
         {"es", "LECCIÓN 12 - BUSCAR PALABRAS", false},
-        {"es", "off", false}, // a word of the course, as a game shows it
-        {"es", "Hop in the Cab", false},
+        {"es", "off", false},            // a word of the course, as a game shows it
+        {"es", "Hop in the Cab", false}, // a book's title, of the books' words
+        {"es", "Do you want to save your recording?", true},
+        {"es", "¿Quieres guardar tu grabación?", false},
         {"ko", "- Find the word net", true}, // a caption that runs on into its word
         {"ko", "- Great job!", true},
         {"ko", "- 이 단어를 찾으세요: net", false},
