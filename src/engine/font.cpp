@@ -232,7 +232,9 @@ TexturePtr font::picture(std::string_view text, const TextStyle& style, Vec2 siz
                 if (line.text.empty() || (rim && style.outline <= 0)) continue;
                 const auto [texture, extent] =
                     linePicture(line.text, style.bold, pixels, rim ? roundToInt(style.outline * kDensity) : 0);
-                Image letters = texture->image();
+                // Made anew for the paragraph rather than kept in memory with the line's picture once the paragraph
+                // is drawn: kept, they held 1.8 MB through the pool's minute.
+                Image letters = texture->pixelsOnce();
                 const Color color = rim ? style.outlineColor : style.color;
                 for (Pixel& p : letters.pixels)
                     p = {Uint8(color.r * 255), Uint8(color.g * 255), Uint8(color.b * 255), Uint8(color.a * p.a)};

@@ -148,6 +148,10 @@ const Image& Texture::image() const {
     return *mImage;
 }
 
+Image Texture::pixelsOnce() const {
+    return mImage ? *mImage : mSource();
+}
+
 Image& Texture::edit() {
     image();
     mEdited = true;

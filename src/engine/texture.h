@@ -95,6 +95,8 @@ public:
 
     /// The true pixels, which stay in memory from then on.
     const Image& image() const;
+    /// The true pixels, made anew where they are not in memory, and not kept: for a picture drawn into another.
+    Image pixelsOnce() const;
     /// The same for changing; call it again in each step that changes them. Copy a baked picture first: it is shared.
     Image& edit();
     /// The pixel at a logical position from the top left.
