@@ -232,7 +232,8 @@ TEST(ShareBudget, ComesAtOnceToAShareThatFitsAndGrowsOnlyWhereTheClockLeavesRoom
         {"room only without what the clock adds", 8.5, 12, 2, 0, 0.5f, 900, 0.5f, 0},
         {"room on the clock too", 6, 16, 0.5, 0, 0.5f, 900, 0.55f, 0},
         {"room on the clock but for a few frames that others kept from the cores", 6, 16, 0.5, 40, 0.5f, 900, 0.55f, 0},
-        {"a busy computer, whose clock runs long", 6, 24, 30, 0, 0.65f, 900, 0.65f, 0},
+        {"a busy computer, whose clock runs long", 6, 24, 30, 0, 0.55f, 900, 0.55f, 0},
+        {"over on the clock only by the window system's copy", 9, 7, 1, 0, 1, 400, 0.75f, 0},
         {"over at the least share", 20, 20, 0.5, 0, 0.5f, 100, 0.5f, 100},
     };
     for (const auto& frame : cases) {

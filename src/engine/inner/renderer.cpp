@@ -348,10 +348,16 @@ bool SmoothingBudget::allows(double seconds) {
 std::optional<float> ShareBudget::judge(double seconds, double wall, std::span<const float> shares, size_t now) {
     constexpr double kBudget = 1.0 / 60, kShareOfBudget = 0.9, kPixelsShare = 1.0 / 3;
     constexpr size_t kFramesToGrow = 300;
-    const bool over = seconds > kBudget;
+    // What the clock adds to the processor's reckoning, as while the window system copies the frame with both cores
+    // idle (0.5-0.6 ms of the dog run's frames on 2 cores), up to a millisecond, so that a computer that others keep
+    // busy does not come down for them: at all the pixels the dog run ran 30 frames over on the clock, 16.1-17.7 ms,
+    // while the reckoning had them under.
+    constexpr double kClockAdds = 0.001;
+    const double judged = seconds + std::clamp(wall - seconds, 0.0, kClockAdds);
+    const bool over = judged > kBudget;
     mRecent = mRecent << 1 | over;
     if (std::popcount(mRecent) >= 2) {
-        const double lesser = std::min(seconds, mOver);
+        const double lesser = std::min(judged, mOver);
         restart();
         if (now + 1 >= shares.size()) return std::nullopt;
         // The frame's thread's own work, as the vertices and the copy into the window, hardly shrinks with the pixels,
@@ -365,7 +371,7 @@ std::optional<float> ShareBudget::judge(double seconds, double wall, std::span<c
         }
         return shares.back();
     }
-    if (over) mOver = seconds;
+    if (over) mOver = judged;
     mSlowest = std::max(mSlowest, seconds);
     mOnClock.push_back(std::max(0.0, wall - seconds));
     if (mOnClock.size() < kFramesToGrow) return std::nullopt;
