@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -120,6 +121,9 @@ std::optional<std::string> read(const fs::path& path) {
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return std::nullopt;
     std::string bytes;
+    // Of its size at once: grown as it was read, a file kept whole, as a font, held up to twice its bytes.
+    if (struct stat status{}; fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+        bytes.reserve(size_t(status.st_size));
     char buffer[65536];
     ssize_t count;
     while ((count = ::read(file, buffer, sizeof buffer)) > 0 || (count < 0 && errno == EINTR))

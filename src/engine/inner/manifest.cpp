@@ -7,76 +7,80 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace blorvy::inner {
 namespace {
 
-/// A file's name as the list keeps it: a hash of 64 bits, where the text of the list with its lines took 3 MB of the
-/// heap through every scene (35,000 files), 0.8 MB so.
-std::uint64_t keyOf(std::string_view file) {
-    std::uint64_t key = 14695981039346656037ull;
-    for (const char c : file) key = (key ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return key;
-}
-
 /// Pictures are decoded away from the main thread, so every question holds the lock.
 struct Manifest {
-    struct Entry {
-        std::uint64_t key = 0;
-        std::uint64_t size = 0;
-        std::uint32_t crc = 0;
-        bool checked = false; ///< its CRC has been found right once
-    };
-
     std::mutex mutex;
     std::filesystem::path folder;
     bool isRead = false;
-    std::vector<Entry> entries; ///< sorted by key
+    std::string text;
+    /// Where each line starts, sorted by file: 4 bytes a line, where views of the lines, grown as they were read, took
+    /// 1 MB of the heap through every scene.
+    std::vector<std::uint32_t> lines;
+    std::unordered_set<std::uint32_t> checked; ///< the lines whose files' CRC was found right
+
+    std::string_view lineAt(std::uint32_t start) const {
+        const std::string_view rest = std::string_view(text).substr(start);
+        return rest.substr(0, rest.find('\n'));
+    }
+    std::string_view fileAt(std::uint32_t start) const {
+        const std::string_view line = lineAt(start);
+        return line.substr(0, line.find('\t'));
+    }
 
     void readIfNeeded() {
         if (isRead && folder == files::contentFolder()) return;
         isRead = true;
         folder = files::contentFolder();
-        entries.clear();
-        const std::string text = files::read(folder / kManifestFile).value_or("");
-        entries.reserve(std::ranges::count(text, '\n') + 1);
+        checked.clear();
+        lines.clear();
+        text = files::read(folder / kManifestFile).value_or("");
+        // A list too long for the places of its lines is taken as none.
+        if (text.size() > std::numeric_limits<std::uint32_t>::max()) text.clear();
+        bool sorted = true;
+        std::string_view last;
         for (std::size_t start = 0; start < text.size();) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
-            if (const auto entry = parse(std::string_view(text).substr(start, end - start))) entries.push_back(*entry);
+            if (end > start) {
+                lines.push_back(std::uint32_t(start));
+                const std::string_view line = std::string_view(text).substr(start, end - start);
+                const std::string_view file = line.substr(0, line.find('\t'));
+                sorted = sorted && !(file < last);
+                last = file;
+            }
             start = end + 1;
         }
-        std::ranges::sort(entries, {}, &Entry::key);
-        // Two names that come to the same key cannot be told apart: neither is taken for listed.
-        std::size_t kept = 0;
-        for (std::size_t at = 0; at < entries.size(); ++at) {
-            const bool twin = (at > 0 && entries[at - 1].key == entries[at].key) ||
-                              (at + 1 < entries.size() && entries[at + 1].key == entries[at].key);
-            if (!twin) entries[kept++] = entries[at];
-        }
-        entries.resize(kept);
+        lines.shrink_to_fit();
+        if (!sorted) std::ranges::sort(lines, {}, [&](std::uint32_t start) { return fileAt(start); });
         if (text.empty())
             log::warning("The content in {} has no list of its files, so damage goes unnoticed.", folder.string());
     }
 
-    static std::optional<Entry> parse(std::string_view line) {
-        const std::size_t sizeAt = line.find('\t');
-        if (sizeAt == line.npos || sizeAt == 0) return std::nullopt;
-        const std::string_view rest = line.substr(sizeAt);
-        Entry entry{.key = keyOf(line.substr(0, sizeAt))};
+    /// The line of the file, where it is listed.
+    std::optional<std::uint32_t> lineOf(std::string_view file) const {
+        const auto line = std::ranges::lower_bound(lines, file, {}, [&](std::uint32_t start) { return fileAt(start); });
+        if (line == lines.end() || fileAt(*line) != file) return std::nullopt;
+        return *line;
+    }
+
+    std::optional<Listed> find(std::string_view file) const {
+        const auto start = lineOf(file);
+        if (!start) return std::nullopt;
+        const std::string_view rest = lineAt(*start).substr(file.size());
+        Listed entry;
         const std::size_t crcAt = rest.find('\t', 1);
         if (rest.size() < 2 || crcAt == rest.npos) return std::nullopt;
         const auto sized = std::from_chars(rest.data() + 1, rest.data() + crcAt, entry.size);
         const auto crced = std::from_chars(rest.data() + crcAt + 1, rest.data() + rest.size(), entry.crc, 16);
         if (sized.ec != std::errc() || crced.ec != std::errc()) return std::nullopt;
         return entry;
-    }
-
-    Entry* find(std::string_view file) {
-        const std::uint64_t key = keyOf(file);
-        const auto entry = std::ranges::lower_bound(entries, key, {}, &Entry::key);
-        return entry == entries.end() || entry->key != key ? nullptr : &*entry;
     }
 };
 
@@ -91,22 +95,22 @@ std::optional<Listed> listed(std::string_view relativeFile) {
     Manifest& list = manifest();
     const std::lock_guard lock(list.mutex);
     list.readIfNeeded();
-    const Manifest::Entry* const entry = list.find(relativeFile);
-    return entry ? std::optional(Listed{entry->size, entry->crc}) : std::nullopt;
+    return list.find(relativeFile);
 }
 
 std::string damageOf(std::string_view relativeFile, std::string_view bytes) {
     Manifest& list = manifest();
     const std::lock_guard lock(list.mutex);
     list.readIfNeeded();
-    Manifest::Entry* const entry = list.find(relativeFile);
+    const auto entry = list.find(relativeFile);
     if (!entry) return {};
     if (bytes.size() != entry->size)
         return fmt::format("it has {} bytes where the bake made {}", bytes.size(), entry->size);
-    if (entry->checked) return {};
+    const std::uint32_t line = *list.lineOf(relativeFile);
+    if (list.checked.contains(line)) return {};
     const auto crc = crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size());
     if (crc != entry->crc) return "its bytes are not those that the bake made";
-    entry->checked = true;
+    list.checked.insert(line);
     return {};
 }
 
