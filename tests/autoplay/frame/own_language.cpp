@@ -99,8 +99,9 @@ OwnLanguage::Tables OwnLanguage::baked() {
         if (tab == line.npos) continue;
         const std::string path = text::lower(line.substr(0, tab));
         if (text::contains(path, "_es/")) tables.spanishClips.insert(path);
-        if (isWordOrSound(path) || text::contains(path, "/sgs/stories/") || path.starts_with("viru/") ||
-            path.starts_with("dogsongs/"))
+        const bool book = text::contains(path, "/sgs/stories/") || path.starts_with("viru/");
+        if (book) tables.bookLines.insert(plain(line.substr(tab + 1)));
+        if (book || isWordOrSound(path) || path.starts_with("dogsongs/"))
             for (const std::string& word : text::words(plain(line.substr(tab + 1)))) tables.words.insert(bare(word));
     }
     for (const std::string& word : text::lines(assets::findText("wordlist").value_or("")))
@@ -149,6 +150,14 @@ std::string OwnLanguage::englishCaption(const std::string& caption) const {
     return mTables.korean.contains(whole) ? whole : "";
 }
 
+bool OwnLanguage::ofABook(const std::string& caption) const {
+    // A book's line is captioned as it is read, a word at a time, and may be drawn a line at a time: "a cat",
+    // "a cat hops" and "hops in".
+    const std::string begun = plain(caption);
+    const auto line = mTables.bookLines.lower_bound(begun);
+    return line != mTables.bookLines.end() && line->starts_with(begun);
+}
+
 void OwnLanguage::look(const std::vector<std::string>& texts, const std::string& language, double at) {
     // A caption may be drawn a line at a time, and run on from the one before.
     std::string screen;
@@ -168,7 +177,7 @@ void OwnLanguage::look(const std::vector<std::string>& texts, const std::string&
                      fmt::format("{} [{}]", text::replace(text, "\n", " "), mTables.spanish.at(english)));
             else if (isEnglishOfScreens(text))
                 note(mShown, "a text in English that has no Spanish", text::replace(text, "\n", " "));
-        } else if (language == "ko" && text.starts_with("- ") && !hasHangul(text)) {
+        } else if (language == "ko" && text.starts_with("- ") && !hasHangul(text) && !ofABook(text.substr(2))) {
             if (const std::string english = englishCaption(text.substr(2)); !english.empty())
                 note(mShown, "a caption in English where Korean has it",
                      fmt::format("{} [{}]", text, mTables.korean.at(english)));

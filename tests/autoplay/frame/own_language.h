@@ -26,6 +26,8 @@ public:
         std::set<std::string> spanishClips;
         /// The words of the course, its books and its songs, in lower case, which a text of one word may be.
         std::set<std::string> words;
+        /// The lines of the books, in lower case, which stand in English for every learner.
+        std::set<std::string> bookLines;
     };
     explicit OwnLanguage(Tables tables) : mTables(std::move(tables)) {}
     /// The tables of the baked content.
@@ -57,6 +59,8 @@ private:
     std::string englishOfScreens(const std::string& text) const;
     /// The English caption that the caption is or begins with; "" if none.
     std::string englishCaption(const std::string& caption) const;
+    /// Whether the caption is a book's line or begins one.
+    bool ofABook(const std::string& caption) const;
     void note(std::vector<std::string>& faults, const std::string& kind, const std::string& what);
 
     struct Awaited {

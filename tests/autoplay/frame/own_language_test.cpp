@@ -15,10 +15,12 @@ OwnLanguage::Tables tables() {
             .korean = {{"find the word", "이 단어를 찾으세요:"},
                        {"great job!", "잘했어요!"},
                        {"fish", "물고기"},
-                       {"is", "바로 이 소리예요:"}},
+                       {"is", "바로 이 소리예요:"},
+                       {"a cat", "고양이"}},
             .koreanOfClip = {{"great_job", "잘했어요!"}},
             .spanishClips = {"sfx_es/coach/great_job", "sfx_es/coach/coachwords/cwords_fish"},
-            .words = {"fish", "off", "hop", "in", "the", "cab"}};
+            .words = {"fish", "off", "hop", "in", "the", "cab"},
+            .bookLines = {"a cat hops in"}};
 }
 
 TEST(OwnLanguage, NotesWhatIsShownInEnglishWhereTheLearnersLanguageHasIt) {
@@ -39,6 +41,7 @@ TEST(OwnLanguage, NotesWhatIsShownInEnglishWhereTheLearnersLanguageHasIt) {
         {"ko", "- 이 단어를 찾으세요: net", false},
         {"ko", "- fish", false},
         {"ko", "- is it", false},                   // a book's words, the first of which is also a line
+        {"ko", "- a cat hops in", false},           // a book's line, whose first words are also a line
         {"ko", "LESSON 12 - WORD MATCHING", false}, // the screens speak English to a learner of Korean
         {"en", "- Great job!", false},
         {"en", "Word matching", false},
@@ -49,6 +52,12 @@ TEST(OwnLanguage, NotesWhatIsShownInEnglishWhereTheLearnersLanguageHasIt) {
         own.look({one.text}, one.language, 0);
         EXPECT_EQ(own.shown().size(), one.isFault ? 1 : 0) << one.language << ": " << one.text;
     }
+    // A book's line drawn a line at a time.
+    OwnLanguage own(tables());
+    own.beginScene("viru");
+    own.look({"- a cat hops"}, "ko", 0); // and a word at a time
+    own.look({"- a cat", "hops in"}, "ko", 1);
+    EXPECT_THAT(own.shown(), IsEmpty());
 }
 
 TEST(OwnLanguage, NotesAnEnglishClipThatHasASpanishOneOncePerScene) {
