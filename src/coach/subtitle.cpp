@@ -87,15 +87,6 @@ const ResetAtEndOf kSceneReset{Lifetime::Scene, [] {
                                }};
 const ResetAtEndOf kLearnerReset{Lifetime::Learner, Subtitle::HideSubtitles};
 
-/// The file name, but a letter's sound and its name share one ("c_a"), and a book's word may have the name of a sound
-/// that says nothing ("click"): a sound and a word of a words folder keep their folder.
-std::string keyOf(std::string_view path) {
-    const std::string lower = text::lower(path);
-    const std::string name = lower.substr(lower.rfind('/') + 1);
-    if (text::contains(lower, "lettersounds/")) return "lettersounds/" + name;
-    return text::contains(lower, "/words/") ? "words/" + name : name;
-}
-
 /// A letter's clip is one for both of its cases, and its caption is the lowercase letter: asked for by the capital
 /// ("letternames/c_I", "C_I"), as a scene that shows the capital asks for it, it is captioned with the capital.
 std::string inCaseAsked(std::string_view sound, const std::string& caption) {
@@ -115,7 +106,7 @@ void readLine(const std::string& line) {
     for (const char* noise : {".wav", ".mp3", "Content: "}) cleaned = text::replace(cleaned, noise, "");
     const auto fields = text::split(cleaned, '^');
     if (fields.size() != 2 && fields.size() != 3) return;
-    gCaptions.subtitles[keyOf(fields[0])] = text::trim(fields[1]);
+    gCaptions.subtitles[Subtitle::keyOf(fields[0])] = text::trim(fields[1]);
     gCaptions.byPath[text::lower(fields[0])] = text::trim(fields[1]);
 }
 
@@ -125,7 +116,7 @@ void readGoingOn() {
     for (const std::string& line : text::lines(assets::findText("voContent").value_or(""))) {
         const auto fields = text::split(line, '^');
         if (fields.size() >= 2 && !fields[1].empty() && std::islower(static_cast<unsigned char>(fields[1][0])))
-            gCaptions.goingOn.insert(keyOf(fields[0]));
+            gCaptions.goingOn.insert(Subtitle::keyOf(fields[0]));
     }
 }
 
@@ -336,7 +327,7 @@ void Subtitle::SetText(const std::string& sound, float seconds) {
     // The answers offered straight after a question are each a line of their own.
     if (!followsOn(gCaptions.lastClipEnds)) gCaptions.listing = false;
     const bool startsAnother =
-        std::exchange(gCaptions.afterUncaptioned, false) && !gCaptions.goingOn.contains(keyOf(sound));
+        std::exchange(gCaptions.afterUncaptioned, false) && !gCaptions.goingOn.contains(Subtitle::keyOf(sound));
     const bool goesOn = !LocaleSettings::showSoundFiles && !lines.empty() && gCaptions.sentenceOpenUntil >= 0 &&
                         followsOn(gCaptions.sentenceOpenUntil) && !gCaptions.listing && !startsAnother;
     if (goesOn) {
@@ -381,6 +372,13 @@ Rect Subtitle::area() {
     const TextStyle style = currentStyle();
     const std::string lines = GetLines();
     return around(backings(font::layout(lines, style, placedBox(lines, style))));
+}
+
+std::string Subtitle::keyOf(std::string_view path) {
+    const std::string lower = text::lower(path);
+    const std::string name = lower.substr(lower.rfind('/') + 1);
+    if (text::contains(lower, "lettersounds/")) return "lettersounds/" + name;
+    return text::contains(lower, "/words/") ? "words/" + name : name;
 }
 
 std::string Subtitle::Translate(const std::string& sound) {

@@ -4,6 +4,7 @@
 #include "engine/math.h"
 
 #include <string>
+#include <string_view>
 
 namespace blorvy {
 
@@ -34,6 +35,10 @@ public:
     static void ReLoad();
     /// "- " and the clip's caption, or "" when it has none.
     static std::string Translate(const std::string& sound);
+    /// The name under which the captions know a clip of another folder: its file name, but a letter's sound and its
+    /// name share one ("c_a"), and a book's word may have the name of a sound that says nothing ("click"), so a sound
+    /// and a word of a words folder keep their folder. In lower case.
+    static std::string keyOf(std::string_view path);
     /// The captions on show, oldest first, padded with blank lines to four.
     static std::string GetLines();
 

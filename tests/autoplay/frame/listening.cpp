@@ -1,5 +1,6 @@
 #include "autoplay/frame/listening.h"
 
+#include "coach/subtitle.h"
 #include "engine/assets.h"
 #include "engine/files.h"
 #include "engine/log.h"
@@ -142,15 +143,6 @@ bool isSaidAlone(const auto& fragment) {
            !text::contains(fragment.path, "/fx/");
 }
 
-/// What a caption is found by: the file name, and the folder of a letter's sound, which shares it with the name, and of
-/// a word of a words folder, whose name a sound that says nothing may have.
-std::string captionKeyOf(std::string_view path) {
-    const std::string lower = text::lower(path);
-    const std::string name = lower.substr(lower.rfind('/') + 1);
-    if (text::contains(lower, "lettersounds/")) return "lettersounds/" + name;
-    return text::contains(lower, "/words/") ? "words/" + name : name;
-}
-
 /// The sentence's words before the fragment, from the last full stop on, in lower case.
 std::string openingBefore(const std::string& text) {
     const size_t stop = text.find_last_of(".!?");
@@ -168,7 +160,7 @@ std::set<std::string> Listening::bakedCaptions() {
     for (const char* file : {"voContent", "voContentKR"})
         for (const std::string& line : text::lines(assets::findText(file).value_or("")))
             if (const size_t mark = line.find('^'); mark != line.npos)
-                captioned.insert(captionKeyOf(line.substr(0, mark)));
+                captioned.insert(Subtitle::keyOf(line.substr(0, mark)));
     return captioned;
 }
 
@@ -474,7 +466,7 @@ void Listening::checkCaptions(const std::vector<Fragment>& sentence) {
         const Fragment &lead = sentence[i - 1], &word = sentence[i];
         const bool title = text::lower(lead.words).ends_with(" called") && !isLine(word);
         if (isLine(lead) && endsInLead(lead.words) && (isSaidAlone(word) || title) && !isHomeLanguageClip(word.path) &&
-            mCaptioned.contains(captionKeyOf(lead.path)) && !mCaptioned.contains(captionKeyOf(word.path)))
+            mCaptioned.contains(Subtitle::keyOf(lead.path)) && !mCaptioned.contains(Subtitle::keyOf(word.path)))
             note("a caption that leaves out what its clip says", textOf(sentence) + " [" + word.path + "]");
     }
 }

@@ -1,5 +1,6 @@
 #include "autoplay/frame/own_language.h"
 
+#include "coach/subtitle.h"
 #include "engine/assets.h"
 #include "engine/text.h"
 
@@ -59,14 +60,6 @@ std::string bare(const std::string& word) {
     return start == word.npos || end == word.npos || end < start ? "" : word.substr(start, end - start + 1);
 }
 
-/// The name under which the captions know a clip.
-std::string captionKeyOf(std::string_view path) {
-    const std::string lower = text::lower(path);
-    const std::string name = lower.substr(lower.rfind('/') + 1);
-    if (text::contains(lower, "lettersounds/")) return "lettersounds/" + name;
-    return text::contains(lower, "/words/") ? "words/" + name : name;
-}
-
 /// Where the game looks for the Spanish of a clip; the path itself when it has none.
 std::string spanishPathOf(const std::string& path) {
     if (path.starts_with("sfx_en/")) return "sfx_es/" + path.substr(7);
@@ -92,7 +85,7 @@ OwnLanguage::Tables OwnLanguage::baked() {
             tables.korean.emplace(plain(inEnglish), found->second);
             if (isWordOrSound(text::lower(path))) continue;
             tables.koreanOfClip.emplace(text::lower(path), found->second);
-            tables.koreanOfClip.emplace(captionKeyOf(path), found->second);
+            tables.koreanOfClip.emplace(Subtitle::keyOf(path), found->second);
         }
     for (const std::string& line : text::lines(assets::findText("transcript").value_or(""))) {
         const size_t tab = line.find('\t');
@@ -189,7 +182,7 @@ void OwnLanguage::hear(const std::string& path, const std::string& language, dou
     // A caption shows from the frame after its clip starts, and stays for seconds.
     constexpr double kCaptionWithin = 0.3;
     if (language == "ko" && !isWordOrSound(path))
-        for (const std::string& key : {path, captionKeyOf(path)})
+        for (const std::string& key : {path, Subtitle::keyOf(path)})
             if (const auto found = mTables.koreanOfClip.find(key); found != mTables.koreanOfClip.end()) {
                 mAwaited.push_back({found->second, path, at + kCaptionWithin});
                 break;
