@@ -2813,6 +2813,59 @@ TEST_F(Gui, TheKeptSceneryTakesAtMostTwelveMegabytesAndWhatNoLongerFitsIsGivenBa
     }
 }
 
+// The world's picture at a share it is no longer drawn at, and the kept scenery of that share, were held by the
+// driver through the frame that drew the new picture, and at times the two frames after it: the frame of a change
+// then held both, which made it a scene's peak (13.5 MB more as the assessment went from 85 % of the pixels each way
+// to 55 % on 8 cores with smoothed edges).
+TEST_F(Gui, AFrameThatChangesTheWorldsShareHoldsNoneOfTheOldPictureBesideTheNew) {
+    Display display(Display::Kind::OffScreen);
+    if (std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).find("llvmpipe") ==
+        std::string_view::npos)
+        GTEST_SKIP() << "Only the software driver holds what it drew with.";
+    const auto megabytes = [](const char* key) {
+        const std::string status = files::read("/proc/self/status").value_or("");
+        const size_t at = status.find(key);
+        return at == std::string::npos ? 0 : std::stod(status.substr(at + std::strlen(key) + 1)) / 1024;
+    };
+    // From then on, the largest resident size is counted anew.
+    const auto countPeakAnew = [] { std::ofstream("/proc/self/clear_refs") << "5"; };
+    // The camera stands, and the scenery is kept where it takes little enough, or moves at each step.
+    showSceneryUnder("standing", [](Node&, std::vector<Node*>&, int) {});
+    showSceneryUnder("moving", [](Node& eye, std::vector<Node*>&, int) { eye.localPosition.x += 0.01f; });
+    const struct {
+        const char* scene;
+        bool smoothed;
+        float from, to;
+    } cases[] = {{"moving", true, 1, 0.5f},       {"moving", true, 0.5f, 1},       {"moving", true, 0.85f, 0.55f},
+                 {"standing", true, 0.65f, 0.5f}, {"standing", true, 0.5f, 0.75f}, {"standing", false, 0.85f, 0.5f}};
+    Renderer renderer; // one for all, as a window's
+    for (const auto& [name, smoothed, from, to] : cases) {
+        const std::string what =
+            fmt::format("{} with {} edges from {} to {}", name, smoothed ? "smoothed" : "hard", from, to);
+        scene::load(name);
+        renderer.useEdges(smoothed);
+        renderer.useWorldScale(from);
+        for (int step = 0; step < 30; ++step) {
+            engine::step();
+            renderer.drawFrame(640, 960);
+        }
+        glFinish();
+        if (std::string_view(name) == "standing") {
+            EXPECT_GT(renderer.sceneryBytes(), 0) << what;
+        }
+        const double before = megabytes("VmRSS:");
+        renderer.useWorldScale(to);
+        countPeakAnew();
+        engine::step();
+        renderer.drawFrame(640, 960);
+        glFinish();
+        const double peak = megabytes("VmHWM:"), after = megabytes("VmRSS:");
+        EXPECT_LT(peak - std::max(before, after), 1)
+            << what << ": MB held at once beyond what was held before and after (" << before << ", " << peak << ", "
+            << after << ")";
+    }
+}
+
 TEST_F(Gui, ThePreparationDrawsSetsThatNeedNoDriverCodeManyToAStepAndEndsAStepWithOneThatDoes) {
     Display display(Display::Kind::OffScreen);
     if (std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).find("llvmpipe") ==

@@ -381,8 +381,7 @@ long Picture::bytesHeld() {
     return bytes;
 }
 
-void Picture::letDriverGiveBack() {
-    constexpr int kDrawings = 64;
+void Picture::letDriverGiveBack(int drawings) {
     GLint drawn = 0, read = 0, viewport[4] = {};
     GLfloat clearColour[4] = {};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawn);
@@ -393,7 +392,7 @@ void Picture::letDriverGiveBack() {
     glDisable(GL_SCISSOR_TEST);
     {
         Picture few;
-        for (int drawing = 0; drawing < kDrawings; ++drawing) {
+        for (int drawing = 0; drawing < drawings; ++drawing) {
             few.beginDrawing(4, 4, false, false);
             glClear(GL_COLOR_BUFFER_BIT);
             few.endDrawing();
@@ -427,10 +426,23 @@ void Picture::bind(bool tiled, Sampling sampling) {
         glTexParameteri(GL_TEXTURE_2D, axis, tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE);
 }
 
+long Picture::bytesDrawnWith() const {
+    if (!isTarget()) return 0;
+    const long pixels = long(mWidth) * mHeight;
+    return pixels * 4 + (mSmooth ? pixels * 16 : 0) + (mDeep ? pixels * (mSmooth ? 16 : 4) : 0);
+}
+
+void Picture::giveBackBeforeTakingAnew() {
+    if (bytesDrawnWith() < kLetGoFrom) return;
+    release();
+    letDriverGiveBack(kLetGoDrawings);
+}
+
 void Picture::beginDrawing(int width, int height, bool smooth, bool deep) {
     mWhite = false;
     mShown = glm::ivec4(0); // what it will show is not known
     if (!isTarget() || width != mWidth || height != mHeight || smooth != mSmooth || deep != mDeep || mWindowsOrder) {
+        giveBackBeforeTakingAnew();
         mWindowsOrder = false;
         if (isTarget()) {
             glDeleteFramebuffers(2, mFramebuffers);
@@ -508,13 +520,16 @@ bool KeptPicture::canCopy(bool smooth) {
 }
 
 void KeptPicture::clear() {
-    if (mFramebuffer && isUsable()) {
+    const bool letsGo = mFramebuffer && isUsable();
+    if (letsGo) {
         glDeleteFramebuffers(1, &mFramebuffer);
         const GLuint buffers[] = {mColour, mDepth};
         glDeleteRenderbuffers(2, buffers);
     }
+    const long held = bytes();
     mFramebuffer = mColour = mDepth = 0;
     mWidth = mHeight = 0;
+    if (letsGo && held >= Picture::kLetGoFrom) Picture::letDriverGiveBack(Picture::kLetGoDrawings);
 }
 
 void KeptPicture::beginDrawing(int width, int height, bool smooth) {

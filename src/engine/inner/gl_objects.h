@@ -90,7 +90,13 @@ public:
     /// fill them, and what one drew into and from stays with it until it is taken again; the frames of a scene take
     /// only a few. After the preparation's sets it held 12-29 MB so, through all of a scene's frames: 8 drawings of a
     /// few pixels each handed over gave back next to none of it, 16 some, 32 most and 64 all that 128 did.
-    static void letDriverGiveBack();
+    static void letDriverGiveBack(int drawings = 64);
+    /// A picture drawn into, or kept, that takes at least so many bytes has the driver give them back with so many
+    /// drawings before it takes others, as the world's picture when its share of the window changes: the driver held
+    /// the old one through the frame that drew the new one, and at times the two frames after, 5-19 MB more at each
+    /// change with smoothed edges. After 4 such drawings it held none of the old one.
+    static constexpr long kLetGoFrom = 1 << 20;
+    static constexpr int kLetGoDrawings = 8;
     /// How a picture is looked up where it is drawn. A software driver works out at each pixel which of the smaller
     /// copies to take, and filters between four of its pixels: where no smaller copy can be taken, it is looked up in
     /// the first alone, and where each pixel of the window takes one of the picture's at its centre, that pixel alone.
@@ -140,6 +146,10 @@ private:
     void store(const Image& image, bool mipmaps);
     /// Of the texture bound, where they differ from what it has.
     void setFilters(GLint min, GLint mag);
+    /// What its buffers to be drawn into take of the driver's memory, in bytes.
+    long bytesDrawnWith() const;
+    /// Gives back the buffers that it was drawn with, and has the driver let go of them, where they are large.
+    void giveBackBeforeTakingAnew();
     bool isTarget() const { return mFramebuffers[1] != 0; }
 
     /// Of its first level, in its pixels: the first column and row and the end of the tallest and the widest bands of
