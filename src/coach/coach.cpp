@@ -136,10 +136,10 @@ void Coach::takeEvent() {
     if (event.action) return event.action();
 
     ++ProcessedCount;
-    playClip(event.path);
+    playClip(event.path, event.goesOn);
 }
 
-void Coach::playClip(Name path) {
+void Coach::playClip(Name path, bool goesOn) {
     const ClipPtr clip = voice::firstClip(voice::coachPaths(path), path);
     if (!clip) {
         Common::Log("Missing sfx: " + path);
@@ -150,7 +150,7 @@ void Coach::playClip(Name path) {
     mSayingRemark = false;
     // A pause inside a sentence leaves it under way.
     if (!AB::GetFileName(text::lower(path)).starts_with("pause"))
-        mMidSentence = voice::waitsForMore(path) || nextGoesOnWithTheSentence();
+        mMidSentence = goesOn || voice::waitsForMore(path) || nextGoesOnWithTheSentence();
     startSource(clip);
     // `Stop` rests the mouth at once, and speech queued in the same step finds the figure still talking.
     if (State == Activity::Talk) moveMouth(true);

@@ -58,6 +58,9 @@ public:
     /// and a stop lets it finish. One that `endsRound`, as "Time is up!" does, takes with it the clips queued before
     /// it, which belong to the round that is over: no question starts after it.
     void SayAtSentenceEnd(Name say, bool endsRound = false);
+    /// The clip said last does not end its sentence, whose rest is handed over after it: the round engine queues "The
+    /// first sound in", "ant" and "is" one at a time. A remark waits for the rest, or for a second at most.
+    void GoesOn();
     /// The remark that waits for the end of a sentence is no longer true, as "Time is up!" once a new game has begun.
     void DropRemark() {
         mRemark.clear();
@@ -157,6 +160,7 @@ private:
     struct MediaEvent {
         std::string path;
         std::function<void()> action;
+        bool goesOn = false; ///< the clip's sentence goes on with what is queued later
     };
     struct RecordedCall {
         std::function<void()> replay;
@@ -171,7 +175,7 @@ private:
     void animateFigure();
     void moveMouth(bool talking);
     void takeEvent();
-    void playClip(Name path);
+    void playClip(Name path, bool goesOn = false);
     void startSource(const ClipPtr& clip);
     void fade();
     /// Whether the first clip queued begins in lower case, and so goes on with the sentence under way.

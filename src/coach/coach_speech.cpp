@@ -7,6 +7,8 @@
 #include "flow/settings.h"
 #include "foundation/locale.h"
 
+#include <algorithm>
+
 namespace blorvy {
 namespace {
 
@@ -40,6 +42,12 @@ void Coach::SayAtSentenceEnd(Name say, bool endsRound) {
     beginTalking();
     mRemark = Locale::GetSfxPath(kCoachFolder) + say;
     mRemarkEndsRound = endsRound;
+}
+
+void Coach::GoesOn() {
+    const auto clip = std::ranges::find_if(MediaBuffer.rbegin(), MediaBuffer.rend(),
+                                           [](const MediaEvent& event) { return !event.action; });
+    if (clip != MediaBuffer.rend()) clip->goesOn = true;
 }
 
 void Coach::beginTalking() {

@@ -91,8 +91,12 @@ void QuestManager::playNextEntry() {
     tODoList.pop_front();
     if (text::contains(entry, "@"))
         wormEventHandler(text::replace(entry, "@", ""));
-    else if (!entry.empty() && Coach::The)
+    else if (!entry.empty() && Coach::The) {
         say(*Coach::The, entry, isMode(Curriculum::eL2Vocabulary));
+        // The coach hears the rest of the sentence only after this clip: "is" after "The first sound in" and a word.
+        const auto next = std::ranges::find_if(tODoList, isSpoken);
+        if (next != tODoList.end() && voice::continuesSentence(*next)) Coach::The->GoesOn();
+    }
 }
 
 void QuestManager::wormEventHandler(Text command) {

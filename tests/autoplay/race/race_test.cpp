@@ -1,5 +1,6 @@
 #include "autoplay/race/round_scenario.h"
 #include "avatar/avatar.h"
+#include "coach/score_board.h"
 #include "coach/subtitle.h"
 #include "engine/animation.h"
 #include "engine/camera.h"
@@ -88,6 +89,31 @@ TEST_F(Race, APowerUpLightsTheFlameForTwoSeconds) {
     EXPECT_EQ(timesHeard("carengine2"), 1);
     run->watch(0.1f);
     EXPECT_EQ(run->clips().back(), "sfx/carengine");
+}
+
+TEST_F(Race, TheTimeRunsOutAfterTheSentenceThatTheRoundHandsOverAClipAtATime) {
+    open({.lesson = 13, .mode = 4, .scene = "gokart_02"});
+    // What is said, leaving out the engine and the music.
+    const auto said = [&] {
+        std::vector<std::string> names;
+        for (const Heard& clip : child().heard())
+            if (!clip.words.empty()) names.push_back(clip.name());
+        return names;
+    };
+    // "The first sound in", "The next sound in" or "The last sound in", and the word, which "is" and its sound follow.
+    const std::set<std::string> openings = {"cch_11_17_09", "cch_11_17_12", "modeb_12_14_1", "modeb_12_14_3"};
+    ASSERT_TRUE(run->watchUntil([&] {
+        const auto names = said();
+        return names.size() >= 2 && names.back().starts_with("cwords_") && openings.contains(names[names.size() - 2]);
+    }));
+    const size_t word = said().size();
+    ScoreBoard::The->CountdownTimer = 0.01f;
+    ASSERT_TRUE(run->watchUntil(
+        [&] { return std::ranges::any_of(said(), [](auto& name) { return name.starts_with("times_up"); }); }));
+    const auto names = said();
+    EXPECT_THAT(std::vector(names.begin() + word, names.end()),
+                testing::ElementsAre(testing::AnyOf("modeb_12_14_2", "cch_11_17_10"), testing::StartsWith("m_"),
+                                     testing::StartsWith("times_up")));
 }
 
 struct Stumble {
