@@ -40,6 +40,12 @@ bool endsInLead(const std::string& words) {
     return kLeads.contains(text::lower(words.substr(space + 1)));
 }
 
+/// A line said whole: it ends with a stop, in every language, where an opening ends in the word, the letter or the
+/// sound that it leads up to, whatever its own last word ("Esa palabra significa", "The last sound in the name").
+bool endsWithStop(const std::string& words) {
+    return !words.empty() && std::string_view(".!?\"')").find(words.back()) != std::string_view::npos;
+}
+
 /// A fragment that begins a sentence of its own, rather than giving the word that the lead waits for. A title may
 /// follow "called", and an example "as in".
 bool beginsSentence(const std::string& lead, const std::string& words) {
@@ -312,7 +318,8 @@ void Listening::checkSentence(const std::vector<Fragment>& sentence) {
         if (std::regex_search(openingBefore(before), kWordSlot) && isHomeLanguageClip(fragment.path))
             note("a prompt that asks for a word in the home language", whole + " [" + fragment.path + "]");
         before += (before.empty() ? "" : " ") + fragment.words;
-        if (isLine(fragment) && !endsInLead(fragment.words))
+        // An opening heard again with another end is another sentence: "Esa palabra significa" trompo, then alto.
+        if (isLine(fragment) && endsWithStop(fragment.words))
             checkRepeats(fragment.path, fragment.words, fragment.start);
         static const std::regex kSoundsOfWord(
             R"(find its sounds|all the sounds together|each sound of the word|buscas sus sonidos|todos los sonidos )"

@@ -352,6 +352,25 @@ TEST(Listening, NotesALineSaidEightTimesInTwoMinutes) {
     EXPECT_THAT(faultsHeard(often), IsEmpty());
 }
 
+TEST(Listening, HearsAnOpeningThatEndsInAnotherWordAsAnotherSentence) {
+    // Each language leaves its sentences open on words of its own.
+    const std::pair<std::string, std::string> cases[] = {
+        {"That is the word for", "sfx/coach/coachwords/cwords_"},
+        {"Esa palabra significa", "sfx_es/coach/coachwords/cwords_"},
+        {"The last sound in the name", "sfx/coach/coachwords/cwords_"},
+        {"El último sonido del nombre", "sfx/coach/coachwords/cwords_"},
+    };
+    constexpr double kJustTouched = 1e9;
+    for (const auto& [opening, words] : cases) {
+        std::vector<Said> often;
+        for (int i = 0; i < 8; ++i) {
+            often.push_back({opening, i * 10.0, 1.5, "sfx/coach/opening"});
+            often.push_back({i % 2 ? "top" : "stop", i * 10.0 + 1.6, 0.5, words + (i % 2 ? "top" : "stop")});
+        }
+        EXPECT_THAT(faultsHeard(often, kJustTouched), IsEmpty()) << opening;
+    }
+}
+
 TEST(Listening, LetsTheChildHearAgainWhatItTouched) {
     // A page that the child asked for again explains itself again.
     EXPECT_THAT(faultsHeard({{"At the end of a word, the letters d g e say /jh/.", 0, 3, "soundfix/lines/4b0c"},
