@@ -94,9 +94,10 @@ public:
     /// A picture drawn into, or kept, that takes at least so many bytes has the driver give them back with so many
     /// drawings before it takes others, as the world's picture when its share of the window changes: the driver held
     /// the old one through the frame that drew the new one, and at times the two frames after, 5-19 MB more at each
-    /// change with smoothed edges. After 4 such drawings it held none of the old one.
+    /// change with smoothed edges. After one such drawing it still held all of the old one, after 4 none (0.6-0.7 ms
+    /// in all; 8 took 1.0-1.8).
     static constexpr long kLetGoFrom = 1 << 20;
-    static constexpr int kLetGoDrawings = 8;
+    static constexpr int kLetGoDrawings = 4;
     /// How a picture is looked up where it is drawn. A software driver works out at each pixel which of the smaller
     /// copies to take, and filters between four of its pixels: where no smaller copy can be taken, it is looked up in
     /// the first alone, and where each pixel of the window takes one of the picture's at its centre, that pixel alone.
