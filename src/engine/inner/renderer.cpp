@@ -1083,11 +1083,17 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
         limitMeshesTo(inPicture, Rect(0, 0, width, height));
         mScenery.pixels = inPicture;
     }
-    if (passes.front()->clear == Camera::Clear::DepthOnly) {
+    // Kept scenery copied over all the pixels drawn brings their colour and depth with it. Cleared first, the copy
+    // waited for the driver's threads to fill the clearing, with the frame's thread idle.
+    mScenery.copiedOver = mScenery.keptFor && mScenery.pixels.width > 0 && mScenery.pixels.height > 0 &&
+                          mScenery.picture.fits(width, height, smoothsEdges && !isFlatTarget && sampled == 1);
+    if (passes.front()->clear == Camera::Clear::DepthOnly &&
+        !(mScenery.copiedOver && passes.front() == mScenery.keptFor)) {
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
     }
     for (const RenderPass* pass : passes) drawPass(*pass);
+    mScenery.copiedOver = false;
     limitMeshesTo(std::nullopt, {});
     surface.endDrawing();
 }
@@ -1095,13 +1101,13 @@ void Renderer::drawPasses(gl::Picture& surface, int width, int height, const std
 void Renderer::drawPass(const RenderPass& pass) {
     // Into a picture upside down, so that the result has its top row first like every other picture.
     const Mat4 toClip = compose(Vec3(0), kNoRotation, {1, mUpright ? 1.f : -1.f, 1}) * pass.projection * pass.view;
+    const bool keeps = &pass == mScenery.keptFor;
     glDepthMask(true);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!(keeps && mScenery.copiedOver)) glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
 
     // What stays of the scenery is copied as it was drawn, with the sky behind it, and only the rest is drawn over.
-    const bool keeps = &pass == mScenery.keptFor;
     if (keeps) mScenery.picture.copyInto(*mScenery.into, mScenery.pixels);
 
     // Near things first, and the background last, so that little is shaded twice.

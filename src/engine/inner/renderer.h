@@ -416,6 +416,8 @@ private:
         /// What the copy goes into: the picture of the world and its pixels drawn in the frame, from the lower left.
         const gl::Picture* into = nullptr;
         Rect pixels;
+        /// Whether the copy covers all those pixels, so that they need no clearing before it.
+        bool copiedOver = false;
         /// When it was last drawn, and until when none is kept: a scenery that changes as often as it is drawn costs
         /// more than it saves.
         std::deque<long> drawnSteps;
