@@ -19,17 +19,29 @@ public:
         std::vector<std::uint32_t> indices;
     };
 
+    /// A run of a large part's triangles, as they lie in its indices, with the box of their corners.
+    struct Piece {
+        Bounds bounds;
+        std::uint32_t first = 0, count = 0; ///< of the part's indices
+    };
+    /// A large part is looked at in pieces of about this many triangles.
+    static constexpr std::uint32_t kTrianglesPerPiece = 256;
+
     explicit Mesh(std::vector<Part> parts);
     /// One unit square in the xy plane, centred, that reads rightly for a camera looking along +z.
     static const std::shared_ptr<const Mesh>& quad();
 
     const std::vector<Part>& parts() const { return mParts; }
     const Bounds& bounds() const { return mBounds; }
+    /// The pieces of a part of at least eight pieces' triangles, in order, which together hold all of it; none for a
+    /// smaller part, which is drawn whole.
+    const std::vector<Piece>& piecesOf(size_t part) const { return mPieces[part]; }
 
 private:
     friend class Renderer;
     std::vector<Part> mParts;
     Bounds mBounds;
+    std::vector<std::vector<Piece>> mPieces;
     mutable std::shared_ptr<void> mOnGpu;
 };
 using MeshPtr = std::shared_ptr<const Mesh>;

@@ -1892,6 +1892,115 @@ TEST_F(Gui, AHeavyWorldIsHandedToTheDriverInPiecesAsItIsSentAndALightOneWhole) {
     }
 }
 
+TEST_F(Gui, OfALargeMeshOnlyThePiecesThatMayShowInTheViewOrThePartDrawnAreSentAndItLooksAsIfSentWhole) {
+    // A wall 16 units high and 2 across, row after row from its top, of 128 rows by 16 columns: 4,096 triangles, each
+    // row a colour of its own. Beside it, the same triangles cut into parts too small to be sent in pieces.
+    constexpr int kRows = 128, kColumns = 16, kRowsInAPart = 8;
+    const auto rowsOf = [&](int first, int end) {
+        Mesh::Part rows;
+        for (int row = first; row <= end; ++row)
+            for (int column = 0; column <= kColumns; ++column)
+                for (int side = 0; side < 2; ++side) // each row's own colour along its top edge and its bottom
+                    rows.vertices.push_back({.position = {column * 2.f / kColumns - 1, 8 - row * 16.f / kRows, 0},
+                                             .color = {std::uint8_t(60 + (row - side) % 7 * 25),
+                                                       std::uint8_t((row - side) * 2), 120, 255}});
+        for (int row = 0; row < end - first; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const auto at = std::uint32_t(2 * (row * (kColumns + 1) + column)), below = at + 2 * (kColumns + 1);
+                rows.indices.insert(rows.indices.end(), {at, at + 2, below + 3, at, below + 3, below + 1});
+            }
+        return rows;
+    };
+    const auto whole = std::make_shared<Mesh>(std::vector{rowsOf(0, kRows)});
+    std::vector<Mesh::Part> cut;
+    for (int first = 0; first < kRows; first += kRowsInAPart) cut.push_back(rowsOf(first, first + kRowsInAPart));
+    const auto inParts = std::make_shared<Mesh>(cut);
+    ASSERT_FALSE(whole->piecesOf(0).empty());
+    ASSERT_TRUE(inParts->piecesOf(0).empty());
+    struct Case {
+        const char* what;
+        Vec3 scale;
+        float height; ///< of the wall's centre
+    };
+    const Case cases[] = {
+        {"a wall higher than the view", Vec3(1), 0},
+        {"a wall higher than the view, mirrored", Vec3(-1, 1, 1), 0},
+        {"a wall that reaches from the view's foot far below it", Vec3(1), 9},
+    };
+    for (const Case& shown : cases)
+        for (const bool smooth : {false, true}) {
+            const std::string what = fmt::format("{}, {} edges", shown.what, smooth ? "smoothed" : "hard");
+            std::map<const Mesh*, std::pair<Image, long>> drawn;
+            for (const auto& mesh : {whole, inParts}) {
+                scene::add(what, [&] {
+                    Camera::createMain({0, 0, -5}, Vec3(0)).backgroundTop = Color(0.3f, 0.6f, 1, 1);
+                    Node& wall = scene::create("wall");
+                    wall.mesh = mesh;
+                    wall.materials.assign(mesh->parts().size(), {.color = kWhite, .lit = false});
+                    wall.localScale = shown.scale;
+                    wall.localPosition.y = -shown.height;
+                });
+                scene::load(what);
+                Display display(Display::Kind::OffScreen);
+                display.keepEdges(smooth);
+                engine::step();
+                display.capture(); // the wall is taken to the GPU
+                gMeshTriangles = 0;
+                const Image picture = display.capture();
+                drawn[mesh.get()] = {picture, gMeshTriangles};
+            }
+            const auto& [piecewise, sent] = drawn[whole.get()];
+            const auto& [asAWhole, all] = drawn[inParts.get()];
+            EXPECT_EQ(all, kRows * kColumns * 2) << what;
+            // Some 6 units of its 16 show.
+            EXPECT_GT(sent, 0) << what;
+            EXPECT_LT(sent, all / 2) << what;
+            int wrong = 0;
+            for (size_t i = 0; i < piecewise.pixels.size(); ++i) wrong += !(piecewise.pixels[i] == asAWhole.pixels[i]);
+            EXPECT_EQ(wrong, 0) << what;
+        }
+
+    // Where only the part around a figure that moves before it is drawn, only the pieces that reach that part.
+    scene::add("a figure before a wall", [&] {
+        Camera::createMain({0, 0, -5}, Vec3(0)).backgroundTop = Color(0.3f, 0.6f, 1, 1);
+        Node& wall = scene::create("wall");
+        wall.mesh = whole;
+        wall.materials = {{.color = kWhite, .lit = false}};
+        Node& figure = scene::create("figure");
+        figure.mesh = Mesh::quad();
+        figure.materials = {{.color = Color(1, 0, 0, 1), .lit = false}};
+        figure.localScale = Vec3(0.3f);
+        figure.localPosition = {0, 1.5f, -1};
+        auto& script = scene::spawn<Scripted>();
+        script.updating = [&figure, step = 0]() mutable { figure.localPosition.x = 0.02f * (step++ % 20); };
+    });
+    scene::load("a figure before a wall");
+    for (const bool smooth : {false, true}) {
+        Display display(Display::Kind::OffScreen);
+        display.keepEdges(smooth);
+        engine::step();
+        display.drawChanges();
+        int partial = 0;
+        for (int step = 0; step < 10; ++step) {
+            engine::step();
+            gMeshTriangles = 0;
+            if (!display.drawChanges()) continue;
+            const long sent = gMeshTriangles;
+            float redrawn = 0;
+            for (const Rect& part : display.redrawn()) redrawn += part.width * part.height;
+            const Image partly = display.shownPicture(), wholly = display.capture();
+            if (redrawn >= wholly.pixels.size() / 2.f) continue;
+            ++partial;
+            // The figure, and the pieces that reach the part around it.
+            EXPECT_LE(sent, 2 * Mesh::kTrianglesPerPiece + 2) << "step " << step << (smooth ? ", smoothed" : "");
+            int wrong = 0;
+            for (size_t i = 0; i < wholly.pixels.size(); ++i) wrong += !(partly.pixels[i] == wholly.pixels[i]);
+            EXPECT_EQ(wrong, 0) << "step " << step << (smooth ? ", smoothed" : "");
+        }
+        EXPECT_GT(partial, 5) << (smooth ? "smoothed" : "hard");
+    }
+}
+
 TEST_F(Gui, EachThreadWithWhichASoftwareDriverFillsPixelsIsKeptToACoreOfItsOwn) {
     // Two cores for the game, as on a small computer, and as many threads of the driver; left to the system, both were
     // at times queued on one core while the other stood idle.

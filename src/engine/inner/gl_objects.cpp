@@ -708,6 +708,12 @@ void Geometry::draw() const {
     glDrawElements(GL_TRIANGLES, mIndexCount, GL_UNSIGNED_INT, nullptr);
 }
 
+void Geometry::draw(std::uint32_t first, std::uint32_t count) const {
+    glBindVertexArray(mArray);
+    glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(size_t(first) * sizeof(std::uint32_t)));
+}
+
 GLuint buildProgram(const std::string& vertexSource, const std::string& fragmentSource) {
     const GLuint program = glCreateProgram();
     std::string messages;

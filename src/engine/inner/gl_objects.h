@@ -208,6 +208,8 @@ public:
     ~Geometry();
 
     void draw() const;
+    /// Only `count` of its indices, from `first`.
+    void draw(std::uint32_t first, std::uint32_t count) const;
 
 private:
     GLuint mArray = 0, mBuffers[2] = {};

@@ -189,11 +189,21 @@ bool reachesHaze(const Vec4& depthRow, const Environment& air, const MeshItem& i
     return farthest > air.hazeStart - std::max(air.hazeEnd - air.hazeStart, 1e-3f) / 256;
 }
 
-/// Whether what lies in `box` of a clip space may touch that part of it.
-bool reaches(Rect box, Rect part) {
+/// Whether anything within a box, as the matrix takes it to clip space, may touch that part of it between its near and
+/// far ends. Each edge of the part is a plane of the clip space's four numbers, which holds for corners behind the eye
+/// as for those before it: a box is left out where all its corners lie beyond one of them.
+bool reaches(const Mat4& toClip, const Bounds& bounds, Rect part) {
     constexpr float kMargin = 0.01f; // for rounding, in a clip space two wide
-    return box.x < part.right() + kMargin && box.right() > part.x - kMargin && box.y < part.bottom() + kMargin &&
-           box.bottom() > part.y - kMargin;
+    const float left = part.x - kMargin, right = part.right() + kMargin, low = part.y - kMargin,
+                high = part.bottom() + kMargin;
+    unsigned outsideAll = 0x3F;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec4 p =
+            toClip * Vec4(glm::mix(bounds.min, bounds.max, Vec3(corner & 1, corner >> 1 & 1, corner >> 2)), 1);
+        outsideAll &= (p.x < left * p.w) | (p.x > right * p.w) << 1 | (p.y < low * p.w) << 2 | (p.y > high * p.w) << 3 |
+                      (p.z < -p.w) << 4 | (p.z > p.w) << 5;
+    }
+    return outsideAll == 0;
 }
 
 /// The part of the logical screen that a GUI item may touch, as its edges, so that comparing two involves no rounding.
@@ -1183,12 +1193,27 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
     }
 
     const Mat4 modelToClip = toClip * item.matrix;
-    // Where only a part of the picture is drawn, what lies wholly beside it is left out, rather than have the driver
-    // shade its corners for nothing, and so is what opaque pictures drawn over it hide.
-    if (mDrawnClip || !mCovering.empty()) {
-        const std::optional<Rect> box = projected(modelToClip, item.mesh->bounds());
-        if (box && ((mDrawnClip && !reaches(*box, *mDrawnClip)) || isCovered(*box))) return;
+    // What lies wholly beside the picture, or the part of it drawn, or nearer or farther than the camera sees, is left
+    // out, rather than have the driver work out its corners for nothing, and so is what opaque pictures drawn over it
+    // hide. Of a large part, so are the pieces that do; the rest is drawn a run of pieces at a time.
+    const Rect drawn = mDrawnClip.value_or(Rect(-1, -1, 2, 2));
+    const auto shows = [&](const Bounds& bounds) {
+        if (!reaches(modelToClip, bounds, drawn)) return false;
+        if (mCovering.empty()) return true;
+        const std::optional<Rect> box = projected(modelToClip, bounds);
+        return !box || !isCovered(*box);
+    };
+    if (!shows(item.mesh->bounds())) return;
+    const std::vector<Mesh::Piece>& pieces = item.mesh->piecesOf(item.part);
+    mRuns.clear();
+    for (const Mesh::Piece& piece : pieces) {
+        if (!shows(piece.bounds)) continue;
+        if (!mRuns.empty() && mRuns.back().first + mRuns.back().second == piece.first)
+            mRuns.back().second += piece.count;
+        else
+            mRuns.emplace_back(piece.first, piece.count);
     }
+    if (!pieces.empty() && mRuns.empty()) return;
 
     const Material& material = item.material;
     const Environment& air = pass.environment;
@@ -1238,8 +1263,15 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
     }
     setEnabled(GL_CULL_FACE, !material.doubleSided);
     glFrontFace(mirrored == mUpright ? GL_CCW : GL_CW); // clockwise, but for the upside-down drawing
-    (*geometries)[item.part].draw();
-    const long triangles = long(item.mesh->parts()[item.part].indices.size() / 3);
+    long triangles = 0;
+    if (pieces.empty()) {
+        (*geometries)[item.part].draw();
+        triangles = long(item.mesh->parts()[item.part].indices.size() / 3);
+    }
+    for (const auto& [first, count] : mRuns) {
+        (*geometries)[item.part].draw(first, count);
+        triangles += count / 3;
+    }
     mTriangles += triangles;
     if ((mTrianglesHeld += triangles) >= kTrianglesPerHandOver) {
         glFlush();

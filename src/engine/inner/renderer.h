@@ -403,6 +403,8 @@ private:
     /// software renderer's threads then fill their pixels while the next are sent, rather than all after the last.
     static constexpr long kTrianglesPerHandOver = 8000;
     long mTrianglesHeld = 0;
+    /// Of the part of a mesh being drawn, the runs of its indices that are, as their first and their count.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> mRuns;
 
     /// The scenery that the frames keep.
     struct Scenery {
