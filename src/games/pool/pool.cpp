@@ -84,7 +84,7 @@ void Pool::repeatAfterInterruption() {
     const bool helped = std::exchange(lastIAIsWorking, working) && !working;
     // A repeat empties the coach's queue, where a welding may be waiting for its turn.
     const bool helpIsDue = working || State.is("waitforwelding");
-    if ((!resumed && !helped) || helpIsDue || !std::exchange(ScoreBoard::The->needRepeat, false)) return;
+    if ((!resumed && !helped) || helpIsDue || IsOver() || !std::exchange(ScoreBoard::The->needRepeat, false)) return;
     Coach::The->Repeat();
 }
 

@@ -45,6 +45,9 @@ public:
     void choose(FloatingLetter& board);
     /// A word that has been begun is finished first.
     bool IsTimeout() const;
+    /// The clock has run out on a game that ends with it, as the vocabulary exam does not: no question is asked, nor
+    /// asked again.
+    bool IsOver() const { return IsTimeout() && !IsVocabExam; }
     /// How often it has been the target in this game.
     int PreviousTarget(const std::string& item) const;
     void ResetTargets() { mFlow->ResetTargets(); }

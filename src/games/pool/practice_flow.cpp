@@ -123,7 +123,7 @@ void PracticeFlow::floatChoices(const std::vector<std::string>& choices) {
 
 void PracticeFlow::announce() {
     // Once the time is up no question starts: the game ends, as the pux's next bounce would have ended it.
-    if (pool.IsTimeout() && !Pool::IsVocabExam) {
+    if (pool.IsOver()) {
         pool.Pux->State.goTo("poolTrampolineStop");
         return State.reset("completed");
     }
@@ -156,7 +156,8 @@ void PracticeFlow::waitForWelding() {
 
 void PracticeFlow::endWelding() {
     pool.set->ShowLetters();
-    if (std::exchange(board().needRepeat, false)) coach().Repeat();
+    // A hint that the time ran out on does not ask its question again.
+    if (std::exchange(board().needRepeat, false) && !pool.IsOver()) coach().Repeat();
     State.pop();
 }
 

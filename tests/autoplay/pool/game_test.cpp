@@ -219,6 +219,19 @@ TEST_F(PoolGame, NoQuestionStartsOnceTheTimeIsUp) {
     for (auto clip = timeUp; clip != heard.end(); ++clip) EXPECT_FALSE(clip->words.starts_with("Find")) << clip->words;
 }
 
+TEST_F(PoolGame, AHintThatTheTimeRunsOutOnDoesNotAskItsQuestionAgain) {
+    enter({.lesson = 5, .mode = Curriculum::eWordRecognition});
+    // The clock runs out as the pux lands on the fourth wrong word, whose hint welds the word that is asked for.
+    answer(false, 4);
+    ScoreBoard::The->CountdownTimer = 0.01f;
+    ASSERT_TRUE(hear("times_up"));
+    run->watch(20);
+    const std::vector<Heard>& heard = child().heard();
+    const auto timeUp = std::ranges::find(heard, "times_up", &Heard::name);
+    ASSERT_NE(timeUp, heard.end());
+    for (auto clip = timeUp; clip != heard.end(); ++clip) EXPECT_FALSE(clip->words.starts_with("Find")) << clip->words;
+}
+
 TEST_F(PoolGame, ABucketsWordsAreBuiltToItsEnd) {
     enter(inBucket(12, QZ_Consts::BUCKET_WORDBUILDING));
     answer(false, 6);
