@@ -72,8 +72,10 @@ public:
             topUp(inThisHalf(mSet.WordsWordRecognition));
             mSet.Distractors = mSet.Wrong;
         } else {
+            // A lesson with too few words for this game, or none, lends the words it teaches to read; its wrong
+            // answers are sounds, whose boards have no word to show or say.
             topUp(all);
-            topUp(mSet.Wrong);
+            topUp(mSet.WordsWordRecognition);
             mSet.Distractors = all;
         }
     }

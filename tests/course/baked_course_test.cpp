@@ -125,6 +125,40 @@ TEST_F(BakedCourse, OffersTargetsAndTwoWrongAnswersInEveryMode) {
     }
 }
 
+// A lesson whose word games have too few words of their own, or none, fills a round up: with words, each said by its
+// clip, and never with the letters of the lesson, which have no clip of a word.
+TEST_F(BakedCourse, AsksForWordsThatCanBeSaidInTheWordGamesOfEveryLesson) {
+    for (int lesson = 3; lesson < 70; ++lesson)
+        for (const char* mode : {"wordrecognition", "vocabulary"})
+            for (const bool learned : {false, true}) {
+                SCOPED_TRACE(fmt::format("lesson {} {}{}", lesson, mode, learned ? ", replayed" : ""));
+                signOut();
+                begin(lesson);
+                Curriculum& now = *Curriculum::The;
+                now.SetLessonMode(lesson, mode);
+                if (learned) now.SetModeLearned(mode);
+                for (int round = 0; round < (learned ? 5 : 1); ++round) {
+                    now.SetCurrentDataSet();
+                    Curriculum::Words asked = now.CurrentDataSet.Right;
+                    asked.insert(asked.end(), now.CurrentDataSet.Distractors.begin(),
+                                 now.CurrentDataSet.Distractors.end());
+                    // The pool fills its boards up from the lesson's words as well.
+                    const Curriculum::Words& spares = Curriculum::GetDataSet(lesson).WordsWordRecognitionBase;
+                    asked.insert(asked.end(), spares.begin(), spares.end());
+                    for (const std::string& word : asked) {
+                        EXPECT_TRUE(DataSet::Words.contains(word)) << word;
+                        if (std::string_view(mode) == "wordrecognition")
+                            EXPECT_TRUE(isBaked("sfx/coach/quovwords/mwords_" + word + ".ogg")) << word;
+                        else
+                            for (const char* language : {"en", "es", "kr"})
+                                EXPECT_TRUE(isBaked(
+                                    fmt::format("sfx_{}/coach/coachwords/cwords_{}.ogg", language, text::lower(word))))
+                                    << language << " " << word;
+                    }
+                }
+            }
+}
+
 TEST_F(BakedCourse, HasThePiecesAndClipsOfEveryBucketGame) {
     EXPECT_THAT(BucketData::testbuckets(), testing::IsEmpty());
     EXPECT_THAT(DataSet::getMissingPhonemes(), testing::IsEmpty());
