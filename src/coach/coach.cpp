@@ -115,7 +115,7 @@ void Coach::moveMouth(bool talking) {
 
 void Coach::takeEvent() {
     if (mSource.isPlaying()) return;
-    if (!mRemark.empty() && !mMidSentence) {
+    if (!mRemark.empty() && !mMidSentence && !boardSpells()) {
         // What was queued for the round goes unsaid, as if said, so that a wait for it ends; what is to be done stays.
         if (std::exchange(mRemarkEndsRound, false))
             ProcessedCount +=
@@ -227,6 +227,11 @@ void Coach::Message(Node& target, Name message) {
 
 void Coach::Welding(bool enableSkip) {
     queueForBoard([enableSkip](ScoreBoard& board) { board.StartScaffoldingWelding(false, enableSkip); });
+    MediaBuffer.back().welds = true;
+}
+
+bool Coach::boardSpells() const {
+    return (ScoreBoard::The && ScoreBoard::The->IsWelding()) || std::ranges::any_of(MediaBuffer, &MediaEvent::welds);
 }
 
 void Coach::Text(Name text, float fadeIn, float sustain, float fadeOut) {

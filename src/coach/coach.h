@@ -131,7 +131,7 @@ public:
 
     /// A clip plays, anything is queued, or a remark waits for the end of a sentence that has ended.
     bool IsTalking() const {
-        return mSource.isPlaying() || !MediaBuffer.empty() || (!mRemark.empty() && !mMidSentence);
+        return mSource.isPlaying() || !MediaBuffer.empty() || (!mRemark.empty() && !mMidSentence && !boardSpells());
     }
     /// The last clip began a sentence that its letter, sound or word has still to finish.
     bool IsMidSentence() const { return mMidSentence; }
@@ -161,6 +161,7 @@ private:
         std::string path;
         std::function<void()> action;
         bool goesOn = false; ///< the clip's sentence goes on with what is queued later
+        bool welds = false;  ///< the board spells a word out and says it, the end of the sentence before
     };
     struct RecordedCall {
         std::function<void()> replay;
@@ -175,6 +176,9 @@ private:
     void animateFigure();
     void moveMouth(bool talking);
     void takeEvent();
+    /// Whether the board spells a word out, or is to once what is queued before it has been said: the end of a hint's
+    /// sentence, as "Find the word" and a pause, that a remark waits for.
+    bool boardSpells() const;
     void playClip(Name path, bool goesOn = false);
     void startSource(const ClipPtr& clip);
     void fade();

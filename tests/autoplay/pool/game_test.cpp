@@ -232,6 +232,31 @@ TEST_F(PoolGame, AHintThatTheTimeRunsOutOnDoesNotAskItsQuestionAgain) {
     for (auto clip = timeUp; clip != heard.end(); ++clip) EXPECT_FALSE(clip->words.starts_with("Find")) << clip->words;
 }
 
+TEST_F(PoolGame, TheTimeRunsOutAfterAHintThatSpellsTheWordOutNotBetweenItsParts) {
+    enter({.lesson = 5, .mode = Curriculum::eWordRecognition});
+    // The fourth wrong word's hint is "Find the word" and a pause, then the board spells the word out and says it.
+    answer(false, 3);
+    const size_t third = child().heard().size();
+    answer(false);
+    ASSERT_TRUE(run->watchUntil([&] {
+        const auto& heard = child().heard();
+        return std::any_of(heard.begin() + third, heard.end(),
+                           [](const Heard& clip) { return clip.name() == "general-instruction-word"; });
+    }));
+    ScoreBoard::The->CountdownTimer = 0.01f;
+    ASSERT_TRUE(hear("times_up"));
+    run->watch(10);
+    std::vector<std::string> said;
+    for (auto clip = child().heard().begin() + third; clip != child().heard().end(); ++clip)
+        if (!clip->words.empty()) said.push_back(clip->name());
+    const auto find = std::ranges::find(said, "general-instruction-word"), timeUp = std::ranges::find(said, "times_up");
+    ASSERT_LT(find, timeUp);
+    // The word spelled out, its sounds and then the word, is heard whole before the time is said to be up.
+    const auto spelled = [](const std::string& name) { return name.starts_with("c_") || name.starts_with("mwords_"); };
+    EXPECT_TRUE(std::any_of(find, timeUp, spelled)) << testing::PrintToString(said);
+    EXPECT_TRUE(std::none_of(timeUp, said.end(), spelled)) << testing::PrintToString(said);
+}
+
 TEST_F(PoolGame, ABucketsWordsAreBuiltToItsEnd) {
     enter(inBucket(12, QZ_Consts::BUCKET_WORDBUILDING));
     answer(false, 6);
