@@ -156,6 +156,10 @@ std::optional<Vec2> gDrawnAtMost;
 /// Pictures made ahead and not yet drawn hold at most this much memory, and no more are made ahead while they do: a
 /// picture looked up and never drawn keeps its pixels for as long as it is held, most only until its scene ends.
 constexpr long kMostBytesAhead = 16'000'000;
+/// Baked pictures hold two pixels to the unit.
+constexpr float kBakedPixelsPerUnit = 2;
+/// A picture whose largest copy takes less is read whole whatever it is drawn at, and serves any drawing.
+constexpr long kBytesWorthReadingHalved = 1 << 20;
 long gBytesAhead = 0;
 
 /// Counts the bytes of a picture made ahead until its first drawing takes them, or it is forgotten.
@@ -169,8 +173,16 @@ struct BytesAhead {
 /// Has the picture read and made ready for the driver on the thread of work ahead, unless too many wait to be drawn.
 void prepareAhead(Texture& texture, const Located& where, int width, int height) {
     if (!gDrawnAtMost) return;
-    // A picture that would be halved even to fill the window is halved as it is read, as the drawing would.
-    const bool halve = gl::Picture::needsHalving(width, height, *gDrawnAtMost);
+    // A picture that would be halved even to fill the window is halved as it is read, as the drawing would. So is a
+    // large one that would be halved drawn at its own size in the window's scale: read whole, its largest copy waited
+    // for the drawing only to be given up, 4 of the 5.3 MB of a backdrop of 1000 by 1000 pixels in a window of 640 by
+    // 960, at the frame that reads the pictures that a scene shows next. Where it is drawn larger after all, the
+    // drawing reads it again, as it reads one that was not made ahead.
+    const float perUnit = std::min(gDrawnAtMost->x / kScreenWidth, gDrawnAtMost->y / kScreenHeight);
+    const Vec2 ownSize = glm::min(*gDrawnAtMost, Vec2(width, height) / kBakedPixelsPerUnit * perUnit);
+    const bool halve =
+        gl::Picture::needsHalving(width, height, *gDrawnAtMost) ||
+        (long(width) * height * 4 >= kBytesWorthReadingHalved && gl::Picture::needsHalving(width, height, ownSize));
     const long bytes = long(width) * height * 4 * 4 / 3 / (halve ? 4 : 1);
     if (gBytesAhead + bytes > kMostBytesAhead) return;
     using Prepared = std::shared_ptr<const gl::PreparedPicture>;
@@ -210,7 +222,7 @@ TexturePtr loadTexture(std::string_view path, const Located& where) {
     if (std::string_view(header, 4) != "\x89PNG" || std::min(width, height) < 1 || std::max(width, height) > 8192)
         throw std::runtime_error("it is no PNG picture");
     auto texture = std::make_shared<Texture>(
-        text::lower(path), Vec2(width, height) / 2.f,
+        text::lower(path), Vec2(width, height) / kBakedPixelsPerUnit,
         [where] {
             const std::string bytes = readLater(where);
             auto image = bytes.empty() ? std::nullopt : Image::decodePng(bytes);

@@ -4,6 +4,7 @@
 #include "support/engine_fixture.h"
 #include "support/main_thread_opens.h"
 
+#include <malloc.h>
 #include <png.h>
 
 #include <span>
@@ -84,6 +85,57 @@ TEST_F(Ahead, APictureLookedUpBeforeItIsShownIsReadOnAnotherThreadAndLooksAsIfRe
     engine::step();
     EXPECT_TRUE(display.capture().at(460, 210).a == 0 || display.capture().at(460, 210) == screen.at(460, 210));
     EXPECT_EQ(logged.errors.size(), 1u);
+    files::setContentFolder(baked);
+}
+
+// A large picture that the window draws halved at its own size, as a backdrop of a thousand pixels each way in a window
+// of 640 by 960, was read ahead whole: its largest copy, 4 MB, waited for the drawing only to be given up there.
+TEST_F(Ahead, ALargePictureDrawnHalvedAtItsOwnSizeIsReadAheadHalvedAndLooksAsIfReadWholeAtAnySize) {
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    std::filesystem::create_directories(content);
+    const Image backdrop = patterned(1000, 1000);
+    const long largestCopy = long(backdrop.width) * backdrop.height * 4;
+    const auto inUse = [] {
+        const auto heap = mallinfo2();
+        return long(heap.uordblks + heap.hblkhd);
+    };
+    struct Case {
+        std::string name;
+        Rect rect;
+        bool fromAhead; ///< else it may be read again, whole, by the drawing
+    } cases[] = {{"own", {70, 230, 500, 500}, true}, {"larger", {0, 160, 640, 640}, false}};
+    for (const Case& drawn : cases) ASSERT_TRUE(backdrop.savePng(content / (drawn.name + ".png")));
+    const auto whole = Texture::fromImage("whole", backdrop);
+    TexturePtr shown;
+    Rect at;
+    scene::spawn<Scripted>().drawing = [&] {
+        if (shown) gui::picture(at, shown);
+    };
+    Display display(Display::Kind::OffScreen);
+    engine::step();
+    malloc_trim(0);
+    const long before = inUse();
+    // Looked up in a frame that does not show them.
+    std::vector<TexturePtr> looked;
+    for (const Case& drawn : cases) looked.push_back(assets::findTexture(drawn.name));
+    engine::step();
+    display.capture();
+    ASSERT_TRUE(waitForWorkAhead());
+    EXPECT_LT(inUse() - before, largestCopy) << "held ahead for both";
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        shown = looked[i];
+        at = cases[i].rect;
+        gRowsReadOnMainThread = 0;
+        engine::step();
+        const Image fromAhead = display.capture();
+        if (cases[i].fromAhead) {
+            EXPECT_EQ(gRowsReadOnMainThread, 0) << cases[i].name;
+        }
+        shown = whole;
+        engine::step();
+        EXPECT_TRUE(display.capture() == fromAhead) << cases[i].name;
+    }
     files::setContentFolder(baked);
 }
 

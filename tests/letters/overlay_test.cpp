@@ -105,7 +105,7 @@ TEST_F(Overlay, TheEighthStrokeBurstsAndTheContinuationRunsOnce) {
 
 // Made ahead as the overlay came, the pump's pictures held 9 MB (its backdrop of a thousand pixels each way among them)
 // through scenes whose pump never came. They are read as a task with a pump starts, and its first frame waits for them
-// rather than read its backdrop itself.
+// rather than read its backdrop itself. Read as the window draws them, halved where they are large, they take 3.3 MB.
 TEST_F(Overlay, ThePumpsPicturesAreReadAheadOnlyForATaskWithAPumpAndItsFirstFrameDoesNotReadThem) {
     addCoach();
     Display display(Display::Kind::OffScreen);
@@ -124,11 +124,11 @@ TEST_F(Overlay, ThePumpsPicturesAreReadAheadOnlyForATaskWithAPumpAndItsFirstFram
     overlay.StartWithLetters("m", "lowercase", IA::kPumpOnly, false);
     drawFor(1);
     const long made = assets::bytesOfPicturesAhead();
-    EXPECT_GT(made, 5'000'000);
+    EXPECT_GT(made, 2'000'000);
     ASSERT_TRUE(drawFor(30));
     // Its backdrop was drawn from what was made ahead; what shows only as it bursts still waits.
     EXPECT_EQ(test::gOpenedOnMainThread, 0);
-    EXPECT_LT(assets::bytesOfPicturesAhead(), made - 5'000'000);
+    EXPECT_LT(assets::bytesOfPicturesAhead(), made - 2'000'000);
 }
 
 TEST_F(Overlay, SkippingEndsItAndLeavingTheSceneDropsItsContinuation) {
