@@ -382,6 +382,11 @@ void Display::holdEdges(bool smoothed) {
     mParts->edgesHeld = true;
 }
 
+void Display::holdKeptVerdicts() {
+    if (DevicePrefs::has(kEdgesVerdict)) holdEdges(DevicePrefs::getInt(kEdgesVerdict) != 0);
+    if (DevicePrefs::has(kWorldScaleVerdict)) keepWorldScale(DevicePrefs::getInt(kWorldScaleVerdict) / 100.f);
+}
+
 void Display::draw() {
     const DrawingStart start;
     mParts->drawFrame();

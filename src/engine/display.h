@@ -66,6 +66,9 @@ public:
     void keepEdges(bool smoothed);
     /// The same, and `draw` keeps them however long frames take, as to measure frames drawn so.
     void holdEdges(bool smoothed);
+    /// Draws with the edges and the world's share that the device's preferences keep, where they keep them, however
+    /// long frames take, so that pictures show what a computer that came to those verdicts shows.
+    void holdKeptVerdicts();
     /// What the window's loop has done so far: its turns, each of which makes a step or a few, how many of them drew a
     /// frame, and how many of those drew the whole window.
     struct Turns {

@@ -128,6 +128,7 @@ public:
         if (!options.shots.empty()) {
             std::filesystem::create_directories(options.shots);
             mDisplay.emplace(Display::Kind::OffScreen);
+            mDisplay->holdKeptVerdicts();
         }
         listen();
         openAccount();
