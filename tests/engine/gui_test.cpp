@@ -40,7 +40,7 @@ long gTrianglesLookingUpPictures = 0, gTrianglesOfOneColour = 0; ///< drawn as a
 long gMeshTriangles = 0;                                         ///< drawn by their indices, as meshes are
 long gHazyMeshTriangles = 0;                                     ///< of those, drawn by a program that mixes in a haze
 bool gSlowFrames = false;
-bool gBusyFrames = false; ///< each drawing takes 20 ms more of the processor, as on a slower one
+bool gBusyFrames = false; ///< each drawing takes 25 ms more of the processor, as on a slower one
 double gBusierBy = 0;     ///< else each takes this many seconds more of it
 /// Of the fills drawn while asked, how many were drawn and how many of those left a pixel.
 int gLightsSet = 0; ///< calls that set a program's three numbers, as of a light or the haze
@@ -73,7 +73,7 @@ extern "C" void glFinish() {
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
         return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
     };
-    for (const double start = processor(); processor() - start < (gBusyFrames ? 0.02 : gBusierBy);) {}
+    for (const double start = processor(); processor() - start < (gBusyFrames ? 0.025 : gBusierBy);) {}
     finish();
 }
 
@@ -227,14 +227,16 @@ TEST(ShareBudget, ComesAtOnceToAShareThatFitsAndGrowsOnlyWhereTheClockLeavesRoom
         float after;
         int mostOver; ///< frames over the budget with the computer to itself
     } cases[] = {
-        {"a heavy part from all the pixels", 9, 14, 0.5, 0, 1, 400, 0.5f, 2},
+        {"a heavy part from all the pixels", 9, 14, 0.5, 0, 1, 400, 0.45f, 2},
         {"a heavy part from three quarters", 9, 14, 0.5, 0, 0.75f, 400, 0.55f, 2},
         {"room only without what the clock adds", 8.5, 12, 2, 0, 0.5f, 900, 0.5f, 0},
         {"room on the clock too", 6, 16, 0.5, 0, 0.5f, 900, 0.55f, 0},
         {"room on the clock but for a few frames that others kept from the cores", 6, 16, 0.5, 40, 0.5f, 900, 0.55f, 0},
         {"a busy computer, whose clock runs long", 6, 24, 30, 0, 0.55f, 900, 0.55f, 0},
         {"over on the clock only by the window system's copy", 9, 7, 1, 0, 1, 400, 0.75f, 0},
-        {"over at the least share", 20, 20, 0.5, 0, 0.5f, 100, 0.5f, 100},
+        {"a heavy part from half the pixels, which the least share leaves room to grow from", 2, 58, 0.5, 0, 0.5f, 900,
+         0.45f, 2},
+        {"over at the least share", 20, 20, 0.5, 0, Renderer::kLeastWorldScale, 100, Renderer::kLeastWorldScale, 100},
     };
     for (const auto& frame : cases) {
         ShareBudget budget;
@@ -690,9 +692,10 @@ TEST_F(Gui, TheWorldsPictureIsScaledIntoTheWindowOnTheProcessorAndShowsWhatTheDr
         bool smoothed;
         float share;
         int width, height; ///< of the window, letterboxed where not of the screen's shape
-    } cases[] = {{false, 0.5f, 640, 960}, {false, 0.55f, 640, 960}, {false, 0.65f, 640, 960},
-                 {true, 1, 640, 960},     {true, 0.85f, 640, 960},  {true, 0.5f, 640, 960},
-                 {false, 0.5f, 701, 903}, {true, 0.75f, 563, 845},  {false, 0.65f, 300, 1000}};
+    } cases[] = {{false, 0.4f, 640, 960},   {false, 0.45f, 640, 960}, {false, 0.5f, 640, 960}, {false, 0.55f, 640, 960},
+                 {false, 0.65f, 640, 960},  {true, 1, 640, 960},      {true, 0.85f, 640, 960}, {true, 0.5f, 640, 960},
+                 {true, 0.4f, 640, 960},    {false, 0.5f, 701, 903},  {true, 0.45f, 701, 903}, {true, 0.75f, 563, 845},
+                 {false, 0.65f, 300, 1000}, {true, 0.4f, 300, 1000}};
     for (const auto& shown : cases)
         for (const bool keepsPicture : {false, true}) {
             const std::string what =
@@ -875,7 +878,7 @@ TEST_F(Gui, TheWorldsShareFollowsWhatItsFramesTakeOfTheProcessorUnlessItIsHeld) 
 // window once with a picture, and a share just below all the pixels took longer than all of them; scaled by the game's
 // own code, 85 % saves more than its scaling costs (the dog run on 2 cores: 24.4 and 24.9 ms of the processor a frame
 // at 85 %, 27.4 and 27.5 at all the pixels). So with hard edges as with smoothed ones the share comes down from all
-// the pixels to the step whose pixels would fit the frames (20 ms of the processor, the frame's own: the least), and
+// the pixels to the step whose pixels would fit the frames (25 ms of the processor, the frame's own: the least), and
 // back by the share just below, each step up reckoned by the pixels: frames of 8 ms at 85 % have room at all the
 // pixels.
 TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreThanItsScalingUpCosts) {
@@ -887,8 +890,12 @@ TEST_F(Gui, WithHardEdgesTheWorldsShareStepsFromAllThePixelsToOneThatSavesMoreTh
         int frames;
         double busierBy = 0; ///< seconds of the processor more in each frame with room to spare
     } cases[] = {
-        {false, true, 1, 0.5f, 3},         {false, false, 0.85f, 1, 400}, {false, false, 0.85f, 1, 400, 0.008},
-        {false, false, 0.65f, 0.75f, 400}, {true, true, 1, 0.5f, 3},      {true, false, 0.85f, 1, 400},
+        {false, true, 1, Renderer::kLeastWorldScale, 3},
+        {false, false, 0.85f, 1, 400},
+        {false, false, 0.85f, 1, 400, 0.008},
+        {false, false, 0.65f, 0.75f, 400},
+        {true, true, 1, Renderer::kLeastWorldScale, 3},
+        {true, false, 0.85f, 1, 400},
     };
     for (const auto& frames : cases) {
         const std::string what = fmt::format("{} edges, {} from {}", frames.smoothed ? "smoothed" : "hard",
@@ -2626,7 +2633,11 @@ TEST_F(Gui, SceneryThatStaysIsDrawnOnceAndCopiedIntoFramesThatLookAsIfTheyDrewIt
     const struct {
         bool smoothed;
         float worldShare;
-    } cases[] = {{false, 1}, {false, 0.6f}, {true, 0.75f}, {true, 0.6f}}; // smoothed, the largest share kept
+    } cases[] = {{false, 1},
+                 {false, 0.6f},
+                 {true, 0.75f}, // smoothed, the largest share kept
+                 {true, 0.6f},
+                 {true, Renderer::kLeastWorldScale}};
     for (const auto& [smoothed, worldShare] : cases) {
         const std::string what = fmt::format("{} edges, the world at {}", smoothed ? "smoothed" : "hard", worldShare);
         Display display(Display::Kind::OffScreen);

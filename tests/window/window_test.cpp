@@ -3,6 +3,7 @@
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/display.h"
+#include "engine/inner/renderer.h"
 #include "engine/input.h"
 #include "engine/log.h"
 #include "engine/preferences.h"
@@ -177,7 +178,7 @@ TEST_F(Window, TheVerdictsOnSmoothedEdgesAndOnTheWorldsShareOfThePixelsAreKeptFr
     const auto [smoothed, share] = start();
     EXPECT_EQ(DevicePrefs::getInt("smoothededges", -1), smoothed);
     EXPECT_EQ(DevicePrefs::getInt("worldscale", -1), share);
-    EXPECT_TRUE(share >= 50 && share <= 100) << share;
+    EXPECT_TRUE(share >= roundToInt(100 * Renderer::kLeastWorldScale) && share <= 100) << share;
     // Stored verdicts hold, whatever judging would say now.
     const int otherShare = share == 70 ? 60 : 70;
     DevicePrefs::setInt("smoothededges", !smoothed);

@@ -1287,14 +1287,26 @@ void Renderer::limitMeshesTo(std::optional<Rect> pixels, Rect surface) {
     mDrawnClip = Rect(start.x, start.y, pixels->width / surface.width * 2, pixels->height / surface.height * 2);
 }
 
+float Renderer::edgeMargin() const {
+    constexpr float kMargin = 2;
+    if (worldScale >= 1) return kMargin;
+    // Scaled up from a share s, each of the window's pixels mixes the two pixels of the world's picture nearest its
+    // middle, each 1/s of the window's pixels wide, and a pixel of the world shows an edge that reaches its sample
+    // nearest to it: a quarter of the pixel in where four pixels are averaged to it, an eighth with the driver's
+    // samples, half with hard edges. So what changes at an edge reaches (1.5 - that) / s - 0.5 of the window's pixels
+    // beyond it: 2 at half the pixels each way, 2.6 smoothed at 0.4.
+    const float inset = !smoothsEdges ? 0.5f : supersamples ? 0.25f : 0.125f;
+    return std::max(kMargin, std::ceil((1.5f - inset) / worldScale - 0.5f));
+}
+
 bool Renderer::isCovered(Rect box) const {
     if (mCovering.empty()) return false;
-    // In pixels of the window, with a pixel or two more for what is smoothed along the edges. Drawn into a picture,
-    // the world is upside down.
-    constexpr float kMargin = 2;
+    // In pixels of the window, with what is smoothed or scaled along the edges. Drawn into a picture, the world is
+    // upside down.
+    const float margin = edgeMargin();
     const float low = mUpright ? box.y : -box.bottom(), high = mUpright ? box.bottom() : -box.y;
-    const Vec2 start = Vec2(mViewport.position()) + (Vec2(box.x, low) + 1.f) / 2.f * mViewport.size() - kMargin,
-               end = Vec2(mViewport.position()) + (Vec2(box.right(), high) + 1.f) / 2.f * mViewport.size() + kMargin;
+    const Vec2 start = Vec2(mViewport.position()) + (Vec2(box.x, low) + 1.f) / 2.f * mViewport.size() - margin,
+               end = Vec2(mViewport.position()) + (Vec2(box.right(), high) + 1.f) / 2.f * mViewport.size() + margin;
     const Rect pixels = Rect(start.x, start.y, end.x - start.x, end.y - start.y)
                             .intersected(mPart.value_or(Rect(0, 0, mWindowWidth, mWindowHeight)));
     if (pixels.width <= 0 || pixels.height <= 0) return false;
@@ -1984,11 +1996,11 @@ std::vector<Rect> Renderer::uncovered(const std::vector<Change>& changes, const 
         // What is left may lie under several together, with what is smoothed or filtered along its edges, in whole
         // pixels of the window from its lower left.
         const Rect left(seen.start.x, seen.start.y, seen.end.x - seen.start.x, seen.end.y - seen.start.y);
-        constexpr float kMargin = 2;
-        const float x = std::floor(mViewport.x + left.x * scale) - kMargin,
-                    y = std::floor(mViewport.y + (kScreenHeight - left.bottom()) * scale) - kMargin;
-        const Rect pixels(x, y, std::ceil(mViewport.x + left.right() * scale) + kMargin - x,
-                          std::ceil(mViewport.y + (kScreenHeight - left.y) * scale) + kMargin - y);
+        const float margin = edgeMargin();
+        const float x = std::floor(mViewport.x + left.x * scale) - margin,
+                    y = std::floor(mViewport.y + (kScreenHeight - left.bottom()) * scale) - margin;
+        const Rect pixels(x, y, std::ceil(mViewport.x + left.right() * scale) + margin - x,
+                          std::ceil(mViewport.y + (kScreenHeight - left.y) * scale) + margin - y);
         whole.clear();
         for (size_t c = 0; c < hidden.covers.size(); ++c)
             if (const Rect rect = wholePixelsOf(hidden.covers[c]);
@@ -2141,17 +2153,16 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
     mWindowWidth = shown.width;
     mWindowHeight = shown.height;
     const Rect window(0, 0, shown.width, shown.height);
-    // In whole pixels of the window, from its lower left, with a pixel or two more for what is smoothed or filtered
-    // along the edges.
+    // In whole pixels of the window, from its lower left, with what is smoothed, filtered or scaled along the edges.
     std::vector<std::optional<Rect>> inPixels;
     mRedrawn.clear();
+    const float margin = edgeMargin();
     for (const Rect& part : parts.value_or(std::vector{kScreen})) {
-        constexpr float kMargin = 2;
         const float scale = mViewport.height / kScreenHeight;
-        const float left = std::floor(mViewport.x + part.x * scale - kMargin),
-                    right = std::ceil(mViewport.x + part.right() * scale + kMargin),
-                    top = std::floor(mViewport.y + (kScreenHeight - part.bottom()) * scale - kMargin),
-                    bottom = std::ceil(mViewport.y + (kScreenHeight - part.y) * scale + kMargin);
+        const float left = std::floor(mViewport.x + part.x * scale - margin),
+                    right = std::ceil(mViewport.x + part.right() * scale + margin),
+                    top = std::floor(mViewport.y + (kScreenHeight - part.bottom()) * scale - margin),
+                    bottom = std::ceil(mViewport.y + (kScreenHeight - part.y) * scale + margin);
         const Rect pixels = !parts ? window
                             : part.width > 0 && part.height > 0
                                 ? Rect(left, top, right - left, bottom - top).intersected(window)

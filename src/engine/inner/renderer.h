@@ -138,7 +138,7 @@ public:
     /// included, and keeps the largest share of the window's pixels for the world, down to `kLeastWorldScale`, with
     /// which it leaves room in the frame budget, and says whether one does; the least share where none does.
     bool judgeWorldScale(int width, int height);
-    static constexpr float kLeastWorldScale = 0.5f;
+    static constexpr float kLeastWorldScale = 0.4f;
     /// Whether the opaque meshes of the world behind the GUI that stay as they are from one frame to the next, with the
     /// sky behind them, are drawn once into a picture of their own with its depth, which the frames that follow copy
     /// and draw only the rest over. A software driver's time goes in filling the pixels of the large scenery, which
@@ -182,7 +182,7 @@ public:
     /// drawn into a picture of its own and scaled up into the window, where hard edges at all the pixels draw straight
     /// into the window; scaled by the game's own code, that costs a software driver's frames so little that each step
     /// down saves more than it.
-    static constexpr std::array<float, 6> kWorldShares = {1, 0.85f, 0.75f, 0.65f, 0.55f, kLeastWorldScale};
+    static constexpr std::array<float, 8> kWorldShares = {1, 0.85f, 0.75f, 0.65f, 0.55f, 0.5f, 0.45f, kLeastWorldScale};
 
 private:
     /// Once nothing but places has changed for this many steps, what there is to draw is looked at every so many steps,
@@ -357,6 +357,10 @@ private:
     /// Whether what lies in `box` of the clip space of the meshes now drawn into the window, or into the world's
     /// picture, lies wholly under `mCovering` in the part drawn.
     bool isCovered(Rect box) const;
+    /// How many of the window's pixels beyond the edge of what is drawn the drawing may change: a pixel or two for
+    /// what is smoothed or filtered along it, and where the world is scaled up from a share of the pixels, as far as
+    /// a pixel of its picture reaches.
+    float edgeMargin() const;
     /// Draws `mUnderOpaque` after a pass's opaque meshes, into the window.
     void drawUnderOpaque();
     /// A hazy program also mixes the haze of the pass into what lies in it.
