@@ -2008,6 +2008,106 @@ TEST_F(Gui, OfALargeMeshOnlyThePiecesThatMayShowInTheViewOrThePartDrawnAreSentAn
     }
 }
 
+TEST_F(Gui, APictureLaidOverAnUnlitMeshIsDrawnInTheSameFillAndLooksAsIfBlendedOverIt) {
+    // Water of stripes and glints of shades of white over it, both of a power of two each way, the glints' picture
+    // half as large again across the same corners and moving, as a pool's, and reaching beyond the view; a figure
+    // stands before part of them.
+    Image stripes(32, 32);
+    for (int y = 0; y < stripes.height; ++y)
+        for (int x = 0; x < stripes.width; ++x)
+            stripes.set(x, y, {std::uint8_t(x * 8), std::uint8_t(255 - y * 6), std::uint8_t(x % 4 * 60), 255});
+    const auto water = Texture::fromImage("water", stripes);
+    Image shades(32, 32);
+    for (int y = 0; y < shades.height; ++y)
+        for (int x = 0; x < shades.width; ++x) {
+            const auto a = std::uint8_t((x * 7 + y * 13) % 256);
+            shades.set(x, y, {a, a, a, a});
+        }
+    const auto glints = Texture::fromImage("glints", shades);
+    const auto sheet = [](Vec2 uvScale, Vec2 uvOffset) {
+        Mesh::Part part{.indices = {0, 1, 2, 0, 2, 3}};
+        for (const Vec2 corner : {Vec2(0, 0), Vec2(1, 0), Vec2(1, 1), Vec2(0, 1)})
+            part.vertices.push_back({.position = {corner.x - 0.5f, 0.5f - corner.y, 0},
+                                     .uv = corner * uvScale + uvOffset,
+                                     .color = {230, 240, 255, 200}});
+        return std::make_shared<Mesh>(std::vector{part});
+    };
+    const auto under = sheet(Vec2(1), Vec2(0)), over = sheet(Vec2(1.5f), Vec2(0.25f, 0));
+    const auto clear = Texture::fromImage("clear", Image(4, 4, {0, 0, 0, 0}));
+    const struct {
+        const char* what;
+        float lift; ///< of the glints towards the eye
+        bool layered;
+    } cases[] = {
+        {"glints a hundredth over the water", 0.01f, true},
+        {"glints in the water's plane", 0, true},
+        {"glints a hundredth under the water, which hides them", -0.01f, false},
+        {"glints a unit over the water, apart from it", 1, false},
+        {"glints a tenth over the water, where the eye sees them over other pixels of it", 0.1f, true},
+    };
+    for (const auto& shown : cases)
+        for (const bool smoothed : {false, true}) {
+            // As they are, and with a clear picture over all of them drawn blended before the glints, which leaves
+            // every pixel as it was and has the glints drawn after it, over the water as drawn.
+            std::map<bool, std::pair<Image, long>> drawn;
+            for (const bool before : {false, true}) {
+                const std::string what =
+                    fmt::format("{}, {} edges{}", shown.what, smoothed ? "smoothed" : "hard", before ? ", apart" : "");
+                scene::add(what, [&] {
+                    Camera::createMain({0, 0, -5}, Vec3(0)).backgroundTop = Color(0.3f, 0.6f, 1, 1);
+                    Node& sea = scene::create("water");
+                    sea.mesh = under;
+                    sea.materials = {{.texture = water, .lit = false}};
+                    sea.localScale = Vec3(16, 16, 1);
+                    Node& light = scene::create("glints");
+                    light.mesh = over;
+                    light.materials = {{.texture = glints,
+                                        .color = Color(1, 1, 1, 0.9f),
+                                        .textureOffset = {0.1f, 0.3f},
+                                        .textureScale = Vec2(2),
+                                        .lit = false,
+                                        .blended = true}};
+                    light.localScale = Vec3(16, 16, 1);
+                    light.localPosition.z = -shown.lift;
+                    Node& figure = scene::create("figure");
+                    figure.mesh = Mesh::quad();
+                    figure.materials = {{.color = Color(0.9f, 0.3f, 0.2f, 1)}};
+                    figure.localPosition = {-1, -0.5f, -1.5f};
+                    if (!before) return;
+                    Node& veil = scene::create("clear");
+                    veil.mesh = Mesh::quad();
+                    veil.materials = {Material::sprite(clear)};
+                    veil.materials.front().sortOrder = -1;
+                    veil.localScale = Vec3(4);
+                    veil.localPosition.z = -2;
+                });
+                scene::load(what);
+                Display display(Display::Kind::OffScreen);
+                display.keepEdges(smoothed);
+                engine::step();
+                display.capture(); // the meshes and pictures are taken to the GPU
+                gMeshTriangles = 0;
+                const Image picture = display.capture();
+                drawn[before] = {picture, gMeshTriangles};
+            }
+            const std::string what = fmt::format("{}, {} edges", shown.what, smoothed ? "smoothed" : "hard");
+            const auto& [together, sent] = drawn[false];
+            const auto& [apart, sentApart] = drawn[true];
+            // The clear picture's two triangles, and the glints' where they are drawn apart.
+            EXPECT_EQ(sentApart - sent, shown.layered ? 4 : 2) << what;
+            // Blended in the program rather than by the driver after rounding the water's colour and the glints',
+            // a channel may differ by two.
+            int differ = 0, most = 0;
+            for (size_t i = 0; i < together.pixels.size(); ++i) {
+                const Pixel a = together.pixels[i], b = apart.pixels[i];
+                const int by = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+                differ += by > 0;
+                most = std::max(most, by);
+            }
+            EXPECT_LE(most, 2) << what << ": " << differ << " pixels differ";
+        }
+}
+
 TEST_F(Gui, EachThreadWithWhichASoftwareDriverFillsPixelsIsKeptToACoreOfItsOwn) {
     // Two cores for the game, as on a small computer, and as many threads of the driver; left to the system, both were
     // at times queued on one core while the other stood idle.
@@ -3065,6 +3165,16 @@ TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
     Image shades(40, 30, {255, 255, 255, 0});
     for (int x = 0; x < shades.width; ++x) shades.set(x, 0, {255, 255, 255, std::uint8_t(x * 6)});
     const auto glints = Texture::fromImage("glints", shades);
+    // And a pool's water and the glints that move over it, of a power of two each way, drawn in one fill.
+    Image tiles(32, 32), sparkles(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            tiles.set(x, y, {90, std::uint8_t(150 + x), std::uint8_t(200 + y), 255});
+            const auto a = std::uint8_t(x * y % 256);
+            sparkles.set(x, y, {a, a, a, a});
+        }
+    const auto water = Texture::fromImage("water", tiles), sparkling = Texture::fromImage("sparkles", sparkles);
+    Node* sparkle = nullptr;
     scene::add("everything", [&] {
         Camera::createMain({0, 0, -5}, Vec3(0));
         const std::pair<Material, float> figures[] = {{{.texture = striped}, -1.5f},
@@ -3078,6 +3188,14 @@ TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
             figure.mesh = Mesh::quad();
             figure.materials = {material};
             figure.localPosition.x = x;
+        }
+        for (const bool over : {false, true}) {
+            Node& layer = scene::create(over ? "glints" : "water");
+            layer.mesh = Mesh::quad();
+            layer.materials = {over ? Material{.texture = sparkling, .lit = false, .blended = true}
+                                    : Material{.texture = water, .lit = false}};
+            layer.localPosition = {0, -1.5f, over ? -0.01f : 0};
+            if (over) sparkle = &layer;
         }
         // Scenery behind them that stays, and is kept from frame to frame.
         for (const auto& [material, z] : {std::pair(Material{.texture = striped}, 4.f), std::pair(Material{}, 3.f)}) {
@@ -3097,6 +3215,7 @@ TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
         over.overGuiDepth = -1;
         auto& script = scene::spawn<Scripted>();
         script.updating = [&, step = 0]() mutable {
+            sparkle->materials.front().textureOffset.x = 0.01f * float(step + 1);
             page->edit().set(0, 0, {std::uint8_t(step++), 0, 0, 255});
             draw::billboard(picture, {0, 1, 0}, Vec2(1));
         };

@@ -19,6 +19,7 @@
 #include <chrono>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <ranges>
 #include <span>
@@ -41,6 +42,10 @@ out vec4 vColor;
 #if TEXTURED
 out vec2 vUv;
 #endif
+#if LAYERED
+uniform vec4 overRows[2];
+out vec2 vOverUv;
+#endif
 #if HAZY
 uniform vec4 depthRow;
 uniform vec2 hazeRange;
@@ -51,6 +56,9 @@ void main() {
     vColor = color * tint;
 #if TEXTURED
     vUv = uv * uvTransform.xy + uvTransform.zw;
+#endif
+#if LAYERED
+    vOverUv = vec2(dot(overRows[0], vec4(position, 1.0)), dot(overRows[1], vec4(position, 1.0)));
 #endif
 #if LIT
     vec4 world = model * vec4(position, 1.0);
@@ -80,6 +88,11 @@ in vec2 vUv;
 uniform vec3 haze;
 in float vHaze;
 #endif
+#if LAYERED
+uniform sampler2D over;
+uniform vec4 overTint;
+in vec2 vOverUv;
+#endif
 out vec4 result;
 void main() {
     result = vColor;
@@ -88,6 +101,10 @@ void main() {
 #endif
 #if HAZY
     result.rgb = mix(result.rgb, haze * result.a, clamp(vHaze, 0.0, 1.0));
+#endif
+#if LAYERED
+    vec4 upper = overTint * texture(over, vOverUv, -0.35);
+    result = upper + result * (1.0 - upper.a);
 #endif
 })";
 
@@ -177,6 +194,121 @@ std::optional<Rect> projected(const Mat4& toClip, const Bounds& bounds) {
         end = glm::max(end, Vec2(p) / p.w);
     }
     return Rect(start.x, start.y, end.x - start.x, end.y - start.y);
+}
+
+/// Of the pass's blended meshes, in the order that `blended` draws them, those that lie on a flat opaque one of
+/// `opaque`, each on the first it lies on: unlit, each of one colour at all its corners, with the triangles of the one
+/// under it, every corner moved alike towards the eye by less than a hundredth of its size, and the coordinates of its
+/// picture along its plane those of a picture laid flat over it. Neither may be lit, nor the upper one tile its
+/// picture unmoved, and each picture is one that `layersWith`: the driver's code for those kinds is made beforehand.
+/// Where something blended is drawn before it over any of its pixels, it is drawn after that, as it was.
+std::vector<MeshLayer> layersOf(const RenderPass& pass, const Mat4& toClip, const std::vector<Blended>& blended,
+                                const std::vector<const MeshItem*>& opaque,
+                                const std::function<bool(const Texture&)>& layersWith) {
+    std::vector<MeshLayer> layers;
+    const auto layerable = [&](const Material& material) {
+        return !material.lit && !material.onTop && (!material.texture || layersWith(*material.texture));
+    };
+    const Vec3 eye(glm::inverse(pass.view)[3]);
+    const auto boxOf = [&](const Blended& entry) -> std::optional<Rect> {
+        if (entry.mesh) return projected(toClip * entry.mesh->matrix, entry.mesh->mesh->bounds());
+        Vec2 start(1e9f), end(-1e9f);
+        for (const Vec3& corner : entry.quad->corners) {
+            const Vec4 p = toClip * Vec4(corner, 1);
+            if (p.w < 1e-3f) return std::nullopt;
+            start = glm::min(start, Vec2(p) / p.w);
+            end = glm::max(end, Vec2(p) / p.w);
+        }
+        return Rect(start.x, start.y, end.x - start.x, end.y - start.y);
+    };
+    const auto layerOn = [&](const MeshItem& under, const MeshItem& over) -> std::optional<MeshLayer> {
+        const Mesh::Part &below = under.mesh->parts()[under.part], &above = over.mesh->parts()[over.part];
+        if (below.vertices.size() != above.vertices.size() || below.indices.size() < 3 ||
+            under.material.doubleSided != over.material.doubleSided ||
+            (glm::determinant(glm::mat3(under.matrix)) < 0) != (glm::determinant(glm::mat3(over.matrix)) < 0) ||
+            below.indices != above.indices)
+            return std::nullopt;
+        const size_t count = below.vertices.size();
+        const auto lower = [&](size_t i) { return Vec3(under.matrix * Vec4(below.vertices[i].position, 1)); };
+        const auto upper = [&](size_t i) { return Vec3(over.matrix * Vec4(above.vertices[i].position, 1)); };
+        // Its plane, from the corners farthest apart: the first, the farthest from it, and the farthest from the line
+        // through both.
+        size_t far = 0, side = 0;
+        for (size_t i = 0; i < count; ++i)
+            if (glm::length(lower(i) - lower(0)) > glm::length(lower(far) - lower(0))) far = i;
+        const Vec3 along = lower(far) - lower(0);
+        const float size = glm::length(along);
+        if (size <= 0) return std::nullopt;
+        const auto offLine = [&](size_t i) { return glm::length(glm::cross(along, lower(i) - lower(0))); };
+        for (size_t i = 0; i < count; ++i)
+            if (offLine(i) > offLine(side)) side = i;
+        if (offLine(side) < 1e-3f * size * size) return std::nullopt;
+        const Vec3 normal = glm::normalize(glm::cross(along, lower(side) - lower(0)));
+        const float plane = glm::dot(normal, lower(0)), rounding = 1e-4f * size;
+        const Vec3 moved = upper(0) - lower(0);
+        if (glm::length(moved) > size / 100) return std::nullopt;
+        for (size_t i = 0; i < count; ++i)
+            if (std::abs(glm::dot(normal, lower(i)) - plane) > rounding ||
+                glm::length(upper(i) - lower(i) - moved) > rounding ||
+                !(above.vertices[i].color == above.vertices[0].color))
+                return std::nullopt;
+        // The eye sees the upper plane over a point of the lower one where the line from the eye to that point meets
+        // it, the same share of the way at every point; farther than the lower plane, the depth test would hide it.
+        const float eyeHeight = glm::dot(normal, eye) - plane, lift = glm::dot(normal, moved);
+        if (std::abs(eyeHeight) < rounding) return std::nullopt;
+        const float share = 1 - lift / eyeHeight;
+        if (share <= 0 || share > 1 + 1e-6f) return std::nullopt;
+        // The coordinates of its picture along its plane, from those three corners, as a picture laid flat over it.
+        const Vec3 across = glm::normalize(along), up = glm::cross(normal, across);
+        const auto flat = [&](Vec3 p) { return Vec3(glm::dot(across, p), glm::dot(up, p), 1); };
+        const glm::mat3 corners(flat(upper(0)), flat(upper(far)), flat(upper(side)));
+        const glm::mat3 toCorners = glm::inverse(corners);
+        Vec3 rows[2];
+        for (int axis = 0; axis < 2; ++axis)
+            rows[axis] = glm::transpose(toCorners) *
+                         Vec3(above.vertices[0].uv[axis], above.vertices[far].uv[axis], above.vertices[side].uv[axis]);
+        for (size_t i = 0; i < count; ++i) {
+            const Vec2 wanted = above.vertices[i].uv,
+                       got(glm::dot(rows[0], flat(upper(i))), glm::dot(rows[1], flat(upper(i))));
+            if (glm::any(glm::greaterThan(glm::abs(got - wanted), 1e-4f * glm::max(Vec2(1), glm::abs(wanted)))))
+                return std::nullopt;
+        }
+        // Of a corner of the lower mesh: where it lies, where the eye sees the upper plane over it, and that.
+        const Material& material = over.material;
+        MeshLayer layer{&under, &over};
+        const Mat4 seen = glm::translate(Mat4(1), eye * (1 - share)) * glm::scale(Mat4(1), Vec3(share)) * under.matrix;
+        for (int axis = 0; axis < 2; ++axis) {
+            const Vec4 row(rows[axis].x * across + rows[axis].y * up, rows[axis].z); // of a point of the world
+            layer.overRows[axis] =
+                (row * seen) * material.textureScale[axis] + Vec4(0, 0, 0, material.textureOffset[axis]);
+        }
+        const Pixel corner = above.vertices[0].color;
+        const Vec4 tint = Vec4(corner.r, corner.g, corner.b, corner.a) / 255.f *
+                          Vec4(material.color.r, material.color.g, material.color.b, material.color.a);
+        layer.overTint = Vec4(Vec3(tint) * tint.a, tint.a);
+        return layer;
+    };
+    std::vector<Rect> before; // what is drawn blended before each, where known
+    bool unknown = false;     // whether anything before reaches behind the eye
+    for (const Blended& entry : blended) {
+        const std::optional<Rect> box = boxOf(entry);
+        const MeshItem* over = entry.mesh;
+        const bool tiles = over && (over->material.textureOffset != Vec2(0) || over->material.textureScale != Vec2(1));
+        if (over && box && !unknown && tiles && over->material.texture && layerable(over->material) &&
+            std::ranges::none_of(before, [&](const Rect& earlier) { return earlier.overlaps(*box); }))
+            for (const MeshItem* under : opaque)
+                if (layerable(under->material) &&
+                    std::ranges::none_of(layers, [&](const MeshLayer& layer) { return layer.under == under; }))
+                    if (const std::optional<MeshLayer> layer = layerOn(*under, *over)) {
+                        layers.push_back(*layer);
+                        break;
+                    }
+        if (box)
+            before.push_back(*box);
+        else
+            unknown = true;
+    }
+    return layers;
 }
 
 /// Whether any of a lit mesh may lie in the haze of a pass whose depth along its view is that row's. Nearer than its
@@ -677,6 +809,18 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
         alone.quads.clear();
         add({}, {{0, std::nullopt, alone}});
     }
+    // A moving picture laid over an unlit mesh is drawn in the same fill as it: each kind of picture that may lie so
+    // over each that may lie under it, and over none.
+    const Mat4 nearer = compose({0, 0, 2.99f}, kNoRotation, Vec3(1));
+    for (const TexturePtr& under : {TexturePtr(), pictures[3], pictures[5], pictures[12]})
+        for (const TexturePtr& over : {pictures[3], pictures[5], pictures[12]}) {
+            alone.meshes = {{Mesh::quad(), 0, ahead, {.texture = under, .lit = false}},
+                            {Mesh::quad(),
+                             0,
+                             nearer,
+                             {.texture = over, .textureOffset = Vec2(0.5f, 0), .lit = false, .blended = true}}};
+            add({}, {{0, std::nullopt, alone}});
+        }
     for (const draw::Quad& quad : world.quads) {
         alone.meshes.clear();
         alone.quads = {quad};
@@ -860,7 +1004,9 @@ Vec2 Renderer::pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const {
 
 void Renderer::drawPendingPass(Texture& target) {
     if (const auto pass = std::exchange(target.mPendingPass, nullptr)) {
+        const bool layers = std::exchange(mLayersDrawnTogether, false);
         drawPasses(pictureOf(target), target.width(), target.height(), {pass.get()});
+        mLayersDrawnTogether = layers;
         target.mDrawnPass = pass;
     }
 }
@@ -1128,6 +1274,17 @@ void Renderer::drawPass(const RenderPass& pass) {
             opaque.emplace_back(transformPoint(pass.view * item.matrix, item.mesh->bounds().center()).z, &item);
     }
     std::ranges::stable_sort(opaque, {}, [](const auto& entry) { return entry.first; });
+    const std::vector<Blended> blended = blendedInOrder(pass);
+    {
+        std::vector<const MeshItem*> under;
+        for (const auto& [distance, item] : opaque) under.push_back(item);
+        // Of a power of two each way, with its smaller copies, as the pictures of surfaces that tile are.
+        if (mLayersDrawnTogether)
+            mLayers = layersOf(pass, toClip, blended, under, [](const Texture& picture) {
+                return std::has_single_bit(unsigned(picture.width())) &&
+                       std::has_single_bit(unsigned(picture.height())) && !picture.mIsTarget && !picture.mEdited;
+            });
+    }
     for (const auto& [distance, item] : opaque) drawMesh(pass, toClip, *item);
     glDepthMask(false);
     if (mUnderOpaque && mUpright) drawUnderOpaque();
@@ -1141,7 +1298,10 @@ void Renderer::drawPass(const RenderPass& pass) {
     glEnable(GL_BLEND);
     beginSprites(toClip);
     bool onTop = false;
-    for (const Blended& entry : blendedInOrder(pass)) {
+    for (const Blended& entry : blended) {
+        if (entry.mesh &&
+            std::ranges::any_of(mLayers, [&](const MeshLayer& layer) { return layer.over == entry.mesh; }))
+            continue; // drawn with the mesh under it
         if (!onTop && (entry.mesh ? entry.mesh->material.onTop : entry.quad->onTop)) {
             flushSprites();
             glDisable(GL_DEPTH_TEST);
@@ -1156,16 +1316,22 @@ void Renderer::drawPass(const RenderPass& pass) {
         }
     }
     flushSprites();
+    mLayers.clear();
 }
 
-Renderer::MeshProgram& Renderer::meshProgram(bool textured, bool lit, bool hazy) {
+Renderer::MeshProgram& Renderer::meshProgram(bool textured, bool lit, bool hazy, bool layered) {
     hazy &= lit;
-    MeshProgram& program = mMeshPrograms[4 * hazy + 2 * textured + lit];
+    MeshProgram& program = mMeshPrograms[8 * layered + 4 * hazy + 2 * textured + lit];
     if (program.id) return program;
     const std::string defines = "#define TEXTURED " + std::to_string(textured) + "\n#define LIT " +
-                                std::to_string(lit) + "\n#define HAZY " + std::to_string(hazy) + "\n";
+                                std::to_string(lit) + "\n#define HAZY " + std::to_string(hazy) + "\n#define LAYERED " +
+                                std::to_string(layered) + "\n";
     const GLuint id = gl::buildProgram(defines + kMeshVertex, defines + kMeshFragment);
     const auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
+    if (layered) {
+        glUseProgram(id);
+        glUniform1i(at("over"), 1); // the picture laid over the mesh's own is on the second unit
+    }
     return program = {id,
                       at("toClip"),
                       at("model"),
@@ -1179,7 +1345,9 @@ Renderer::MeshProgram& Renderer::meshProgram(bool textured, bool lit, bool hazy)
                       at("lampLights"),
                       at("lampCount"),
                       at("haze"),
-                      at("hazeRange")};
+                      at("hazeRange"),
+                      at("overRows"),
+                      at("overTint")};
 }
 
 void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshItem& item) {
@@ -1218,11 +1386,21 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
     const Material& material = item.material;
     const Environment& air = pass.environment;
     const Vec4 depthRow(pass.view[0].z, pass.view[1].z, pass.view[2].z, pass.view[3].z);
-    MeshProgram& program =
-        meshProgram(material.texture != nullptr, material.lit, material.lit && reachesHaze(depthRow, air, item));
+    const auto layer = std::ranges::find(mLayers, &item, &MeshLayer::under);
+    const bool layered = layer != mLayers.end();
+    MeshProgram& program = meshProgram(material.texture != nullptr, material.lit,
+                                       material.lit && reachesHaze(depthRow, air, item), layered);
     glUseProgram(program.id);
     glUniformMatrix4fv(program.toClip, 1, false, &modelToClip[0].x);
     glUniform4fv(program.tint, 1, &material.color.r);
+    if (layered) {
+        gl::Picture& over = pictureOf(*layer->over->material.texture);
+        glActiveTexture(GL_TEXTURE1);
+        over.bind(true);
+        glActiveTexture(GL_TEXTURE0);
+        glUniform4fv(program.overRows, 2, &layer->overRows[0].x);
+        glUniform4fv(program.overTint, 1, &layer->overTint.x);
+    }
     if (material.texture) {
         // A picture with clear edges would show its far side's pixels along them if it tiled.
         pictureOf(*material.texture)
@@ -1414,6 +1592,13 @@ void Renderer::drawCameras(const std::vector<const View*>& views, bool opaque, b
     // Meshes new to the GPU are drawn even so, so that a scene does all its loading in its first frame.
     if (hidden && std::ranges::all_of(passes, [&](const RenderPass* pass) { return prepare(*pass); })) return;
     drawPendingPasses(passes);
+    // The world behind the GUI alone, as the preparation draws them.
+    const bool layers = std::exchange(mLayersDrawnTogether, opaque);
+    struct Restore {
+        bool& flag;
+        bool was;
+        ~Restore() { flag = was; }
+    } restore{mLayersDrawnTogether, layers};
     mCovering = std::move(covering);
     const bool copiesScenery = mScenery.keptFor && std::ranges::count(passes, mScenery.keptFor);
     if (!smoothsEdges && worldScale >= 1 && !copiesScenery) {

@@ -63,6 +63,18 @@ private:
 /// hardly: the drawing thread's own time, then the rest spread over the cores, unless the clock said less.
 double secondsWithComputerToItself(double wall, double processor, double own, int cores);
 
+/// A blended mesh that lies on a flat opaque one of its pass, as glints on water: the same triangles, a little nearer
+/// the eye. It is drawn in the same fill as the one under it, its picture looked up beside that one's, where the eye
+/// sees it over each pixel, and blended over it as the driver would blend it, rather than have the driver fill the same
+/// pixels a second time.
+struct MeshLayer {
+    const MeshItem *under = nullptr, *over = nullptr;
+    /// What takes a corner of the mesh under it, as it lies in its mesh, to the coordinates of the upper one's picture
+    /// at the point that the eye sees over it, with that one's offset and scale.
+    std::array<Vec4, 2> overRows;
+    Vec4 overTint; ///< premultiplied
+};
+
 /// Draws what the last step left, with the current OpenGL context.
 class Renderer {
 public:
@@ -218,7 +230,7 @@ private:
     struct MeshProgram {
         GLuint id = 0;
         GLint toClip, model, normals, depthRow, tint, uvTransform, sky, ground, lampPlaces, lampLights, lampCount, haze,
-            hazeRange;
+            hazeRange, overRows, overTint;
         /// As last set in the program, which keeps it.
         std::optional<PassLight> light;
     };
@@ -363,8 +375,8 @@ private:
     float edgeMargin() const;
     /// Draws `mUnderOpaque` after a pass's opaque meshes, into the window.
     void drawUnderOpaque();
-    /// A hazy program also mixes the haze of the pass into what lies in it.
-    MeshProgram& meshProgram(bool textured, bool lit, bool hazy);
+    /// A hazy program also mixes the haze of the pass into what lies in it; a layered one blends a picture over it.
+    MeshProgram& meshProgram(bool textured, bool lit, bool hazy, bool layered = false);
 
     void beginScreen();
     /// The whole pixels of the window, from its lower left, that a rectangle of the logical screen holds.
@@ -439,7 +451,10 @@ private:
         long drawings = 0;
     } mScenery;
 
-    MeshProgram mMeshPrograms[8];
+    MeshProgram mMeshPrograms[16];
+    /// Those of the pass drawn now, found only while it is of the world behind the GUI, as the preparation draws them.
+    std::vector<MeshLayer> mLayers;
+    bool mLayersDrawnTogether = false;
     /// The flat program draws sprites whose picture is white, so that no pixel looks it up.
     GLuint mSpriteProgram = 0, mSkyProgram = 0, mFlatProgram = 0, mSpriteArray = 0, mSpriteBuffer = 0;
     GLint mSpriteToClip = 0, mFlatToClip = 0;
