@@ -1699,11 +1699,16 @@ bool Renderer::copyWorldScaled(glm::ivec2 world, int sampled, Scaler::Dimming di
     };
     // Supersampled, each pixel of the world is read as its samples, which the scaling averages.
     std::vector<Pixel>* const reading = sampled > 1 ? mWorldSamples : mWorldRead;
+    // Each is written whole before it is read: it only grows, where one made smaller for the last band of a frame
+    // had its pixels filled with nothing again for the first band of the next.
+    const auto hold = [](std::vector<Pixel>& pixels, size_t count) {
+        if (pixels.size() < count) pixels.resize(count);
+    };
     const auto read = [&](glm::ivec4 band, int slot) {
         const glm::ivec4 reads = Scaler::readFor(world, to, band);
-        reading[slot].resize(size_t(reads.z - reads.x) * (reads.w - reads.y) * sampled * sampled);
+        hold(reading[slot], size_t(reads.z - reads.x) * (reads.w - reads.y) * sampled * sampled);
         mWorld.readInto(reads * sampled, reading[slot].data());
-        mWorldScaled[slot].resize(size_t(width) * (band.w - band.y));
+        hold(mWorldScaled[slot], size_t(width) * (band.w - band.y));
     };
     const auto scale = [&](glm::ivec4 band, int slot) {
         const glm::ivec4 reads = Scaler::readFor(world, to, band);
@@ -1996,14 +2001,17 @@ Renderer::Shown Renderer::withSubPixelMovesKept(const Shown& before, Shown now) 
         }
         return most;
     };
-    // By the corners of its box, or where that reaches behind the eye, as scenery does, by its own points before it.
-    const auto meshMoved = [&](const Mat4& a, const Mat4& b, const MeshItem& item) {
+    // By the corners of its box; infinitely where that reaches behind the eye.
+    const auto boxMoved = [&](const Mat4& a, const Mat4& b, const MeshItem& item) {
         const Bounds& bounds = item.mesh->bounds();
         std::array<Vec3, 8> corners;
         for (int corner = 0; corner < 8; ++corner)
             corners[corner] = glm::mix(bounds.min, bounds.max, Vec3(corner & 1, corner >> 1 & 1, corner >> 2));
-        const float moved = pixelsApart(a, b, corners);
-        if (!std::isinf(moved) || item.part >= item.mesh->parts().size()) return moved;
+        return pixelsApart(a, b, corners);
+    };
+    // Of a mesh whose box reaches behind the eye, as scenery does, by its own points before it.
+    const auto pointsMoved = [&](const Mat4& a, const Mat4& b, const MeshItem& item) {
+        if (item.part >= item.mesh->parts().size()) return std::numeric_limits<float>::infinity();
         float most = 0;
         for (const Vertex& vertex : item.mesh->parts()[item.part].vertices) {
             const Vec4 p = a * Vec4(vertex.position, 1), q = b * Vec4(vertex.position, 1);
@@ -2013,6 +2021,10 @@ Renderer::Shown Renderer::withSubPixelMovesKept(const Shown& before, Shown now) 
         }
         return most;
     };
+    const auto meshMoved = [&](const Mat4& a, const Mat4& b, const MeshItem& item) {
+        const float moved = boxMoved(a, b, item);
+        return std::isinf(moved) ? pointsMoved(a, b, item) : moved;
+    };
     for (const auto& [a, b] : {std::pair(&before.behindGui, &now.behindGui), {&before.withinGui, &now.withinGui}})
         for (size_t view = 0; view < a->size(); ++view) {
             const RenderPass& drawn = (*a)[view].pass;
@@ -2021,12 +2033,25 @@ Renderer::Shown Renderer::withSubPixelMovesKept(const Shown& before, Shown now) 
             // A camera that has hardly moved, all that it sees with it.
             if (drawn.view != pass.view || drawn.projection != pass.projection) {
                 const Mat4 was = drawn.projection * drawn.view, is = pass.projection * pass.view;
+                // Any that moves by a pixel or more decides it: the boxes and the quads first, and only then the
+                // points of the meshes whose box reaches behind the eye, which take long to go through, where under
+                // a camera that moves the first of them did, every frame.
                 float most = 0;
-                for (size_t i = 0; i < pass.meshes.size() && most < kSubPixel; ++i)
-                    most = std::max(most,
-                                    meshMoved(was * pass.meshes[i].matrix, is * pass.meshes[i].matrix, pass.meshes[i]));
+                std::vector<size_t> behindEye;
+                for (size_t i = 0; i < pass.meshes.size() && most < kSubPixel; ++i) {
+                    const float moved =
+                        boxMoved(was * pass.meshes[i].matrix, is * pass.meshes[i].matrix, pass.meshes[i]);
+                    if (std::isinf(moved))
+                        behindEye.push_back(i);
+                    else
+                        most = std::max(most, moved);
+                }
                 for (size_t i = 0; i < pass.quads.size() && most < kSubPixel; ++i)
                     most = std::max(most, pixelsApart(was, is, pass.quads[i].corners));
+                for (size_t j = 0; j < behindEye.size() && most < kSubPixel; ++j) {
+                    const MeshItem& item = pass.meshes[behindEye[j]];
+                    most = std::max(most, pointsMoved(was * item.matrix, is * item.matrix, item));
+                }
                 if (most >= kSubPixel) continue;
                 pass.view = drawn.view;
                 pass.projection = drawn.projection;

@@ -45,7 +45,8 @@ public:
     static glm::ivec4 readFor(glm::ivec2 from, glm::ivec2 to, glm::ivec4 part);
     using Dimming = ScaledDimming;
     /// Writes `part` of the picture `from`, of that size, scaled to `to`, into `into`, whose origin is in the picture
-    /// scaled; with `swapRedAndBlue`, in the order blue, green, red, alpha. `from` holds at least what `readFor` says.
+    /// scaled; with `swapRedAndBlue`, in the order blue, green, red, alpha. Of `part`, what lies within the picture
+    /// scaled. `from` holds at least what `readFor` says.
     /// With `sampled` 2, `from` holds two by two samples of each of its pixels, rounded to the nearest as they are
     /// averaged to it: its origin is in its pixels, its stride in samples.
     void scale(const Pixels& from, glm::ivec2 fromSize, glm::ivec2 to, glm::ivec4 part, const Pixels& into,
@@ -57,7 +58,7 @@ public:
     void finish();
 
 private:
-    /// What `start` was given, and the taps and weights that it reckoned from that.
+    /// What `start` was given, and the taps and weights of the sizes, which the next job of the same sizes keeps.
     struct Job;
     /// The rows of the job's `band`th band.
     static void scaleBand(const Job& job, int band);
