@@ -2012,11 +2012,19 @@ Renderer::Shown Renderer::withSubPixelMovesKept(const Shown& before, Shown now) 
     // Of a mesh whose box reaches behind the eye, as scenery does, by its own points before it.
     const auto pointsMoved = [&](const Mat4& a, const Mat4& b, const MeshItem& item) {
         if (item.part >= item.mesh->parts().size()) return std::numeric_limits<float>::infinity();
+        // Of the product of a matrix and a point, only what places it on the screen, summed in the same order as the
+        // whole product is, so that it is the same to the last bit.
+        const auto placed = [](const Mat4& m, const Vec3& point) {
+            const auto row = [&](int i) {
+                return (m[0][i] * point.x + m[1][i] * point.y) + (m[2][i] * point.z + m[3][i]);
+            };
+            return Vec3(row(0), row(1), row(3));
+        };
         float most = 0;
         for (const Vertex& vertex : item.mesh->parts()[item.part].vertices) {
-            const Vec4 p = a * Vec4(vertex.position, 1), q = b * Vec4(vertex.position, 1);
-            if (p.w < 1e-3f || q.w < 1e-3f) continue;
-            most = std::max(most, glm::distance(Vec2(p) / p.w * halfPixels, Vec2(q) / q.w * halfPixels));
+            const Vec3 p = placed(a, vertex.position), q = placed(b, vertex.position);
+            if (p.z < 1e-3f || q.z < 1e-3f) continue;
+            most = std::max(most, glm::distance(Vec2(p) / p.z * halfPixels, Vec2(q) / q.z * halfPixels));
             if (most >= kSubPixel) break;
         }
         return most;
