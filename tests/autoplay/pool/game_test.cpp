@@ -22,6 +22,13 @@ Options inBucket(int id, const std::string& gameId) {
             }};
 }
 
+/// Once "Time is up!" has been said, no question is asked.
+void expectNoQuestionAfterTimeUp(const std::vector<Heard>& heard) {
+    const auto timeUp = std::ranges::find(heard, "times_up", &Heard::name);
+    ASSERT_NE(timeUp, heard.end());
+    for (auto clip = timeUp; clip != heard.end(); ++clip) EXPECT_FALSE(clip->words.starts_with("Find")) << clip->words;
+}
+
 TEST_F(PoolGame, ANewLearnerPaintsTheFirstCapitalsWinsThemAndBeatsTheClock) {
     enter({.lesson = 1});
     ASSERT_TRUE(hear("tap_board"));
@@ -213,10 +220,7 @@ TEST_F(PoolGame, NoQuestionStartsOnceTheTimeIsUp) {
     // Nobody touches the button that would start the game again.
     run->watch(10);
     EXPECT_TRUE(child().button("play"));
-    const std::vector<Heard>& heard = child().heard();
-    const auto timeUp = std::ranges::find(heard, "times_up", &Heard::name);
-    ASSERT_NE(timeUp, heard.end());
-    for (auto clip = timeUp; clip != heard.end(); ++clip) EXPECT_FALSE(clip->words.starts_with("Find")) << clip->words;
+    expectNoQuestionAfterTimeUp(child().heard());
 }
 
 TEST_F(PoolGame, AHintThatTheTimeRunsOutOnDoesNotAskItsQuestionAgain) {
@@ -226,10 +230,7 @@ TEST_F(PoolGame, AHintThatTheTimeRunsOutOnDoesNotAskItsQuestionAgain) {
     ScoreBoard::The->CountdownTimer = 0.01f;
     ASSERT_TRUE(hear("times_up"));
     run->watch(20);
-    const std::vector<Heard>& heard = child().heard();
-    const auto timeUp = std::ranges::find(heard, "times_up", &Heard::name);
-    ASSERT_NE(timeUp, heard.end());
-    for (auto clip = timeUp; clip != heard.end(); ++clip) EXPECT_FALSE(clip->words.starts_with("Find")) << clip->words;
+    expectNoQuestionAfterTimeUp(child().heard());
 }
 
 TEST_F(PoolGame, TheTimeRunsOutAfterAHintThatSpellsTheWordOutNotBetweenItsParts) {
