@@ -215,7 +215,8 @@ TEST(SmoothingBudget, IsGivenUpForGoodOnceTwoOfEightFramesInARowAreOverABudgetOf
 // at the next. A heavy part of a scene that began at all the pixels took two frames over the budget at each of the
 // shares it stepped down through, and frames that left room with the computer to itself but not on the clock, where
 // the frame's thread and the driver's threads take turns at the cores and the window system copies the frame, had the
-// share grow to where they missed.
+// share grow to where they missed; and a heavy part that stayed just under the budget, where the clock has some of its
+// frames over, was left at its share.
 TEST(ShareBudget, ComesAtOnceToAShareThatFitsAndGrowsOnlyWhereTheClockLeavesRoomToo) {
     const std::span<const float> shares = Renderer::kWorldShares;
     const struct {
@@ -237,6 +238,8 @@ TEST(ShareBudget, ComesAtOnceToAShareThatFitsAndGrowsOnlyWhereTheClockLeavesRoom
         {"a heavy part from half the pixels, which the least share leaves room to grow from", 2, 58, 0.5, 0, 0.5f, 900,
          0.45f, 2},
         {"over at the least share", 20, 20, 0.5, 0, Renderer::kLeastWorldScale, 100, Renderer::kLeastWorldScale, 100},
+        {"a heavy part that stays just under the budget", 9, 11, 0.3, 0, 0.75f, 400, 0.65f, 0},
+        {"a part that leaves a tenth of the budget", 9, 10, 0.3, 0, 0.75f, 400, 0.75f, 0},
     };
     for (const auto& frame : cases) {
         ShareBudget budget;

@@ -496,10 +496,15 @@ std::optional<float> ShareBudget::judge(double seconds, double wall, std::span<c
     // while the reckoning had them under.
     constexpr double kClockAdds = 0.001;
     const double judged = seconds + std::clamp(wall - seconds, 0.0, kClockAdds);
-    const bool over = judged > kBudget;
+    const bool over = judged > kBudget, near = judged > kShareOfBudget * kBudget;
     mRecent = mRecent << 1 | over;
-    if (std::popcount(mRecent) >= 2) {
-        const double lesser = std::min(judged, mOver);
+    mNear = mNear << 1 | near;
+    // Frames a little under the budget by this reckoning go over it on the clock now and then, with the step before
+    // them and what the driver's threads take in turns: the dog run's heavy parts, among other figures, ran for a few
+    // hundred frames at 15-16.6 ms, more than a hundredth of them over, without two over among 32.
+    constexpr int kNearFrames = 4;
+    if (std::popcount(mRecent) >= 2 || std::popcount(mNear) >= kNearFrames) {
+        const double lesser = std::min(judged, std::popcount(mRecent) >= 2 ? mOver : mNearest);
         restart();
         if (now + 1 >= shares.size()) return std::nullopt;
         // The frame's thread's own work, as the vertices and the copy into the window, hardly shrinks with the pixels,
@@ -514,6 +519,7 @@ std::optional<float> ShareBudget::judge(double seconds, double wall, std::span<c
         return shares.back();
     }
     if (over) mOver = judged;
+    if (near) mNearest = judged;
     mSlowest = std::max(mSlowest, seconds);
     mOnClock.push_back(std::max(0.0, wall - seconds));
     if (mOnClock.size() < kFramesToGrow) return std::nullopt;

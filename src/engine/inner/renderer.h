@@ -42,17 +42,21 @@ public:
     /// to stay. From the second frame over the budget among 32 in a row, the largest smaller share with which the
     /// lesser of the two would take less than nine tenths of the budget, a third of its time taken as the pixels', so
     /// that a heavy part of a scene comes to a share that fits at once rather than a step at a time, with two frames
-    /// over at each; where none would, the least. Once the slowest of 300 in a row, with what the clock adds to the
-    /// middle one of them, would take less than nine tenths of the budget with the next larger share's pixels, all of
-    /// its time counted as theirs, that share: the clock also holds what the frame's thread and the driver's threads
-    /// leave idle, as while the window system copies the frame, and the middle frame leaves out the few that other
-    /// programs kept from the cores. A frame that changes the share starts anew.
+    /// over at each; where none would, the least. So too from the fourth frame among 32 that takes more than those
+    /// nine tenths, over or not, with the lesser of the last two such: a part of a scene that stays just under the
+    /// budget has a hundredth of its frames over it on the clock. Once the slowest of 300 in a row, with what the clock
+    /// adds to the middle one of them, would take less than nine tenths of the budget with the next larger share's
+    /// pixels, all of its time counted as theirs, that share: the clock also holds what the frame's thread and the
+    /// driver's threads leave idle, as while the window system copies the frame, and the middle frame leaves out the
+    /// few that other programs kept from the cores. A frame that changes the share starts anew.
     std::optional<float> judge(double seconds, double wall, std::span<const float> shares, size_t now);
     void restart() { *this = {}; }
 
 private:
     std::uint32_t mRecent = 0; ///< a bit for each of the last frames, set when it was over
+    std::uint32_t mNear = 0;   ///< and set when it took more than nine tenths of the budget
     double mOver = 0;          ///< what the last of them over took
+    double mNearest = 0;       ///< what the last of them over nine tenths took
     double mSlowest = 0;
     std::vector<double> mOnClock; ///< what the clock added to each frame counted
 };
