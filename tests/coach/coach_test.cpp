@@ -2,6 +2,7 @@
 #include "coach/sound_manager.h"
 #include "coach/subtitle.h"
 #include "coach/voice_paths.h"
+#include "engine/display.h"
 #include "flow/calls.h"
 #include "foundation/basics.h"
 #include "foundation/texture_change.h"
@@ -135,6 +136,38 @@ TEST_F(CoachTest, TheTableOfLinesThatWaitForMoreIsReadAheadOnAThreadOfItsOwnAndA
     EXPECT_FALSE(voice::waitsForMore("sfx/coach/lead"));
     EXPECT_EQ(gOpenedOnMainThread, 1);
     files::setContentFolder(content.path());
+}
+
+// The clock's dial shows one of 91 faces for the share of the time left, a new one every 100 steps of a 150-second
+// game. Each was read by the frame that first showed it, on the frame's thread, 0.6-1.3 ms in frames that were heavy
+// already; the face after the one shown is read ahead on another thread, and shows as read.
+TEST_F(CoachTest, TheClocksNextFaceIsReadAheadSoThatTheFrameThatShowsItReadsNoPicture) {
+    const auto colourOf = [](int face) { return Pixel{std::uint8_t(face), std::uint8_t(255 - face), 90, 255}; };
+    std::filesystem::create_directories(content.path() / "scoreboard/clock");
+    for (int face = 0; face <= 90; ++face) {
+        Image picture(32, 32);
+        for (Pixel& pixel : picture.pixels) pixel = colourOf(face);
+        ASSERT_TRUE(picture.savePng(content.path() / fmt::format("scoreboard/clock/clock_{}.png", face)));
+    }
+    assets::clear(); // the faces that the board looked up as it was made, before they were there
+    const auto dial = [](int face) -> std::optional<Rect> {
+        for (const gui::Item& item : gui::recordedFrame().items)
+            if (item.texture && item.texture->name() == fmt::format("scoreboard/clock/clock_{}", face))
+                return item.screenRect();
+        return std::nullopt;
+    };
+    Display display(Display::Kind::OffScreen);
+    board->Countdown();
+    engine::step();
+    ASSERT_TRUE(dial(89));
+    display.capture(); // which reads the face that it shows
+    ASSERT_TRUE(waitForWorkAhead());
+    countOpensOnMainThread("clock_88.png");
+    waitFor([&] { return dial(88).has_value(); });
+    const Image shown = display.capture();
+    EXPECT_EQ(gOpenedOnMainThread, 0);
+    const Rect where = *dial(88);
+    EXPECT_EQ(shown.at(int(where.x + 3), int(where.y + 3)), colourOf(88));
 }
 
 TEST_F(CoachTest, AMissingClipIsCaptionedAndSkipped) {

@@ -47,6 +47,10 @@ void ClockFace::draw(const Layout& layout, float seconds, float limit, float tex
         gui::picture(dial, face(kFullFace), kWhite.withAlpha(shown.alpha));
     } else {
         gui::picture(dial, face(shown.face));
+        // Looked up now, the face after it is read on another thread before it shows: read by the frame that showed
+        // it, each took 0.6-1.3 ms of the frame's thread every 100 frames of a 150-second clock, in every game with a
+        // board, and the dog run's heavy frames among other figures, which were near the budget, went over with it.
+        mNext = shown.face > 0 ? face(shown.face - 1) : nullptr;
     }
     gui::label(dial, clockText(seconds),
                {.size = 27 * textScale, .color = {1, 0.5f, 0, 1}, .anchor = Anchor::MiddleCenter, .bold = true});

@@ -27,6 +27,7 @@ private:
         bool operator==(const Shown&) const = default;
     } mShown;
     gui::Kept mKept;
+    TexturePtr mNext; ///< the face that the dial shows next, read ahead
 };
 
 } // namespace blorvy::board
