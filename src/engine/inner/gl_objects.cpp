@@ -703,9 +703,12 @@ Geometry::~Geometry() {
     glDeleteBuffers(2, mBuffers);
 }
 
-void Geometry::draw() const {
+void Geometry::draw(int copies) const {
     glBindVertexArray(mArray);
-    glDrawElements(GL_TRIANGLES, mIndexCount, GL_UNSIGNED_INT, nullptr);
+    if (copies == 1)
+        glDrawElements(GL_TRIANGLES, mIndexCount, GL_UNSIGNED_INT, nullptr);
+    else
+        glDrawElementsInstanced(GL_TRIANGLES, mIndexCount, GL_UNSIGNED_INT, nullptr, copies);
 }
 
 void Geometry::draw(std::uint32_t first, std::uint32_t count) const {

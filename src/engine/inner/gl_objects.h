@@ -207,7 +207,8 @@ public:
     explicit Geometry(const Mesh::Part& part);
     ~Geometry();
 
-    void draw() const;
+    /// With `copies` of it at once, each told apart by its number in the programs.
+    void draw(int copies = 1) const;
     /// Only `count` of its indices, from `first`.
     void draw(std::uint32_t first, std::uint32_t count) const;
 
