@@ -269,6 +269,7 @@ Json measureScene(const std::string& name, bool smoothed, const std::string& fra
             double redrawn = 0;
             for (const Rect& part : display.redrawn()) redrawn += part.width * part.height;
             frame["redrawn"] = redrawn;
+            frame["parts"] = display.redrawn().size();
             for (const auto& [kind, times] : threads.since())
                 if (times.running + times.waiting > 0)
                     frame["threads"][kind] = {1000 * times.running, 1000 * times.waiting, times.turns};

@@ -325,6 +325,11 @@ Display::Display(Kind kind, int width, int height) : mParts(std::make_unique<Par
     SDL_GL_SetSwapInterval(1);
     if (kind == Kind::Window) mParts->findCopyOfParts();
     mParts->renderer.emplace();
+    // On 8 cores with hard edges at all the pixels, the pool's frames that copied kept scenery into the window took the
+    // frame's thread longer than drawing all of the world straight into it, whose pixels the driver's 8 threads fill.
+    if (const std::optional<int> cores = mParts->renderer->softwareCores();
+        cores && *cores >= Renderer::kThreadsThatFillSceneryFaster)
+        mParts->renderer->keepsSceneryAtAllPixels = false;
     assets::preparePicturesAhead(Vec2(width, height));
     // Until it shows that it keeps them, the window's buffer may lose its pixels at each swap.
     mParts->renderer->keepPicture(kind == Kind::Window);

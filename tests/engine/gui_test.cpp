@@ -2795,6 +2795,8 @@ TEST_F(Gui, AFrameRedrawsOnlyWhatChangedAndLeavesThePictureAsAWholeFrameWould) {
 // A software driver's frame goes in filling the pixels of the large scenery, which seldom moves: what stays is drawn
 // once and copied with its depth into the frames that follow, which look as if they had drawn it.
 TEST_F(Gui, SceneryThatStaysIsDrawnOnceAndCopiedIntoFramesThatLookAsIfTheyDrewIt) {
+    // With as few threads of the driver as keep scenery at all the pixels.
+    setenv("LP_NUM_THREADS", "4", 1);
     // A bumpy wall across the view, hills before it and a ground under them, of many triangles each, with a lamp.
     Mesh::Part cells;
     constexpr int kCells = 30;
@@ -3030,6 +3032,8 @@ void showSceneryUnder(const char* name, std::function<void(Node& eye, std::vecto
 // and stops for longer. Kept once it had stood for two frames, the scenery was drawn anew at each such stop, and the
 // fourth drawing within two seconds had nothing kept for ten seconds, while the camera stood still.
 TEST_F(Gui, TheSceneryUnderACameraThatEasesToItsPlaceIsKeptOnceItHasComeToRest) {
+    // With as few threads of the driver as keep scenery at all the pixels.
+    setenv("LP_NUM_THREADS", "4", 1);
     Display display(Display::Kind::OffScreen);
     // Two glides of a unit to the side and back, each eased by a twentieth of the way that is left at each step.
     showSceneryUnder("easing", [](Node& eye, std::vector<Node*>&, int step) {
@@ -3051,6 +3055,36 @@ TEST_F(Gui, TheSceneryUnderACameraThatEasesToItsPlaceIsKeptOnceItHasComeToRest) 
     EXPECT_EQ(keptAtRest, drawnAtRest);
     EXPECT_LE(drawings[0], 3) << "in the first glide";
     EXPECT_LE(drawings[1] - drawings[0], 3) << "in the second";
+}
+
+// On 8 cores with hard edges at all the pixels, copying kept scenery into the window took the pool's frames longer than
+// drawing all of the world straight into it, which the driver's 8 threads fill: a display whose driver fills with that
+// many keeps none there, and keeps it where the world is drawn at a share of the pixels, or by fewer threads.
+TEST_F(Gui, ADisplayWhoseDriverFillsWithManyThreadsKeepsNoSceneryWhereTheWorldIsDrawnStraightIntoTheWindow) {
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    if (CPU_COUNT(&allowed) < Renderer::kThreadsThatFillSceneryFaster) GTEST_SKIP() << "fewer cores";
+    const struct {
+        const char* threads;
+        float share;
+        bool kept;
+    } cases[] = {{"8", 1, false}, {"8", 0.85f, true}, {"4", 1, true}};
+    for (const auto& [threads, share, kept] : cases) {
+        const std::string what = fmt::format("{} threads, the world at {}", threads, share);
+        setenv("LP_NUM_THREADS", threads, 1);
+        Display display(Display::Kind::OffScreen);
+        showSceneryUnder("standing", [](Node&, std::vector<Node*>&, int) {});
+        display.keepEdges(false);
+        display.keepWorldScale(share);
+        int drawn = 0;
+        for (int step = 1; step <= 40; ++step) {
+            engine::step();
+            drawn += display.drawChanges();
+        }
+        EXPECT_GT(drawn, 30) << what;
+        EXPECT_EQ(display.sceneryDrawings() > 0, kept) << what;
+    }
+    unsetenv("LP_NUM_THREADS");
 }
 
 // Figures that stand while the camera glides and start to move one after another once it has stopped, as the pool's

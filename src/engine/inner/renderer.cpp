@@ -2515,8 +2515,9 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
     mScenery.keptFor = nullptr;
     const bool worldUnseen =
         hidden.screenBefore.has_value() || hidden.worldSeen.width <= 0 || hidden.worldSeen.height <= 0;
-    if ((keepsScenery || shown.keptInTurn >= 0) && behindGui.size() == 1 &&
-        behindGui.front()->pass.clear == Camera::Clear::Background && !worldUnseen) {
+    const bool drawnStraight = !smoothsEdges && worldScale >= 1;
+    if (((keepsScenery && (keepsSceneryAtAllPixels || !drawnStraight)) || shown.keptInTurn >= 0) &&
+        behindGui.size() == 1 && behindGui.front()->pass.clear == Camera::Clear::Background && !worldUnseen) {
         const bool alike = mShown && mShown->width == shown.width && mShown->height == shown.height &&
                            mShown->smoothed == shown.smoothed && mShown->behindGui.size() == 1;
         // As the world's picture is drawn, behind the GUI and opaque.

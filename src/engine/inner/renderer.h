@@ -160,6 +160,13 @@ public:
     /// and draw only the rest over. A software driver's time goes in filling the pixels of the large scenery, which
     /// seldom moves.
     bool keepsScenery = true;
+    /// Whether the world keeps its scenery with hard edges at all the pixels, where it is otherwise drawn straight into
+    /// the window: kept, it is drawn into a picture of its own, which the frame's thread waits for the driver to fill
+    /// and then reads back and copies into the window. A software driver that fills with many threads spares less in
+    /// the scenery's pixels than that costs the frame's thread.
+    bool keepsSceneryAtAllPixels = true;
+    /// From so many threads of a software driver, the display keeps no scenery with hard edges at all the pixels.
+    static constexpr int kThreadsThatFillSceneryFaster = 8;
     /// Whether a picture of the GUI or a line of text whose edges are clear is filled only around what of it shows
     /// anything, where that spares many pixels. A software driver blends each pixel of a quad, clear or not.
     bool sparesClearEdges = true;
@@ -182,6 +189,8 @@ public:
     /// Whether copies of a mesh drawn alike at many places in a frame are drawn in one draw, rather than one by one:
     /// the frame's thread and the driver take longer over each draw than over a few more corners.
     bool drawsCopiesTogether = true;
+    /// Where the driver draws with the processor, how many cores its threads can take at once; else nothing.
+    std::optional<int> softwareCores() const;
     /// How many times kept scenery has been drawn.
     long sceneryDrawings() const { return mScenery.drawings; }
     /// What the kept scenery's picture holds of the driver's memory.
@@ -344,8 +353,6 @@ private:
     /// window's pixels each way, in seconds, after `warmUps` that are not timed. With a software driver each is what it
     /// would take with the computer to itself, so that other work at the time of the judging does not decide it.
     double fastestTestSet(int width, int height, float scale, int warmUps);
-    /// Where the driver draws with the processor, how many cores its threads can take at once; else nothing.
-    std::optional<int> softwareCores() const;
     /// Once a frame: whether the world behind the GUI, `pass`, drawn into a picture of that size, with the driver's
     /// samples where `smooth`, keeps its scenery, which is drawn anew where what it holds has changed and enough of the
     /// rest has stayed as it was in `before`.
