@@ -39,7 +39,6 @@ int gWindowWidth = 0, gWindowHeight = 0;
 long gTrianglesLookingUpPictures = 0, gTrianglesOfOneColour = 0; ///< drawn as arrays, as pictures and fills are
 long gMeshTriangles = 0;                                         ///< drawn by their indices, as meshes are
 long gHazyMeshTriangles = 0;                                     ///< of those, drawn by a program that mixes in a haze
-long gMeshDraws = 0;                                             ///< that draw meshes, at one place or at many
 bool gSlowFrames = false;
 bool gBusyFrames = false; ///< each drawing takes 25 ms more of the processor, as on a slower one
 double gBusierBy = 0;     ///< else each takes this many seconds more of it
@@ -165,23 +164,10 @@ extern "C" void glDrawElements(GLenum mode, GLsizei count, GLenum type, const vo
     using Draw = void (*)(GLenum, GLsizei, GLenum, const void*);
     static const auto draw = reinterpret_cast<Draw>(dlsym(RTLD_NEXT, "glDrawElements"));
     gMeshTriangles += count / 3;
-    ++gMeshDraws;
     GLint program = 0;
     glGetIntegerv(GL_CURRENT_PROGRAM, &program);
     if (glGetUniformLocation(program, "haze") >= 0) gHazyMeshTriangles += count / 3;
     draw(mode, count, type, indices);
-}
-
-// Counts the triangles of meshes drawn at many places at once. Defined here, this is called in place of the library's.
-extern "C" void glDrawElementsInstanced(GLenum mode, GLsizei count, GLenum type, const void* indices, GLsizei copies) {
-    using Draw = void (*)(GLenum, GLsizei, GLenum, const void*, GLsizei);
-    static const auto draw = reinterpret_cast<Draw>(dlsym(RTLD_NEXT, "glDrawElementsInstanced"));
-    gMeshTriangles += long(count / 3) * copies;
-    ++gMeshDraws;
-    GLint program = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-    if (glGetUniformLocation(program, "haze") >= 0) gHazyMeshTriangles += long(count / 3) * copies;
-    draw(mode, count, type, indices, copies);
 }
 
 namespace blorvy {
@@ -1760,10 +1746,8 @@ TEST_F(Gui, EachCameraGivesItsMeshesItsOwnLightAndHazeWhichAreSetOnceForAllOfThe
     engine::step();
     gLightsSet = 0;
     const Image second = display.capture();
-    // Both cameras draw: each sets the sky's and the ground's light, its lamps and its haze once for each program that
-    // draws its meshes, not for each mesh: the twelve figures, copies of one drawn alike, are drawn by one that places
-    // many at once, and the moving one by another.
-    EXPECT_LE(gLightsSet, 16);
+    // Both cameras draw: each sets the sky's and the ground's light, its lamps and its haze once, not for each mesh.
+    EXPECT_LE(gLightsSet, 8);
     // The figure at the middle of the screen, and the same in the far camera's picture, where it lies in more haze.
     EXPECT_EQ(first.at(280, 440), second.at(280, 440));
     const Pixel near = second.at(280, 440), far = second.at(71, 878);
@@ -2125,105 +2109,6 @@ TEST_F(Gui, APictureLaidOverAnUnlitMeshIsDrawnInTheSameFillAndLooksAsIfBlendedOv
             }
             EXPECT_LE(most, 2) << what << ": " << differ << " pixels differ";
         }
-}
-
-TEST_F(Gui, CopiesOfAMeshDrawnAlikeAreDrawnInFewDrawsAndLookAsIfDrawnOneByOne) {
-    // A post of a fence: a box with a colour at each corner, seen from a little above and aside.
-    Mesh::Part box;
-    for (int face = 0; face < 6; ++face) {
-        const int axis = face / 2;
-        const float side = face % 2 ? 1.f : -1.f;
-        Vec3 normal(0), u(0), v(0);
-        normal[axis] = side;
-        u[(axis + 1) % 3] = 1;
-        v[(axis + 2) % 3] = 1;
-        const auto first = std::uint32_t(box.vertices.size());
-        for (const Vec2 corner : {Vec2(-1, -1), Vec2(1, -1), Vec2(1, 1), Vec2(-1, 1)}) {
-            const Vec3 at = (normal + u * corner.x + v * corner.y) * 0.5f;
-            box.vertices.push_back({.position = at,
-                                    .normal = normal,
-                                    .color = {std::uint8_t(128 + at.x * 250), std::uint8_t(128 + at.y * 250),
-                                              std::uint8_t(128 + at.z * 250), 255}});
-        }
-        // Clockwise from the front, whichever way the face looks.
-        const bool turned = glm::dot(glm::cross(u, v), normal) > 0;
-        for (const std::uint32_t i :
-             turned ? std::array<std::uint32_t, 6>{0, 2, 1, 0, 3, 2} : std::array<std::uint32_t, 6>{0, 1, 2, 0, 2, 3})
-            box.indices.push_back(first + i);
-    }
-    const auto post = std::make_shared<Mesh>(std::vector{box});
-    const auto panes = Texture::fromImage("panes", Image(8, 8, {200, 230, 255, 120}));
-    // How many draws each row takes one by one, and drawn together.
-    const struct {
-        const char* what;
-        int count;
-        Material material;
-        Vec3 first, step, scale;
-        int draws;
-    } rows[] = {
-        {"posts", 20, {.color = kWhite}, {-3.6f, -1, 2}, {0.35f, 0, 0.2f}, Vec3(0.3f, 1, 0.3f), 2},
-        {"posts mirrored", 3, {.color = kWhite}, {-3, 1, 3}, {1, 0, 0}, Vec3(-0.3f, 1, 0.3f), 1},
-        {"posts of another colour", 3, {.color = Color(1, 0.6f, 0.6f, 1)}, {-3, 2.2f, 3}, {1, 0, 0}, Vec3(0.3f), 1},
-        {"posts in the haze", 3, {.color = kWhite}, {-6, 0, 30}, {6, 0, 0}, Vec3(1, 3, 1), 1},
-        {"unlit panes blended, one behind another",
-         5,
-         {.texture = panes, .lit = false, .blended = true, .doubleSided = true},
-         {1.5f, -0.5f, -1},
-         {0.2f, 0.1f, 0.5f},
-         Vec3(1, 1, 0.05f),
-         1},
-    };
-    // An opaque picture over the left of the screen hides some of the copies, which are left out, each on its own.
-    const auto cover = Texture::fromImage("cover", Image(4, 4, {90, 60, 40, 255}));
-    scene::add("a fence", [&] {
-        scene::spawn<Scripted>().drawing = [&] { gui::picture({0, 0, 150, 960}, cover); };
-        scene::environment().hazeStart = 20;
-        scene::environment().hazeEnd = 40;
-        Camera::createMain({1, 2, -7}, Vec3(0)).backgroundTop = Color(0.3f, 0.6f, 1, 1);
-        for (const auto& row : rows)
-            for (int i = 0; i < row.count; ++i) {
-                Node& node = scene::create(row.what);
-                node.mesh = post;
-                node.materials = {row.material};
-                node.localPosition = row.first + row.step * float(i);
-                node.localScale = row.scale;
-            }
-    });
-    scene::load("a fence");
-    Display display(Display::Kind::OffScreen);
-    engine::step();
-    int copies = 0, togetherDraws = 0;
-    for (const auto& row : rows) copies += row.count, togetherDraws += row.draws;
-    for (const bool smoothed : {false, true}) {
-        const std::string what = smoothed ? "smoothed edges" : "hard edges";
-        Renderer together, apart;
-        apart.drawsCopiesTogether = false;
-        std::map<const Renderer*, std::tuple<Image, long, long>> drawn;
-        for (Renderer* renderer : {&together, &apart}) {
-            renderer->useEdges(smoothed);
-            renderer->drawFrame(640, 960); // the meshes and pictures are taken to the GPU
-            renderer->forgetShown();
-            gMeshDraws = gMeshTriangles = 0;
-            renderer->drawFrame(640, 960);
-            drawn[renderer] = {renderer->readScreen(), gMeshDraws, gMeshTriangles};
-        }
-        const auto& [one, draws, triangles] = drawn[&together];
-        const auto& [other, drawsApart, trianglesApart] = drawn[&apart];
-        // Each copy that shows, and none of those that the picture hides.
-        EXPECT_GT(drawsApart, copies / 2) << what;
-        EXPECT_LT(drawsApart, copies) << what;
-        EXPECT_EQ(draws, togetherDraws) << what;
-        EXPECT_EQ(trianglesApart, drawsApart * 12) << what;
-        EXPECT_EQ(triangles, trianglesApart) << what;
-        int differ = 0, most = 0;
-        for (size_t i = 0; i < one.pixels.size(); ++i) {
-            const Pixel a = one.pixels[i], b = other.pixels[i];
-            const int by = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-            differ += by > 0;
-            most = std::max(most, by);
-        }
-        EXPECT_LE(most, 1) << what << ": " << differ << " pixels differ";
-    }
 }
 
 TEST_F(Gui, EachThreadWithWhichASoftwareDriverFillsPixelsIsKeptToACoreOfItsOwn) {

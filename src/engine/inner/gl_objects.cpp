@@ -703,12 +703,9 @@ Geometry::~Geometry() {
     glDeleteBuffers(2, mBuffers);
 }
 
-void Geometry::draw(int copies) const {
+void Geometry::draw() const {
     glBindVertexArray(mArray);
-    if (copies == 1)
-        glDrawElements(GL_TRIANGLES, mIndexCount, GL_UNSIGNED_INT, nullptr);
-    else
-        glDrawElementsInstanced(GL_TRIANGLES, mIndexCount, GL_UNSIGNED_INT, nullptr, copies);
+    glDrawElements(GL_TRIANGLES, mIndexCount, GL_UNSIGNED_INT, nullptr);
 }
 
 void Geometry::draw(std::uint32_t first, std::uint32_t count) const {

@@ -207,8 +207,7 @@ public:
     explicit Geometry(const Mesh::Part& part);
     ~Geometry();
 
-    /// With `copies` of it at once, each told apart by its number in the programs.
-    void draw(int copies = 1) const;
+    void draw() const;
     /// Only `count` of its indices, from `first`.
     void draw(std::uint32_t first, std::uint32_t count) const;
 

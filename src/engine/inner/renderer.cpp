@@ -33,16 +33,8 @@ layout(location = 0) in vec3 position;
 layout(location = 1) in vec2 uv;
 layout(location = 2) in vec4 color;
 layout(location = 3) in vec3 normal;
-// Of each copy of the mesh that one draw places, where it places several.
-#if COPIES > 1
-uniform mat4 toClip[COPIES], model[COPIES];
-uniform mat3 normals[COPIES];
-#define OF_COPY(each) each[gl_InstanceID]
-#else
 uniform mat4 toClip, model;
 uniform mat3 normals;
-#define OF_COPY(each) each
-#endif
 uniform vec4 tint, uvTransform, lampPlaces[4];
 uniform vec3 sky, ground, lampLights[4];
 uniform int lampCount;
@@ -60,7 +52,7 @@ uniform vec2 hazeRange;
 out float vHaze;
 #endif
 void main() {
-    gl_Position = OF_COPY(toClip) * vec4(position, 1.0);
+    gl_Position = toClip * vec4(position, 1.0);
     vColor = color * tint;
 #if TEXTURED
     vUv = uv * uvTransform.xy + uvTransform.zw;
@@ -69,8 +61,8 @@ void main() {
     vOverUv = vec2(dot(overRows[0], vec4(position, 1.0)), dot(overRows[1], vec4(position, 1.0)));
 #endif
 #if LIT
-    vec4 world = OF_COPY(model) * vec4(position, 1.0);
-    vec3 n = normalize(OF_COPY(normals) * normal);
+    vec4 world = model * vec4(position, 1.0);
+    vec3 n = normalize(normals * normal);
     vec3 light = mix(ground, sky, n.y * 0.5 + 0.5) + 0.12 * (1.0 - abs(n.y));
     for (int i = 0; i < lampCount; ++i) {
         vec4 place = lampPlaces[i];
@@ -815,19 +807,11 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
                                    .corners = {Vec3(-1, 1, 3), Vec3(1, 1, 3), Vec3(1, -1, 3), Vec3(-1, -1, 3)},
                                    .color = kWhite,
                                    .onTop = onTop});
-    // Copies of a mesh drawn alike are drawn together, by programs of their own: each kind of mesh has two copies of
-    // another colour beside it.
-    const size_t kinds = world.meshes.size();
-    const auto twin = [](MeshItem mesh) {
-        mesh.material.color.r *= 0.9f;
-        return mesh;
-    };
-    for (size_t i = 0; i < kinds; ++i) world.meshes.insert(world.meshes.end(), 2, twin(world.meshes[i]));
     // The world behind the GUI, a mesh or a picture at a time, and over it; cameras that draw into pictures, with
     // meshes and with pictures alone.
     RenderPass alone = world;
-    for (size_t i = 0; i < kinds; ++i) {
-        alone.meshes = {world.meshes[i], twin(world.meshes[i]), twin(world.meshes[i])};
+    for (const MeshItem& mesh : world.meshes) {
+        alone.meshes = {mesh};
         alone.quads.clear();
         add({}, {{0, std::nullopt, alone}});
     }
@@ -1307,22 +1291,7 @@ void Renderer::drawPass(const RenderPass& pass) {
                        std::has_single_bit(unsigned(picture.height())) && !picture.mIsTarget && !picture.mEdited;
             });
     }
-    // Copies of a mesh with one material, as the posts of a fence, are drawn at all their places where the first of
-    // them comes in the order, in one draw: each draw costs the frame's thread and the driver more than its corners.
-    std::vector<bool> withCopies(opaque.size(), false);
-    std::vector<const MeshItem*> copies;
-    for (size_t i = 0; i < opaque.size(); ++i) {
-        if (withCopies[i]) continue;
-        const MeshItem& item = *opaque[i].second;
-        copies.assign(1, &item);
-        if (takesCopies(item))
-            for (size_t j = i + 1; j < opaque.size() && copies.size() < size_t(kCopiesPerDraw); ++j)
-                if (!withCopies[j] && takesCopies(*opaque[j].second) && drawnAlike(pass, item, *opaque[j].second)) {
-                    copies.push_back(opaque[j].second);
-                    withCopies[j] = true;
-                }
-        drawMesh(pass, toClip, copies);
-    }
+    for (const auto& [distance, item] : opaque) drawMesh(pass, toClip, *item);
     glDepthMask(false);
     if (mUnderOpaque && mUpright) drawUnderOpaque();
     if (pass.clear == Camera::Clear::Background && !keeps) {
@@ -1335,12 +1304,10 @@ void Renderer::drawPass(const RenderPass& pass) {
     glEnable(GL_BLEND);
     beginSprites(toClip);
     bool onTop = false;
-    const auto layersOver = [&](const MeshItem* mesh) {
-        return std::ranges::any_of(mLayers, [&](const MeshLayer& layer) { return layer.over == mesh; });
-    };
-    for (size_t i = 0; i < blended.size(); ++i) {
-        const Blended& entry = blended[i];
-        if (entry.mesh && layersOver(entry.mesh)) continue; // drawn with the mesh under it
+    for (const Blended& entry : blended) {
+        if (entry.mesh &&
+            std::ranges::any_of(mLayers, [&](const MeshLayer& layer) { return layer.over == entry.mesh; }))
+            continue; // drawn with the mesh under it
         if (!onTop && (entry.mesh ? entry.mesh->material.onTop : entry.quad->onTop)) {
             flushSprites();
             glDisable(GL_DEPTH_TEST);
@@ -1351,31 +1318,20 @@ void Renderer::drawPass(const RenderPass& pass) {
                       quad->color);
         } else {
             flushSprites();
-            // Blended copies keep their order: only those that come one after another are drawn together, each over
-            // the one before as it would have been.
-            copies.assign(1, entry.mesh);
-            if (takesCopies(*entry.mesh))
-                for (; i + 1 < blended.size() && copies.size() < size_t(kCopiesPerDraw); ++i) {
-                    const MeshItem* next = blended[i + 1].mesh;
-                    if (!next || layersOver(next) || !drawnAlike(pass, *entry.mesh, *next)) break;
-                    copies.push_back(next);
-                }
-            drawMesh(pass, toClip, copies);
+            drawMesh(pass, toClip, *entry.mesh);
         }
     }
     flushSprites();
     mLayers.clear();
 }
 
-Renderer::MeshProgram& Renderer::meshProgram(bool textured, bool lit, bool hazy, bool layered, bool copies) {
+Renderer::MeshProgram& Renderer::meshProgram(bool textured, bool lit, bool hazy, bool layered) {
     hazy &= lit;
-    copies &= !layered;
-    MeshProgram& program = mMeshPrograms[16 * copies + 8 * layered + 4 * hazy + 2 * textured + lit];
+    MeshProgram& program = mMeshPrograms[8 * layered + 4 * hazy + 2 * textured + lit];
     if (program.id) return program;
     const std::string defines = "#define TEXTURED " + std::to_string(textured) + "\n#define LIT " +
                                 std::to_string(lit) + "\n#define HAZY " + std::to_string(hazy) + "\n#define LAYERED " +
-                                std::to_string(layered) + "\n#define COPIES " +
-                                std::to_string(copies ? kCopiesPerDraw : 1) + "\n";
+                                std::to_string(layered) + "\n";
     const GLuint id = gl::buildProgram(defines + kMeshVertex, defines + kMeshFragment);
     const auto at = [id](const char* name) { return glGetUniformLocation(id, name); };
     if (layered) {
@@ -1400,28 +1356,7 @@ Renderer::MeshProgram& Renderer::meshProgram(bool textured, bool lit, bool hazy,
                       at("overTint")};
 }
 
-bool Renderer::takesCopies(const MeshItem& item) const {
-    // The pieces of a large part are left out each where it does not show; the mesh under a layer draws it too.
-    return drawsCopiesTogether && item.mesh->piecesOf(item.part).empty() &&
-           std::ranges::none_of(mLayers, [&](const MeshLayer& layer) { return layer.under == &item; });
-}
-
-bool Renderer::drawnAlike(const RenderPass& pass, const MeshItem& a, const MeshItem& b) {
-    if (a.mesh != b.mesh || a.part != b.part) return false;
-    const Material &one = a.material, &other = b.material;
-    if (one.texture != other.texture || !(one.color == other.color) || one.textureOffset != other.textureOffset ||
-        one.textureScale != other.textureScale || one.lit != other.lit || one.blended != other.blended ||
-        one.doubleSided != other.doubleSided || one.onTop != other.onTop)
-        return false;
-    if ((glm::determinant(glm::mat3(a.matrix)) < 0) != (glm::determinant(glm::mat3(b.matrix)) < 0)) return false;
-    // Each with the program that it would have been drawn with alone.
-    if (!one.lit) return true;
-    const Vec4 depthRow(pass.view[0].z, pass.view[1].z, pass.view[2].z, pass.view[3].z);
-    return reachesHaze(depthRow, pass.environment, a) == reachesHaze(depthRow, pass.environment, b);
-}
-
-void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, std::span<const MeshItem* const> copies) {
-    const MeshItem& item = *copies.front();
+void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshItem& item) {
     using Geometries = std::deque<gl::Geometry>;
     auto* geometries = static_cast<Geometries*>(item.mesh->mOnGpu.get());
     if (!geometries || !geometries->front().isUsable()) {
@@ -1431,30 +1366,22 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, std::span<co
         for (const Mesh::Part& part : item.mesh->parts()) geometries->emplace_back(part);
     }
 
+    const Mat4 modelToClip = toClip * item.matrix;
     // What lies wholly beside the picture, or the part of it drawn, or nearer or farther than the camera sees, is left
     // out, rather than have the driver work out its corners for nothing, and so is what opaque pictures drawn over it
-    // hide: each copy on its own. Of a large part, so are the pieces that do; the rest is drawn a run of pieces at a
-    // time.
+    // hide. Of a large part, so are the pieces that do; the rest is drawn a run of pieces at a time.
     const Rect drawn = mDrawnClip.value_or(Rect(-1, -1, 2, 2));
-    const auto shows = [&](const Mat4& modelToClip, const Bounds& bounds) {
+    const auto shows = [&](const Bounds& bounds) {
         if (!reaches(modelToClip, bounds, drawn)) return false;
         if (mCovering.empty()) return true;
         const std::optional<Rect> box = projected(modelToClip, bounds);
         return !box || !isCovered(*box);
     };
-    mCopyClips.clear();
-    mCopyModels.clear();
-    for (const MeshItem* copy : copies) {
-        const Mat4 modelToClip = toClip * copy->matrix;
-        if (!shows(modelToClip, item.mesh->bounds())) continue;
-        mCopyClips.push_back(modelToClip);
-        mCopyModels.push_back(copy->matrix);
-    }
-    if (mCopyClips.empty()) return;
+    if (!shows(item.mesh->bounds())) return;
     const std::vector<Mesh::Piece>& pieces = item.mesh->piecesOf(item.part);
     mRuns.clear();
     for (const Mesh::Piece& piece : pieces) {
-        if (!shows(mCopyClips.front(), piece.bounds)) continue;
+        if (!shows(piece.bounds)) continue;
         if (!mRuns.empty() && mRuns.back().first + mRuns.back().second == piece.first)
             mRuns.back().second += piece.count;
         else
@@ -1467,15 +1394,11 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, std::span<co
     const Vec4 depthRow(pass.view[0].z, pass.view[1].z, pass.view[2].z, pass.view[3].z);
     const auto layer = std::ranges::find(mLayers, &item, &MeshLayer::under);
     const bool layered = layer != mLayers.end();
-    const auto count = GLsizei(mCopyClips.size());
     MeshProgram& program = meshProgram(material.texture != nullptr, material.lit,
-                                       material.lit && reachesHaze(depthRow, air, item), layered, count > 1);
+                                       material.lit && reachesHaze(depthRow, air, item), layered);
     glUseProgram(program.id);
-    glUniformMatrix4fv(program.toClip, count, false, &mCopyClips[0][0].x);
-    // What the program holds from the mesh drawn with it before is not set again.
-    const Vec4 tint(material.color.r, material.color.g, material.color.b, material.color.a);
-    if (program.tint != tint) glUniform4fv(program.tintAt, 1, &tint.x);
-    program.tint = tint;
+    glUniformMatrix4fv(program.toClip, 1, false, &modelToClip[0].x);
+    glUniform4fv(program.tint, 1, &material.color.r);
     if (layered) {
         gl::Picture& over = pictureOf(*layer->over->material.texture);
         glActiveTexture(GL_TEXTURE1);
@@ -1488,20 +1411,16 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, std::span<co
         // A picture with clear edges would show its far side's pixels along them if it tiled.
         pictureOf(*material.texture)
             .bind(!material.blended || material.textureOffset != Vec2(0) || material.textureScale != Vec2(1));
-        const Vec4 uvTransform(material.textureScale, material.textureOffset);
-        if (program.uvTransform != uvTransform) glUniform4fv(program.uvTransformAt, 1, &uvTransform.x);
-        program.uvTransform = uvTransform;
+        glUniform4f(program.uvTransform, material.textureScale.x, material.textureScale.y, material.textureOffset.x,
+                    material.textureOffset.y);
     }
-    const bool mirrored = glm::determinant(glm::mat3(item.matrix)) < 0;
+    const glm::mat3 m(item.matrix);
+    const bool mirrored = glm::determinant(m) < 0;
     if (material.lit) {
-        mCopyNormals.clear();
-        for (const Mat4& model : mCopyModels) {
-            const glm::mat3 m(model);
-            mCopyNormals.push_back(glm::mat3(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1])) *
-                                   (mirrored ? -1.f : 1.f));
-        }
-        glUniformMatrix4fv(program.model, count, false, &mCopyModels[0][0].x);
-        glUniformMatrix3fv(program.normals, count, false, &mCopyNormals[0][0].x);
+        const glm::mat3 normals =
+            glm::mat3(glm::cross(m[1], m[2]), glm::cross(m[2], m[0]), glm::cross(m[0], m[1])) * (mirrored ? -1.f : 1.f);
+        glUniformMatrix4fv(program.model, 1, false, &item.matrix[0].x);
+        glUniformMatrix3fv(program.normals, 1, false, &normals[0].x);
         // What the pass gives every mesh is set again only when it differs from what the program holds.
         PassLight light{.depthRow = depthRow,
                         .sky = Vec3(air.skyLight.r, air.skyLight.g, air.skyLight.b),
@@ -1530,8 +1449,8 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, std::span<co
     glFrontFace(mirrored == mUpright ? GL_CCW : GL_CW); // clockwise, but for the upside-down drawing
     long triangles = 0;
     if (pieces.empty()) {
-        (*geometries)[item.part].draw(count);
-        triangles = long(item.mesh->parts()[item.part].indices.size() / 3) * count;
+        (*geometries)[item.part].draw();
+        triangles = long(item.mesh->parts()[item.part].indices.size() / 3);
     }
     for (const auto& [first, count] : mRuns) {
         (*geometries)[item.part].draw(first, count);

@@ -186,9 +186,6 @@ public:
     /// Whether a veil over the whole screen is drawn with what lies under it where that can be, rather than over it:
     /// a software driver fills each pixel of the window for it.
     bool foldsVeils = true;
-    /// Whether copies of a mesh drawn alike at many places in a frame are drawn in one draw, rather than one by one:
-    /// the frame's thread and the driver take longer over each draw than over a few more corners.
-    bool drawsCopiesTogether = true;
     /// Where the driver draws with the processor, how many cores its threads can take at once; else nothing.
     std::optional<int> softwareCores() const;
     /// How many times kept scenery has been drawn.
@@ -245,11 +242,10 @@ private:
     };
     struct MeshProgram {
         GLuint id = 0;
-        GLint toClip, model, normals, depthRow, tintAt, uvTransformAt, sky, ground, lampPlaces, lampLights, lampCount,
-            haze, hazeRange, overRows, overTint;
-        /// As last set in the program, which keeps them.
+        GLint toClip, model, normals, depthRow, tint, uvTransform, sky, ground, lampPlaces, lampLights, lampCount, haze,
+            hazeRange, overRows, overTint;
+        /// As last set in the program, which keeps it.
         std::optional<PassLight> light;
-        std::optional<Vec4> tint, uvTransform;
     };
     struct SpriteVertex {
         Vec3 position;
@@ -377,16 +373,7 @@ private:
     void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes,
                     int sampled = 1);
     void drawPass(const RenderPass& pass);
-    /// Copies of one mesh, drawn alike, each at its place and in their order, in one draw: what of them shows.
-    void drawMesh(const RenderPass& pass, const Mat4& toClip, std::span<const MeshItem* const> copies);
-    /// Whether other copies may be drawn with it: not a large part left out in pieces, nor one under a layer.
-    bool takesCopies(const MeshItem& item) const;
-    /// Whether the two are the same mesh, drawn by the same program with the same material and facing.
-    static bool drawnAlike(const RenderPass& pass, const MeshItem& a, const MeshItem& b);
-    /// As many as the programs place in one draw.
-    static constexpr int kCopiesPerDraw = 16;
-    std::vector<Mat4> mCopyClips, mCopyModels; ///< of the copies of the mesh being drawn that show
-    std::vector<glm::mat3> mCopyNormals;
+    void drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshItem& item);
     /// Has `drawMesh` leave out what lies beside `pixels` of a `surface` of that size, in the same pixels; all is drawn
     /// with none or an empty part.
     void limitMeshesTo(std::optional<Rect> pixels, Rect surface);
@@ -400,8 +387,7 @@ private:
     /// Draws `mUnderOpaque` after a pass's opaque meshes, into the window.
     void drawUnderOpaque();
     /// A hazy program also mixes the haze of the pass into what lies in it; a layered one blends a picture over it.
-    /// One that draws several copies at once, each at its place, where `copies`.
-    MeshProgram& meshProgram(bool textured, bool lit, bool hazy, bool layered = false, bool copies = false);
+    MeshProgram& meshProgram(bool textured, bool lit, bool hazy, bool layered = false);
 
     void beginScreen();
     /// The whole pixels of the window, from its lower left, that a rectangle of the logical screen holds.
@@ -476,7 +462,7 @@ private:
         long drawings = 0;
     } mScenery;
 
-    MeshProgram mMeshPrograms[32];
+    MeshProgram mMeshPrograms[16];
     /// Those of the pass drawn now, found only while it is of the world behind the GUI, as the preparation draws them.
     std::vector<MeshLayer> mLayers;
     bool mLayersDrawnTogether = false;
