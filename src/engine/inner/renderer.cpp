@@ -1398,7 +1398,10 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
                                        material.lit && reachesHaze(depthRow, air, item), layered);
     glUseProgram(program.id);
     glUniformMatrix4fv(program.toClip, 1, false, &modelToClip[0].x);
-    glUniform4fv(program.tint, 1, &material.color.r);
+    // What the program holds from the mesh drawn with it before is not set again.
+    const Vec4 tint(material.color.r, material.color.g, material.color.b, material.color.a);
+    if (program.tint != tint) glUniform4fv(program.tintAt, 1, &tint.x);
+    program.tint = tint;
     if (layered) {
         gl::Picture& over = pictureOf(*layer->over->material.texture);
         glActiveTexture(GL_TEXTURE1);
@@ -1411,8 +1414,9 @@ void Renderer::drawMesh(const RenderPass& pass, const Mat4& toClip, const MeshIt
         // A picture with clear edges would show its far side's pixels along them if it tiled.
         pictureOf(*material.texture)
             .bind(!material.blended || material.textureOffset != Vec2(0) || material.textureScale != Vec2(1));
-        glUniform4f(program.uvTransform, material.textureScale.x, material.textureScale.y, material.textureOffset.x,
-                    material.textureOffset.y);
+        const Vec4 uvTransform(material.textureScale, material.textureOffset);
+        if (program.uvTransform != uvTransform) glUniform4fv(program.uvTransformAt, 1, &uvTransform.x);
+        program.uvTransform = uvTransform;
     }
     const glm::mat3 m(item.matrix);
     const bool mirrored = glm::determinant(m) < 0;

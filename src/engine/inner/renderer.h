@@ -242,10 +242,11 @@ private:
     };
     struct MeshProgram {
         GLuint id = 0;
-        GLint toClip, model, normals, depthRow, tint, uvTransform, sky, ground, lampPlaces, lampLights, lampCount, haze,
-            hazeRange, overRows, overTint;
-        /// As last set in the program, which keeps it.
+        GLint toClip, model, normals, depthRow, tintAt, uvTransformAt, sky, ground, lampPlaces, lampLights, lampCount,
+            haze, hazeRange, overRows, overTint;
+        /// As last set in the program, which keeps them.
         std::optional<PassLight> light;
+        std::optional<Vec4> tint, uvTransform;
     };
     struct SpriteVertex {
         Vec3 position;
