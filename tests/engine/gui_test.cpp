@@ -3303,6 +3303,34 @@ TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
     }
 }
 
+// A picture made in code, as printed letters are, in a bubble that swells from nothing: drawn small at first, it
+// must not be made again, whole, when it has grown.
+TEST_F(Gui, APictureMadeInCodeThatSwellsFromNothingIsMadeOnce) {
+    int made = 0;
+    const auto letters = std::make_shared<Texture>("text:a", Vec2(128), [&] {
+        ++made;
+        Image image(256, 256, {255, 0, 0, 255});
+        for (int y = 64; y < 192; ++y)
+            for (int x = 64; x < 192; ++x) image.set(x, y, {0, 0, 255, 255});
+        return image;
+    });
+    scene::add("bubble", [&] {
+        Camera::createMain({0, 0, -5}, Vec3(0));
+        scene::spawn<Scripted>().updating = [&, step = 0]() mutable {
+            draw::quad(letters, Mat4(1), Vec2(0.05f * float(std::min(step++, 20))));
+        };
+    });
+    Display display(Display::Kind::OffScreen);
+    scene::load("bubble");
+    Image shown;
+    for (int step = 0; step < 40; ++step) {
+        engine::step();
+        shown = display.capture(); // each step drawn, as the window does
+    }
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(shown.at(shown.width / 2, shown.height / 2), (Pixel{0, 0, 255, 255}));
+}
+
 TEST_F(Gui, ABakedPictureDrawnSmallIsHalvedAsItIsReadAndLooksAsIfReadWhole) {
     const auto baked = files::contentFolder(), content = data.path() / "content";
     files::setContentFolder(content);

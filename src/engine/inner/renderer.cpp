@@ -992,7 +992,10 @@ gl::Picture& Renderer::pictureOf(Texture& texture, Vec2 wanted) {
             picture->upload(*texture.mImage, mipmaps, wanted);
         } else if (const auto rows = texture.mRows ? texture.mRows() : nullptr;
                    !rows || !picture->upload(*rows, mipmaps, wanted)) {
-            picture->upload(texture.mSource(), mipmaps, wanted);
+            // A picture made in code, as printed letters are, is made at the size it is to be drawn at, and is made
+            // again whenever it is wanted larger than it was kept: halved because it was first drawn small, as in a
+            // bubble that swells from nothing, it was made anew whole a few frames later, 3-4 ms each time.
+            picture->upload(texture.mSource(), mipmaps, texture.mRows ? wanted : Vec2(1e9f));
         }
     }
     texture.mEdited = false;
