@@ -161,6 +161,8 @@ constexpr float kBakedPixelsPerUnit = 2;
 /// A picture whose largest copy takes less is read whole whatever it is drawn at, and serves any drawing.
 constexpr long kBytesWorthReadingHalved = 1 << 20;
 long gBytesAhead = 0;
+/// While a sheet drawn in parts is looked up.
+bool gLookingUpSheet = false;
 
 /// Counts the bytes of a picture made ahead until its first drawing takes them, or it is forgotten.
 struct BytesAhead {
@@ -180,9 +182,13 @@ void prepareAhead(Texture& texture, const Located& where, int width, int height)
     // drawing reads it again, as it reads one that was not made ahead.
     const float perUnit = std::min(gDrawnAtMost->x / kScreenWidth, gDrawnAtMost->y / kScreenHeight);
     const Vec2 ownSize = glm::min(*gDrawnAtMost, Vec2(width, height) / kBakedPixelsPerUnit * perUnit);
+    // A sheet's parts are drawn at sizes of their own, larger than the window's scale would draw it whole: the book's
+    // sheet of letters, read halved as 1024 by 1536 pixels drawn at its own size would be, was read again, whole, by
+    // the frame that first showed a page's words, 28 ms of it.
     const bool halve =
-        gl::Picture::needsHalving(width, height, *gDrawnAtMost) ||
-        (long(width) * height * 4 >= kBytesWorthReadingHalved && gl::Picture::needsHalving(width, height, ownSize));
+        !gLookingUpSheet &&
+        (gl::Picture::needsHalving(width, height, *gDrawnAtMost) ||
+         (long(width) * height * 4 >= kBytesWorthReadingHalved && gl::Picture::needsHalving(width, height, ownSize)));
     const long bytes = long(width) * height * 4 * 4 / 3 / (halve ? 4 : 1);
     if (gBytesAhead + bytes > kMostBytesAhead) return;
     using Prepared = std::shared_ptr<const gl::PreparedPicture>;
@@ -373,6 +379,14 @@ std::optional<std::string> readFile(std::string_view relativeFile) {
 }
 
 TexturePtr texture(std::string_view path) {
+    return gTextures.require(path);
+}
+
+TexturePtr sheet(std::string_view path) {
+    struct Looking {
+        Looking() { gLookingUpSheet = true; }
+        ~Looking() { gLookingUpSheet = false; }
+    } looking;
     return gTextures.require(path);
 }
 

@@ -44,6 +44,9 @@ TexturePtr texture(std::string_view path);
 ClipPtr clip(std::string_view path);
 ModelPtr model(std::string_view path);
 std::string text(std::string_view path);
+/// A picture drawn in parts, as a font's sheet of letters, each part at a size that the picture's own says nothing of:
+/// where this is its first lookup, it is read ahead whole, as any drawing of it may need it.
+TexturePtr sheet(std::string_view path);
 
 /// A file of the content by its own name, for what is copied or served as it is. Nothing when it is missing or, which
 /// is logged, damaged.

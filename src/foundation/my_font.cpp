@@ -20,7 +20,7 @@ bool MyFont::Load(const std::string& name, Vec2 scale) {
     mLetters.clear();
     mHeight = 0;
     SetScaleFull(scale.x, scale.y);
-    mFontTexture = assets::texture(name);
+    mFontTexture = assets::sheet(name);
     if (!mFontTexture) return false;
 
     const std::string metrics = assets::findText(name + "Info").value_or("");

@@ -89,7 +89,9 @@ TEST_F(Ahead, APictureLookedUpBeforeItIsShownIsReadOnAnotherThreadAndLooksAsIfRe
 }
 
 // A large picture that the window draws halved at its own size, as a backdrop of a thousand pixels each way in a window
-// of 640 by 960, was read ahead whole: its largest copy, 4 MB, waited for the drawing only to be given up there.
+// of 640 by 960, was read ahead whole: its largest copy, 4 MB, waited for the drawing only to be given up there. A
+// sheet drawn in parts, as a font's letters, may be drawn larger than that: read halved so, it was read again, whole,
+// by its first drawing.
 TEST_F(Ahead, ALargePictureDrawnHalvedAtItsOwnSizeIsReadAheadHalvedAndLooksAsIfReadWholeAtAnySize) {
     const auto baked = files::contentFolder(), content = data.path() / "content";
     files::setContentFolder(content);
@@ -104,7 +106,10 @@ TEST_F(Ahead, ALargePictureDrawnHalvedAtItsOwnSizeIsReadAheadHalvedAndLooksAsIfR
         std::string name;
         Rect rect;
         bool fromAhead; ///< else it may be read again, whole, by the drawing
-    } cases[] = {{"own", {70, 230, 500, 500}, true}, {"larger", {0, 160, 640, 640}, false}};
+        bool sheet = false;
+    } cases[] = {{"own", {70, 230, 500, 500}, true},
+                 {"larger", {0, 160, 640, 640}, false},
+                 {"sheet", {0, 160, 640, 640}, true, true}};
     for (const Case& drawn : cases) ASSERT_TRUE(backdrop.savePng(content / (drawn.name + ".png")));
     const auto whole = Texture::fromImage("whole", backdrop);
     TexturePtr shown;
@@ -118,11 +123,16 @@ TEST_F(Ahead, ALargePictureDrawnHalvedAtItsOwnSizeIsReadAheadHalvedAndLooksAsIfR
     const long before = inUse();
     // Looked up in a frame that does not show them.
     std::vector<TexturePtr> looked;
-    for (const Case& drawn : cases) looked.push_back(assets::findTexture(drawn.name));
+    for (const Case& drawn : cases)
+        if (!drawn.sheet) looked.push_back(assets::findTexture(drawn.name));
     engine::step();
     display.capture();
     ASSERT_TRUE(waitForWorkAhead());
     EXPECT_LT(inUse() - before, largestCopy) << "held ahead for both";
+    looked.push_back(assets::sheet("sheet"));
+    engine::step();
+    display.capture();
+    ASSERT_TRUE(waitForWorkAhead());
     for (size_t i = 0; i < std::size(cases); ++i) {
         shown = looked[i];
         at = cases[i].rect;
