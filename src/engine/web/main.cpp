@@ -4,8 +4,15 @@
 
 #include <fcntl.h>
 #include <glib-unix.h>
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 namespace blorvy::web {
@@ -93,6 +100,33 @@ private:
     bool mMemoryIsFree = true, mEnded = false;
 };
 
+/// Behind the game on the processor, with the web engine's processes and threads, which take it on as they start: a
+/// page that loads or lays itself out would otherwise take cores that the game's frame waits for, and its picture is
+/// only shown by a frame. Nor may they take a better place back, or make threads real-time, as the web engine does
+/// with some where it may: a real-time thread that spins on a lock whose holder it keeps from running holds its core
+/// until the kernel's share for real-time threads is spent, nearly a second.
+void keepBehindTheGame() {
+    constexpr int kBehindTheGame = 10;
+    // Each thread has its own place, and the web engine's libraries have started some before the program's start.
+    const int place = std::min(getpriority(PRIO_PROCESS, 0) + kBehindTheGame, 19);
+    std::error_code failed;
+    for (const auto& thread : std::filesystem::directory_iterator("/proc/self/task", failed))
+        setpriority(PRIO_PROCESS, std::stoi(thread.path().filename().string()), place); // else as before
+    constexpr rlimit kNone{0, 0};
+    for (const int limit : {RLIMIT_NICE, RLIMIT_RTPRIO}) setrlimit(limit, &kNone);
+    // The limits hold for all but a process with the right to set any place, as one of the administrator's has: it
+    // gives it up, for itself and for all that it starts.
+    prctl(PR_CAPBSET_DROP, CAP_SYS_NICE, 0, 0, 0);
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct rights[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, rights) != 0) return;
+    constexpr auto kMask = 1u << (CAP_SYS_NICE % 32);
+    for (auto* set : {&rights[CAP_SYS_NICE / 32].effective, &rights[CAP_SYS_NICE / 32].permitted,
+                      &rights[CAP_SYS_NICE / 32].inheritable})
+        *set &= ~kMask;
+    syscall(SYS_capset, &header, rights);
+}
+
 } // namespace
 } // namespace blorvy::web
 
@@ -105,6 +139,7 @@ int main(int argc, char** argv) {
     }
     // The web processes must not hold the link open.
     for (const int descriptor : {kSocket, kPictureMemory}) fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+    keepBehindTheGame();
     Host host(picture);
     host.run();
     _exit(0); // WebKit has no orderly shutdown

@@ -18,10 +18,13 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -223,7 +226,7 @@ TEST(Pages, AKilledWebProcessOrAnUnknownIdReleasesTheCallerUnreported) {
     EXPECT_THAT(run.report().errors, Contains(HasSubstr("The lesson page")).Times(2));
 }
 
-TEST(Pages, TheBrowsersProcessesLoadNeitherTheGraphicsDriverNorVoicesAndRunScriptsWithoutCompilingThem) {
+TEST(Pages, TheBrowsersProcessesLoadNeitherTheGraphicsDriverNorVoicesRunScriptsWithoutCompilingThemAndYieldToTheGame) {
     autoplay::Run run({.lesson = 5, .scene = "ActivityBoard"});
     openStage(run);
     startPages({"11_bd/teaching^ch"});
@@ -239,6 +242,18 @@ TEST(Pages, TheBrowsersProcessesLoadNeitherTheGraphicsDriverNorVoicesAndRunScrip
         const std::string name = files::read(fmt::format("/proc/{}/comm", process)).value_or("");
         EXPECT_FALSE(text::contains(maps, "_dri.so")) << name << " has loaded the graphics driver";
         EXPECT_FALSE(text::contains(maps, "/libflite")) << name << " has loaded the speech voices";
+        // Behind the game, so that a page that loads or spins on a lock does not take the cores that its frames wait
+        // for.
+        for (const auto& task : std::filesystem::directory_iterator(fmt::format("/proc/{}/task", process))) {
+            const int id = text::toInt(task.path().filename().string()).value();
+            errno = 0;
+            const int niceness = getpriority(PRIO_PROCESS, id), policy = sched_getscheduler(id);
+            if (errno != 0) continue; // the thread has ended meanwhile
+            const std::string thread = text::trim(files::read(task.path() / "comm").value_or(""));
+            EXPECT_GT(niceness, getpriority(PRIO_PROCESS, 0)) << name << "'s thread " << thread << " is not behind";
+            EXPECT_THAT(policy & ~SCHED_RESET_ON_FORK, AnyOf(SCHED_OTHER, SCHED_BATCH, SCHED_IDLE))
+                << name << "'s thread " << thread << " is real-time";
+        }
     }
     const auto environment = files::read(fmt::format("/proc/{}/environ", *webProcess())).value_or("");
     EXPECT_TRUE(std::ranges::count(text::split(environment, '\0'), "JSC_useJIT=0")) << "scripts are compiled";
