@@ -1,5 +1,6 @@
 #include "curriculum/story_folders.h"
 #include "engine/clock.h"
+#include "engine/display.h"
 #include "engine/text.h"
 #include "foundation/assets.h"
 #include "stories/baked_books.h"
@@ -167,6 +168,30 @@ TEST_F(Viewer, AnUnknownBookHasNoPages) {
     book.SetPageText(1, kBox);
     book.RenderText(Mat4(1));
     EXPECT_EQ(read(), "");
+    EXPECT_THAT(assets::missing(), IsEmpty());
+}
+
+// Each page's picture was looked up by the step that showed it, and that frame waited for its reading.
+TEST_F(Viewer, APageHasThePictureOfThePageAfterItReadAheadAndTheLastNone) {
+    open();
+    Display display(Display::Kind::OffScreen);
+    engine::step();
+    const int last = book.GetScript().pageCount();
+    ASSERT_GE(last, 3);
+    // What the first and the last page show themselves, looked up as the steps that show them do.
+    for (int page : {1, last}) {
+        AB::Find<Texture>("viru/ios_book_page");
+        AB::Find<Texture>(fmt::format("viru/panvid/p{}", page));
+    }
+    const long own = assets::bytesOfPicturesAhead();
+    EXPECT_GT(own, 0);
+    book.SetPageText(1, kBox);
+    const long withNext = assets::bytesOfPicturesAhead();
+    EXPECT_GT(withNext, own) << "the second page's picture";
+    AB::Find<Texture>("viru/panvid/p2");
+    EXPECT_EQ(assets::bytesOfPicturesAhead(), withNext) << "no other";
+    book.SetPageText(last, kBox);
+    EXPECT_EQ(assets::bytesOfPicturesAhead(), withNext);
     EXPECT_THAT(assets::missing(), IsEmpty());
 }
 

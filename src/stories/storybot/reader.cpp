@@ -56,6 +56,7 @@ void viru::onCreate() {
     RestartVIru();
     addGreenButton();
     choosePages();
+    mBook.preparePage(mActPage);
 }
 
 void viru::placeCast() {

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/text.h"
 #include "flow/lifetime.h"
+#include "foundation/assets.h"
 #include "foundation/basics.h"
 #include "foundation/palette.h"
 #include "profile/pux_main.h"
@@ -134,6 +135,17 @@ void BookV::fitText(MyRect rect) {
     }
 }
 
+std::string BookV::pagePicture(int page) const {
+    return page < 1 || page > mStoryScript.pageCount() ? "" : "viru/" + mStoryName + "/p" + std::to_string(page);
+}
+
+void BookV::preparePage(int page) const {
+    // Looked up, each is read on the thread of work ahead while the frames go on; looked up by the step that showed
+    // it, the frame waited for that thread, as long as 12 ms for the first page's two.
+    AB::Find<Texture>(StoryBotFlags::viruActive ? "viru/whitebg" : "viru/ios_book_page");
+    if (const std::string picture = pagePicture(page); !picture.empty()) AB::Find<Texture>(picture);
+}
+
 void BookV::LoadPageBackground(int page) {
     mHasPage = true;
     Vec2 box(0.95f, 0.95f * mPageBackgroundYMul);
@@ -145,10 +157,11 @@ void BookV::LoadPageBackground(int page) {
     }
     box *= kFullBox;
     mPageBackgroundWhite.sortOrder = -2;
+    preparePage(page + 1);
 
     mPageBackground = {};
     if (page < 1 || page > mStoryScript.pageCount()) return;
-    mPageBackground.Init(1, 1, "viru/" + mStoryName + "/p" + std::to_string(page));
+    mPageBackground.Init(1, 1, pagePicture(page));
     mPageBackground.sortOrder = -1;
 
     const float top = std::min(mPageBackgroundY + mPageBackgroundWhite.mSize.y / 2 - kMargin,

@@ -68,6 +68,9 @@ public:
     /// Lays the page out afresh, which ends a read of the page before.
     void SetPageText(int page, MyRect rect);
     void SetPageTextForBook(int page, MyRect rect) { SetPageText(page, rect); }
+    /// Has the pictures that `page` shows read ahead, for a page that shows a while later; `SetPageText` does so for
+    /// the page after its own.
+    void preparePage(int page) const;
     /// Nothing is left to do after `SetPageText`.
     void FormatActNT(int /*page*/, MyRect) {}
     NewsText& GetActNT() { return mPhonemeMode == 1 ? mPhonemesText : mNewsText; }
@@ -108,6 +111,8 @@ private:
     void splitIntoLetters();
     void fitText(MyRect rect);
     void LoadPageBackground(int page);
+    /// The page's own picture's name; "" for a page that the book lacks.
+    std::string pagePicture(int page) const;
     bool Callback();
     bool endsSentence(int index) const;
     /// Says the first word from `index` on; false when there is none.
