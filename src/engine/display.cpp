@@ -205,7 +205,6 @@ struct Display::Parts {
         WebView::setResolution(Renderer::letterbox(width, height).height / kScreenHeight);
         const bool drawn =
             onlyChanges ? renderer->drawChanges(width, height) : (renderer->drawFrame(width, height), true);
-        if (drawn) renderer->giveBackFilesPagesAfterBurst();
         ahead::startHeld();
         return drawn;
     }

@@ -11,12 +11,10 @@
 #include "support/engine_fixture.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <fmt/core.h>
 #include <gmock/gmock.h>
 #include <malloc.h>
 #include <sched.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -3184,35 +3182,6 @@ TEST_F(Gui, ThePreparationLeavesNoneOfWhatItsSetsDrewWithTheDriverOrInTheHeapsFr
     }
     glFinish();
     EXPECT_LT(held - heapInUse(), 1) << "MB that the driver still held";
-}
-
-TEST_F(Gui, ThePreparationLeavesNoneOfTheFilesPagesThatTheDriversCompilerRanAndKeepsThoseThatWereChanged) {
-    Display display(Display::Kind::OffScreen);
-    if (std::string_view(reinterpret_cast<const char*>(glGetString(GL_RENDERER))).find("llvmpipe") ==
-        std::string_view::npos)
-        GTEST_SKIP() << "Only the software driver makes its code with the processor.";
-    const auto filesResident = [] {
-        long pages = 0, residentPages = 0, ofFiles = 0;
-        std::ifstream("/proc/self/statm") >> pages >> residentPages >> ofFiles;
-        return double(ofFiles) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
-    };
-    // A file's page that was changed and then made read-only, as the loader does with what it fills in, has only the
-    // copy in the process's memory; the page beside it is as on disk.
-    const long page = sysconf(_SC_PAGESIZE);
-    const auto path = data.path() / "pages";
-    std::ofstream(path, std::ios::binary) << std::string(2 * page, 'a');
-    const int file = open(path.c_str(), O_RDONLY);
-    auto* mapped = static_cast<char*>(mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE, file, 0));
-    close(file);
-    ASSERT_NE(mapped, MAP_FAILED);
-    mapped[0] = 'b';
-    ASSERT_EQ(mprotect(mapped, 2 * page, PROT_READ), 0);
-    EXPECT_EQ(mapped[page], 'a');
-    Renderer renderer; // with smoothed edges, and so every set
-    while (renderer.prepareDrawing(640, 960)) {}
-    EXPECT_LT(filesResident(), 20) << "MB of files' pages resident after the preparation";
-    EXPECT_EQ(mapped[0], 'b');
-    munmap(mapped, 2 * page);
 }
 
 TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {

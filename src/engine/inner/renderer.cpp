@@ -13,22 +13,12 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
-#if defined(__linux__)
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include <algorithm>
 #include <bit>
 #include <chrono>
-#include <cinttypes>
-#include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <deque>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <ranges>
@@ -652,13 +642,9 @@ bool Renderer::judgeWorldScale(int width, int height) {
     // more by its scaling up; what each triangle costs stays.
     constexpr double kShareOfBudget = 0.9;
     const std::span<const float> shares = kWorldShares;
-    // The software driver's compiler runs in bursts, as it makes code for new ways of drawing, and each maps some 30
-    // MB of its library's pages back; they are given back between the bursts, from here on.
-    giveBackFilesPages(false);
     for (const float share : shares) {
         // The first of each way also makes the driver's code for it; each later one only the memory of another size.
         const double fastest = fastestTestSet(width, height, share, share >= shares[1] ? 2 : 1);
-        giveBackFilesPages(false);
         log::info("A set as heavy as the heaviest takes {:.1f} ms to draw with {} edges at {:.0f}% of the window's "
                   "pixels each way, with the computer to itself.",
                   fastest * 1000, smoothsEdges ? "smoothed" : "hard", 100 * share);
@@ -878,85 +864,6 @@ std::vector<Renderer::Shown> Renderer::preparations(int width, int height) {
     return sets;
 }
 
-#if defined(__linux__)
-namespace {
-
-/// The pages of files that the process holds, as the program's and its libraries' code, in MB.
-double filesResident() {
-    long pages = 0, resident = 0, ofFiles = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident >> ofFiles;
-    return double(ofFiles) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
-}
-
-/// Takes out of the process's pages those of the program's and its libraries' code, and of the other read-only parts
-/// of their files, that it holds as they are on disk, as the system may itself when memory runs short. What runs again
-/// is mapped again from the system's cache of files, a page at a time; the rest is no longer held. A part of a file of
-/// which the process holds a page of its own, as those that the loader fills in before making them read-only, is left
-/// alone: that page is not on disk.
-void releaseFilesPages() {
-    struct Part {
-        std::uintptr_t start, end;
-    };
-    std::vector<Part> parts;
-    {
-        std::ifstream maps("/proc/self/maps");
-        for (std::string line; std::getline(maps, line);) {
-            std::uintptr_t start = 0, end = 0;
-            char permissions[5] = {};
-            unsigned long long inode = 0;
-            int at = 0;
-            if (std::sscanf(line.c_str(), "%" SCNxPTR "-%" SCNxPTR " %4s %*s %*s %llu %n", &start, &end, permissions,
-                            &inode, &at) < 4 ||
-                permissions[1] == 'w' || permissions[3] != 'p' || inode == 0)
-                continue;
-            const std::string path = line.substr(at);
-            struct stat file {};
-            if (path.starts_with('/') && !path.ends_with("(deleted)") && stat(path.c_str(), &file) == 0 &&
-                S_ISREG(file.st_mode))
-                parts.push_back({start, end});
-        }
-    }
-    // Each page's entry says whether it is present and whether it is the file's.
-    const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-    if (pagemap < 0) return;
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    constexpr std::uint64_t kPresent = 1ull << 63, kOfFile = 1ull << 61;
-    std::vector<std::uint64_t> entries;
-    for (const Part& part : parts) {
-        entries.resize((part.end - part.start) / page);
-        const auto bytes = static_cast<ssize_t>(entries.size() * sizeof(std::uint64_t));
-        if (pread(pagemap, entries.data(), bytes, static_cast<off_t>(part.start / page * sizeof(std::uint64_t))) !=
-                bytes ||
-            std::ranges::any_of(entries, [](std::uint64_t entry) { return (entry & kPresent) && !(entry & kOfFile); }))
-            continue;
-        madvise(reinterpret_cast<void*>(part.start), part.end - part.start, MADV_DONTNEED);
-    }
-    close(pagemap);
-}
-
-} // namespace
-#endif
-
-void Renderer::giveBackFilesPagesAfterBurst() {
-#if defined(__linux__)
-    if (!mSoftwareCores || !*mSoftwareCores) return;
-    const double now = filesResident();
-    if (now >= std::exchange(mFilesResidentAtLastFrame, now) + kFilesRegrownMegabytes) giveBackFilesPages(true);
-#endif
-}
-
-void Renderer::giveBackFilesPages(bool whateverTheGrowth) {
-#if defined(__linux__)
-    if (!mSoftwareCores) mSoftwareCores = softwareCores();
-    if (!*mSoftwareCores) return;
-    if (!whateverTheGrowth && filesResident() < mFilesResidentAfterGivingBack + kFilesRegrownMegabytes) return;
-    releaseFilesPages();
-    mFilesResidentAfterGivingBack = mFilesResidentAtLastFrame = filesResident();
-#else
-    (void)whateverTheGrowth;
-#endif
-}
-
 bool Renderer::prepareDrawing(int width, int height) {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
@@ -990,10 +897,7 @@ bool Renderer::prepareDrawing(int width, int height) {
         mShown = std::move(shown);
         mDrawnStep = drawnStep;
     }
-    if (mPrepared < mPreparations.size()) {
-        giveBackFilesPages(false);
-        return true;
-    }
+    if (mPrepared < mPreparations.size()) return true;
     // The game's picture of the window takes memory only where the frames are drawn into it, and the scenery kept to
     // prepare the driver none.
     if (!keepsPicture) {
@@ -1009,8 +913,6 @@ bool Renderer::prepareDrawing(int width, int height) {
         // they are not resident through the scene (as the assessment starts with smoothed edges, 151 MB where 174).
         malloc_trim(0);
 #endif
-        // The driver's compiler has made the code of every way of drawing, and the frames run none of it.
-        giveBackFilesPages(true);
     }
     if (!mPreparations.empty())
         log::info("The driver is prepared for every way of drawing: {} sets in {} steps, {:.2f} s.", mPrepared,

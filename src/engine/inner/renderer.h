@@ -134,12 +134,6 @@ public:
     /// any are left. It draws one after another for `kPreparingPerStep`, and ends with the set that spends that.
     bool prepareDrawing(int width, int height);
     static constexpr auto kPreparingPerStep = std::chrono::milliseconds(4);
-    /// Once the pages of files that the process holds have grown by this many MB since they were last given back, in
-    /// the judging, a step of the preparation or a frame, as when the software driver's compiler has made code, they
-    /// are given back.
-    static constexpr double kFilesRegrownMegabytes = 16;
-    /// After each frame drawn.
-    void giveBackFilesPagesAfterBurst();
     /// How many of those sets have been drawn so far, and with the one being drawn.
     size_t setsPrepared() const { return mPrepared; }
 
@@ -216,10 +210,6 @@ public:
     static constexpr std::array<float, 8> kWorldShares = {1, 0.85f, 0.75f, 0.65f, 0.55f, 0.5f, 0.45f, kLeastWorldScale};
 
 private:
-    /// Where the driver draws with the processor, gives back the pages of the program's and its libraries' files that
-    /// the process holds as they are on disk, once they have grown by `kFilesRegrownMegabytes` since they were last
-    /// given back, or whatever they have grown by.
-    void giveBackFilesPages(bool whateverTheGrowth);
     /// Once nothing but places has changed for this many steps, what there is to draw is looked at every so many steps,
     /// and what moves is drawn at most as often, and half as often after the longer stillness.
     static constexpr long kStillSteps = 60, kStepsPerMove = 12, kLongStillSteps = 120;
@@ -523,9 +513,7 @@ private:
     /// Whether the last frame drew most of the world anew, without reading anything new to draw.
     bool mDrewWorldWidely = false;
     std::optional<std::optional<int>> mSoftwareCores; ///< once asked
-    /// The pages of files held as they were last given back, and after the last frame, in MB.
-    double mFilesResidentAfterGivingBack = 0, mFilesResidentAtLastFrame = 0;
-    std::optional<Shown> mShown; ///< by the last frame drawn
+    std::optional<Shown> mShown;                      ///< by the last frame drawn
     /// Of the last frame that drew all that had moved, and of the last change other than of places.
     long mDrawnStep = 0, mChangeStep = 0;
     /// When a clip other than music was last heard, or an input last came.
