@@ -250,7 +250,9 @@ TEST(Pages, TheBrowsersProcessesLoadNeitherTheGraphicsDriverNorVoicesRunScriptsW
             const int niceness = getpriority(PRIO_PROCESS, id), policy = sched_getscheduler(id);
             if (errno != 0) continue; // the thread has ended meanwhile
             const std::string thread = text::trim(files::read(task.path() / "comm").value_or(""));
-            EXPECT_GT(niceness, getpriority(PRIO_PROCESS, 0)) << name << "'s thread " << thread << " is not behind";
+            // A game that is itself as far behind as any process may be leaves no place behind it.
+            const int game = getpriority(PRIO_PROCESS, 0);
+            EXPECT_TRUE(niceness > game || niceness == 19) << name << "'s thread " << thread << " is not behind";
             EXPECT_THAT(policy & ~SCHED_RESET_ON_FORK, AnyOf(SCHED_OTHER, SCHED_BATCH, SCHED_IDLE))
                 << name << "'s thread " << thread << " is real-time";
         }
