@@ -24,6 +24,11 @@ const ResetAtEndOf kReset{Lifetime::Scene, [] {
                               StoryBotFlags::viruActive = false;
                           }};
 
+/// The paper that every page is printed on: the story bot's, or a book's.
+const char* paperPicture() {
+    return StoryBotFlags::viruActive ? "viru/whitebg" : "viru/ios_book_page";
+}
+
 } // namespace
 
 void BookV::Init(const std::string& story, Vec2 fontScale) {
@@ -142,7 +147,7 @@ std::string BookV::pagePicture(int page) const {
 void BookV::preparePage(int page) const {
     // Looked up, each is read on the thread of work ahead while the frames go on; looked up by the step that showed
     // it, the frame waited for that thread, as long as 12 ms for the first page's two.
-    AB::Find<Texture>(StoryBotFlags::viruActive ? "viru/whitebg" : "viru/ios_book_page");
+    AB::Find<Texture>(paperPicture());
     if (const std::string picture = pagePicture(page); !picture.empty()) AB::Find<Texture>(picture);
 }
 
@@ -151,9 +156,9 @@ void BookV::LoadPageBackground(int page) {
     Vec2 box(0.95f, 0.95f * mPageBackgroundYMul);
     if (StoryBotFlags::viruActive) {
         box = numOfLines > 2 ? Vec2(mBgrScX, mBgrScY) : Vec2(0.95f);
-        mPageBackgroundWhite.Init(0.98f, 0.95f, "viru/whitebg");
+        mPageBackgroundWhite.Init(0.98f, 0.95f, paperPicture());
     } else {
-        mPageBackgroundWhite.Init(1, 1, "viru/ios_book_page");
+        mPageBackgroundWhite.Init(1, 1, paperPicture());
     }
     box *= kFullBox;
     mPageBackgroundWhite.sortOrder = -2;
