@@ -163,6 +163,13 @@ constexpr long kBytesWorthReadingHalved = 1 << 20;
 long gBytesAhead = 0;
 /// While a sheet drawn in parts is looked up.
 bool gLookingUpSheet = false;
+/// While pictures that a camera films into a picture of its own are looked up: its pixels to each logical unit of
+/// theirs, and its size.
+struct DrawnThere {
+    float pixelsPerUnit;
+    Vec2 largest;
+};
+std::optional<DrawnThere> gDrawnInto;
 
 /// Counts the bytes of a picture made ahead until its first drawing takes them, or it is forgotten.
 struct BytesAhead {
@@ -180,14 +187,19 @@ void prepareAhead(Texture& texture, const Located& where, int width, int height)
     // for the drawing only to be given up, 4 of the 5.3 MB of a backdrop of 1000 by 1000 pixels in a window of 640 by
     // 960, at the frame that reads the pictures that a scene shows next. Where it is drawn larger after all, the
     // drawing reads it again, as it reads one that was not made ahead.
-    const float perUnit = std::min(gDrawnAtMost->x / kScreenWidth, gDrawnAtMost->y / kScreenHeight);
-    const Vec2 ownSize = glm::min(*gDrawnAtMost, Vec2(width, height) / kBakedPixelsPerUnit * perUnit);
+    // Filmed into a picture of its own at another scale, it is read for the size that it is drawn at there: the reward
+    // room's book films its paper and its pages' pictures larger than the window's scale would draw them, and each,
+    // read halved, was read again, whole, by the frame that first filmed it, 14 ms for the paper.
+    const Vec2 drawnAtMost = gDrawnInto ? gDrawnInto->largest : *gDrawnAtMost;
+    const float perUnit = gDrawnInto ? gDrawnInto->pixelsPerUnit
+                                     : std::min(gDrawnAtMost->x / kScreenWidth, gDrawnAtMost->y / kScreenHeight);
+    const Vec2 ownSize = glm::min(drawnAtMost, Vec2(width, height) / kBakedPixelsPerUnit * perUnit);
     // A sheet's parts are drawn at sizes of their own, larger than the window's scale would draw it whole: the book's
     // sheet of letters, read halved as 1024 by 1536 pixels drawn at its own size would be, was read again, whole, by
     // the frame that first showed a page's words, 28 ms of it.
     const bool halve =
         !gLookingUpSheet &&
-        (gl::Picture::needsHalving(width, height, *gDrawnAtMost) ||
+        (gl::Picture::needsHalving(width, height, drawnAtMost) ||
          (long(width) * height * 4 >= kBytesWorthReadingHalved && gl::Picture::needsHalving(width, height, ownSize)));
     const long bytes = long(width) * height * 4 * 4 / 3 / (halve ? 4 : 1);
     if (gBytesAhead + bytes > kMostBytesAhead) return;
@@ -388,6 +400,16 @@ TexturePtr sheet(std::string_view path) {
         ~Looking() { gLookingUpSheet = false; }
     } looking;
     return gTextures.require(path);
+}
+
+DrawnInto::DrawnInto(float pixelsPerUnit, Vec2 largest) {
+    if (gDrawnInto) mOuter.emplace(gDrawnInto->pixelsPerUnit, gDrawnInto->largest);
+    gDrawnInto = DrawnThere{pixelsPerUnit, largest};
+}
+
+DrawnInto::~DrawnInto() {
+    gDrawnInto.reset();
+    if (mOuter) gDrawnInto = DrawnThere{mOuter->first, mOuter->second};
 }
 
 ClipPtr clip(std::string_view path) {

@@ -60,6 +60,18 @@ const std::vector<std::string>& missing();
 /// of its own once the frame that looked it up is drawn, so that a later step that first shows it does not decode it.
 /// `std::nullopt` stops it.
 void preparePicturesAhead(std::optional<Vec2> largest);
+/// While it lives, a picture looked up for the first time is read ahead as a camera that films it into a picture of its
+/// own draws it there, where that is at another scale than the window's: at `pixelsPerUnit` of that picture's pixels to
+/// each of its own logical units, and over `largest` of them at most.
+class DrawnInto {
+public:
+    DrawnInto(float pixelsPerUnit, Vec2 largest);
+    DrawnInto(const DrawnInto&) = delete;
+    ~DrawnInto();
+
+private:
+    std::optional<std::pair<float, Vec2>> mOuter; ///< of the one it lies in
+};
 /// The memory that the pictures made so and not yet drawn hold, in bytes.
 long bytesOfPicturesAhead();
 /// Reads and decodes a model on that thread, for a lookup to come; the lookup reports its damage as ever.

@@ -35,7 +35,7 @@ void MyIcon::Init(float factorX, float factorY, std::string_view path) {
     if (!mTexture) return;
     mWidth = mTexture->width();
     mHeight = mTexture->height();
-    mSize *= mTexture->size() * 0.001f;
+    mSize *= mTexture->size() * kWorldPerUnit;
 }
 
 void MyIcon::drawAt(Vec3 position, Quat rotation, Vec2 scale) const {

@@ -21,7 +21,10 @@ public:
     static inline Mat4 mIconMtx{1};
     static void SetIconMtx(const Mat4& matrix) { mIconMtx = matrix; }
 
-    /// Each logical unit of the picture becomes 0.001 world units times the factor. Without a picture ("", or a
+    /// The world's units that each logical unit of a picture takes at the factor 1.
+    static constexpr float kWorldPerUnit = 0.001f;
+
+    /// Each logical unit of the picture becomes `kWorldPerUnit` times the factor. Without a picture ("", or a
     /// missing one) the quad is plain and the factors are its size.
     void Init(float factorX, float factorY, std::string_view path);
     /// The size stays.

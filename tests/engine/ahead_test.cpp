@@ -1,4 +1,7 @@
+#include "engine/assets.h"
+#include "engine/camera.h"
 #include "engine/display.h"
+#include "engine/draw.h"
 #include "engine/gui.h"
 #include "engine/inner/model.h"
 #include "support/engine_fixture.h"
@@ -146,6 +149,55 @@ TEST_F(Ahead, ALargePictureDrawnHalvedAtItsOwnSizeIsReadAheadHalvedAndLooksAsIfR
         engine::step();
         EXPECT_TRUE(display.capture() == fromAhead) << cases[i].name;
     }
+    files::setContentFolder(baked);
+}
+
+// A camera that films pictures into a picture of its own may draw them larger than the window's scale would, as the
+// book's pages are: the paper and a page's picture, read ahead halved for the window, were read again, whole, by the
+// frame that first filmed the page.
+TEST_F(Ahead, APictureLookedUpForACameraThatFilmsItLargerIsReadAheadForThatSizeAndLooksAsIfReadThere) {
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    std::filesystem::create_directories(content);
+    const Image backdrop = patterned(1000, 1000);
+    ASSERT_TRUE(backdrop.savePng(content / "filmed.png"));
+    const auto whole = Texture::fromImage("whole", backdrop);
+    // A target of 640 pixels each way over 640 units of the world, the picture over all of it: 1.28 of its pixels to
+    // each unit of the picture, which the window's scale would draw over 500.
+    constexpr int kLayer = 5;
+    constexpr float kSide = 640;
+    auto& camera = scene::spawn<Camera>();
+    camera.node().localPosition = {0, 0, -5};
+    camera.orthographic = true;
+    camera.orthographicSize = kSide / 2;
+    camera.layerMask = 1u << kLayer;
+    camera.target = Texture::renderTarget("film", int(kSide), int(kSide));
+    TexturePtr filmed;
+    Scripted& script = scene::spawn<Scripted>();
+    script.updating = [&] {
+        if (filmed) draw::quad(filmed, Mat4(1), Vec2(kSide), kWhite, kLayer);
+    };
+    script.drawing = [&] {
+        if (filmed) gui::picture({0, 160, 640, 640}, camera.target);
+    };
+    Display display(Display::Kind::OffScreen);
+    engine::step();
+    TexturePtr looked;
+    {
+        const assets::DrawnInto there(kSide / 500, Vec2(kSide)); // baked, it is 500 units each way
+        looked = assets::findTexture("filmed");
+    }
+    engine::step();
+    display.capture();
+    ASSERT_TRUE(waitForWorkAhead());
+    filmed = looked;
+    gRowsReadOnMainThread = 0;
+    engine::step();
+    const Image fromAhead = display.capture();
+    EXPECT_EQ(gRowsReadOnMainThread, 0);
+    filmed = whole;
+    engine::step();
+    EXPECT_TRUE(display.capture() == fromAhead);
     files::setContentFolder(baked);
 }
 

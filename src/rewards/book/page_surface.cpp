@@ -61,6 +61,10 @@ void PageSurface::draw(BookV& viewer, bool isOpen) {
     BookV::mDrawLayer = roomLayer;
 }
 
+assets::DrawnInto PageSurface::filmed() const {
+    return assets::DrawnInto(kPixelsPerUnit * MyIcon::kWorldPerUnit, mTargetA->size());
+}
+
 std::optional<Vec3> PageSurface::locate(Vec2 screenPosition) const {
     const Camera* camera = Camera::main();
     if (!camera) return {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/assets.h"
 #include "engine/camera.h"
 #include "stories/viewer/page_word.h"
 
@@ -24,6 +25,10 @@ public:
     void attach(Node& bookModel);
     /// In each step; the page of a closed book is not filmed.
     void draw(BookV& viewer, bool isOpen);
+
+    /// While it lives, the pictures that the viewer looks up for a page are read ahead for the size that the page's
+    /// camera films them at, larger than the window's scale would draw them.
+    assets::DrawnInto filmed() const;
 
     /// The point of the plane under a screen position; none when the ray misses the plane.
     std::optional<Vec3> locate(Vec2 screenPosition) const;

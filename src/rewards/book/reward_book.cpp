@@ -102,6 +102,7 @@ void RRBook::saveBookProps() const {
 
 void RRBook::layOutPage() {
     mClickedWord = -1;
+    const assets::DrawnInto filmed = mSurface.filmed();
     mBook.SetPageTextForBook(mActPage, mTextRect);
     mBook.HideNotTrophied(GetModeName());
 }
