@@ -101,6 +101,9 @@ public:
     Image& edit();
     /// The pixel at a logical position from the top left.
     Pixel pixelAt(Vec2 position) const;
+    /// Gives back what the driver holds of its pixels, as for a picture that does not show again soon; a later drawing
+    /// reads them again.
+    void giveBack() { mOnGpu.reset(); }
     /// Its pixels made ready for drawing on another thread, for its first drawing to take; `take` gives null where
     /// they could not be made, and the drawing then reads them itself.
     void prepareAhead(std::function<std::shared_ptr<const gl::PreparedPicture>()> take) { mAhead = std::move(take); }

@@ -29,6 +29,7 @@ public:
     void Init(float factorX, float factorY, std::string_view path);
     /// The size stays.
     void SetTexture(TexturePtr texture) { mTexture = std::move(texture); }
+    const TexturePtr& texture() const { return mTexture; }
     void SetColor(Color color) { mColor = color; }
     void SetColor(float r, float g, float b, float a) { mColor = {r, g, b, a}; }
 

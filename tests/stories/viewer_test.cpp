@@ -1,6 +1,8 @@
 #include "curriculum/story_folders.h"
+#include "engine/camera.h"
 #include "engine/clock.h"
 #include "engine/display.h"
+#include "engine/inner/gl_objects.h"
 #include "engine/text.h"
 #include "foundation/assets.h"
 #include "stories/baked_books.h"
@@ -193,6 +195,28 @@ TEST_F(Viewer, APageHasThePictureOfThePageAfterItReadAheadAndTheLastNone) {
     book.SetPageText(last, kBox);
     EXPECT_EQ(assets::bytesOfPicturesAhead(), withNext);
     EXPECT_THAT(assets::missing(), IsEmpty());
+}
+
+// Each page's picture, read whole by the frame that first showed it, stayed with the driver until ten seconds after its
+// last drawing: three of them at the book's peak.
+TEST_F(Viewer, APagesPictureIsGivenBackOnceAnotherPageShowsAndIsReadAgainWhenItsPageComesBack) {
+    open();
+    auto& camera = scene::spawn<Camera>();
+    camera.node().localPosition = {0, 0, -5};
+    camera.orthographic = true;
+    camera.orthographicSize = 0.35f;
+    scene::spawn<test::Scripted>().updating = [&] { book.RenderText(Mat4(1)); };
+    Display display(Display::Kind::OffScreen);
+    const auto showPage = [&](int page) {
+        book.SetPageText(page, kBox);
+        pass(0.1f);
+        display.capture();
+        return gl::Picture::bytesHeld();
+    };
+    const long first = showPage(1), second = showPage(2);
+    // The second page's picture is as large as the first's, which no longer counts beside it.
+    EXPECT_LT(second, first + 960 * 720 * 4 / 2);
+    EXPECT_GE(showPage(1), first - 960 * 720 * 4 / 2) << "the first page's picture drawn again";
 }
 
 TEST_F(Viewer, EveryPageFitsTheStoryBotsScreenInLargePrintAndIsReadToItsEnd) {

@@ -164,6 +164,11 @@ void BookV::LoadPageBackground(int page) {
     mPageBackgroundWhite.sortOrder = -2;
     preparePage(page + 1);
 
+    // The page before's picture shows no more: the driver held each page's picture, whole, until ten seconds after its
+    // last drawing, three of them at the book's peak.
+    if (const TexturePtr& before = mPageBackground.texture();
+        before && before->name() != text::lower(pagePicture(page)))
+        before->giveBack();
     mPageBackground = {};
     if (page < 1 || page > mStoryScript.pageCount()) return;
     mPageBackground.Init(1, 1, pagePicture(page));
