@@ -1,6 +1,8 @@
 #include "coach/board/clock_face.h"
 #include "coach/hooks.h"
 #include "coach/letter_table.h"
+#include "engine/display.h"
+#include "engine/inner/gl_objects.h"
 #include "foundation/common.h"
 #include "hud_fixture.h"
 #include "profile/pux_main.h"
@@ -158,6 +160,40 @@ TEST_F(Board, TheCloudWeldsTheWordWhileTheClockStandsStill) {
     EXPECT_TRUE(board->needRepeat);
     EXPECT_FALSE(QuestManagerFlags::mManagerEventPlay);
     EXPECT_LT(board->CountdownTimer, timeLeft);
+}
+
+// A word's bubble goes through its frames once: the driver held each until none had been drawn for ten seconds, 14
+// pictures of the bubble's size, where each is now given back as the next takes its place.
+TEST_F(Board, TheBubblesFramesAreHeldOnlyWhileTheyShow) {
+    addWord("cat", "c a t", "012");
+    constexpr int kFrames = 14;
+    const auto folder = content.path() / "scoreboard/bubbles/3";
+    std::filesystem::create_directories(folder);
+    for (int frame = 0; frame < kFrames; ++frame) {
+        Image picture(640, 320);
+        for (int y = 0; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                picture.set(x, y, {std::uint8_t(x), std::uint8_t(y), std::uint8_t(frame * 18), 255});
+        ASSERT_TRUE(picture.savePng(folder / fmt::format("bubbleanim_3_{}.png", frame)));
+    }
+    Display display(Display::Kind::OffScreen);
+    board->SetText("cat", 1, 0, 1);
+    engine::step();
+    display.capture();
+    const long before = gl::Picture::bytesHeld();
+    board->StartScaffoldingWelding();
+    long most = before;
+    std::set<std::tuple<int, int, int>> shown;
+    for (int step = 0; step < 2000 && board->IsWelding(); ++step) {
+        engine::step();
+        const Image frame = display.capture();
+        const Pixel at = frame.at(320, int(kBubble.y) + 300);
+        shown.insert({at.r, at.g, at.b});
+        most = std::max(most, gl::Picture::bytesHeld());
+    }
+    EXPECT_FALSE(board->IsWelding());
+    EXPECT_GE(shown.size(), size_t(kFrames - 1)) << "frames shown";
+    EXPECT_LE(most - before, 2 * 640 * 320 * 4) << "bytes held at most";
 }
 
 TEST_F(Board, WeldingExplainsEachKindOfWord) {

@@ -2218,6 +2218,67 @@ TEST_F(Gui, ALargePictureNotDrawnForTenSecondsGivesItsMemoryBackAndShowsAsBefore
     EXPECT_EQ(gl::Picture::bytesHeld(), both);
 }
 
+// A bubble's frames, drawn at their size one after another, were each held with smaller copies that no drawing took,
+// a third more than they showed. A large picture drawn flat, no smaller than its first level alone is looked up at,
+// is handed over without them, and again, with them, once it is drawn smaller.
+TEST_F(Gui, ALargePictureDrawnAtItsSizeIsHandedOverWithoutSmallerCopiesUntilItIsDrawnSmaller) {
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    std::filesystem::create_directories(content);
+    constexpr int kFrames = 5, kWidth = 384, kHeight = 192;
+    std::vector<Image> frames;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        Image& image = frames.emplace_back(kWidth, kHeight);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                image.set(x, y, {std::uint8_t(x * 37 + frame), std::uint8_t(y * 53), std::uint8_t((x ^ y) * 29), 255});
+        ASSERT_TRUE(image.savePng(content / fmt::format("bubble_{}.png", frame)));
+    }
+    const auto inMemory = Texture::fromImage("in memory", frames[kFrames - 1]);
+    int shown = 0;
+    Rect at{64, 300, kWidth, kHeight};
+    bool fromMemory = false;
+    scene::spawn<Scripted>().drawing = [&] {
+        gui::picture(at, fromMemory ? inMemory : assets::texture(fmt::format("bubble_{}", shown)));
+    };
+    Display display(Display::Kind::OffScreen);
+    const auto heapInUse = [] {
+        const auto heap = mallinfo2();
+        return double(heap.uordblks + heap.hblkhd);
+    };
+    const auto part = [&](const Image& from) {
+        Image image(int(at.width), int(at.height));
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) image.set(x, y, from.at(int(at.x) + x, int(at.y) + y));
+        return image;
+    };
+    engine::step();
+    display.capture(); // each step drawn, as the window does
+    const double before = heapInUse();
+    for (shown = 1; shown < kFrames; ++shown) {
+        engine::step();
+        EXPECT_TRUE(part(display.capture()) == frames[shown]) << shown;
+    }
+    const double firstLevels = double(kFrames - 1) * kWidth * kHeight * 4;
+    EXPECT_LT(heapInUse() - before, 1.1 * firstLevels) << "bytes held for the frames' first levels";
+
+    // Drawn smaller, the one last shown is looked up in its smaller copies, as one that had them from the first.
+    at = {64, 300, kWidth / 4.f, kHeight / 4.f};
+    shown = kFrames - 1;
+    std::map<bool, Image> small;
+    for (const bool memory : {false, true}) {
+        fromMemory = memory;
+        engine::step();
+        gFilters.clear();
+        gNoteFilters = true;
+        small[memory] = part(display.capture());
+        gNoteFilters = false;
+        EXPECT_EQ(gFilters, std::set<GLint>{GL_LINEAR_MIPMAP_NEAREST}) << (memory ? "in memory" : "baked");
+    }
+    EXPECT_TRUE(small[false] == small[true]);
+    files::setContentFolder(baked);
+}
+
 TEST_F(Gui, AScreenIsDrawnOnlyWhenItChangesAndWhatOnlyDriftsIsDrawnWhenItHasMovedAPixel) {
     const auto plain = Texture::fromImage("plain", Image(8, 8, {40, 80, 120, 255}));
     const auto page = Texture::fromImage("page", Image(8, 8, {40, 80, 120, 255}));

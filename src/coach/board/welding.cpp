@@ -285,6 +285,11 @@ void Welding::drawBubble(Rect bubble, float alpha) const {
     int frames = 1;
     while (weldAnim > 0 && AB::Find<Texture>(bubbleFrame(letters, frames))) ++frames;
     const int frame = static_cast<int>(weldAnim * frames * 0.999f);
+    // The frames go one way, each shown once: each held until it had not been drawn for ten seconds, a word's 14
+    // took up to 15 MB.
+    if (frame != mBubbleShown && mBubbleShown >= 0)
+        if (const TexturePtr shown = AB::Find<Texture>(bubbleFrame(letters, mBubbleShown))) shown->giveBack();
+    mBubbleShown = frame;
     gui::picture(bubble, AB::Load<Texture>(bubbleFrame(letters, frame)), kWhite.withAlpha(alpha));
 }
 

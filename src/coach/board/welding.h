@@ -50,6 +50,7 @@ private:
     float mSince = 0; ///< when the state began
     int weldIndex = -1;
     float weldAnim = 0;
+    mutable int mBubbleShown = -1; ///< the bubble's frame drawn last
 
     int droppedEPos = -1; ///< the letter before which the root's "e" stands
     int mDoubledPos = -1; ///< the consonant that slides in

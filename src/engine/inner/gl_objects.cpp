@@ -119,7 +119,7 @@ Picture::~Picture() {
 namespace {
 
 /// What a copy shows of itself, as `keep` needs it.
-PreparedPicture::Head headOf(const Image& image, bool mipmaps, bool opaque) {
+PreparedPicture::Head headOf(const Image& image, bool still, bool opaque) {
     // Premultiplied, white and its shades of clear (letters, for one) are alike in all four channels, and a picture
     // of one colour is that colour however it is drawn.
     PreparedPicture::Head head{.shades = true, .oneColour = !image.pixels.empty()};
@@ -136,7 +136,7 @@ PreparedPicture::Head headOf(const Image& image, bool mipmaps, bool opaque) {
         }
     head.shown = shown.x < shown.z ? shown : glm::ivec4(0);
     // Not for a picture that keeps changing, which is not drawn over others as a backdrop is.
-    if (mipmaps && !opaque && !head.shades)
+    if (still && !opaque && !head.shades)
         head.bands = opaqueBandsOf(head.oneColour ? Image(1, 1, image.pixels.front()) : image);
     return head;
 }
@@ -174,12 +174,12 @@ bool readPremultiplied(PngRows& rows, bool halve, Image& image, bool& opaque) {
 
 } // namespace
 
-PreparedPicture PreparedPicture::of(Image premultiplied, bool opaque, bool mipmaps) {
+PreparedPicture PreparedPicture::of(Image premultiplied, bool opaque, bool mipmaps, bool still) {
     PreparedPicture prepared{.width = premultiplied.width, .height = premultiplied.height, .opaque = opaque};
     prepared.levels.push_back(std::move(premultiplied));
     while (mipmaps && prepared.levels.back().pixels.size() > 1)
         prepared.levels.push_back(halvedOf(prepared.levels.back()));
-    prepared.heads[0] = headOf(prepared.levels[0], mipmaps, opaque);
+    prepared.heads[0] = headOf(prepared.levels[0], still, opaque);
     return prepared;
 }
 
@@ -187,7 +187,7 @@ std::unique_ptr<PreparedPicture> PreparedPicture::read(PngRows& rows, bool halve
     Image image;
     bool opaque = true;
     if (!readPremultiplied(rows, halve, image, opaque)) return nullptr;
-    auto prepared = std::make_unique<PreparedPicture>(of(std::move(image), opaque, true));
+    auto prepared = std::make_unique<PreparedPicture>(of(std::move(image), opaque, true, true));
     prepared->width = rows.width();
     prepared->height = rows.height();
     prepared->firstLevel = halve;
@@ -196,7 +196,7 @@ std::unique_ptr<PreparedPicture> PreparedPicture::read(PngRows& rows, bool halve
     return prepared;
 }
 
-void Picture::upload(Image&& image, bool mipmaps, Vec2 wanted) {
+void Picture::upload(Image&& image, Copies copies, Vec2 wanted) {
     mOpaque = true;
     for (Pixel& p : image.pixels) {
         mOpaque = mOpaque && p.a == 255;
@@ -204,40 +204,51 @@ void Picture::upload(Image&& image, bool mipmaps, Vec2 wanted) {
     }
     mHalved = needsHalving(image.width, image.height, wanted);
     if (mHalved) halve(image);
-    keep(std::move(image), mipmaps);
+    keep(std::move(image), copies, wanted);
 }
 
-bool Picture::upload(PngRows& rows, bool mipmaps, Vec2 wanted) {
+bool Picture::upload(PngRows& rows, Copies copies, Vec2 wanted) {
     const bool halved = needsHalving(rows.width(), rows.height(), wanted);
     Image image;
     bool opaque = true;
     if (!readPremultiplied(rows, halved, image, opaque)) return false;
     mOpaque = opaque;
     mHalved = halved;
-    keep(std::move(image), mipmaps);
+    keep(std::move(image), copies, wanted);
     return true;
 }
 
-bool Picture::upload(const PreparedPicture& prepared, Vec2 wanted) {
+bool Picture::upload(const PreparedPicture& prepared, Copies copies, Vec2 wanted) {
     const bool halved = needsHalving(prepared.width, prepared.height, wanted);
     const int level = int(halved) - prepared.firstLevel;
     if (level < 0 || level >= std::ssize(prepared.levels) || level >= std::ssize(prepared.heads)) return false;
     mOpaque = prepared.opaque;
     mHalved = halved;
-    keep(prepared, level, true);
+    keep(prepared, level, copies, wanted);
     return true;
 }
 
-void Picture::keep(Image image, bool mipmaps) {
-    keep(PreparedPicture::of(std::move(image), mOpaque, mipmaps), 0, mipmaps);
+bool Picture::needsNoCopies(glm::ivec2 kept, Vec2 wanted) {
+    return long(kept.x) * kept.y > kPixelsWorthHalving && wanted.x >= kLeastWholeShare * float(kept.x) &&
+           wanted.y >= kLeastWholeShare * float(kept.y);
 }
 
-void Picture::keep(const PreparedPicture& prepared, size_t level, bool mipmaps) {
+void Picture::keep(Image image, Copies copies, Vec2 wanted) {
+    const bool mipmaps =
+        copies == Copies::All || (copies == Copies::AsDrawn && !needsNoCopies({image.width, image.height}, wanted));
+    keep(PreparedPicture::of(std::move(image), mOpaque, mipmaps, copies != Copies::None), 0, copies, wanted);
+}
+
+void Picture::keep(const PreparedPicture& prepared, size_t level, Copies copies, Vec2 wanted) {
     const Image& first = prepared.levels[level];
     const PreparedPicture::Head& head = prepared.heads[level];
+    const bool still = copies != Copies::None;
+    const bool mipmaps =
+        copies == Copies::All || (copies == Copies::AsDrawn && !needsNoCopies({first.width, first.height}, wanted));
+    mWithoutCopies = still && !mipmaps;
     mWidth = first.width;
     mHeight = first.height;
-    mOpaqueBands = mipmaps && !mOpaque && !head.shades ? head.bands : std::array<glm::ivec4, 2>{};
+    mOpaqueBands = still && !mOpaque && !head.shades ? head.bands : std::array<glm::ivec4, 2>{};
     mShown = head.shown;
     mWhite = head.oneColour && first.pixels.front() == Pixel{255, 255, 255, 255};
     mBytes = (head.oneColour ? 1 : long(first.width) * first.height) * (head.shades ? 1 : 4);
@@ -266,10 +277,10 @@ void Picture::keep(const PreparedPicture& prepared, size_t level, bool mipmaps) 
     }
 }
 
-void Picture::upload(const Image& image, bool mipmaps, Vec2 wanted) {
+void Picture::upload(const Image& image, Copies copies, Vec2 wanted) {
     const bool opaque = std::ranges::all_of(image.pixels, [](Pixel p) { return p.a == 255; });
-    if (!opaque || mipmaps || needsHalving(image.width, image.height, wanted))
-        return upload(Image(image), mipmaps, wanted);
+    if (!opaque || copies != Copies::None || needsHalving(image.width, image.height, wanted))
+        return upload(Image(image), copies, wanted);
     mOpaque = true;
     mHalved = false;
     store(image, false);
@@ -282,6 +293,7 @@ bool Picture::needsHalving(int width, int height, Vec2 wanted) {
 
 void Picture::store(const Image& image, bool mipmaps) {
     mWhite = false;
+    mWithoutCopies = false;
     mOpaqueBands = {};
     mWidth = image.width;
     mHeight = image.height;
@@ -339,10 +351,11 @@ Rect Picture::shownPart(Vec2 pixels) const {
     return Rect(left / mWidth, top / mHeight, (right - left) / mWidth, (bottom - top) / mHeight);
 }
 
-bool Picture::serves(Vec2 wanted) {
+bool Picture::serves(Vec2 wanted, bool flat) {
     mLastFrame = sFrame;
     mLastStep = sStep;
-    return mWidth > 0 && !(mHalved && (wanted.x > kStretch * mWidth || wanted.y > kStretch * mHeight));
+    return mWidth > 0 && !(mHalved && (wanted.x > kStretch * mWidth || wanted.y > kStretch * mHeight)) &&
+           !(mWithoutCopies && !(flat && needsNoCopies({mWidth, mHeight}, wanted)));
 }
 
 void Picture::trim(long step) {
@@ -458,7 +471,7 @@ void Picture::beginDrawing(int width, int height, bool smooth, bool deep) {
         mStorage = glm::ivec2(0);
         mBytes = long(width) * height * 4;
         glBindTexture(GL_TEXTURE_2D, mTexture);
-        mMipmapped = false;
+        mMipmapped = mWithoutCopies = false;
         setFilters(GL_LINEAR, GL_LINEAR);
         setShades(false);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -621,7 +634,7 @@ void Picture::holdForWindow(glm::ivec2 size) {
     mWindowsOrder = windowsOrder;
     mBytes = long(size.x) * size.y * 4;
     glBindTexture(GL_TEXTURE_2D, mTexture);
-    mMipmapped = false;
+    mMipmapped = mWithoutCopies = false;
     setFilters(GL_NEAREST, GL_NEAREST);
     setShades(false);
     const GLenum format = windowsOrder ? GL_BGRA_EXT : GL_RGBA;
@@ -652,7 +665,7 @@ void Picture::release() {
     mBytes = 0;
     mStorage = glm::ivec2(0);
     mTiled = true;
-    mMipmapped = false;
+    mMipmapped = mWithoutCopies = false;
     mMinFilter = 0; // as a new texture's
     mMagFilter = GL_LINEAR;
     mWindowsOrder = false;

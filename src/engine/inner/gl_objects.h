@@ -45,8 +45,9 @@ struct PreparedPicture {
 
     /// Halved as it is read when `halve`; null when the rows cannot be read.
     static std::unique_ptr<PreparedPicture> read(PngRows& rows, bool halve);
-    /// Of pixels read whole, premultiplied; `firstLevel` 0.
-    static PreparedPicture of(Image premultiplied, bool opaque, bool mipmaps);
+    /// Of pixels read whole, premultiplied; `firstLevel` 0. What is known of a picture that keeps changing is left out
+    /// unless it is `still`.
+    static PreparedPicture of(Image premultiplied, bool opaque, bool mipmaps, bool still);
 };
 
 /// Holds premultiplied colours, top row first. It can also be drawn into, with smoothed edges.
@@ -55,20 +56,33 @@ public:
     Picture();
     ~Picture();
 
+    /// Which smaller copies a picture is handed over with. One that keeps changing has none. One drawn flat, as in
+    /// the GUI, has none while it is drawn so large that the driver takes its first level alone, where it is large
+    /// enough for them to count: a series of frames drawn at their size, as a bubble's, held a third more than they
+    /// showed. Drawn smaller, or in the world, it is handed over again with them.
+    enum class Copies { None, All, AsDrawn };
     /// A large picture is halved when that still leaves it `wanted` pixels each way, as a baked one drawn in a small
     /// window.
-    void upload(Image&& image, bool mipmaps, Vec2 wanted);
+    void upload(Image&& image, Copies copies, Vec2 wanted);
     /// The same without a copy where the pixels can go as they are, as a page's do at every change.
-    void upload(const Image& image, bool mipmaps, Vec2 wanted);
+    void upload(const Image& image, Copies copies, Vec2 wanted);
     /// The same, and a halved picture is never whole in memory. False, with the picture unchanged, when the rows
     /// cannot be read.
-    bool upload(PngRows& rows, bool mipmaps, Vec2 wanted);
+    bool upload(PngRows& rows, Copies copies, Vec2 wanted);
     /// The same with its levels made ahead. False, with the picture unchanged, when they are not of the size that
     /// `wanted` asks for.
-    bool upload(const PreparedPicture& prepared, Vec2 wanted);
+    bool upload(const PreparedPicture& prepared, Copies copies, Vec2 wanted);
     static bool needsHalving(int width, int height, Vec2 wanted);
-    /// Whether it holds pixels, and enough of them. Asking counts as using it in this frame.
-    bool serves(Vec2 wanted);
+    /// A smaller copy is taken where more than half a level smaller, less the bias of the sprites' own program, is
+    /// drawn; the driver may reckon the level of a turned picture from the larger of its sides, up to a root of two
+    /// more. Drawn at this share of its first level or more, each way, it is looked up in that level alone.
+    static constexpr float kLeastWholeShare = 1 / 1.2f;
+    /// Whether a picture whose first level is `kept` pixels, drawn flat over `wanted`, is handed over without its
+    /// smaller copies.
+    static bool needsNoCopies(glm::ivec2 kept, Vec2 wanted);
+    /// Whether it holds pixels, and enough of them, for a drawing over `wanted` pixels, flat where `flat`. Asking
+    /// counts as using it in this frame.
+    bool serves(Vec2 wanted, bool flat = false);
     /// Whether each of its pixels hides what lies under it.
     bool isOpaque() const { return mOpaque; }
     /// Of a picture whose edges or corners are clear, a band from top to bottom and one from side to side of what lies
@@ -141,10 +155,11 @@ private:
     static std::vector<Picture*>& all();
     static inline long sFrame = 0, sStep = 0;
 
-    /// Premultiplied and halved if need be: all its levels, in the least memory that draws the same.
-    void keep(Image image, bool mipmaps);
-    /// Those of `prepared` from `level` on.
-    void keep(const PreparedPicture& prepared, size_t level, bool mipmaps);
+    /// Premultiplied and halved if need be: the levels that `copies` asks for, in the least memory that draws the
+    /// same.
+    void keep(Image image, Copies copies, Vec2 wanted);
+    /// Those of `prepared` from `level` on, or only that one where `copies` leaves out the rest.
+    void keep(const PreparedPicture& prepared, size_t level, Copies copies, Vec2 wanted);
     /// Its first level as it is, premultiplied and halved if need be.
     void store(const Image& image, bool mipmaps);
     /// Of the texture bound, where they differ from what it has.
@@ -166,6 +181,7 @@ private:
     glm::ivec2 mStorage{0};
     bool mTiled = true, mHalved = false, mSmooth = false, mDeep = false, mOpaque = false, mWhite = false;
     bool mMipmapped = false;
+    bool mWithoutCopies = false;                  ///< handed over so, as drawn, where it would have had them
     GLint mMinFilter = 0, mMagFilter = GL_LINEAR; ///< as last set
     bool mWindowsOrder = false;                   ///< held for the window, in its order of channels
     long mLastFrame = 0, mLastStep = 0;

@@ -989,31 +989,34 @@ void Renderer::noteFrameTime(double seconds) {
     log::info("This computer draws edges smoothed slower than 60 frames a second: they are drawn hard from now on.");
 }
 
-gl::Picture& Renderer::pictureOf(Texture& texture, Vec2 wanted) {
+gl::Picture& Renderer::pictureOf(Texture& texture, Vec2 wanted, bool flat) {
     auto* picture = static_cast<gl::Picture*>(texture.mOnGpu.get());
     if (!picture || !picture->isUsable()) {
         texture.mOnGpu = std::make_shared<gl::Picture>();
         picture = static_cast<gl::Picture*>(texture.mOnGpu.get());
     }
-    const bool serves = picture->serves(wanted);
+    const bool serves = picture->serves(wanted, flat);
     // A picture that keeps changing is not worth its mipmaps.
     if (!serves || texture.mEdited) {
         mLoaded |= !serves;
         flushSprites();
-        const bool mipmaps = !serves && !texture.mIsTarget;
+        using Copies = gl::Picture::Copies;
+        const Copies copies = serves || texture.mIsTarget ? Copies::None : flat ? Copies::AsDrawn : Copies::All;
         // Made ready on another thread where it could be, of the size wanted; else read here, and a baked picture that
         // is drawn small made smaller as it is read.
         const auto ahead = texture.mAhead && !texture.mImage ? std::exchange(texture.mAhead, nullptr)() : nullptr;
-        if (ahead && mipmaps && picture->upload(*ahead, wanted)) {
+        if (ahead && copies != Copies::None && picture->upload(*ahead, copies, wanted)) {
             // handed over as it is
         } else if (texture.mImage) {
-            picture->upload(*texture.mImage, mipmaps, wanted);
+            picture->upload(*texture.mImage, copies, wanted);
         } else if (const auto rows = texture.mRows ? texture.mRows() : nullptr;
-                   !rows || !picture->upload(*rows, mipmaps, wanted)) {
+                   !rows || !picture->upload(*rows, copies, wanted)) {
             // A picture made in code, as printed letters are, is made at the size it is to be drawn at, and is made
             // again whenever it is wanted larger than it was kept: halved because it was first drawn small, as in a
-            // bubble that swells from nothing, it was made anew whole a few frames later, 3-4 ms each time.
-            picture->upload(texture.mSource(), mipmaps, texture.mRows ? wanted : Vec2(1e9f));
+            // bubble that swells from nothing, it was made anew whole a few frames later, 3-4 ms each time. So it
+            // has its smaller copies from the first, to be drawn at any size.
+            picture->upload(texture.mSource(), texture.mRows || copies != Copies::AsDrawn ? copies : Copies::All,
+                            texture.mRows ? wanted : Vec2(1e9f));
         }
     }
     texture.mEdited = false;
@@ -1792,6 +1795,13 @@ Vec2 Renderer::pixelsWanted(const gui::Item& item) const {
     return glm::abs(shown) * pixelsPerUnit;
 }
 
+bool Renderer::isFlat(const gui::Item& item) {
+    // Not in nine slices, whose middle may be squeezed, nor scaled more one way than the other, which the pixels
+    // wanted do not tell.
+    const float across = glm::length(item.matrix.x), down = glm::length(item.matrix.y);
+    return item.border == Vec2(0) && std::abs(across - down) <= 1e-3f * down;
+}
+
 gl::Picture* Renderer::coverPicture(const gui::Item& item) {
     if (!item.texture || item.texture->mIsTarget || item.color.a < 1 || !isUpright(item.matrix) ||
         !Area{item.clip.position(), item.clip.position() + item.clip.size()}.encloses(kWholeScreen))
@@ -1799,8 +1809,8 @@ gl::Picture* Renderer::coverPicture(const gui::Item& item) {
     // Only a changed picture is taken now, as pictures that were never drawn are loaded in the order of drawing.
     Texture& texture = *item.texture;
     auto* picture = static_cast<gl::Picture*>(texture.mOnGpu.get());
-    if (texture.mEdited) return &pictureOf(texture, pixelsWanted(item));
-    return picture && picture->isUsable() && picture->serves(pixelsWanted(item)) ? picture : nullptr;
+    if (texture.mEdited) return &pictureOf(texture, pixelsWanted(item), isFlat(item));
+    return picture && picture->isUsable() && picture->serves(pixelsWanted(item), isFlat(item)) ? picture : nullptr;
 }
 
 Renderer::Hidden Renderer::hiddenByPictures(const std::vector<gui::Item>& items) {
@@ -2664,11 +2674,7 @@ gl::Picture::Sampling Renderer::samplingOf(const gl::Picture& picture, const gui
     const Vec2 drawn(glm::length(matrix.x * perUnit) * std::abs(rect.width),
                      glm::length(matrix.y * perUnit) * std::abs(rect.height));
     if (drawn.x <= 0 || drawn.y <= 0) return Sampling::Smaller;
-    // A smaller copy is taken where more than half a level smaller, less the bias of the sprites' own program, is
-    // drawn; the driver may reckon the level of a turned picture from the larger of its sides, up to a root of two
-    // more.
-    constexpr float kLeastWholeShare = 1 / 1.2f;
-    if (glm::any(glm::lessThan(drawn, texels * kLeastWholeShare))) return Sampling::Smaller;
+    if (glm::any(glm::lessThan(drawn, texels * gl::Picture::kLeastWholeShare))) return Sampling::Smaller;
     const auto whole = [](float value) { return std::abs(value - std::round(value)) < 1e-3f; };
     const Vec2 corner = Vec2(mViewport.position()) + matrix.apply(rect.position()) * perUnit;
     const bool exact = isUpright(matrix) && std::abs(drawn.x - texels.x) < 1e-3f &&
@@ -2729,7 +2735,7 @@ void Renderer::drawGuiItem(const gui::Item& item, bool hidden, std::optional<Rec
         return flushSprites(); // the next text may push these pictures out of their cache
     }
     if (!item.screenRect().overlaps(item.clip)) return;
-    gl::Picture& picture = pictureOf(*item.texture, pixelsWanted(item));
+    gl::Picture& picture = pictureOf(*item.texture, pixelsWanted(item), isFlat(item));
     if (hidden) return;
     if (item.border == Vec2(0)) {
         setClip(shownClip(picture, item.matrix, item.rect, item.uv, clip));

@@ -293,8 +293,11 @@ private:
     };
 
     /// `wanted` is how many pixels of the screen the whole picture covers.
-    gl::Picture& pictureOf(Texture& texture, Vec2 wanted = Vec2(1e9f));
+    /// Drawn `flat`, as in the GUI, a large picture is handed over without the smaller copies that `wanted` does not
+    /// take.
+    gl::Picture& pictureOf(Texture& texture, Vec2 wanted = Vec2(1e9f), bool flat = false);
     Vec2 pixelsWanted(const gui::Item& item) const;
+    static bool isFlat(const gui::Item& item);
     /// Of a picture, upright and unclipped, that has been drawn before and hides what lies under it wherever it is
     /// opaque, its picture on the GPU.
     gl::Picture* coverPicture(const gui::Item& item);

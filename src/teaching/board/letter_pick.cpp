@@ -120,8 +120,9 @@ private:
     void joinBubbles() {
         if ((bubbleDelay += Time::delta()) < kBubbleFrameSeconds) return;
         bubbleDelay = 0;
+        // Each frame shows once, and the next takes its place.
         if (bubbleState + 1 < bubbleAnim.size())
-            ++bubbleState;
+            bubbleAnim[bubbleState++]->giveBack();
         else
             state = State::Wait;
     }
