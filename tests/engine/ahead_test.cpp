@@ -14,13 +14,21 @@
 
 namespace {
 int gRowsReadOnMainThread = 0;
+/// The heap in use as the main thread read the first row of its last picture, with the blocks mapped apart.
+long gInUseAtFirstRow = 0;
+
+long inUse() {
+    const auto heap = mallinfo2();
+    return long(heap.uordblks + heap.hblkhd);
+}
 } // namespace
 
 // Counts the rows of pictures that the main thread decodes. Defined here, this is called in place of the library's.
 extern "C" void png_read_row(png_structp png, png_bytep row, png_bytep display) {
     using Read = void (*)(png_structp, png_bytep, png_bytep);
     static const auto read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "png_read_row"));
-    if (std::this_thread::get_id() == blorvy::test::kMainThread) ++gRowsReadOnMainThread;
+    if (std::this_thread::get_id() == blorvy::test::kMainThread && gRowsReadOnMainThread++ == 0)
+        gInUseAtFirstRow = inUse();
     read(png, row, display);
 }
 
@@ -101,10 +109,6 @@ TEST_F(Ahead, ALargePictureDrawnHalvedAtItsOwnSizeIsReadAheadHalvedAndLooksAsIfR
     std::filesystem::create_directories(content);
     const Image backdrop = patterned(1000, 1000);
     const long largestCopy = long(backdrop.width) * backdrop.height * 4;
-    const auto inUse = [] {
-        const auto heap = mallinfo2();
-        return long(heap.uordblks + heap.hblkhd);
-    };
     struct Case {
         std::string name;
         Rect rect;
@@ -140,10 +144,16 @@ TEST_F(Ahead, ALargePictureDrawnHalvedAtItsOwnSizeIsReadAheadHalvedAndLooksAsIfR
         shown = looked[i];
         at = cases[i].rect;
         gRowsReadOnMainThread = 0;
+        const long beforeFrame = inUse();
         engine::step();
         const Image fromAhead = display.capture();
         if (cases[i].fromAhead) {
             EXPECT_EQ(gRowsReadOnMainThread, 0) << cases[i].name;
+        } else {
+            // Read again whole, with its file, where the halved copy, a quarter of the largest with its own smaller
+            // copies, no longer serves and is not held beside.
+            const long file = long(std::filesystem::file_size(content / (cases[i].name + ".png")));
+            EXPECT_LT(gInUseAtFirstRow - beforeFrame, largestCopy + file - largestCopy / 8) << cases[i].name;
         }
         shown = whole;
         engine::step();

@@ -1004,8 +1004,12 @@ gl::Picture& Renderer::pictureOf(Texture& texture, Vec2 wanted, bool flat) {
         const Copies copies = serves || texture.mIsTarget ? Copies::None : flat ? Copies::AsDrawn : Copies::All;
         // Made ready on another thread where it could be, of the size wanted; else read here, and a baked picture that
         // is drawn small made smaller as it is read.
-        const auto ahead = texture.mAhead && !texture.mImage ? std::exchange(texture.mAhead, nullptr)() : nullptr;
-        if (ahead && copies != Copies::None && picture->upload(*ahead, copies, wanted)) {
+        auto ahead = texture.mAhead && !texture.mImage ? std::exchange(texture.mAhead, nullptr)() : nullptr;
+        const bool handedOver = ahead && copies != Copies::None && picture->upload(*ahead, copies, wanted);
+        // Not of the size wanted, it goes before the picture is read again: the book's page's picture, read ahead
+        // halved and drawn a little larger than its halved copy serves, was held beside its reading, whole.
+        if (!handedOver) ahead = nullptr;
+        if (handedOver) {
             // handed over as it is
         } else if (texture.mImage) {
             picture->upload(*texture.mImage, copies, wanted);
