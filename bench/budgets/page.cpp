@@ -152,7 +152,7 @@ private:
 Json measurePage() {
     constexpr double kPageSeconds = 20, kLongestSeconds = 120;
     Display display(Display::Kind::Window);
-    autoplay::Run run({.lesson = 32, .scene = "movie_lesson_intro"});
+    autoplay::Run run({.lesson = 32, .scene = "movie_lesson_intro", .checks = false});
     display.keepEdges(false);
     auto& watch = scene::create("bench memory").add<MemoryWatch>();
     watch.node().keepAcrossScenes();

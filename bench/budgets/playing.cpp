@@ -227,7 +227,7 @@ Json measureScene(const std::string& name, bool smoothed, const std::string& fra
     // The frame in which the scene is built is its loading, apart; every other counts, those that load what has just
     // appeared among them.
     Display display(Display::Kind::Window);
-    autoplay::Run run({.scene = name});
+    autoplay::Run run({.scene = name, .checks = false});
     display.holdEdges(smoothed); // in the run's own data folder, whatever the frames take
     display.judgeWorldScale();   // as the window does after its first picture, for those edges
     display.prepareDrawing();    // as the window does while its first screens show
@@ -316,7 +316,7 @@ Json measureScene(const std::string& name, bool smoothed, const std::string& fra
 }
 
 Json measureSteps(long count) {
-    autoplay::Run run({.untilLesson = 70});
+    autoplay::Run run({.untilLesson = 70, .checks = false});
     long steps = 0;
     run.afterStep = [&](double) { ++steps; };
     run.playUntil([&] { return steps >= count; });
@@ -326,7 +326,7 @@ Json measureSteps(long count) {
 Json measureStill(const std::string& name, bool smoothed) {
     constexpr float kSettle = 3, kMeasured = 10;
     Display display(Display::Kind::Window);
-    autoplay::Run run({.scene = name});
+    autoplay::Run run({.scene = name, .checks = false});
     display.keepEdges(smoothed);
     if (!run.enterScene()) throw std::runtime_error("The scene " + name + " did not open.");
     // What it says and shows at its start, and then its first reminder, which a screen left alone gives a while later:
@@ -354,7 +354,7 @@ Json measureStill(const std::string& name, bool smoothed) {
 Json measurePlay(double seconds, double settle, pid_t display, pid_t sound) {
     using Clock = std::chrono::steady_clock;
     Display window(Display::Kind::Window);
-    autoplay::Run run({.lesson = 10, .untilLesson = 70});
+    autoplay::Run run({.lesson = 10, .untilLesson = 70, .checks = false});
     // As the window does after its first picture at a family's first start, and keeps for every start after it.
     window.judgeSmoothing();
     struct Used {
@@ -426,7 +426,7 @@ Json measurePlay(double seconds, double settle, pid_t display, pid_t sound) {
 }
 
 Json measureCourse() {
-    autoplay::Run run({.untilLesson = 70});
+    autoplay::Run run({.untilLesson = 70, .checks = false});
     double stepping = 0;
     run.afterStep = [&](double seconds) { stepping += seconds; };
     run.playUntil([] { return PuxMain::GetLesson() >= 10; });

@@ -238,8 +238,10 @@ public:
     const Options options;
     Child child;
     Report report;
-    Listening listening{Listening::bakedOpposites(), Listening::bakedParts(), Listening::bakedCaptions()};
-    OwnLanguage ownLanguage{OwnLanguage::baked()};
+    Listening listening =
+        options.checks ? Listening(Listening::bakedOpposites(), Listening::bakedParts(), Listening::bakedCaptions())
+                       : Listening({}, {}, {});
+    OwnLanguage ownLanguage{options.checks ? OwnLanguage::baked() : OwnLanguage::Tables{}};
     std::vector<std::string> clips;
     std::optional<test::TemporaryFolder> mFreshData;
     std::optional<accounts::AccountStore> store;
@@ -276,8 +278,10 @@ private:
                              Time::real() + (source.length() - source.time()) / std::max(source.pitch, 0.1f)};
             if (options.untilLesson == 0 || clips.size() < 50000) clips.push_back(path);
             mTranscript.add(clip);
-            listening.add(clip, child.lastTouch(), &source);
-            ownLanguage.hear(path, mLanguage, Time::real());
+            if (options.checks) {
+                listening.add(clip, child.lastTouch(), &source);
+                ownLanguage.hear(path, mLanguage, Time::real());
+            }
             child.hear(clip, &source);
         });
         audio::setCutListener([this](const AudioSource& source) {
@@ -341,7 +345,7 @@ private:
         mLastWallClock = Time::wallClock();
         noticeScene();
         listenToQuestions();
-        readScreen();
+        if (options.checks) readScreen();
         if (Duvazuz::loginOK) report.lesson = PuxMain::GetLesson();
         if (LoginFlags::lessonNotSupported) report.lesson = 70;
         if (engine::isQuitRequested()) report.stalls.push_back("the game quit in " + scene::name());

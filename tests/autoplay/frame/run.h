@@ -19,6 +19,10 @@ struct Options {
     std::string language; ///< "en", "es" or "ko"; when empty, the one that the scene's player names, or else English
     std::string name = "Sam", gender = "F";
     bool recording = true, microphone = true;
+    /// What is heard and shown is checked for what a teacher would correct and for texts in another language than the
+    /// learner's. The bench, which measures the game's own memory and reads no such faults, goes without their tables
+    /// (some 4 MB).
+    bool checks = true;
     std::string server; ///< the address of a server on the same data folder, in place of the run's own
     std::string data, shots, transcript;
     float shotEvery = 0; ///< seconds; 0: often at a scene's start and ever more rarely after it

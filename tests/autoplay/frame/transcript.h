@@ -2,8 +2,10 @@
 
 #include "autoplay/frame/child.h"
 
+#include <cstdint>
 #include <fstream>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 namespace blorvy::autoplay {
 
@@ -18,7 +20,13 @@ public:
     void add(const Heard& clip);
 
 private:
-    std::unordered_map<std::string, std::string> mWords;
+    std::string_view keyAt(uint32_t line) const;
+
+    /// The baked lines, each a clip's path and its words after a tab, looked up by where each line starts, in the
+    /// order of their paths: a map of 25,000 strings took three times the text's 1.1 MB in the process that the
+    /// bench measures.
+    std::string mLines;
+    std::vector<uint32_t> mStarts;
     std::ofstream mFile;
     double mLastEnd = -1, mSceneStart = 0;
 };
