@@ -162,6 +162,50 @@ TEST_F(Ahead, ALargePictureDrawnHalvedAtItsOwnSizeIsReadAheadHalvedAndLooksAsIfR
     files::setContentFolder(baked);
 }
 
+// A picture of shades of white, as a sheet of letters, is handed to the driver in its one channel; read ahead as its
+// scene was built, it waited for its first drawing in all four, 8.4 MB for the book's sheet where the driver takes 2.1.
+TEST_F(Ahead, APictureOfShadesWaitsForItsDrawingInItsOneChannelAndLooksAsIfReadInItsFrame) {
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    std::filesystem::create_directories(content);
+    Image letters(1000, 1000);
+    for (int y = 0; y < letters.height; ++y)
+        for (int x = 0; x < letters.width; ++x)
+            letters.set(x, y, {255, 255, 255, std::uint8_t((x * 7 + y * 3) ^ (x * y))});
+    // Drawn larger than its halved copy serves, from its first level, and smaller, from its second.
+    const Rect rects[] = {{0, 0, 640, 640}, {100, 700, 166, 166}};
+    for (const char* name : {"large", "small"}) ASSERT_TRUE(letters.savePng(content / fmt::format("{}.png", name)));
+    const long oneChannel = long(letters.width) * letters.height;
+    const auto whole = Texture::fromImage("whole", letters);
+    TexturePtr shown;
+    Rect at;
+    scene::spawn<Scripted>().drawing = [&] {
+        if (shown) gui::picture(at, shown);
+    };
+    Display display(Display::Kind::OffScreen);
+    engine::step();
+    malloc_trim(0);
+    const long before = inUse();
+    const TexturePtr looked[] = {assets::sheet("large"), assets::sheet("small")};
+    engine::step();
+    display.capture();
+    ASSERT_TRUE(waitForWorkAhead());
+    malloc_trim(0);
+    EXPECT_LT(inUse() - before, 2 * 3 * oneChannel / 2) << "held while they wait";
+    for (size_t i = 0; i < std::size(rects); ++i) {
+        at = rects[i];
+        shown = looked[i];
+        gRowsReadOnMainThread = 0;
+        engine::step();
+        const Image fromAhead = display.capture();
+        EXPECT_EQ(gRowsReadOnMainThread, 0) << rects[i].width;
+        shown = whole;
+        engine::step();
+        EXPECT_TRUE(display.capture() == fromAhead) << rects[i].width;
+    }
+    files::setContentFolder(baked);
+}
+
 // A camera that films pictures into a picture of its own may draw them larger than the window's scale would, as the
 // book's pages are: the paper and a page's picture, read ahead halved for the window, were read again, whole, by the
 // frame that first filmed the page.

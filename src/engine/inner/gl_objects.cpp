@@ -193,6 +193,16 @@ std::unique_ptr<PreparedPicture> PreparedPicture::read(PngRows& rows, bool halve
     prepared->firstLevel = halve;
     // Drawn smaller than it was thought, it starts from its second copy.
     if (prepared->levels.size() > 1) prepared->heads[1] = headOf(prepared->levels[1], true, opaque);
+    // A picture of shades waits for its drawing in the one channel that the driver is given: the book's sheet of
+    // letters, read ahead as its scene is built and first drawn when a page's words show, held 8.4 MB where 2.1.
+    const auto ofShades = [](const PreparedPicture::Head& head) { return head.shades && !head.oneColour; };
+    if (ofShades(prepared->heads[0]) && (prepared->levels.size() < 2 || ofShades(prepared->heads[1]))) {
+        for (Image& level : prepared->levels) {
+            auto& channel = prepared->shades.emplace_back(level.pixels.size());
+            std::ranges::transform(level.pixels, channel.begin(), &Pixel::a);
+            std::vector<Pixel>().swap(level.pixels);
+        }
+    }
     return prepared;
 }
 
@@ -264,7 +274,10 @@ void Picture::keep(const PreparedPicture& prepared, size_t level, Copies copies,
     for (size_t at = level; at < prepared.levels.size(); ++at) {
         const Image& image = head.oneColour ? one : prepared.levels[at];
         const int index = int(at - level);
-        if (head.shades) {
+        if (!head.oneColour && at < prepared.shades.size()) {
+            glTexImage2D(GL_TEXTURE_2D, index, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         prepared.shades[at].data());
+        } else if (head.shades) {
             shades.resize(image.pixels.size());
             std::ranges::transform(image.pixels, shades.begin(), &Pixel::a);
             glTexImage2D(GL_TEXTURE_2D, index, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
@@ -273,7 +286,7 @@ void Picture::keep(const PreparedPicture& prepared, size_t level, Copies copies,
             glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          image.pixels.data());
         }
-        if (!mipmaps || image.pixels.size() <= 1) break;
+        if (!mipmaps || long(image.width) * image.height <= 1) break;
     }
 }
 

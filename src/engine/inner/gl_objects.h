@@ -42,6 +42,9 @@ struct PreparedPicture {
     int firstLevel = 0;        ///< 1 when the largest copy made is already halved
     std::vector<Image> levels; ///< each half the one before, down to a pixel
     std::array<Head, 2> heads; ///< of `levels[0]` and `levels[1]`
+    /// Of a picture of shades read ahead, each level's one channel, as the driver is given it; its `levels` then keep
+    /// their sizes and no pixels.
+    std::vector<std::vector<GLubyte>> shades;
 
     /// Halved as it is read when `halve`; null when the rows cannot be read.
     static std::unique_ptr<PreparedPicture> read(PngRows& rows, bool halve);
