@@ -35,6 +35,14 @@ public:
         start();
     }
 
+    void hurry(const std::shared_ptr<Task>& task) {
+        const std::lock_guard lock(mMutex);
+        if (task->state != Task::State::Waiting) return;
+        // Where it was queued or held it stays as well, to be passed over once it has been done.
+        mWaiting.push_front(task);
+        start();
+    }
+
     void startHeld() {
         const std::lock_guard lock(mMutex);
         if (mHeld.empty()) return;
@@ -114,6 +122,10 @@ Worker& worker() {
 
 void give(const std::shared_ptr<Task>& task, bool held) {
     worker().give(task, held);
+}
+
+void hurry(const std::shared_ptr<Task>& task) {
+    worker().hurry(task);
 }
 
 void startHeld() {

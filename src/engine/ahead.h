@@ -20,6 +20,9 @@ struct Task {
 /// Queued after what was given before; with `held`, only from the next `startHeld`. A task that nothing holds any more
 /// when its turn comes is left undone.
 void give(const std::shared_ptr<Task>& task, bool held = false);
+/// Queued before all that waits, and begun now where the thread is free, as for a picture that the frame being drawn
+/// is about to show: what is hurried last is begun first.
+void hurry(const std::shared_ptr<Task>& task);
 /// Queues the tasks held, as once a frame is drawn: what it drew was worked out as it was needed, by the step itself,
 /// which waits for no thread, and what it did not is done while the next frames are drawn.
 void startHeld();
@@ -61,6 +64,9 @@ public:
         if (!mState->value) throw std::logic_error("A result made ahead is taken once.");
         return std::move(*mState->value);
     }
+
+    /// Begun before all that waits, where it is still waiting.
+    void hurry() { ahead::hurry(mState); }
 
     /// The same where the thread has begun it; else nothing, and it is left undone, for the caller to do its own way.
     std::optional<T> takeIfBegun() {

@@ -212,15 +212,19 @@ void prepareAhead(Texture& texture, const Located& where, int width, int height)
             return rows ? gl::PreparedPicture::read(*rows, halve) : nullptr;
         },
         true);
-    texture.prepareAhead([later, held = std::make_shared<BytesAhead>(bytes)]() -> Prepared {
-        // Not begun, as for a picture shown in the frame that looked it up, it is read by the drawing, for the size it
-        // is drawn at.
-        try {
-            return later->takeIfBegun().value_or(nullptr);
-        } catch (const std::exception&) {
-            return nullptr; // read again by the drawing, which says what is wrong
-        }
-    });
+    texture.prepareAhead(
+        [later, held = std::make_shared<BytesAhead>(bytes)]() -> Prepared {
+            // Not begun, as for a picture shown in the frame that looked it up, it is read by the drawing, for the size
+            // it is drawn at.
+            try {
+                return later->takeIfBegun().value_or(nullptr);
+            } catch (const std::exception&) {
+                return nullptr; // read again by the drawing, which says what is wrong
+            }
+        },
+        [weak = std::weak_ptr(later)] {
+            if (const auto ahead = weak.lock()) ahead->hurry();
+        });
 }
 
 /// Reads only the size now; most pictures of a simulated run are never drawn.

@@ -105,8 +105,12 @@ public:
     /// reads them again.
     void giveBack() { mOnGpu.reset(); }
     /// Its pixels made ready for drawing on another thread, for its first drawing to take; `take` gives null where
-    /// they could not be made, and the drawing then reads them itself.
-    void prepareAhead(std::function<std::shared_ptr<const gl::PreparedPicture>()> take) { mAhead = std::move(take); }
+    /// they could not be made, and the drawing then reads them itself. `hurry` has them begun before all else, as the
+    /// frame that is about to draw them first is drawn.
+    void prepareAhead(std::function<std::shared_ptr<const gl::PreparedPicture>()> take, std::function<void()> hurry) {
+        mAhead = std::move(take);
+        mHurry = std::move(hurry);
+    }
 
 private:
     friend class Renderer;
@@ -117,6 +121,7 @@ private:
     std::function<Image()> mSource;
     std::function<std::unique_ptr<PngRows>()> mRows;
     mutable std::function<std::shared_ptr<const gl::PreparedPicture>()> mAhead;
+    std::function<void()> mHurry;
     mutable std::optional<Image> mImage;
     bool mEdited = false, mIsTarget = false;
     std::shared_ptr<const RenderPass> mPendingPass, mDrawnPass;

@@ -10,10 +10,16 @@
 #include <malloc.h>
 #include <png.h>
 
+#include <atomic>
+#include <chrono>
 #include <span>
+#include <thread>
 
 namespace {
 int gRowsReadOnMainThread = 0;
+std::atomic<int> gRowsReadElsewhere = 0;
+/// Where set, the main thread's first row of a picture waits for the thread of work ahead to have read one.
+bool gMainWaitsForTheOther = false;
 /// The heap in use as the main thread read the first row of its last picture, with the blocks mapped apart.
 long gInUseAtFirstRow = 0;
 
@@ -27,8 +33,14 @@ long inUse() {
 extern "C" void png_read_row(png_structp png, png_bytep row, png_bytep display) {
     using Read = void (*)(png_structp, png_bytep, png_bytep);
     static const auto read = reinterpret_cast<Read>(dlsym(RTLD_NEXT, "png_read_row"));
-    if (std::this_thread::get_id() == blorvy::test::kMainThread && gRowsReadOnMainThread++ == 0)
+    if (std::this_thread::get_id() != blorvy::test::kMainThread) {
+        ++gRowsReadElsewhere;
+    } else if (gRowsReadOnMainThread++ == 0) {
         gInUseAtFirstRow = inUse();
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (gMainWaitsForTheOther && gRowsReadElsewhere == 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     read(png, row, display);
 }
 
@@ -96,6 +108,46 @@ TEST_F(Ahead, APictureLookedUpBeforeItIsShownIsReadOnAnotherThreadAndLooksAsIfRe
     engine::step();
     EXPECT_TRUE(display.capture().at(460, 210).a == 0 || display.capture().at(460, 210) == screen.at(460, 210));
     EXPECT_EQ(logged.errors.size(), 1u);
+    files::setContentFolder(baked);
+}
+
+// The letter scene's frame that shows a new letter looks up its outline, mask and guide lines and draws them: each was
+// read by the frame itself, one after the other, while the thread of work ahead had nothing to do.
+TEST_F(Ahead, PicturesLookedUpInTheFrameThatShowsThemAreReadBesideItFromTheLastAndLookAsIfReadThere) {
+    const auto baked = files::contentFolder(), content = data.path() / "content";
+    files::setContentFolder(content);
+    std::filesystem::create_directories(content);
+    const Image wide = patterned(401, 301);
+    const std::vector<std::string> names = {"first", "second", "last"};
+    for (const std::string& name : names) ASSERT_TRUE(wide.savePng(content / (name + ".png")));
+    const auto whole = Texture::fromImage("wide", wide);
+    std::vector<TexturePtr> looked;
+    bool shows = false;
+    const auto at = [](size_t i) { return Rect(0, 10 + 310 * float(i), 401, 301); };
+    scene::spawn<Scripted>().drawing = [&] {
+        if (!shows) return;
+        if (looked.empty())
+            for (const std::string& name : names) looked.push_back(assets::findTexture(name));
+        for (size_t i = 0; i < looked.size(); ++i) gui::picture(at(i), looked[i]);
+    };
+    Display display(Display::Kind::OffScreen);
+    engine::step();
+    display.capture();
+    ASSERT_TRUE(waitForWorkAhead());
+    shows = true;
+    gRowsReadOnMainThread = gRowsReadElsewhere = 0;
+    gMainWaitsForTheOther = true;
+    engine::step();
+    gMainWaitsForTheOther = false;
+    const Image read = display.capture();
+    // The frame read the first, and the last was begun beside it; none of them was read twice.
+    EXPECT_GE(gRowsReadOnMainThread, wide.height);
+    EXPECT_LE(gRowsReadOnMainThread, 2 * wide.height);
+    EXPECT_GE(gRowsReadElsewhere, wide.height);
+    EXPECT_LE(gRowsReadOnMainThread + gRowsReadElsewhere, 3 * wide.height);
+    looked.assign(names.size(), whole);
+    engine::step();
+    EXPECT_TRUE(display.capture() == read);
     files::setContentFolder(baked);
 }
 

@@ -1018,6 +1018,28 @@ Vec2 Renderer::pixelsCovered(const Mat4& toClip, const draw::Quad& quad) const {
            glm::max(glm::abs(quad.uv.size()), 1e-3f);
 }
 
+void Renderer::hurryPicturesAhead(const Shown& shown, const Hidden& hidden) {
+    // In the order that they are drawn, near enough: the passes filmed into pictures, the world behind the GUI, the
+    // GUI with what is drawn within it. Each hurried goes before those hurried before it, so the thread begins with
+    // the last; the drawing, reading what the thread has not begun, begins with the first. The frame that shows the
+    // letter scene's new letter read its outline, mask and guide lines itself, one after the other, 17 ms.
+    const auto hurry = [](const Texture* texture) {
+        if (texture && texture->mAhead && texture->mHurry && !texture->mImage) texture->mHurry();
+    };
+    const auto hurryPass = [&](const RenderPass& pass) {
+        for (const MeshItem& item : pass.meshes) hurry(item.material.texture.get());
+        for (const draw::Quad& quad : pass.quads) hurry(quad.texture.get());
+    };
+    const auto& items = shown.items;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].texture && !hidden.items[i] && items[i].texture->mPendingPass)
+            hurryPass(*items[i].texture->mPendingPass);
+    for (const View& view : shown.behindGui) hurryPass(view.pass);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (!hidden.items[i] && items[i].color.a > 0) hurry(items[i].texture.get());
+    for (const View& view : shown.withinGui) hurryPass(view.pass);
+}
+
 void Renderer::drawPendingPass(Texture& target) {
     if (const auto pass = std::exchange(target.mPendingPass, nullptr)) {
         const bool layers = std::exchange(mLayersDrawnTogether, false);
@@ -2420,6 +2442,7 @@ void Renderer::draw(Shown shown, std::optional<std::vector<Rect>> parts, std::op
     // Under a lesson page or a movie's room there is often a whole world that no one could see. What is hidden is
     // made ready, as if drawn, but not drawn.
     const Hidden hidden = given ? std::move(*given) : hiddenByPictures(items);
+    hurryPicturesAhead(shown, hidden);
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].texture && !hidden.items[i]) drawPendingPass(*items[i].texture);
 

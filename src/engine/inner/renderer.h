@@ -372,6 +372,9 @@ private:
     /// Gives back the memory of that copy.
     void forgetWorldScaled();
     void drawPendingPass(Texture& target);
+    /// Has the thread of work ahead begin the pictures that the frame draws for the first time, made ahead, from the
+    /// last to be drawn, while the drawing reads them from the first; they meet between.
+    void hurryPicturesAhead(const Shown& shown, const Hidden& hidden);
     void drawPendingPasses(const std::vector<const RenderPass*>& passes);
     /// Into a picture of that size, each `sampled` by `sampled` of whose pixels are one of the world's.
     void drawPasses(gl::Picture& surface, int width, int height, const std::vector<const RenderPass*>& passes,
