@@ -1,5 +1,6 @@
 #include "engine/texture.h"
 
+#include "engine/ahead.h"
 #include "engine/inner/surface.h"
 
 #include <SDL_image.h>
@@ -7,6 +8,7 @@
 
 #include <csetjmp>
 #include <cstring>
+#include <utility>
 
 namespace blorvy {
 namespace {
@@ -131,6 +133,21 @@ TexturePtr Texture::fromImage(std::string name, Image image, float pixelsPerUnit
     return texture;
 }
 
+TexturePtr Texture::madeAhead(std::string name, Vec2 size, std::function<Image()> make) {
+    auto later = std::make_shared<Later<Image>>(make);
+    later->hurry();
+    return std::make_shared<Texture>(std::move(name), size, [later = std::move(later), make]() mutable {
+        if (const auto made = std::exchange(later, nullptr)) {
+            try {
+                return made->take();
+            } catch (const std::exception&) {
+                // made again here, as it would have been
+            }
+        }
+        return make();
+    });
+}
+
 TexturePtr Texture::renderTarget(std::string name, int width, int height) {
     auto texture = std::make_shared<Texture>(std::move(name), Vec2(width, height), [] { return Image(1, 1); });
     texture->mIsTarget = true;
@@ -150,6 +167,12 @@ const Image& Texture::image() const {
 
 Image Texture::pixelsOnce() const {
     return mImage ? *mImage : mSource();
+}
+
+std::function<Image()> Texture::pixelsElsewhere() const {
+    if (mImage) return [pixels = std::make_shared<const Image>(*mImage)] { return *pixels; };
+    // Only a baked picture's are read from its file alone; one made in code may need what the main thread keeps.
+    return mRows ? mSource : nullptr;
 }
 
 Image& Texture::edit() {

@@ -83,6 +83,9 @@ public:
             std::function<std::unique_ptr<PngRows>()> rows = nullptr);
 
     static TexturePtr fromImage(std::string name, Image image, float pixelsPerUnit = 1);
+    /// Made in code by `make` on the thread of work ahead, begun before what waits there, for its first drawing to
+    /// take; made again here where it is wanted again. `make` must touch nothing that the main thread changes.
+    static TexturePtr madeAhead(std::string name, Vec2 size, std::function<Image()> make);
     /// A picture for a camera to draw into.
     static TexturePtr renderTarget(std::string name, int width, int height);
     static const TexturePtr& white();
@@ -97,6 +100,9 @@ public:
     const Image& image() const;
     /// The true pixels, made anew where they are not in memory, and not kept: for a picture drawn into another.
     Image pixelsOnce() const;
+    /// What makes the same pixels on another thread, as for a picture made ahead from this one: the pixels held, or
+    /// the reading of a baked picture's file; else null.
+    std::function<Image()> pixelsElsewhere() const;
     /// The same for changing; call it again in each step that changes them. Copy a baked picture first: it is shared.
     Image& edit();
     /// The pixel at a logical position from the top left.

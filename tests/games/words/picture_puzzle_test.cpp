@@ -1,8 +1,10 @@
+#include "engine/assets.h"
 #include "engine/gui.h"
 #include "engine/input.h"
 #include "games/words/vocab_overlay/picture_puzzle.h"
 #include "games/words/vocab_overlay/story_page.h"
 #include "support/engine_fixture.h"
+#include "support/main_thread_opens.h"
 
 #include <gmock/gmock.h>
 
@@ -61,6 +63,29 @@ TEST_F(Puzzle, PiecesLieInTheirSlotsAndGoHomeToTheirHoles) {
     input::feedRelease(hole->rect.center());
     engine::step();
     EXPECT_EQ(puzzle.piecesHome(), 1);
+}
+
+// The frame that first drew a puzzle cut all its pieces itself, 3-4 ms each, reading each mask and the word's picture.
+TEST_F(Puzzle, PiecesAreCutOnTheThreadOfWorkAheadAsTheFrameWouldCutThem) {
+    PicturePuzzle puzzle("milk", {0, 4, 8});
+    ASSERT_TRUE(test::waitForWorkAhead());
+    auto& host = scene::spawn<test::Scripted>();
+    host.drawing = [&] { puzzle.drawPieces(); };
+    test::countOpensOnMainThread(".png");
+    engine::step();
+    std::vector<Image> cut;
+    for (const int piece : {1, 5, 9}) {
+        const auto shown = drawn("piece " + std::to_string(piece));
+        ASSERT_TRUE(shown) << piece;
+        cut.push_back(shown->texture->image());
+    }
+    EXPECT_EQ(test::gOpenedOnMainThread, 0);
+    const Image& word = assets::texture("gfx/pictures/milk.picture")->image();
+    for (size_t i = 0; i < cut.size(); ++i) {
+        const int cell = std::array{0, 4, 8}[i];
+        const Image& mask = assets::texture("gfx/puzzle_" + std::to_string(cell + 1))->image();
+        EXPECT_TRUE(cut[i] == CreateUsingMaskAlpha(word, mask)) << cell;
+    }
 }
 
 TEST(PageSentence, StartsLowerForFewLinesAndShrinksForAWideOne) {

@@ -10,6 +10,7 @@
 #include "games/words/vocab_overlay/machine.h"
 
 #include <algorithm>
+#include <mutex>
 
 namespace blorvy::vocab {
 namespace {
@@ -72,21 +73,41 @@ PicturePuzzle::PicturePuzzle(const std::string& word, const std::vector<int>& lo
     // The first start slot stays free, and each piece has one of its own.
     std::vector<int> slots{1, 2, 3, 4, 5, 6, 7, 8};
     Random::shuffle(slots);
+    // The pieces are cut on the thread of work ahead, beside the frame that first draws them, which cut all of them
+    // itself, 3-4 ms each; the word's pixels are read once for all of them, by whichever cuts first.
+    struct WordPixels {
+        std::function<Image()> read;
+        std::once_flag once;
+        Image pixels;
+    };
+    const auto wordPixels = std::make_shared<WordPixels>(wordPicture ? wordPicture->pixelsElsewhere() : nullptr);
     for (const int cell : looseCells) {
         if (cell < 0 || cell >= std::ssize(kCells)) continue;
         const TexturePtr mask = assets::texture("gfx/puzzle_" + std::to_string(cell + 1));
+        const std::string name = "piece " + std::to_string(cell + 1);
+        const Vec2 size = wordPicture ? wordPicture->size() : Vec2(192);
+        TexturePtr picture;
         // Without a picture of the word the pieces are blank, and can still be put home.
-        const auto cut = [picture = wordPicture, mask] {
-            const Image shape = mask ? mask->image() : Image();
-            const Image blank(std::max(shape.width, 1), std::max(shape.height, 1), {255, 255, 255, 0});
-            return CreateUsingMaskAlpha(picture ? picture->image() : blank, shape);
-        };
+        if (auto maskPixels = mask ? mask->pixelsElsewhere() : nullptr;
+            (!wordPicture || wordPixels->read) && (!mask || maskPixels)) {
+            picture = Texture::madeAhead(name, size, [word = wordPixels, maskPixels = std::move(maskPixels)] {
+                const Image shape = maskPixels ? maskPixels() : Image();
+                if (!word->read) {
+                    const Image blank(std::max(shape.width, 1), std::max(shape.height, 1), {255, 255, 255, 0});
+                    return CreateUsingMaskAlpha(blank, shape);
+                }
+                std::call_once(word->once, [&] { word->pixels = word->read(); });
+                return CreateUsingMaskAlpha(word->pixels, shape);
+            });
+        } else {
+            picture = std::make_shared<Texture>(name, size, [wordPicture = wordPicture, mask] {
+                const Image shape = mask ? mask->image() : Image();
+                const Image blank(std::max(shape.width, 1), std::max(shape.height, 1), {255, 255, 255, 0});
+                return CreateUsingMaskAlpha(wordPicture ? wordPicture->image() : blank, shape);
+            });
+        }
         const Vec2 corner = startSlot(slots[mPieces.size() % slots.size()]);
-        mPieces.push_back({cell,
-                           mask,
-                           std::make_shared<Texture>("piece " + std::to_string(cell + 1),
-                                                     wordPicture ? wordPicture->size() : Vec2(192), cut),
-                           {corner.x, corner.y, homeOf(cell).width, homeOf(cell).height}});
+        mPieces.push_back({cell, mask, picture, {corner.x, corner.y, homeOf(cell).width, homeOf(cell).height}});
     }
 }
 
