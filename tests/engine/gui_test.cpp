@@ -3245,6 +3245,23 @@ TEST_F(Gui, ThePreparationLeavesNoneOfWhatItsSetsDrewWithTheDriverOrInTheHeapsFr
     EXPECT_LT(held - heapInUse(), 1) << "MB that the driver still held";
 }
 
+// The world's picture that the preparation drew into stayed through the screens shown after it, which mostly draw no
+// world: as the start screen signed in, with smoothed edges at all the pixels, its 22 MB lay under the 16 MB that the
+// password's check takes for a moment, and the process's peak came there, above all that a scene's frames held.
+TEST_F(Gui, ThePreparationWithSmoothedEdgesLeavesNoPictureOfTheWorldAndTheFirstFrameThatDrawsTheWorldMakesItAnew) {
+    Display display(Display::Kind::OffScreen);
+    Renderer renderer; // with smoothed edges
+    renderer.useWorldScale(1);
+    while (renderer.prepareDrawing(640, 960)) {}
+    EXPECT_LT(renderer.worldBytes(), 1 << 10) << "bytes of the world's picture held";
+    showSceneryUnder("after the preparation", [](Node&, std::vector<Node*>&, int) {});
+    for (int step = 0; step < 3; ++step) {
+        engine::step();
+        renderer.drawFrame(640, 960);
+    }
+    EXPECT_GT(renderer.worldBytes(), 1 << 20);
+}
+
 TEST_F(Gui, OnceDrawingIsPreparedTheFramesOfAScenePutTheDriverToNoNewCode) {
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1); // as at the first start after installing
     const auto picture = Texture::fromImage("picture", Image(90, 60, {200, 120, 40, 255}));

@@ -108,6 +108,8 @@ public:
     /// only a few. After the preparation's sets it held 12-29 MB so, through all of a scene's frames: 8 drawings of a
     /// few pixels each handed over gave back next to none of it, 16 some, 32 most and 64 all that 128 did.
     static void letDriverGiveBack(int drawings = 64);
+    /// What its buffers to be drawn into take of the driver's memory, in bytes.
+    long bytesDrawnWith() const;
     /// A picture drawn into, or kept, that takes at least so many bytes has the driver give them back with so many
     /// drawings before it takes others, as the world's picture when its share of the window changes: the driver held
     /// the old one through the frame that drew the new one, and at times the two frames after, 5-19 MB more at each
@@ -165,8 +167,6 @@ private:
     void store(const Image& image, bool mipmaps);
     /// Of the texture bound, where they differ from what it has.
     void setFilters(GLint min, GLint mag);
-    /// What its buffers to be drawn into take of the driver's memory, in bytes.
-    long bytesDrawnWith() const;
     /// Gives back the buffers that it was drawn with, and has the driver let go of them, where they are large.
     void giveBackBeforeTakingAnew();
     bool isTarget() const { return mFramebuffers[1] != 0; }

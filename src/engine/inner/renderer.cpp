@@ -872,6 +872,8 @@ bool Renderer::prepareDrawing(int width, int height) {
         mPreparations = preparations(width, height);
         mPreparingSince = start;
         mPreparingSteps = 0;
+        if (!mSoftwareCores) mSoftwareCores = softwareCores();
+        mPreparingSmoothed = std::ranges::any_of(mPreparations, [](const Shown& set) { return set.smoothed; });
     }
     ++mPreparingSteps;
     // Most sets need no new code of the driver, once the first of their kind has been drawn, and take it a fraction
@@ -896,6 +898,18 @@ bool Renderer::prepareDrawing(int width, int height) {
         smoothsEdges = smoothed;
         mShown = std::move(shown);
         mDrawnStep = drawnStep;
+        // What a software driver holds of the sets' drawings grows from set to set with smoothed edges (at all the
+        // pixels its heap in use from 42 to 81-104 MB over them): it is given back as the sets go, and the heap's free
+        // pages with it, so that the preparation's peak is not above what a scene's frames hold. It ends its step.
+        // Not with hard edges, whose sets leave it less: there the frames after it were slower on 4 cores, the
+        // driver's threads waiting, as they were where the drawings at the end gave back all that it held.
+        if (mPreparingSmoothed && *mSoftwareCores && mPrepared % kSetsBetweenGivingBack == 0) {
+            gl::Picture::letDriverGiveBack();
+#if defined(__GLIBC__)
+            malloc_trim(0);
+#endif
+            break;
+        }
     }
     if (mPrepared < mPreparations.size()) return true;
     // The game's picture of the window takes memory only where the frames are drawn into it, and the scenery kept to
@@ -905,6 +919,13 @@ bool Renderer::prepareDrawing(int width, int height) {
         mScreen.endDrawing();
     }
     forgetScenery();
+    // Nor, with smoothed edges, the world's picture, which the first frame that draws the world makes anew: the
+    // screens shown meanwhile, as the start screen with its sign-in, mostly draw none (at all the pixels it is 22 MB).
+    if (mPreparingSmoothed && !mPreparations.empty()) {
+        mWorld.beginDrawing(1, 1, false, true);
+        mWorld.endDrawing();
+        mShown.reset();
+    }
     if (!mSoftwareCores) mSoftwareCores = softwareCores();
     if (*mSoftwareCores && !mPreparations.empty()) {
         gl::Picture::letDriverGiveBack();

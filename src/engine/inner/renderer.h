@@ -134,6 +134,8 @@ public:
     /// any are left. It draws one after another for `kPreparingPerStep`, and ends with the set that spends that.
     bool prepareDrawing(int width, int height);
     static constexpr auto kPreparingPerStep = std::chrono::milliseconds(4);
+    /// With smoothed edges, after so many sets the driver is made to give back what it holds of their drawings.
+    static constexpr size_t kSetsBetweenGivingBack = 32;
     /// How many of those sets have been drawn so far, and with the one being drawn.
     size_t setsPrepared() const { return mPrepared; }
 
@@ -192,6 +194,8 @@ public:
     long sceneryDrawings() const { return mScenery.drawings; }
     /// What the kept scenery's picture holds of the driver's memory.
     long sceneryBytes() const { return mScenery.picture.bytes(); }
+    /// What the world's own picture, with its depth, holds of the driver's memory.
+    long worldBytes() const { return mWorld.bytesDrawnWith(); }
     /// How long the last frame took, with its steps. Smoothed edges are given up once they keep frames over the
     /// budget; a frame that read something new to draw says nothing of that.
     void noteFrameTime(double seconds);
@@ -508,6 +512,7 @@ private:
     std::vector<Shown> mPreparations;
     size_t mPrepared = 0;
     int mPreparingSteps = 0;
+    bool mPreparingSmoothed = false; ///< whether some of the sets being prepared smooth their edges
     std::chrono::steady_clock::time_point mPreparingSince;
     unsigned mMarks = 0;
     long mTriangles = 0;
