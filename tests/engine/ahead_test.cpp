@@ -57,6 +57,18 @@ Image patterned(int width, int height) {
     return picture;
 }
 
+/// What the frames show in the GUI, where set.
+struct Shown {
+    TexturePtr picture;
+    Rect at;
+};
+
+void drawEachFrame(const Shown& shown) {
+    scene::spawn<Scripted>().drawing = [&shown] {
+        if (shown.picture) gui::picture(shown.at, shown.picture);
+    };
+}
+
 TEST_F(Ahead, APictureLookedUpBeforeItIsShownIsReadOnAnotherThreadAndLooksAsIfReadInItsFrame) {
     const auto baked = files::contentFolder(), content = data.path() / "content";
     files::setContentFolder(content);
@@ -171,11 +183,8 @@ TEST_F(Ahead, ALargePictureDrawnHalvedAtItsOwnSizeIsReadAheadHalvedAndLooksAsIfR
                  {"sheet", {0, 160, 640, 640}, true, true}};
     for (const Case& drawn : cases) ASSERT_TRUE(backdrop.savePng(content / (drawn.name + ".png")));
     const auto whole = Texture::fromImage("whole", backdrop);
-    TexturePtr shown;
-    Rect at;
-    scene::spawn<Scripted>().drawing = [&] {
-        if (shown) gui::picture(at, shown);
-    };
+    Shown shown;
+    drawEachFrame(shown);
     Display display(Display::Kind::OffScreen);
     engine::step();
     malloc_trim(0);
@@ -193,8 +202,8 @@ TEST_F(Ahead, ALargePictureDrawnHalvedAtItsOwnSizeIsReadAheadHalvedAndLooksAsIfR
     display.capture();
     ASSERT_TRUE(waitForWorkAhead());
     for (size_t i = 0; i < std::size(cases); ++i) {
-        shown = looked[i];
-        at = cases[i].rect;
+        shown.picture = looked[i];
+        shown.at = cases[i].rect;
         gRowsReadOnMainThread = 0;
         const long beforeFrame = inUse();
         engine::step();
@@ -207,7 +216,7 @@ TEST_F(Ahead, ALargePictureDrawnHalvedAtItsOwnSizeIsReadAheadHalvedAndLooksAsIfR
             const long file = long(std::filesystem::file_size(content / (cases[i].name + ".png")));
             EXPECT_LT(gInUseAtFirstRow - beforeFrame, largestCopy + file - largestCopy / 8) << cases[i].name;
         }
-        shown = whole;
+        shown.picture = whole;
         engine::step();
         EXPECT_TRUE(display.capture() == fromAhead) << cases[i].name;
     }
@@ -229,11 +238,8 @@ TEST_F(Ahead, APictureOfShadesWaitsForItsDrawingInItsOneChannelAndLooksAsIfReadI
     for (const char* name : {"large", "small"}) ASSERT_TRUE(letters.savePng(content / fmt::format("{}.png", name)));
     const long oneChannel = long(letters.width) * letters.height;
     const auto whole = Texture::fromImage("whole", letters);
-    TexturePtr shown;
-    Rect at;
-    scene::spawn<Scripted>().drawing = [&] {
-        if (shown) gui::picture(at, shown);
-    };
+    Shown shown;
+    drawEachFrame(shown);
     Display display(Display::Kind::OffScreen);
     engine::step();
     malloc_trim(0);
@@ -245,13 +251,13 @@ TEST_F(Ahead, APictureOfShadesWaitsForItsDrawingInItsOneChannelAndLooksAsIfReadI
     malloc_trim(0);
     EXPECT_LT(inUse() - before, 2 * 3 * oneChannel / 2) << "held while they wait";
     for (size_t i = 0; i < std::size(rects); ++i) {
-        at = rects[i];
-        shown = looked[i];
+        shown.at = rects[i];
+        shown.picture = looked[i];
         gRowsReadOnMainThread = 0;
         engine::step();
         const Image fromAhead = display.capture();
         EXPECT_EQ(gRowsReadOnMainThread, 0) << rects[i].width;
-        shown = whole;
+        shown.picture = whole;
         engine::step();
         EXPECT_TRUE(display.capture() == fromAhead) << rects[i].width;
     }
