@@ -277,8 +277,9 @@ struct Connection {
     bool isHttp10 = false;
     bool halfClosed = false;  ///< The client has closed its sending half, and was asked whether it is still there.
     std::size_t heldBody = 0; ///< Of the bodies in all, what this connection's counts.
-    std::string output;
-    std::size_t written = 0;
+    std::string output;       ///< The head of the reply, and a small body after it.
+    std::string body; ///< A large body, sent after the head as it was answered, where a copy would hold it twice.
+    std::size_t written = 0; ///< Of the two, the head first.
     bool bodyLeftUnread = false;
     bool blockedOnWrite = false; ///< With TLS a read can wait for the socket to take bytes, and a write for bytes.
     std::uint32_t registered = 0;
@@ -807,9 +808,9 @@ struct HttpServer::Loop {
             // Only the first answer to a request counts.
             if (connection.stage != (result.isAdmission ? Stage::Admitting : Stage::Answering)) continue;
             if (!result.isAdmission) {
-                reply(connection, result.response.value_or(HttpResponse{.status = 500}), false);
+                reply(connection, result.response ? std::move(*result.response) : HttpResponse{.status = 500}, false);
             } else if (result.response) {
-                reply(connection, *result.response, true);
+                reply(connection, std::move(*result.response), true);
             } else if (!hold(connection)) {
                 busy(connection, true);
             } else {
@@ -827,14 +828,20 @@ struct HttpServer::Loop {
         reply(connection, {.status = status, .body = reasonOf(status)}, true);
     }
 
-    void reply(Connection& connection, const HttpResponse& response, bool bodyLeftUnread) {
+    void reply(Connection& connection, HttpResponse response, bool bodyLeftUnread) {
+        constexpr std::size_t kLargeBody = 64 << 10;
         std::string& output = connection.output;
         output = fmt::format("HTTP/1.1 {} {}\r\nContent-Length: {}\r\nConnection: close\r\n", response.status,
                              reasonOf(response.status), response.body.size());
         if (!response.contentType.empty()) output += fmt::format("Content-Type: {}\r\n", response.contentType);
         for (const auto& [name, value] : response.headers) output += fmt::format("{}: {}\r\n", name, value);
         output += "\r\n";
-        if (!response.withoutBody) output += response.body;
+        // A large body goes out after the head as it was answered: a font of 0.7 MB that a page loads was held three
+        // times at once, as answered, as copied from the answers that waited, and copied after the head.
+        if (!response.withoutBody && response.body.size() < kLargeBody)
+            output += response.body;
+        else if (!response.withoutBody)
+            connection.body = std::move(response.body);
         connection.input = {};
         connection.request.body = {};
         connection.bodyLeftUnread = bodyLeftUnread;
@@ -845,10 +852,13 @@ struct HttpServer::Loop {
     }
 
     void writable(Connection& connection) {
-        while (connection.written < connection.output.size()) {
+        const std::size_t headLength = connection.output.size();
+        while (connection.written < headLength + connection.body.size()) {
+            const bool inHead = connection.written < headLength;
+            const std::string& part = inHead ? connection.output : connection.body;
+            const std::size_t from = inHead ? connection.written : connection.written - headLength;
             std::size_t sent = 0;
-            const Moved moved = transmit(connection, connection.output.data() + connection.written,
-                                         connection.output.size() - connection.written, sent);
+            const Moved moved = transmit(connection, part.data() + from, part.size() - from, sent);
             if (moved == Moved::Closed) return drop(connection);
             if (moved == Moved::Blocked) return updateInterest(connection);
             connection.written += sent;
@@ -861,6 +871,7 @@ struct HttpServer::Loop {
         if (!connection.bodyLeftUnread) return drop(connection);
         shutdown(connection.socket, SHUT_WR);
         connection.output = {};
+        connection.body = {};
         connection.stage = Stage::Draining;
         connection.blockedOnWrite = false;
         connection.deadline = Clock::now() + kLinger;

@@ -13,8 +13,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -272,6 +274,54 @@ TEST(HttpServer, HoldsLargeBodiesOnlyUpToItsBoundInAll) {
     EXPECT_NE(postSlowly(server.port(), 700 << 10, 700 << 10, std::chrono::milliseconds(0)).find("got 716800"),
               std::string::npos);
     EXPECT_EQ(answered, 2);
+}
+
+TEST(HttpServer, HoldsALargeBodyOnceFromItsAnswerToItsLastByteAndSendsItWhole) {
+    constexpr std::size_t kBody = 32 << 20;
+    HttpServer server({.workers = 1}, [](const HttpRequest&) {
+        std::string body(kBody, 'b');
+        body.back() = 'e';
+        return HttpResponse{.body = std::move(body)};
+    });
+    const auto megabytes = [](const char* key) {
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.starts_with(key)) return std::stod(line.substr(std::strlen(key))) / 1024;
+        return 0.0;
+    };
+    std::ofstream("/proc/self/clear_refs") << "5"; // the largest resident size counted from here
+    const double before = megabytes("VmRSS:");
+    const int socket = connectTo(server.port());
+    const std::string request = "GET /large HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n";
+    ASSERT_EQ(send(socket, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    // Read as it comes, and not kept, so that only the server's copies count.
+    std::string head;
+    std::size_t bodyBytes = 0, others = 0;
+    char last = 0;
+    for (char buffer[1 << 16]; const ssize_t count = recv(socket, buffer, sizeof buffer, 0);) {
+        if (count < 0) break;
+        std::string_view got(buffer, static_cast<std::size_t>(count));
+        if (!head.ends_with("\r\n\r\n")) {
+            const std::size_t had = head.size();
+            head.append(got);
+            const std::size_t end = head.find("\r\n\r\n");
+            if (end == std::string::npos) continue;
+            head.resize(end + 4);
+            got.remove_prefix(end + 4 - had);
+        }
+        bodyBytes += got.size();
+        others += static_cast<std::size_t>(std::ranges::count_if(got, [](char c) { return c != 'b'; }));
+        if (!got.empty()) last = got.back();
+    }
+    close(socket);
+    const double peak = megabytes("VmHWM:");
+    EXPECT_TRUE(head.starts_with("HTTP/1.1 200 ")) << head.substr(0, 200);
+    EXPECT_NE(head.find(fmt::format("Content-Length: {}\r\n", kBody)), std::string::npos);
+    EXPECT_EQ(bodyBytes, kBody);
+    EXPECT_EQ(others, 1u);
+    EXPECT_EQ(last, 'e');
+    // Copied from the answers that waited and again after its head, it was held three times over at once.
+    EXPECT_LT(peak - before, 1.5 * kBody / (1 << 20)) << "MB held at once beyond what was held before";
 }
 
 TEST(HttpServer, AnswersAClientThatClosedOnlyItsSendingHalfAndLeavesTheWorkOfOneThatWent) {
