@@ -7,6 +7,8 @@
 #include "support/engine_fixture.h"
 #include "support/main_thread_opens.h"
 
+#include <GLES3/gl3.h>
+#include <dlfcn.h>
 #include <malloc.h>
 #include <png.h>
 
@@ -42,6 +44,27 @@ extern "C" void png_read_row(png_structp png, png_bytep row, png_bytep display) 
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     read(png, row, display);
+}
+
+// The most that the heap held just after the main thread handed the driver pixels of a picture, since it was set to 0.
+long gMostInUseAtHandOver = 0;
+
+extern "C" void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height,
+                             GLint border, GLenum format, GLenum type, const void* pixels) {
+    using Hand = void (*)(GLenum, GLint, GLint, GLsizei, GLsizei, GLint, GLenum, GLenum, const void*);
+    static const auto hand = reinterpret_cast<Hand>(dlsym(RTLD_NEXT, "glTexImage2D"));
+    hand(target, level, internalFormat, width, height, border, format, type, pixels);
+    if (std::this_thread::get_id() == blorvy::test::kMainThread)
+        gMostInUseAtHandOver = std::max(gMostInUseAtHandOver, inUse());
+}
+
+extern "C" void glTexSubImage2D(GLenum target, GLint level, GLint x, GLint y, GLsizei width, GLsizei height,
+                                GLenum format, GLenum type, const void* pixels) {
+    using Hand = void (*)(GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, const void*);
+    static const auto hand = reinterpret_cast<Hand>(dlsym(RTLD_NEXT, "glTexSubImage2D"));
+    hand(target, level, x, y, width, height, format, type, pixels);
+    if (std::this_thread::get_id() == blorvy::test::kMainThread)
+        gMostInUseAtHandOver = std::max(gMostInUseAtHandOver, inUse());
 }
 
 namespace blorvy::test {
@@ -211,10 +234,10 @@ TEST_F(Ahead, ALargePictureDrawnHalvedAtItsOwnSizeIsReadAheadHalvedAndLooksAsIfR
         if (cases[i].fromAhead) {
             EXPECT_EQ(gRowsReadOnMainThread, 0) << cases[i].name;
         } else {
-            // Read again whole, with its file, where the halved copy, a quarter of the largest with its own smaller
-            // copies, no longer serves and is not held beside.
+            // Read again whole, a band of rows at a time, with its file, where the halved copy, a quarter of the
+            // largest with its own smaller copies, no longer serves and is not held beside.
             const long file = long(std::filesystem::file_size(content / (cases[i].name + ".png")));
-            EXPECT_LT(gInUseAtFirstRow - beforeFrame, largestCopy + file - largestCopy / 8) << cases[i].name;
+            EXPECT_LT(gInUseAtFirstRow - beforeFrame, file - largestCopy / 8) << cases[i].name;
         }
         shown.picture = whole;
         engine::step();
@@ -262,6 +285,61 @@ TEST_F(Ahead, APictureOfShadesWaitsForItsDrawingInItsOneChannelAndLooksAsIfReadI
         EXPECT_TRUE(display.capture() == fromAhead) << rects[i].width;
     }
     files::setContentFolder(baked);
+}
+
+// A large picture that a frame reads whole, as one for which the pictures waiting ahead had no room, was held whole by
+// the game beside its copy with the driver while it was handed over: the reward room's book's second page's picture,
+// 2.8 MB, in the frame that turned to it.
+TEST_F(Ahead, ALargePictureReadWholeByItsFrameIsHandedOverInBandsAndLooksAsIfHandedOverWhole) {
+    // Clear at its corners, so that the bands of opaque pixels between them count; of shades alone, which the driver
+    // takes in one channel; of one colour; and of odd sides, whose last row and column its smaller copies leave out.
+    Image card = patterned(1000, 1000), shades(1000, 1000), odd = patterned(1001, 999);
+    for (int y = 0; y < card.height; ++y)
+        for (int x = 0; x < card.width; ++x) {
+            const int corner = std::min(x, card.width - 1 - x) + std::min(y, card.height - 1 - y);
+            card.pixels[size_t(y) * card.width + x].a = corner < 120 ? std::uint8_t(corner * 2) : 255;
+            const auto shade = std::uint8_t((x * 7 + y * 3) ^ (x * y));
+            shades.set(x, y, {shade, shade, shade, shade});
+        }
+    const struct Case {
+        std::string name;
+        Image image;
+        Rect rect;
+    } cases[] = {{"card", card, {0, 0, 640, 640}},
+                 {"card", card, {0, 0, 300, 300}},
+                 {"shades", shades, {0, 0, 640, 640}},
+                 {"shades", shades, {0, 0, 230, 230}},
+                 {"one", Image(1000, 1000, {40, 80, 120, 255}), {0, 0, 640, 640}},
+                 {"odd", odd, {0, 0, 333, 333}},
+                 {"odd", odd, {0, 0, 640, 639}}};
+    Shown shown;
+    drawEachFrame(shown);
+    Display display(Display::Kind::OffScreen);
+    const long largestCopy = long(card.width) * card.height * 4;
+    for (const Case& drawn : cases) {
+        // Read by rows as a baked picture is, by the frame that first draws it.
+        const std::string file = data.path() / (drawn.name + ".png");
+        ASSERT_TRUE(drawn.image.savePng(file));
+        const std::string bytes = *files::read(file);
+        shown.picture = std::make_shared<Texture>(
+            drawn.name, Vec2(drawn.image.width, drawn.image.height), [] { return Image(1, 1); },
+            [bytes] { return PngRows::open(bytes); });
+        shown.at = drawn.rect;
+        const long before = inUse();
+        gMostInUseAtHandOver = gRowsReadOnMainThread = 0;
+        engine::step();
+        const Image read = display.capture();
+        EXPECT_GE(gRowsReadOnMainThread, drawn.image.height - 1) << drawn.name;
+        // Read whole, it is never whole in the game's memory beside the driver's copy with its smaller ones: before,
+        // 10.8 MB more than before the frame for the card, where the driver's copy and the file took 5.4.
+        if (drawn.rect.width == 640) {
+            EXPECT_LT(gMostInUseAtHandOver - before, largestCopy * 4 / 3 + largestCopy + long(bytes.size()))
+                << drawn.name;
+        }
+        shown.picture = Texture::fromImage("whole", drawn.image);
+        engine::step();
+        EXPECT_TRUE(display.capture() == read) << drawn.name << " at " << drawn.rect.width;
+    }
 }
 
 // A camera that films pictures into a picture of its own may draw them larger than the window's scale would, as the

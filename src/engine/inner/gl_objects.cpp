@@ -60,10 +60,10 @@ Image halvedOf(const Image& image) {
 /// Around its centre, the tallest rectangle of opaque pixels that reaches from the top of that to its bottom, and the
 /// widest that reaches from side to side, as their first column and row and their end: for a picture whose edges or
 /// corners are clear, what lies between its corners.
-std::array<glm::ivec4, 2> opaqueBandsOf(const Image& image) {
+template <typename Opaque>
+std::array<glm::ivec4, 2> opaqueBandsOf(int width, int height, const Opaque& opaque) {
     std::array<glm::ivec4, 2> bands{};
-    const int width = image.width, height = image.height, x = width / 2, y = height / 2;
-    const auto opaque = [&](int x, int y) { return image.pixels[long(y) * width + x].a == 255; };
+    const int x = width / 2, y = height / 2;
     if (width == 0 || height == 0 || !opaque(x, y)) return bands;
     const auto runThrough = [](int at, int count, const auto& isOpaque) {
         glm::ivec2 run(at, at + 1);
@@ -87,6 +87,11 @@ std::array<glm::ivec4, 2> opaqueBandsOf(const Image& image) {
     bands[0] = {across.x, column.x, across.y, column.y};
     bands[1] = {row.x, upDown.x, row.y, upDown.y};
     return bands;
+}
+
+std::array<glm::ivec4, 2> opaqueBandsOf(const Image& image) {
+    return opaqueBandsOf(image.width, image.height,
+                         [&](int x, int y) { return image.pixels[long(y) * image.width + x].a == 255; });
 }
 
 /// A picture of shades takes its one channel for all four.
@@ -219,12 +224,113 @@ void Picture::upload(Image&& image, Copies copies, Vec2 wanted) {
 
 bool Picture::upload(PngRows& rows, Copies copies, Vec2 wanted) {
     const bool halved = needsHalving(rows.width(), rows.height(), wanted);
+    if (!halved && long(rows.width()) * rows.height() * 4 >= kBandedFrom) return uploadInBands(rows, copies, wanted);
     Image image;
     bool opaque = true;
     if (!readPremultiplied(rows, halved, image, opaque)) return false;
     mOpaque = opaque;
     mHalved = halved;
     keep(std::move(image), copies, wanted);
+    return true;
+}
+
+bool Picture::uploadInBands(PngRows& rows, Copies copies, Vec2 wanted) {
+    const int width = rows.width(), height = rows.height();
+    const bool still = copies != Copies::None;
+    const bool mipmaps =
+        copies == Copies::All || (copies == Copies::AsDrawn && !needsNoCopies({width, height}, wanted));
+    glBindTexture(GL_TEXTURE_2D, mTexture);
+    setFilters(mipmaps ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR, GL_LINEAR);
+    setShades(false);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // What `headOf` finds, row by row: whether it is of shades alone, with their one channel kept until a pixel shows
+    // that it is not, whether it is of one colour, the part that shows, and which pixels are opaque, for its bands.
+    bool opaque = true, shades = true, oneColour = true;
+    Pixel first{};
+    glm::ivec4 shown(width, height, 0, 0);
+    std::vector<GLubyte> alphas;
+    std::vector<bool> opaquePixels;
+    // The second copy is made from each two rows as they come, as `halvedOf` makes it; the odd last row is left out.
+    Image second;
+    const int right = width > 1;
+    constexpr int kBandRows = 32; // even, so that each two rows of the second copy's lie in one band
+    std::vector<Pixel> band(size_t(width) * std::min(kBandRows, height));
+    for (int top = 0; top < height; top += kBandRows) {
+        const int count = std::min(kBandRows, height - top);
+        for (int row = 0; row < count; ++row)
+            if (!rows.next(&band[size_t(row) * width])) return false;
+        // Taken once the first band has been read: a file that cannot be read from its start takes none of it.
+        if (top == 0) {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            alphas.reserve(size_t(width) * height);
+            opaquePixels.resize(size_t(width) * height);
+            if (mipmaps && long(width) * height > 1) second = Image(halfOf(width), halfOf(height));
+        }
+        for (int row = 0; row < count; ++row)
+            for (int x = 0; x < width; ++x) {
+                Pixel& p = band[size_t(row) * width + x];
+                opaque = opaque && p.a == 255;
+                opaquePixels[size_t(top + row) * width + x] = p.a == 255;
+                premultiply(p);
+                if (top + row == 0 && x == 0) first = p;
+                if (shades && !(p.r == p.a && p.g == p.a && p.b == p.a)) {
+                    shades = false;
+                    std::vector<GLubyte>().swap(alphas);
+                }
+                if (shades) alphas.push_back(p.a);
+                oneColour = oneColour && p == first;
+                if (p.a != 0 || p.r != 0 || p.g != 0 || p.b != 0)
+                    shown = {std::min(shown.x, x), std::min(shown.y, top + row), std::max(shown.z, x + 1),
+                             std::max(shown.w, top + row + 1)};
+            }
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, width, count, GL_RGBA, GL_UNSIGNED_BYTE, band.data());
+        if (second.pixels.empty()) continue;
+        const int below = height > 1 ? width : 0;
+        for (int y = top / 2; y < std::min(second.height, (top + count) / 2 + (height == 1)); ++y)
+            for (int x = 0; x < second.width; ++x)
+                second.pixels[size_t(y) * second.width + x] =
+                    meanOf(&band[size_t(2 * y - top) * width * (below != 0) + 2 * x * right], right, below);
+    }
+    std::vector<Pixel>().swap(band);
+
+    mOpaque = opaque;
+    mHalved = false;
+    mWithoutCopies = still && !mipmaps;
+    mWidth = width;
+    mHeight = height;
+    mOpaqueBands = still && !opaque && !shades
+                       ? opaqueBandsOf(oneColour ? 1 : width, oneColour ? 1 : height,
+                                       [&](int x, int y) { return bool(opaquePixels[size_t(y) * width + x]); })
+                       : std::array<glm::ivec4, 2>{};
+    mShown = shown.x < shown.z ? shown : glm::ivec4(0);
+    mWhite = oneColour && first == Pixel{255, 255, 255, 255};
+    mBytes = (oneColour ? 1 : long(width) * height) * (shades ? 1 : 4);
+    mStorage = glm::ivec2(0);
+    mMipmapped = mipmaps;
+    const auto hand = [&](int index, const Image& image) {
+        if (shades) {
+            std::vector<GLubyte> channel(image.pixels.size());
+            std::ranges::transform(image.pixels, channel.begin(), &Pixel::a);
+            glTexImage2D(GL_TEXTURE_2D, index, GL_R8, image.width, image.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         channel.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         image.pixels.data());
+        }
+    };
+    setShades(shades);
+    // One colour is that colour however it is drawn, and of shades the driver is given their one channel, as `keep`
+    // hands them over.
+    if (oneColour) {
+        hand(0, Image(1, 1, first));
+        return true;
+    }
+    if (shades) glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alphas.data());
+    std::vector<GLubyte>().swap(alphas);
+    for (int index = 1; !second.pixels.empty(); ++index) {
+        hand(index, second);
+        second = second.pixels.size() > 1 ? halvedOf(second) : Image();
+    }
     return true;
 }
 

@@ -69,8 +69,9 @@ public:
     void upload(Image&& image, Copies copies, Vec2 wanted);
     /// The same without a copy where the pixels can go as they are, as a page's do at every change.
     void upload(const Image& image, Copies copies, Vec2 wanted);
-    /// The same, and a halved picture is never whole in memory. False, with the picture unchanged, when the rows
-    /// cannot be read.
+    /// The same, and the picture is never whole in memory beside the driver's copy of it: halved as it is read, or,
+    /// large and whole, handed over a band of rows at a time. False when the rows cannot be read, with the picture
+    /// unchanged where it is not handed over in bands.
     bool upload(PngRows& rows, Copies copies, Vec2 wanted);
     /// The same with its levels made ahead. False, with the picture unchanged, when they are not of the size that
     /// `wanted` asks for.
@@ -163,6 +164,11 @@ private:
     void keep(Image image, Copies copies, Vec2 wanted);
     /// Those of `prepared` from `level` on, or only that one where `copies` leaves out the rest.
     void keep(const PreparedPicture& prepared, size_t level, Copies copies, Vec2 wanted);
+    /// Read whole, a picture of at least so many bytes is handed over a band of rows at a time, and its second copy
+    /// made from them as they come: read whole and then handed over, it was held twice while it was, as the reward
+    /// room's book's second page's picture was, 2.8 MB more in the frame that turned to it.
+    static constexpr long kBandedFrom = 1 << 20;
+    bool uploadInBands(PngRows& rows, Copies copies, Vec2 wanted);
     /// Its first level as it is, premultiplied and halved if need be.
     void store(const Image& image, bool mipmaps);
     /// Of the texture bound, where they differ from what it has.
