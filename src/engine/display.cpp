@@ -216,14 +216,15 @@ struct Display::Parts {
         if (buffersAreKept) renderer->markFrame();
         SDL_GL_SwapWindow(window.get());
         // Where the window's buffer keeps the frame after the swap, as it does in software, the next is drawn straight
-        // into it, and need draw only what has changed: that spares a copy of the whole window. Once it has lost one,
-        // each frame is drawn into a picture of the game's own and copied in.
+        // into it, and need draw only what has changed once it has kept eight: that spares a copy of the whole window.
+        // Until then each frame is drawn whole. Once it has lost one, each frame is drawn into a picture of the game's
+        // own and copied in.
         if (buffersAreKept && !renderer->showsMark()) {
             buffersAreKept = false;
             renderer->windowMayKeepPixels = false;
             renderer->keepPicture(true);
-        } else if (buffersAreKept && ++framesKept == 8) {
-            renderer->keepPicture(false);
+        } else if (buffersAreKept && ++framesKept < 8) {
+            renderer->forgetShown();
         }
         return true;
     }
@@ -331,8 +332,9 @@ Display::Display(Kind kind, int width, int height) : mParts(std::make_unique<Par
         cores && *cores >= Renderer::kThreadsThatFillSceneryFaster)
         mParts->renderer->keepsSceneryAtAllPixels = false;
     assets::preparePicturesAhead(Vec2(width, height));
-    // Until it shows that it keeps them, the window's buffer may lose its pixels at each swap.
-    mParts->renderer->keepPicture(kind == Kind::Window);
+    // Until it shows that it keeps them, the window's buffer may lose its pixels at each swap, and the frames are drawn
+    // whole into it. Drawn into a picture of the game's own until then, that picture, 4.7 MB at a window of 640 by 960,
+    // was held by a software driver to the end in two runs of three once it was given up.
     WebView::setResolution(height / kScreenHeight);
 }
 

@@ -25,7 +25,8 @@
 #include <thread>
 
 namespace {
-int gReads = 0, gSwaps = 0, gCopies = 0, gEventLooks = 0;
+int gReads = 0, gSwaps = 0, gCopies = 0, gEventLooks = 0, gWindowSized = 0;
+int gWindowSize[2] = {0, 0};
 
 using CopyPart = void (*)(void*, unsigned long, int, int, int, int);
 CopyPart gCopyPart = nullptr;
@@ -70,6 +71,22 @@ extern "C" int SDL_WaitEventTimeout(SDL_Event* event, int timeout) {
     static const auto wait = reinterpret_cast<Wait>(dlsym(RTLD_NEXT, "SDL_WaitEventTimeout"));
     ++gEventLooks;
     return wait(event, timeout);
+}
+
+// So are the pictures that the driver is given storage for at the window's size.
+extern "C" void glTexImage2D(unsigned target, int level, int format, int width, int height, int border,
+                             unsigned pixelFormat, unsigned type, const void* pixels) {
+    using Store = void (*)(unsigned, int, int, int, int, int, unsigned, unsigned, const void*);
+    static const auto store = reinterpret_cast<Store>(dlsym(RTLD_NEXT, "glTexImage2D"));
+    gWindowSized += width == gWindowSize[0] && height == gWindowSize[1];
+    store(target, level, format, width, height, border, pixelFormat, type, pixels);
+}
+
+extern "C" void glRenderbufferStorageMultisample(unsigned target, int samples, unsigned format, int width, int height) {
+    using Store = void (*)(unsigned, int, unsigned, int, int);
+    static const auto store = reinterpret_cast<Store>(dlsym(RTLD_NEXT, "glRenderbufferStorageMultisample"));
+    gWindowSized += width == gWindowSize[0] && height == gWindowSize[1];
+    store(target, samples, format, width, height);
 }
 
 // The copy of a part of the window's buffer, where the game asks for it, is counted too.
@@ -456,6 +473,35 @@ TEST_F(Window, AFrameThatRedrawsPartsHandsTheWindowOnlyThoseAndTheWindowShowsAll
     EXPECT_GT(inParts, 0);
     EXPECT_EQ(wrongInParts, 0);
     EXPECT_EQ(wrongBeside, 0);
+}
+
+// The frames were drawn into a picture of the game's own until the window's buffer had kept eight, and a software
+// driver held that picture to the end in two runs of three once it was given up: 4.7 MB at a window of 640 by 960.
+TEST_F(Window, TheFramesBeforeItsBufferHasKeptEightAreDrawnWholeIntoTheWindowWithNoPictureOfItsSize) {
+    gWindowSize[0] = 320;
+    gWindowSize[1] = 480;
+    gWindowSized = 0;
+    Display display(Display::Kind::Window, 320, 480);
+    int step = 0;
+    auto& screen = scene::spawn<test::Scripted>();
+    screen.drawing = [&] {
+        gui::fill(kScreen, Color(0.2f, 0.4f, 0.7f, 1));
+        gui::fill({200 + float(step % 60), 300, 80, 80}, Color(0.9f, 0.3f, 0.2f, 1));
+    };
+    screen.updating = [&] { ++step; };
+    std::vector<float> areas;
+    for (int frame = 0; frame < 120 && areas.size() < 12; ++frame) {
+        engine::step();
+        if (!display.show()) continue;
+        float area = 0;
+        for (const Rect& part : display.redrawn()) area += part.width * part.height;
+        areas.push_back(area / (320 * 480));
+    }
+    ASSERT_EQ(areas.size(), 12u);
+    for (size_t frame = 0; frame < 8; ++frame) EXPECT_EQ(areas[frame], 1) << "frame " << frame;
+    EXPECT_LT(areas.back(), 0.2f);
+    EXPECT_EQ(gWindowSized, 0);
+    gWindowSize[0] = gWindowSize[1] = 0;
 }
 
 TEST_F(Window, TheGameSaysWhatToDoWithoutADisplayOrContent) {

@@ -885,9 +885,10 @@ bool Renderer::prepareDrawing(int width, int height) {
         const bool smoothed = std::exchange(smoothsEdges, mPreparations[mPrepared].smoothed);
         auto shown = std::move(mShown);
         const long drawnStep = mDrawnStep;
-        // The driver's code is made for the kind of buffer drawn into: while the frames are drawn into the picture of
-        // the game's that stands in for the window's buffer, and may yet be drawn straight into that once it has kept
-        // eight, each set is drawn into both.
+        // The driver's code is made for the kind of buffer drawn into: the frames are drawn straight into the window's
+        // buffer, and into the picture of the game's that stands in for it once the buffer has lost a frame. Where
+        // frames are drawn into that picture and may yet be drawn straight into the window, each set is drawn into
+        // both.
         const size_t set = mPrepared++;
         for (const bool intoPicture : {true, false}) {
             if (intoPicture ? !kept : !windowMayKeepPixels) continue;
