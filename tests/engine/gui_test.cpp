@@ -215,8 +215,9 @@ TEST(SmoothingBudget, IsGivenUpForGoodOnceTwoOfEightFramesInARowAreOverABudgetOf
 // at the next. A heavy part of a scene that began at all the pixels took two frames over the budget at each of the
 // shares it stepped down through, and frames that left room with the computer to itself but not on the clock, where
 // the frame's thread and the driver's threads take turns at the cores and the window system copies the frame, had the
-// share grow to where they missed; and a heavy part that stayed just under the budget, where the clock has some of its
-// frames over, was left at its share.
+// share grow to where they missed; a heavy part that stayed just under the budget, where the clock has some of its
+// frames over, was left at its share; and so was a part that left a tenth of the budget, which the clock had over now
+// and then on cores whose speed changes from moment to moment.
 TEST(ShareBudget, ComesAtOnceToAShareThatFitsAndGrowsOnlyWhereTheClockLeavesRoomToo) {
     const std::span<const float> shares = Renderer::kWorldShares;
     const struct {
@@ -228,18 +229,21 @@ TEST(ShareBudget, ComesAtOnceToAShareThatFitsAndGrowsOnlyWhereTheClockLeavesRoom
         float after;
         int mostOver; ///< frames over the budget with the computer to itself
     } cases[] = {
-        {"a heavy part from all the pixels", 9, 14, 0.5, 0, 1, 400, 0.45f, 2},
-        {"a heavy part from three quarters", 9, 14, 0.5, 0, 0.75f, 400, 0.55f, 2},
-        {"room only without what the clock adds", 8.5, 12, 2, 0, 0.5f, 900, 0.5f, 0},
-        {"room on the clock too", 6, 16, 0.5, 0, 0.5f, 900, 0.55f, 0},
-        {"room on the clock but for a few frames that others kept from the cores", 6, 16, 0.5, 40, 0.5f, 900, 0.55f, 0},
-        {"a busy computer, whose clock runs long", 6, 24, 30, 0, 0.55f, 900, 0.55f, 0},
-        {"over on the clock only by the window system's copy", 9, 7, 1, 0, 1, 400, 0.75f, 0},
-        {"a heavy part from half the pixels, which the least share leaves room to grow from", 2, 58, 0.5, 0, 0.5f, 900,
-         0.45f, 2},
-        {"over at the least share", 20, 20, 0.5, 0, Renderer::kLeastWorldScale, 100, Renderer::kLeastWorldScale, 100},
-        {"a heavy part that stays just under the budget", 9, 11, 0.3, 0, 0.75f, 400, 0.65f, 0},
-        {"a part that leaves a tenth of the budget", 9, 10, 0.3, 0, 0.75f, 400, 0.75f, 0},
+        {"a heavy part from all the pixels", 8, 12.4, 0.4, 0, 1, 400, 0.45f, 2},
+        {"a heavy part from three quarters", 8, 12.4, 0.4, 0, 0.75f, 400, 0.55f, 2},
+        {"room only without what the clock adds", 7.6, 10.7, 1.8, 0, 0.5f, 900, 0.5f, 0},
+        {"room on the clock too", 5.3, 14.2, 0.4, 0, 0.5f, 900, 0.55f, 0},
+        {"room on the clock but for a few frames that others kept from the cores", 5.3, 14.2, 0.4, 40, 0.5f, 900, 0.55f,
+         0},
+        {"a busy computer, whose clock runs long", 5.3, 21.3, 26.7, 0, 0.55f, 900, 0.55f, 0},
+        {"over on the clock only by the window system's copy", 8, 6.2, 0.9, 0, 1, 400, 0.75f, 0},
+        {"a heavy part from half the pixels, which the least share leaves room to grow from", 1.8, 51.6, 0.4, 0, 0.5f,
+         900, 0.45f, 2},
+        {"over at the least share", 17.8, 17.8, 0.4, 0, Renderer::kLeastWorldScale, 100, Renderer::kLeastWorldScale,
+         100},
+        {"a heavy part that stays just under the budget", 8, 9.8, 0.3, 0, 0.75f, 400, 0.65f, 0},
+        {"a part that leaves a fifth of the budget", 8, 8.9, 0.3, 0, 0.75f, 400, 0.75f, 0},
+        {"a part that leaves only a tenth of the budget", 9, 10, 0.3, 0, 0.75f, 400, 0.55f, 0},
     };
     for (const auto& frame : cases) {
         ShareBudget budget;

@@ -488,7 +488,7 @@ bool SmoothingBudget::allows(double seconds) {
 }
 
 std::optional<float> ShareBudget::judge(double seconds, double wall, std::span<const float> shares, size_t now) {
-    constexpr double kBudget = 1.0 / 60, kShareOfBudget = 0.9, kPixelsShare = 1.0 / 3;
+    constexpr double kBudget = 1.0 / 60, kShareOfBudget = Renderer::kAimedShareOfBudget, kPixelsShare = 1.0 / 3;
     constexpr size_t kFramesToGrow = 300;
     // What the clock adds to the processor's reckoning, as while the window system copies the frame with both cores
     // idle (0.5-0.6 ms of the dog run's frames on 2 cores), up to a millisecond, so that a computer that others keep
@@ -638,9 +638,9 @@ void Renderer::judgeSmoothing(int width, int height) {
 
 bool Renderer::judgeWorldScale(int width, int height) {
     // The test set's fastest time is about that of the slowest frames of the heaviest scenes, with their pictures and
-    // text; a tenth is left for the noise of other work. A smaller share costs less by the pixels it leaves out, and
+    // text; a fifth is left for the noise of other work. A smaller share costs less by the pixels it leaves out, and
     // more by its scaling up; what each triangle costs stays.
-    constexpr double kShareOfBudget = 0.9;
+    constexpr double kShareOfBudget = kAimedShareOfBudget;
     const std::span<const float> shares = kWorldShares;
     for (const float share : shares) {
         // The first of each way also makes the driver's code for it; each later one only the memory of another size.

@@ -40,12 +40,12 @@ public:
     /// Of `shares`, largest first, where the world is drawn at `shares[now]` or a little over it, the share to draw it
     /// at from the frame that took `seconds` with the computer to itself and `wall` on the clock, or none where it is
     /// to stay. From the second frame over the budget among 32 in a row, the largest smaller share with which the
-    /// lesser of the two would take less than nine tenths of the budget, a third of its time taken as the pixels', so
-    /// that a heavy part of a scene comes to a share that fits at once rather than a step at a time, with two frames
+    /// lesser of the two would take less than the aimed share of the budget, a third of its time taken as the pixels',
+    /// so that a heavy part of a scene comes to a share that fits at once rather than a step at a time, with two frames
     /// over at each; where none would, the least. So too from the fourth frame among 32 that takes more than those
-    /// nine tenths, over or not, with the lesser of the last two such: a part of a scene that stays just under the
+    /// aimed share, over or not, with the lesser of the last two such: a part of a scene that stays just under the
     /// budget has a hundredth of its frames over it on the clock. Once the slowest of 300 in a row, with what the clock
-    /// adds to the middle one of them, would take less than nine tenths of the budget with the next larger share's
+    /// adds to the middle one of them, would take less than the aimed share of the budget with the next larger share's
     /// pixels, all of its time counted as theirs, that share: the clock also holds what the frame's thread and the
     /// driver's threads leave idle, as while the window system copies the frame, and the middle frame leaves out the
     /// few that other programs kept from the cores. A frame that changes the share starts anew.
@@ -54,9 +54,9 @@ public:
 
 private:
     std::uint32_t mRecent = 0; ///< a bit for each of the last frames, set when it was over
-    std::uint32_t mNear = 0;   ///< and set when it took more than nine tenths of the budget
+    std::uint32_t mNear = 0;   ///< and set when it took more than the aimed share of the budget
     double mOver = 0;          ///< what the last of them over took
-    double mNearest = 0;       ///< what the last of them over nine tenths took
+    double mNearest = 0;       ///< what the last of them over the aimed share took
     double mSlowest = 0;
     std::vector<double> mOnClock; ///< what the clock added to each frame counted
 };
@@ -212,6 +212,12 @@ public:
     /// into the window; scaled by the game's own code, that costs a software driver's frames so little that each step
     /// down saves more than it.
     static constexpr std::array<float, 8> kWorldShares = {1, 0.85f, 0.75f, 0.65f, 0.55f, 0.5f, 0.45f, kLeastWorldScale};
+    /// The share of a frame's budget that the world's share is chosen to fill, by the test set and by the frames, with
+    /// the computer to itself. The rest is for what that reckoning leaves out: heavy parts of the films took 14-16 ms
+    /// on the clock where it had them at 12.5-15, and cores whose speed changes from moment to moment ran the same work
+    /// in half the time or twice it. Aimed at nine tenths, the films' 99th percentile with smoothed edges on 4 cores
+    /// was 14.7 ms on average, three of 38 over the budget; at four fifths, 12.8, none over.
+    static constexpr double kAimedShareOfBudget = 0.8;
 
 private:
     /// Once nothing but places has changed for this many steps, what there is to draw is looked at every so many steps,
